@@ -1,0 +1,38 @@
+# QRTExport — the two user commands are `make run` and `make test`.
+BUILD      ?= build
+BUILD_ASAN ?= build-asan
+RUN_DIR    ?= run
+JOBS       ?= $(shell nproc)
+WERROR     := $(if $(CI),ON,OFF)
+
+.PHONY: run test build deps bench clean
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQRT_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Builds, prepares the working folder run/ (settings file, demo database) and starts the window there.
+run: build
+	@tools/prepare-run-dir.sh $(BUILD) $(RUN_DIR)
+	@cd $(RUN_DIR) && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		../$(BUILD)/qrtexport; \
+	else \
+		echo "No display found (DISPLAY/WAYLAND_DISPLAY unset): starting qrtexport under xvfb-run."; \
+		xvfb-run -a ../$(BUILD)/qrtexport; \
+	fi
+
+# Every test, then the non-GUI tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j 2
+	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQRT_SANITIZE=ON -DQRT_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(BUILD_ASAN) -j $(JOBS)
+	@cd $(BUILD_ASAN) && ctest --output-on-failure -LE gui
+
+bench: build
+	@tools/run-benchmarks.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN)

@@ -1,0 +1,246 @@
+#pragma once
+// The non-visual data API shared by the exporter, the grids and the Firebird queries: a cursor over
+// records with fields, data sources that link a dataset to its controls, and change notices.
+//
+// Contracts:
+// - GUI thread only; nothing here is locked.
+// - A dataset's current record is a 0-based row index into rows that the concrete class provides on demand
+//   (RowExists may fetch). Cursor movement, Eof/Bof, bookmarks and the controls-disabled count live here;
+//   concrete classes supply rows, values and record count.
+// - While controls are disabled (DisableControls nests by a count) no notice reaches the data sources;
+//   the last EnableControls sends one catch-up notice.
+#include "platform/rtl/Variant.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace qrt {
+
+// Field data types, with the ordinals of the platform enumeration the exporter's rules are written in.
+enum class TFieldType : int {
+    ftUnknown = 0, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD, ftDate,
+    ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic, ftFmtMemo, ftParadoxOle,
+    ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString, ftLargeint, ftADT, ftArray, ftReference,
+    ftDataSet, ftOraBlob, ftOraClob, ftVariant, ftInterface, ftIDispatch, ftGuid, ftTimeStamp, ftFMTBcd,
+    ftFixedWideChar, ftWideMemo, ftOraTimeStamp, ftOraInterval, ftLongWord, ftShortint, ftByte, ftExtended,
+    ftConnection, ftParams, ftStream, ftTimeStampOffset, ftObject, ftSingle
+};
+
+// A failure of the data layer; what() is the message a user sees (Firebird's own where it comes from there).
+class EDatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    explicit EDatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+class TDataSet;
+
+class TField {
+public:
+    TField(TDataSet& dataSet, int index, QString fieldName, TFieldType dataType, int size = 0);
+    virtual ~TField() = default;
+    TField(const TField&) = delete;
+    TField& operator=(const TField&) = delete;
+
+    const QString& FieldName() const { return fieldName_; }
+    TFieldType DataType() const { return dataType_; }
+    int Index() const { return index_; }
+    int Size() const { return size_; } // declared length of text fields, else 0
+    TDataSet& DataSet() const { return dataSet_; }
+
+    // Values of the dataset's current record.
+    bool IsNull() const;
+    TVariant Value() const;
+    QString AsString() const; // the standard value text; empty for NULL
+    int AsInteger() const;    // raises EDatabaseError when the value is no whole number
+    void SetValue(const TVariant& value); // only in dsEdit / dsInsert
+
+    // A double-precision floating-point field, the only kind a display pattern applies to.
+    bool IsFloatField() const { return dataType_ == TFieldType::ftFloat; }
+
+    // Display pattern of a float field ("0.00 mV"); empty = the standard value text.
+    QString DisplayFormat;
+    // Optional text handler: (sender, text, displayText).
+    std::function<void(TField&, QString&, bool)> OnGetText;
+    // What a grid shows: OnGetText when assigned, else DisplayFormat for float fields, else AsString.
+    QString DisplayText() const;
+
+private:
+    TDataSet& dataSet_;
+    int index_;
+    QString fieldName_;
+    TFieldType dataType_;
+    int size_;
+};
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+enum class TDataEvent {
+    ActiveChanged,  // opened or closed: fields may be new
+    DataSetChanged, // rows changed (re-run, refresh, insert, delete, catch-up after EnableControls)
+    RecordChanged,  // the current record moved (scroll)
+    StateChanged,   // browse / edit / insert
+    FieldsClearing  // the fields are about to be destroyed; sent even while controls are disabled, so
+                    // every link drops its TField pointers
+};
+
+class TDataSource;
+
+// A bookmark names one record of one generation of the dataset's rows; a re-run makes old ones invalid.
+struct TBookmark {
+    int64_t row = -1;
+    uint64_t generation = 0;
+    bool IsEmpty() const { return row < 0; }
+};
+
+class TDataSet {
+public:
+    TDataSet();
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    // Opening and closing. Open: InternalOpen, fields built, cursor on the first record, ActiveChanged
+    // notice (grids build their columns), then AfterOpen.
+    void Open();
+    void Close();
+    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    void SetActive(bool active) { active ? Open() : Close(); }
+    TDataSetState State() const { return state_; }
+
+    // Cursor.
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    void MoveBy(int64_t distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty();
+    int64_t RecNo() const { return Active() ? current_ + 1 : 0; } // 1-based; 0 when closed
+    void SetRecNo(int64_t recNo);                                 // 1-based
+    virtual int RecordCount() = 0;                                 // total records; 0 when closed
+
+    // Fields.
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField& Fields(int index) const { return *fields_.at(index); }
+    TField* FindField(const QString& name) const;  // case-insensitive; nullptr when absent
+    TField& FieldByName(const QString& name) const; // raises EDatabaseError "Field 'X' not found"
+
+    // Display updates of the bound controls.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    // Bookmarks.
+    TBookmark GetBookmark() const;
+    bool BookmarkValid(const TBookmark& bookmark);
+    void GotoBookmark(const TBookmark& bookmark); // raises EDatabaseError when not valid
+    void FreeBookmark(TBookmark& bookmark) { bookmark = TBookmark{}; }
+
+    // Record actions; concrete datasets that cannot change their rows raise EDatabaseError.
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void Refresh();
+
+    // Events.
+    std::function<void(TDataSet&)> AfterOpen;
+    std::function<void(TDataSet&)> AfterScroll;
+
+    // Value format options of the connection: an empty text counts as NULL; a text assigned to a field
+    // is cut to the field's declared length.
+    bool StrsEmpty2Null = false;
+    bool StrsTrim2Len = false;
+
+    // Values of the current record by field index; used by TField. In dsEdit/dsInsert they come from the
+    // edit buffer.
+    bool FieldIsNull(int field) const;
+    TVariant FieldValue(int field) const;
+    void SetFieldValue(int field, const TVariant& value); // dsEdit / dsInsert only
+
+protected:
+    // Concrete datasets implement these.
+    virtual void InternalOpen() = 0;  // prepare rows; call AddField for each field
+    virtual void InternalClose() = 0; // release rows (fields are dropped by the base)
+    virtual bool RowExists(int64_t row) = 0;  // may fetch on demand
+    virtual int64_t FetchAllRows() = 0;       // fetch everything; answers the row count
+    virtual bool RowFieldIsNull(int64_t row, int field) const = 0;
+    virtual TVariant RowFieldValue(int64_t row, int field) const = 0;
+    // Record actions; default: EDatabaseError "Operation not supported".
+    virtual void InternalInsertRow(const std::vector<TVariant>& values);
+    virtual void InternalUpdateRow(int64_t row, const std::vector<TVariant>& values);
+    virtual void InternalDeleteRow(int64_t row);
+    virtual void InternalRefresh();
+
+    TField& AddField(const QString& name, TFieldType type, int size = 0);
+    virtual std::unique_ptr<TField> CreateField(int index, const QString& name, TFieldType type, int size);
+
+    // For concrete datasets whose rows were replaced under an open cursor (re-run, refresh, delete):
+    // bookmarks of the old rows become invalid, the cursor goes to the first record (or stays near
+    // keepRow when >= 0), and DataSetChanged is sent.
+    void RowsReplaced(int64_t keepRow = -1);
+    uint64_t Generation() const { return generation_; }
+    int64_t CurrentRow() const { return current_; }
+    void DataEvent(TDataEvent event);
+
+private:
+    friend class TDataSource;
+    void CheckActive() const;
+    void CheckBrowseMode();
+    void MoveTo(int64_t row); // row known to exist
+    void Scrolled();
+
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<TDataSource*> sources_;
+    std::vector<TVariant> editBuffer_;
+    TDataSetState state_ = TDataSetState::dsInactive;
+    int64_t current_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    int disableCount_ = 0;
+    bool pendingActiveChange_ = false;
+    bool pendingChange_ = false;
+    bool activeWhenDisabled_ = false;
+    uint64_t generation_ = 1;
+};
+
+// Something that follows a data source: a grid, a navigator, a detail query, the record-count display.
+class TDataLink {
+public:
+    virtual ~TDataLink();
+    void SetDataSource(TDataSource* source);
+    TDataSource* DataSource() const { return source_; }
+    TDataSet* DataSet() const;
+    virtual void DataEvent(TDataEvent event) = 0;
+
+private:
+    TDataSource* source_ = nullptr;
+};
+
+class TDataSource {
+public:
+    TDataSource() = default;
+    explicit TDataSource(TDataSet* dataSet) { SetDataSet(dataSet); }
+    ~TDataSource();
+    TDataSource(const TDataSource&) = delete;
+    TDataSource& operator=(const TDataSource&) = delete;
+
+    TDataSet* DataSet() const { return dataSet_; }
+    void SetDataSet(TDataSet* dataSet);
+
+private:
+    friend class TDataSet;
+    friend class TDataLink;
+    void Notify(TDataEvent event);
+    TDataSet* dataSet_ = nullptr;
+    std::vector<TDataLink*> links_;
+};
+
+} // namespace qrt

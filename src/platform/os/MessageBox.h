@@ -1,0 +1,25 @@
+#pragma once
+// Modal message boxes behind one small interface: the program installs the Qt implementation
+// (platform/ui), tests install a handler that records the boxes and answers them.
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace qrt {
+
+enum class TMsgDlgType { mtConfirmation, mtPlain, mtCustom, mtInformation, mtWarning, mtError };
+enum class TMsgDlgBtn { mbOK, mbCancel, mbAbort, mbIgnore, mbYes, mbNo };
+enum class TModalResult { mrNone, mrOk, mrCancel, mrAbort, mrIgnore, mrYes, mrNo };
+using TMsgDlgButtons = std::vector<TMsgDlgBtn>;
+
+using TMessageBoxHandler =
+    std::function<TModalResult(const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons)>;
+
+// Shows a modal box and answers the button chosen.
+TModalResult MessageDlg(const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons);
+
+// Replaces the handler; answers the previous one. Without a handler a box is written to stderr and
+// answered with its first button.
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
+
+} // namespace qrt

@@ -1,0 +1,11 @@
+#include "FormatSettings.h"
+
+namespace qrt {
+
+TFormatSettings& FormatSettings()
+{
+    static TFormatSettings settings;
+    return settings;
+}
+
+} // namespace qrt

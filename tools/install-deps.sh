@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages QRTExport needs to build, run and test.
+# Idempotent: quiet when everything is present; runs apt-get update only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  g++ cmake ninja-build make pkg-config
+  googletest libgtest-dev
+  qt6-base-dev
+  libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
+  qtkeychain-qt6-dev gnome-keyring dbus dbus-x11 libsecret-tools
+  xvfb xauth fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+# The server package would start a system-wide service on installation; tests start their own.
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
