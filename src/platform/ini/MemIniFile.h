@@ -1,0 +1,66 @@
+#pragma once
+// The in-memory INI document of the settings file. Loading and saving follow the settings file format:
+// - lines are stripped at both ends of every character with a code up to 32;
+// - empty lines, lines starting with ";" and lines before the first section header are dropped;
+// - "[name]" opens a section; a repeated section name continues the first section of that name;
+// - "key=value" is an entry (key and value stripped); a line without "=" is a key without value, kept
+//   and saved again, but read as absent;
+// - sections and keys are looked up without regard to letter case (full upper-case mapping); when a key
+//   occurs twice in a section, the later entry is the one read and changed;
+// - a save writes every section as "[name]", its entries, and an empty line, each line ending with CR LF,
+//   in the encoding the file was read in (a file missing at creation: Windows-1252 without a mark).
+#include "platform/ini/TextFile.h"
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace qrt {
+
+class TMemIniFile {
+public:
+    // Loads the file when it exists as a file; otherwise starts empty. Throws EFileError when an
+    // existing file cannot be read.
+    explicit TMemIniFile(const QString& fileName);
+
+    const QString& FileName() const { return FFileName; }
+    TTextEncoding Encoding() const { return FEncoding; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // Sets the value in memory only.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void DeleteKey(const QString& section, const QString& key);
+    void EraseSection(const QString& section);
+    bool SectionExists(const QString& section) const;
+
+    // Writes the whole file anew, through a temporary file and a rename. Throws EFileError on failure;
+    // the file on disk then stays as it was.
+    void UpdateFile() const;
+    // The text UpdateFile writes, before encoding.
+    QString Text() const;
+
+private:
+    struct TEntry {
+        QString key;
+        QString value;
+        bool hasValue = false;
+    };
+    struct TSection {
+        QString name;
+        std::vector<TEntry> entries;
+    };
+
+    void Load(const QStringList& lines);
+    TSection* FindSection(const QString& name);
+    const TSection* FindSection(const QString& name) const;
+    TSection& AddSection(const QString& name);
+    // Position of the last entry of that key, or -1.
+    static qsizetype FindEntry(const TSection& section, const QString& key);
+
+    QString FFileName;
+    TTextEncoding FEncoding = TTextEncoding::Ansi;
+    std::vector<TSection> FSections;
+    QHash<QString, size_t> FIndex; // upper-case name -> position in FSections
+};
+
+} // namespace qrt

@@ -1,0 +1,20 @@
+#pragma once
+// The start-up and settings messages, in one place.
+#include <QString>
+
+namespace qrt {
+
+inline const QString SFehlerProgrammname = QStringLiteral("Fehler in Programmname");
+inline const QString SFehlerApphandle = QStringLiteral("Fehler Apphandle");
+inline const QString SLaeuftBereits = QStringLiteral(" läuft bereits auf diesem Rechner");
+inline const QString SFehlerParamcount = QStringLiteral("Fehler Paramcount");
+inline const QString SFehlerAppPath = QStringLiteral("Fehler : AppPath=");
+inline const QString SStartpfadDesktop = QStringLiteral("Startpfad (Desktop) nicht erlaubt");
+inline const QString SFehlerConfigpath = QStringLiteral("Fehler Configpath");
+inline const QString SFehlerIniFile = QStringLiteral("Fehler in IniFile");
+inline const QString SFehlerPathInit = QStringLiteral("Fehler PathInit");
+inline const QString SFehlerVerzeichnis = QStringLiteral("Fehler Verzeichnis kann nicht erstellt werden");
+inline const QString SFehlerSchliessen = QStringLiteral("Fehler beim Schliessen von ");
+inline const QString SFehlerOeffnen = QStringLiteral("Fehler beim Öffnen von ");
+
+} // namespace qrt

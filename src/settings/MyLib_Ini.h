@@ -1,0 +1,68 @@
+#pragma once
+// The settings store: typed reads of the settings file Configpath + "/MORVANEK.INI" that write a value
+// equal to its default (a missing key included) back at once, the update script, and the program-wide
+// variables filled at start-up. Everything here runs on the GUI thread only.
+#include "platform/ini/MemIniFile.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+
+namespace qrt {
+
+// ---- Program-wide variables, set at start-up and read-only afterwards ----
+extern QString Programmname;
+extern QString AppPath;     // working folder, without closing "/"
+extern QString Configpath;  // AppPath + "/Config"
+extern QString IniFileName; // Configpath + "/MORVANEK.INI"
+// The one settings object; empty between IniClose and the next read, which creates it again.
+extern std::unique_ptr<TMemIniFile> IniFile;
+
+extern QString Datapath, Exportpath, CommonfilePath, CommonAppPath, Helppath, Reportspath, Scriptspath,
+    Temppath, Resourcepath;
+extern bool DebugModus, Logging, Fullscreen, Testmodus, Localized_Boolean;
+extern int Default_NKStellen, Screen_Height_Max, Screen_Width_Max;
+extern QString CSV_Dateierweiterung, MyDatetimeFormat, KundenProgrammHeader, Projekt;
+// Pairs of texts: [false] and [true].
+using TBoolTexts = std::array<QString, 2>;
+extern TBoolTexts FailPass_String, InaktivAktiv_String, FalseTrue_String, FalschWahr_String, AusEin_String;
+
+// Raised by a step that ends the application once its message box is closed. Not a std::exception, so
+// the guards that report and pass over ordinary errors let it through.
+struct EEndApplication {};
+
+// Raised by a read when no settings object could be created.
+class ESettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// ---- Reads ----
+QString IniReadString(const QString& section, const QString& key, const QString& def);
+QString IniReadPath(const QString& section, const QString& key, const QString& def, bool createFolder);
+int IniReadInteger(const QString& section, const QString& key, int def);
+bool IniReadBool(const QString& section, const QString& key, bool def);
+// True for "yes", "true", "ja", "on", "pass", "1", "-1", "ein", "wahr", "active", "aktiv", "IO", "I.O.",
+// "OK" in any ASCII letter case, with blanks and control characters around it.
+bool IsTrueWord(const QString& text);
+// Reads path key of section PATH into path and creates that folder when FolderRuleAllows it. Throws
+// EEndApplication, after its message, when the key cannot be read.
+void InitPath(QString& path, const QString& key, const QString& def);
+// Saves and frees the settings object; a failed save is reported and keeps the object.
+void IniClose();
+
+// ---- Update script Configpath + "/UPDATE.INI" ----
+// Applies a pending script (archived first as UPDATES/Update_NNN.INI and removed), then creates IniFile
+// from IniFileName when it is empty. Failures show "Fehler beim Öffnen von " + IniFileName.
+void ProcessUpdateIni();
+// Decimal text of value, "0"-padded in front to width, then cut to its first width characters.
+QString IntToStrZero(int value, int width);
+
+// ---- Helpers shared with the start-up sequence ----
+// Upper-case identifier of a name: ASCII letters upper-cased, digits and "_" kept, umlauts and ß
+// spelled out, "<...>" parts and everything else dropped.
+QString NameToIdent(const QString& text);
+// The folder rule: a path is created only when it holds no "//" and at least one "/".
+bool FolderRuleAllows(const QString& path);
+
+} // namespace qrt

@@ -1,0 +1,119 @@
+// The update script Configpath + "/UPDATE.INI": deletes sections and keys, renames keys and sets values in
+// the settings file; run once, archived under UPDATES/Update_NNN.INI and removed.
+#include "MyLib_Ini.h"
+
+#include "platform/files/FileUtils.h"
+#include "platform/os/MessageBox.h"
+#include "settings/MyLIB_LocConst.h"
+
+namespace qrt {
+
+namespace {
+
+constexpr int kArchiveSize = 999;
+
+// Command words match in any ASCII letter case.
+bool StartsWithWord(const QString& line, QLatin1StringView word) {
+    if (line.size() < word.size()) return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char16_t c = line[i].unicode();
+        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+        if (c != char16_t(word[i].unicode())) return false;
+    }
+    return true;
+}
+
+// The archive copy is a courtesy: no outcome is checked. When all names are taken the script runs
+// without an archived copy.
+void ArchiveAndRemove(const QString& script) {
+    const QString folder = Configpath + QStringLiteral("/UPDATES");
+    ForceDirectories(folder);
+    for (int number = 1; number <= kArchiveSize; ++number) {
+        const QString name =
+            folder + QStringLiteral("/Update_") + IntToStrZero(number, 3) + QStringLiteral(".INI");
+        if (FileExists(name)) continue;
+        CopyFileNoOverwrite(script, name);
+        break;
+    }
+    DeleteFile(script);
+}
+
+// Section and key of "section,key": the comma must not be the first character.
+bool SplitAtComma(const QString& text, QString& before, QString& after) {
+    const qsizetype comma = text.indexOf(u',');
+    if (comma < 1) return false;
+    before = text.left(comma);
+    after = text.mid(comma + 1);
+    return true;
+}
+
+void RenameKey(TMemIniFile& ini, const QString& arguments) {
+    QString section, rest, oldKey, newKey;
+    if (!SplitAtComma(arguments, section, rest) || !SplitAtComma(rest, oldKey, newKey)) return;
+    section = StripControls(section);
+    oldKey = StripControls(oldKey);
+    newKey = StripControls(newKey);
+    const QString value = ini.ReadString(section, oldKey, QString());
+    ini.DeleteKey(section, oldKey);
+    ini.WriteString(section, newKey, value);
+}
+
+void ApplyLine(TMemIniFile& ini, const QString& rawLine, QString& currentSection) {
+    QString line = StripControls(rawLine);
+    if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u"//")) return;
+    const qsizetype comment = line.indexOf(u"//");
+    if (comment >= 0) line.truncate(comment);
+
+    if (StartsWithWord(line, QLatin1StringView("DEL_SECTION"))) {
+        ini.EraseSection(StripControls(QStringView(line).mid(12)));
+        return;
+    }
+    if (StartsWithWord(line, QLatin1StringView("DEL_KEY"))) {
+        QString section, key;
+        if (SplitAtComma(StripControls(QStringView(line).mid(8)), section, key))
+            ini.DeleteKey(section, StripControls(key));
+        return;
+    }
+    if (StartsWithWord(line, QLatin1StringView("REN_KEY"))) {
+        RenameKey(ini, StripControls(QStringView(line).mid(8)));
+        return;
+    }
+    if (line.startsWith(u'[')) {
+        const qsizetype close = line.indexOf(u']');
+        currentSection = close < 0 ? QString() : line.mid(1, close - 1);
+        return;
+    }
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 1 || currentSection.isEmpty()) return;
+    ini.WriteString(currentSection, line.left(eq), line.mid(eq + 1));
+}
+
+} // namespace
+
+void ProcessUpdateIni() {
+    const QString script = Configpath + QStringLiteral("/UPDATE.INI");
+    try {
+        if (FileExists(script)) {
+            const QStringList lines = LoadTextFile(script).lines;
+            ArchiveAndRemove(script);
+            IniFile.reset();
+            IniFile = std::make_unique<TMemIniFile>(IniFileName);
+            QString currentSection;
+            for (const QString& line : lines)
+                ApplyLine(*IniFile, line, currentSection);
+            IniFile->UpdateFile();
+        }
+        if (!IniFile) IniFile = std::make_unique<TMemIniFile>(IniFileName);
+    } catch (const std::exception&) {
+        MessageDlg(SFehlerOeffnen + IniFileName, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+    }
+}
+
+QString IntToStrZero(int value, int width) {
+    if (width <= 0) return QString();
+    QString text = QString::number(value);
+    if (text.size() < width) text.prepend(QString(width - text.size(), u'0'));
+    return text.left(width);
+}
+
+} // namespace qrt

@@ -1,0 +1,126 @@
+#include "MyInit.h"
+
+#include "platform/files/FileUtils.h"
+#include "platform/os/Application.h"
+#include "platform/os/MessageBox.h"
+#include "platform/rtl/FormatSettings.h"
+#include "settings/MyLIB_LocConst.h"
+#include "settings/MyLib_Ini.h"
+#include "startup/PathInit.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qrt {
+
+TSingleInstanceGuard Apphandle;
+
+namespace {
+
+void ShowConfirmation(const QString& text) {
+    MessageDlg(text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK});
+}
+
+// Runs one guarded step. Answers false when start-up must end: the step refused, or it raised an error,
+// which shows the guard's message (formed after the error, so it can name a value the step has set).
+template <typename Step, typename Message> bool GoOnAfter(Step step, Message message) {
+    try {
+        return step();
+    } catch (...) {
+        ShowConfirmation(message());
+        return false;
+    }
+}
+
+auto Text(const QString& text) {
+    return [text] { return text; };
+}
+
+bool SetProgramName() {
+    Programmname = NameToIdent(QFileInfo(ExeName()).completeBaseName());
+    return true;
+}
+
+bool TakeSingleInstanceMarker() {
+    Apphandle = TSingleInstanceGuard::Create(Programmname);
+    return true;
+}
+
+bool RefuseSecondInstance(int paramCount) {
+    if (paramCount == 0 && Apphandle.AlreadyExisted()) {
+        MessageDlg(Programmname + SLaeuftBereits, TMsgDlgType::mtPlain, {TMsgDlgBtn::mbOK});
+        return false;
+    }
+    return true;
+}
+
+void SetFormatSettings() {
+    TFormatSettings& formats = FormatSettings();
+    formats.ThousandSeparator = QChar(0);
+    formats.DecimalSeparator = u',';
+    formats.DateSeparator = u'.';
+    formats.ShortDateFormat = QStringLiteral("DD.MM.YYYY");
+    formats.ShortTimeFormat = QStringLiteral("HH:mm:ss");
+}
+
+// The current folder; started in the file-system root, the executable's folder instead.
+bool SetAppPath() {
+    AppPath = QDir::currentPath();
+    if (AppPath == u"/") {
+        AppPath = QFileInfo(ExeName()).absolutePath();
+        if (AppPath.endsWith(u'/')) AppPath.chop(1);
+    }
+    return true;
+}
+
+bool SetConfigpath() {
+    if (AppPath.contains(u"Desktop")) {
+        ShowConfirmation(SStartpfadDesktop);
+        return false;
+    }
+    Configpath = AppPath + QStringLiteral("/Config");
+    if (FolderRuleAllows(Configpath)) ForceDirectories(Configpath); // a failure shows in the next step
+    return true;
+}
+
+bool OpenSettingsFile() {
+    IniFileName = Configpath + QStringLiteral("/MORVANEK.INI");
+    if (!FileExists(IniFileName)) {
+        const TModalResult answer =
+            MessageDlg(QStringLiteral("INI-File nicht gefunden. Programm wird beendet."),
+                       TMsgDlgType::mtCustom, {TMsgDlgBtn::mbAbort, TMsgDlgBtn::mbIgnore});
+        if (answer == TModalResult::mrAbort) return false;
+    }
+    IniFile = std::make_unique<TMemIniFile>(IniFileName);
+    return true;
+}
+
+} // namespace
+
+TStartupResult MyInitStartup(int paramCount) {
+    constexpr TStartupResult end = TStartupResult::EndProcess;
+    if (!GoOnAfter(SetProgramName, Text(SFehlerProgrammname))) return end;
+    if (!GoOnAfter(TakeSingleInstanceMarker, Text(SFehlerApphandle))) return end;
+    if (!GoOnAfter([paramCount] { return RefuseSecondInstance(paramCount); }, Text(SFehlerParamcount)))
+        return end;
+    SetFormatSettings();
+    if (!GoOnAfter(SetAppPath, [] { return SFehlerAppPath + AppPath; })) return end;
+    if (!GoOnAfter(SetConfigpath, Text(SFehlerConfigpath))) return end;
+    if (!GoOnAfter(OpenSettingsFile, Text(SFehlerIniFile))) return end;
+
+    try {
+        ProcessUpdateIni();
+        PathInit();
+        IniClose();
+    } catch (const EEndApplication&) {
+        return end;
+    }
+    return TStartupResult::GoOn;
+}
+
+void MyInitClose() {
+    IniFile.reset();
+    Apphandle.Close();
+}
+
+} // namespace qrt
