@@ -1,0 +1,169 @@
+#include "platform/ini/MemIniFile.h"
+#include "platform/files/FileUtils.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qrt;
+
+// Readable failure output for texts.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+void Put(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QByteArray Get(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class MemIniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString name = dir.path() + "/MORVANEK.INI";
+
+    // Loads bytes and answers the saved bytes.
+    QByteArray RoundTrip(const QByteArray& bytes) {
+        Put(name, bytes);
+        TMemIniFile(name).UpdateFile();
+        return Get(name);
+    }
+};
+} // namespace
+
+TEST_F(MemIniFileTest, SaveLayoutDropsCommentsAndNormalisesLines) {
+    const QByteArray in = "lost=before any section\r\n"
+                          "; comment\n"
+                          "\t[ Path ]  \r"
+                          "  Key  =  Value  \n"
+                          "\n"
+                          "bare key\n"
+                          "[Other]\r\n"
+                          "a=1\r\n"
+                          "[PATH]\r\n"
+                          "second=2\x01\r\n"
+                          "=no key\r\n"
+                          "[open";
+    EXPECT_EQ(QString::fromLatin1(RoundTrip(in)), QString("[Path]\r\nKey=Value\r\nbare key\r\nsecond=2\r\n=no key\r\n[open\r\n\r\n"
+                                        "[Other]\r\na=1\r\n\r\n"));
+}
+
+TEST_F(MemIniFileTest, LookupIgnoresCaseWithFullUpperCaseMapping) {
+    Put(name, "\xEF\xBB\xBF[Prüfung]\nStraße=Weg 1\nKey=first\nKEY=second\nbare\n[x]\nbare=set\nbare\n");
+    TMemIniFile ini(name);
+    EXPECT_EQ(ini.ReadString("PRÜFUNG", "STRASSE", "-"), "Weg 1");
+    EXPECT_EQ(ini.ReadString("prüfung", "key", "-"), "second"); // the later duplicate wins
+    EXPECT_EQ(ini.ReadString("Prüfung", "bare", "-"), "-");     // a key without "=" reads as absent
+    EXPECT_EQ(ini.ReadString("x", "bare", "-"), "-");
+    EXPECT_EQ(ini.ReadString("missing", "key", "-"), "-");
+
+    ini.WriteString("PRÜFUNG", "key", "changed"); // changes the later entry, keeps its spelling
+    ini.WriteString("prüfung", "BARE", "now");    // a bare key becomes an entry
+    ini.WriteString("Prüfung", "new", "n");       // appended at the end of its section
+    ini.WriteString("Neu", "k", "v");             // a new section goes to the end of the file
+    EXPECT_EQ(ini.Text(), "[Prüfung]\r\nStraße=Weg 1\r\nKey=first\r\nKEY=changed\r\nbare=now\r\nnew=n\r\n\r\n"
+                          "[x]\r\nbare=set\r\nbare\r\n\r\n[Neu]\r\nk=v\r\n\r\n");
+}
+
+TEST_F(MemIniFileTest, DeleteKeyAndEraseSection) {
+    Put(name, "[A]\nk=1\nk=2\n[B]\nk=3\n[C]\nk=4\n");
+    TMemIniFile ini(name);
+    ini.DeleteKey("a", "K"); // the entry that reads see
+    ini.DeleteKey("none", "k");
+    ini.EraseSection("b");
+    ini.EraseSection("none");
+    EXPECT_EQ(ini.ReadString("A", "k", "-"), "1");
+    EXPECT_FALSE(ini.SectionExists("B"));
+    ini.WriteString("C", "k", "5"); // later sections are still found after an erase
+    ini.WriteString("b", "k", "6");
+    EXPECT_EQ(ini.Text(), "[A]\r\nk=1\r\n\r\n[C]\r\nk=5\r\n\r\n[b]\r\nk=6\r\n\r\n");
+}
+
+TEST_F(MemIniFileTest, SaveKeepsTheEncodingItWasReadIn) {
+    struct Case {
+        const char* label;
+        QByteArray file;
+        TTextEncoding encoding;
+    };
+    const QString section = "[S]\r\nv=äß€\r\n";
+    const Case cases[] = {
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + section.toUtf8(), TTextEncoding::Utf8},
+        {"UTF-16 LE", EncodeText(section, TTextEncoding::Utf16LE), TTextEncoding::Utf16LE},
+        {"UTF-16 BE", EncodeText(section, TTextEncoding::Utf16BE), TTextEncoding::Utf16BE},
+        {"no mark", QByteArray("[S]\r\nv=\xE4\xDF\x80\r\n"), TTextEncoding::Ansi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Put(name, c.file);
+        TMemIniFile ini(name);
+        EXPECT_EQ(ini.Encoding(), c.encoding);
+        EXPECT_EQ(ini.ReadString("S", "v", ""), "äß€");
+        ini.WriteString("S", "w", "Ö");
+        ini.UpdateFile();
+        EXPECT_EQ(Get(name), EncodeText(section + "w=Ö\r\n\r\n", c.encoding));
+    }
+    EXPECT_TRUE(EncodeText("x", TTextEncoding::Utf16BE).startsWith("\xFE\xFF"));
+
+    // A file missing at creation is written in Windows-1252 without a mark; what it cannot hold becomes "?".
+    QFile::remove(name);
+    TMemIniFile fresh(name);
+    fresh.WriteString("S", "v", "ä中");
+    fresh.UpdateFile();
+    EXPECT_EQ(Get(name), "[S]\r\nv=\xE4?\r\n\r\n");
+}
+
+TEST_F(MemIniFileTest, DamagedFilesLoadWhatCanBeRead) {
+    struct Case {
+        const char* label;
+        QByteArray file;
+    };
+    QByteArray garbage(256 * 1024, '\0');
+    QRandomGenerator random(42);
+    for (char& b : garbage)
+        b = char(random.bounded(256));
+    const QByteArray utf16 = EncodeText("[S]\r\nk=v\r\nlast=cut", TTextEncoding::Utf16LE);
+    const Case cases[] = {
+        {"binary garbage", "[S]\nk=v\n" + garbage},
+        {"truncated UTF-16", utf16.left(utf16.size() - 1)},
+        {"invalid UTF-8 after a mark", "\xEF\xBB\xBF[S]\nk=v\nbad=\xC3\x28\xFF\n"},
+        {"NUL bytes", QByteArray("[S]\0\nk=v\n", 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Put(name, c.file);
+        TMemIniFile ini(name);
+        EXPECT_EQ(ini.ReadString("S", "k", "-"), "v");
+        ini.UpdateFile(); // saving what was read succeeds
+        EXPECT_EQ(TMemIniFile(name).ReadString("S", "k", "-"), "v");
+    }
+}
+
+TEST_F(MemIniFileTest, MegabyteLinesSurvive) {
+    const QByteArray value(3 * 1024 * 1024, 'x');
+    Put(name, "[S]\nlong=" + value + "\n" + value + "\n");
+    TMemIniFile ini(name);
+    EXPECT_EQ(ini.ReadString("S", "long", "").size(), value.size());
+    ini.UpdateFile();
+    EXPECT_EQ(Get(name), "[S]\r\nlong=" + value + "\r\n" + value + "\r\n\r\n");
+}
+
+TEST_F(MemIniFileTest, FailedSaveLeavesTheFileWhole) {
+    Put(name, "[S]\nk=v\n");
+    TMemIniFile ini(name);
+    ini.WriteString("S", "k", "changed");
+    QFile::setPermissions(name, QFileDevice::ReadOwner);
+    try {
+        ini.UpdateFile();
+        FAIL() << "saving a read-only file must fail";
+    } catch (const EFileError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(name)) << error.what();
+    }
+    EXPECT_EQ(Get(name), "[S]\nk=v\n");
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "changed");
+}
