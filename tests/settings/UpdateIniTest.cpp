@@ -1,0 +1,114 @@
+#include "SettingsFixture.h"
+
+#include "platform/ini/TextFile.h"
+
+using namespace qrt;
+using namespace qrt::test;
+
+namespace {
+class UpdateIniTest : public SettingsTest {
+protected:
+    QString Script() const { return Config("UPDATE.INI"); }
+    QString Archive(int n) const { return Config("UPDATES/Update_" + IntToStrZero(n, 3) + ".INI"); }
+};
+} // namespace
+
+TEST_F(UpdateIniTest, AppliesTheCommandsInOrder) {
+    Put(IniFileName,
+        "[Path]\r\nFirebird_DLL=old\r\nDB=x\r\nGone=1\r\n[Drop]\r\na=1\r\n[Keep]\r\nk=1\r\nold=moved\r\n"
+        "[Other]\r\nz=26\r\nrenamed=was here\r\n");
+    const QByteArray script = "; comment\r\n"
+                              "// comment\r\n"
+                              "Ignored=before any section\r\n"
+                              "REN_KEY Keep , old , new\r\n"
+                              "[Path]\r\n"
+                              "Firebird_DLL=c:\\fb\\fbclient.dll\r\n"
+                              "Url=http://host/x\r\n"
+                              "Text=a;b\r\n"
+                              "  Spaced = Value  // note\r\n"
+                              "=no key\r\n"
+                              "del_section Drop\r\n"
+                              "DEL_KEY Path ,DB\r\n"
+                              "Del_Key Path,Gone\r\n"
+                              "[Other]\r\n"
+                              "ren_key Other,missing,renamed\r\n"
+                              "DEL_KEY ,z\r\n"
+                              "REN_KEY Other\r\n"
+                              "unknown line\r\n"
+                              "[\r\n"
+                              "lost=no section\r\n";
+    Put(Script(), script);
+    ProcessUpdateIni();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(IniText(), "[Path]\r\nFirebird_DLL=c:\\fb\\fbclient.dll\r\nDB=x\r\nUrl=http:\r\nText=a;"
+                         "b\r\nSpaced = Value  \r\n\r\n"
+                         "[Keep]\r\nk=1\r\nnew=moved\r\n\r\n"
+                         "[Other]\r\nz=26\r\nrenamed=\r\n\r\n");
+    EXPECT_FALSE(QFile::exists(Script()));
+    EXPECT_EQ(Get(Archive(1)), script);
+}
+
+TEST_F(UpdateIniTest, ArchiveTakesTheFirstFreeNumber) {
+    Put(IniFileName, "");
+    QDir(Configpath).mkdir("UPDATES");
+    Put(Archive(1), "one");
+    Put(Archive(3), "three");
+    Put(Script(), "[S]\r\nk=v\r\n");
+    ProcessUpdateIni();
+    EXPECT_EQ(Get(Archive(2)), "[S]\r\nk=v\r\n");
+    EXPECT_EQ(Get(Archive(3)), "three");
+    EXPECT_EQ(IniText(), "[S]\r\nk=v\r\n\r\n");
+}
+
+TEST_F(UpdateIniTest, FullArchiveStillAppliesTheScriptOnce) {
+    QDir(Configpath).mkdir("UPDATES");
+    for (int n = 1; n <= 999; ++n)
+        Put(Archive(n), "old");
+    Put(Script(), "[S]\r\nk=v\r\n");
+    ProcessUpdateIni();
+    EXPECT_EQ(IniText(), "[S]\r\nk=v\r\n\r\n"); // no settings file before: the script's sections only
+    EXPECT_FALSE(QFile::exists(Script()));
+    EXPECT_EQ(QDir(Configpath + "/UPDATES").entryList(QDir::Files).size(), 999);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(UpdateIniTest, ScriptDroppedWhileRunningIsSeenByTheNextRead) {
+    Put(IniFileName, "[P]\r\nk=1\r\n");
+    EXPECT_EQ(IniReadInteger("P", "k", 0), 1);
+    IniFile->WriteString("P", "unsaved", "lost"); // the script works on the file as it is on disk
+    Put(Script(), EncodeText("[P]\r\nk=2\r\n", TTextEncoding::Utf16BE));
+    EXPECT_EQ(IniReadInteger("p", "k", 0), 2);
+    EXPECT_EQ(IniFile->ReadString("P", "unsaved", "-"), "-");
+    EXPECT_EQ(Get(Archive(1)), EncodeText("[P]\r\nk=2\r\n", TTextEncoding::Utf16BE));
+}
+
+TEST_F(UpdateIniTest, UnreadableScriptStaysPending) {
+    Put(IniFileName, "[P]\r\nk=1\r\n");
+    MakeUnreadable(Script());
+    ProcessUpdateIni();
+    EXPECT_EQ(boxes, QStringList{"Fehler beim Öffnen von " + IniFileName});
+    EXPECT_TRUE(QFileInfo(Script()).isSymLink());
+    EXPECT_FALSE(QFile::exists(Archive(1)));
+    QFile::remove(Script());
+}
+
+TEST_F(UpdateIniTest, GarbageScriptIsAppliedAsFarAsItReads) {
+    QByteArray garbage(64 * 1024, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919) % 251);
+    Put(Script(), "[S]\r\nk=v\r\n" + garbage + "\r\n" + QByteArray(2 * 1024 * 1024, '='));
+    ProcessUpdateIni();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(IniFile->ReadString("S", "k", "-"), "v");
+    EXPECT_FALSE(QFile::exists(Script()));
+}
+
+TEST(IntToStrZeroTest, Table) {
+    struct Case {
+        int value, width;
+        const char* text;
+    };
+    for (const Case& c : {Case{7, 3, "007"}, Case{42, 3, "042"}, Case{1234, 3, "123"}, Case{5, 0, ""},
+                          Case{5, -1, ""}, Case{-5, 3, "0-5"}, Case{0, 1, "0"}})
+        EXPECT_EQ(IntToStrZero(c.value, c.width), QString::fromLatin1(c.text)) << c.value << "," << c.width;
+}
