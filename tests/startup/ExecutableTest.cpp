@@ -1,0 +1,118 @@
+// Runs the real qrtexport executable on the offscreen platform. QRT_MESSAGE_BOXES_TO_STDERR makes the
+// program print its message boxes to stderr (answering each with its first button) instead of showing them.
+#include "StartupFixture.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+using namespace qrt::test;
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    QString work = root.path() + "/work";
+    std::vector<std::unique_ptr<QProcess>> processes;
+
+    void SetUp() override {
+        QDir().mkpath(root.path() + "/runtime");
+        QFile::setPermissions(root.path() + "/runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    void TearDown() override {
+        for (auto& p : processes) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+
+    QProcess& Launch(const QString& folder, const QStringList& arguments = {}) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", root.path() + "/runtime");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QRT_MESSAGE_BOXES_TO_STDERR", "1");
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(folder);
+        process->start(QRTEXPORT_PATH, arguments);
+        EXPECT_TRUE(process->waitForStarted());
+        processes.push_back(std::move(process));
+        return *processes.back();
+    }
+
+    // The settings file is complete once the last key of start-up has been written.
+    bool SettingsComplete() const {
+        return Get(work + "/Config/MORVANEK.INI").contains("Localized_Boolean=-1");
+    }
+
+    static void Close(QProcess& process) {
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+};
+
+} // namespace
+
+TEST_F(ExecutableTest, StartsCompletesSettingsAndRefusesASecondPlainStart) {
+    Put(work + "/Config/MORVANEK.INI", "");
+    const QByteArray script = "[Extra]\r\nNote=Prüfstand\r\n";
+    Put(work + "/Config/UPDATE.INI", "\xEF\xBB\xBF" + script);
+
+    QProcess& first = Launch(work);
+    ASSERT_TRUE(WaitFor([&] { return SettingsComplete(); })) << first.readAllStandardError().toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    const QByteArray ini = Get(work + "/Config/MORVANEK.INI");
+    TLayout expected = ExpectedFirstStartLayout();
+    expected.insert(expected.begin(), {"Extra", {"Note"}}); // written by the script before the others
+    EXPECT_EQ(LayoutOf(ini), expected);
+    EXPECT_TRUE(ini.contains("CSV_Kommazeichen_Wert=44\r\n"));
+    EXPECT_TRUE(ini.contains("Note=Pr\xFC"
+                             "fstand\r\n")); // the file keeps its Windows-1252 encoding
+    for (const QString& folder : kCreatedFolders)
+        EXPECT_TRUE(QDir(work + u'/' + folder).exists()) << folder.toStdString();
+    EXPECT_FALSE(QFile::exists(work + "/Config/UPDATE.INI"));
+    EXPECT_EQ(Get(work + "/Config/UPDATES/Update_001.INI"), "\xEF\xBB\xBF" + script);
+
+    QProcess& second = Launch(work);
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
+                    .contains("QRTEXPORT läuft bereits auf diesem Rechner"));
+
+    // With an argument a second instance starts: it completes the settings file anew.
+    Put(work + "/Config/MORVANEK.INI", "");
+    QProcess& third = Launch(work, {"x"});
+    ASSERT_TRUE(WaitFor([&] { return SettingsComplete(); })) << third.readAllStandardError().toStdString();
+    EXPECT_EQ(third.state(), QProcess::Running);
+    Close(third);
+    Close(first);
+}
+
+TEST_F(ExecutableTest, DesktopFolderIsRefused) {
+    const QString desktop = root.path() + "/Desktop/QRT";
+    QDir().mkpath(desktop);
+    QProcess& process = Launch(desktop);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAllStandardError().contains("Startpfad (Desktop) nicht erlaubt"));
+    EXPECT_FALSE(QDir(desktop + "/Config").exists());
+}

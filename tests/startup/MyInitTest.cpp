@@ -1,0 +1,218 @@
+#include "StartupFixture.h"
+
+#include "platform/os/Application.h"
+#include "platform/os/MessageBox.h"
+#include "platform/rtl/FormatSettings.h"
+#include "startup/MyInit.h"
+
+#include <QTemporaryDir>
+#include <stdexcept>
+
+using namespace qrt;
+using namespace qrt::test;
+
+namespace {
+
+struct TBox {
+    QString text;
+    TMsgDlgType type;
+    TMsgDlgButtons buttons;
+};
+
+// Runs the start-up sequence in-process inside a temporary working folder, with a private lock folder,
+// a fixed screen, and every message box recorded and answered with `answer`.
+class MyInitTest : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    QString work = root.path() + "/work";
+    QString savedCurrent = QDir::currentPath();
+    QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    std::vector<TBox> boxes;
+    TModalResult answer = TModalResult::mrOk;
+
+    void SetUp() override {
+        QDir().mkpath(root.path() + "/runtime");
+        qputenv("XDG_RUNTIME_DIR", (root.path() + "/runtime").toLocal8Bit());
+        QDir().mkpath(work);
+        ASSERT_TRUE(QDir::setCurrent(work));
+        SetExeName(root.path() + "/bin/qrtexport");
+        SetWorkAreaProvider([] { return QSize(1920, 1040); });
+        SetHintHidePause(2500);
+        FormatSettings() = TFormatSettings{};
+        SetMessageBoxHandler([this](const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons) {
+            boxes.push_back({text, type, buttons});
+            return answer;
+        });
+    }
+    void TearDown() override {
+        MyInitClose();
+        QDir::setCurrent(savedCurrent);
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        SetExeName(QString());
+        SetWorkAreaProvider(nullptr);
+        SetMessageBoxHandler(nullptr);
+    }
+
+    QString Ini() const { return work + "/Config/MORVANEK.INI"; }
+    QStringList Texts() const {
+        QStringList texts;
+        for (const TBox& box : boxes)
+            texts << box.text;
+        return texts;
+    }
+    TStartupResult Start(int paramCount = 0) { return MyInitStartup(paramCount); }
+};
+
+} // namespace
+
+TEST_F(MyInitTest, FirstStartCompletesAnEmptySettingsFile) {
+    Put(Ini(), "");
+    EXPECT_EQ(Start(), TStartupResult::GoOn);
+    EXPECT_TRUE(boxes.empty()) << Texts().join("|").toStdString();
+
+    const QByteArray ini = Get(Ini());
+    EXPECT_EQ(LayoutOf(ini), ExpectedFirstStartLayout());
+    for (const char* entry :
+         {"CSV_Kommazeichen_Wert=44\r\n", "CSV_Trennzeichen_Wert=59\r\n", "Screen_Height_Max=1040\r\n",
+          "Screen_Width_Max=1920\r\n", "KundenProgrammHeader=_\r\n", "Projekt=_\r\n", "Hintdauer=5000\r\n",
+          "DebugModus=0\r\n", "Logging=-1\r\n"})
+        EXPECT_TRUE(ini.contains(entry)) << entry;
+    for (const QString& folder : kCreatedFolders)
+        EXPECT_TRUE(QDir(work + u'/' + folder).exists()) << folder.toStdString();
+
+    EXPECT_EQ(AppPath, work);
+    EXPECT_EQ(Programmname, "QRTEXPORT");
+    EXPECT_EQ(Datapath, work + "/Data");
+    EXPECT_EQ(CommonfilePath, root.path() + "//Gemeinsame Dateien"); // "//": the folder rule skips it
+    EXPECT_EQ(CommonAppPath, CommonfilePath + u'/' + ExeName());
+    EXPECT_FALSE(QDir(root.path() + "/Gemeinsame Dateien").exists());
+    EXPECT_EQ(KundenProgrammHeader, "");
+    EXPECT_EQ(CSV_Dateierweiterung, ".csv");
+    EXPECT_EQ(HintHidePause(), 5000);
+    EXPECT_FALSE(IniFile); // closed at the end of start-up
+
+    const TFormatSettings& formats = FormatSettings();
+    EXPECT_EQ(formats.ThousandSeparator, QChar(0));
+    EXPECT_EQ(formats.DecimalSeparator, u',');
+    EXPECT_EQ(formats.DateSeparator, u'.');
+    EXPECT_EQ(formats.ShortDateFormat, "DD.MM.YYYY");
+    EXPECT_EQ(formats.ShortTimeFormat, "HH:mm:ss");
+}
+
+TEST_F(MyInitTest, UpdateScriptRunsBeforeThePathKeysAreRead) {
+    Put(Ini(), "");
+    Put(work + "/Config/UPDATE.INI",
+        ("[Programm]\r\nCSV_Kommazeichen_Wert=46\r\nHintdauer=2500\r\n[PATH]\r\nDatapath=" + root.path() +
+         "/Daten\r\nExportpath=Export relativ\r\n")
+            .toUtf8());
+    SetHintHidePause(1234);
+    EXPECT_EQ(Start(), TStartupResult::GoOn);
+    EXPECT_EQ(FormatSettings().DecimalSeparator, u'.');
+    EXPECT_EQ(HintHidePause(), 1234); // 2500 leaves the hint pause alone
+    EXPECT_TRUE(QDir(root.path() + "/Daten").exists());
+    EXPECT_EQ(Exportpath, "Export relativ"); // no "/": nothing created
+    EXPECT_FALSE(QDir(work + "/Export relativ").exists());
+    EXPECT_FALSE(QFile::exists(work + "/Config/UPDATE.INI"));
+    EXPECT_TRUE(QFile::exists(work + "/Config/UPDATES/Update_001.INI"));
+    EXPECT_TRUE(Get(Ini()).contains("CSV_Kommazeichen_Wert=46\r\n"));
+}
+
+TEST_F(MyInitTest, SecondInstance) {
+    Put(Ini(), "");
+    struct Case {
+        bool otherRunning;
+        int paramCount;
+        TStartupResult result;
+    };
+    for (const Case& c : {Case{true, 0, TStartupResult::EndProcess}, Case{true, 1, TStartupResult::GoOn},
+                          Case{false, 0, TStartupResult::GoOn}, Case{false, 2, TStartupResult::GoOn}}) {
+        SCOPED_TRACE(testing::Message() << c.otherRunning << " " << c.paramCount);
+        boxes.clear();
+        TSingleInstanceGuard other;
+        if (c.otherRunning) other = TSingleInstanceGuard::Create("QRTEXPORT");
+        EXPECT_EQ(Start(c.paramCount), c.result);
+        if (c.result == TStartupResult::EndProcess) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "QRTEXPORT läuft bereits auf diesem Rechner");
+            EXPECT_EQ(boxes[0].type, TMsgDlgType::mtPlain);
+            EXPECT_EQ(boxes[0].buttons, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            // Also a start with arguments holds the marker, so a later plain start is refused.
+            EXPECT_TRUE(TSingleInstanceGuard::Create("QRTEXPORT").AlreadyExisted());
+        }
+        MyInitClose();
+        EXPECT_FALSE(Apphandle.IsOpen());
+    }
+}
+
+TEST_F(MyInitTest, DesktopFolderIsRefusedCaseSensitively) {
+    const QString desktop = root.path() + "/Desktop/QRT";
+    QDir().mkpath(desktop);
+    ASSERT_TRUE(QDir::setCurrent(desktop));
+    EXPECT_EQ(Start(), TStartupResult::EndProcess);
+    EXPECT_EQ(Texts(), QStringList{"Startpfad (Desktop) nicht erlaubt"});
+    EXPECT_EQ(boxes[0].type, TMsgDlgType::mtConfirmation);
+    EXPECT_FALSE(QDir(desktop + "/Config").exists());
+    MyInitClose();
+
+    boxes.clear();
+    const QString lower = root.path() + "/desktop/QRT";
+    Put(lower + "/Config/MORVANEK.INI", "");
+    ASSERT_TRUE(QDir::setCurrent(lower));
+    EXPECT_EQ(Start(), TStartupResult::GoOn);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MyInitTest, MissingSettingsFileAsksAbortOrIgnore) {
+    answer = TModalResult::mrAbort;
+    EXPECT_EQ(Start(), TStartupResult::EndProcess);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "INI-File nicht gefunden. Programm wird beendet.");
+    EXPECT_EQ(boxes[0].type, TMsgDlgType::mtCustom);
+    EXPECT_EQ(boxes[0].buttons, (TMsgDlgButtons{TMsgDlgBtn::mbAbort, TMsgDlgBtn::mbIgnore}));
+    EXPECT_TRUE(QDir(work + "/Config").exists()); // created before the file was looked for
+    EXPECT_FALSE(QFile::exists(Ini()));
+    MyInitClose();
+
+    answer = TModalResult::mrIgnore;
+    boxes.clear();
+    EXPECT_EQ(Start(), TStartupResult::GoOn);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(LayoutOf(Get(Ini())), ExpectedFirstStartLayout());
+}
+
+TEST_F(MyInitTest, StartedInTheRootTheExecutablesFolderIsTheWorkingFolder) {
+    Put(root.path() + "/bin/Config/MORVANEK.INI", "");
+    ASSERT_TRUE(QDir::setCurrent("/"));
+    EXPECT_EQ(Start(), TStartupResult::GoOn);
+    EXPECT_EQ(AppPath, root.path() + "/bin");
+    EXPECT_EQ(Configpath, root.path() + "/bin/Config");
+    EXPECT_TRUE(QDir(root.path() + "/bin/Data").exists());
+}
+
+TEST_F(MyInitTest, UnreadableSettingsFileEndsStartUp) {
+    QDir().mkpath(work + "/Config");
+    ASSERT_TRUE(QFile::link("/proc/self/mem", Ini())); // exists, but every read fails
+    EXPECT_EQ(Start(), TStartupResult::EndProcess);
+    EXPECT_EQ(Texts(), QStringList{"Fehler in IniFile"});
+}
+
+TEST_F(MyInitTest, ErrorInTheFirstPathInitBlockIsReportedAndPassedOver) {
+    Put(Ini(), "[Programm]\r\nCSV_Kommazeichen_Wert=abc\r\n");
+    SetWorkAreaProvider([]() -> QSize { throw std::runtime_error("no screen"); });
+    EXPECT_EQ(Start(), TStartupResult::GoOn);
+    EXPECT_EQ(Texts(), QStringList{"Fehler PathInit"});
+    EXPECT_EQ(FormatSettings().DecimalSeparator, u','); // not reached: stays as set before
+    const QByteArray ini = Get(Ini());
+    EXPECT_TRUE(ini.contains("CSV_Kommazeichen_Wert=abc\r\n"));
+    EXPECT_TRUE(ini.contains("ein_String=ein\r\n")); // the second block ran
+    EXPECT_FALSE(IniFile);
+    MyInitClose();
+
+    // Without the error, the invalid character code gives way to the comma.
+    boxes.clear();
+    SetWorkAreaProvider([] { return QSize(800, 600); });
+    EXPECT_EQ(Start(), TStartupResult::GoOn);
+    EXPECT_TRUE(Get(Ini()).contains("CSV_Kommazeichen_Wert=44\r\n"));
+}

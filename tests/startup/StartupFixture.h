@@ -1,0 +1,60 @@
+#pragma once
+#include "settings/MyLib_Ini.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace qrt::test {
+
+inline void Put(const QString& path, const QByteArray& data) {
+    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(data);
+}
+
+inline QByteArray Get(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Sections of a settings file with their keys, in file order.
+using TLayout = std::vector<std::pair<QString, QStringList>>;
+
+inline TLayout LayoutOf(const QByteArray& file) {
+    TLayout layout;
+    for (const QString& line : QString::fromLatin1(file).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'['))
+            layout.push_back({line.mid(1, line.size() - 2), {}});
+        else if (!layout.empty())
+            layout.back().second << line.section(u'=', 0, 0);
+    }
+    return layout;
+}
+
+// The settings file that a first start with an empty file leaves.
+inline TLayout ExpectedFirstStartLayout() {
+    return {
+        {"PATH",
+         {"Datapath", "Exportpath", "CommonfilePath", "CommonAppPath", "Helppath", "Reportspath",
+          "Scriptspath", "Temppath", "Resourcepath"}},
+        {"PROGRAMM",
+         {"DebugModus", "Logging", "Default_NKStellen", "Fullscreen", "Screen_Height_Max", "Screen_Width_Max",
+          "CSV_Kommazeichen_Wert", "CSV_Trennzeichen_Wert", "CSV_Dateierweiterung", "MyDatetimeFormat",
+          "Testmodus", "KundenProgrammHeader", "Projekt", "Hintdauer", "Localized_Boolean"}},
+        {"STRING_CONSTANTS",
+         {"fail_String", "Pass_String", "Inaktiv_String", "Aktiv_String", "False_String", "True_String",
+          "Falsch_String", "Wahr_String", "aus_String", "ein_String"}}};
+}
+
+inline const QStringList kCreatedFolders{"Data", "Export", "Help", "Reports", "Scripts", "Temp", "Resource"};
+
+} // namespace qrt::test
