@@ -10,6 +10,7 @@
 namespace qrt {
 
 QString Programmname;
+TSingleInstanceGuard Apphandle;
 QString AppPath;
 QString Configpath;
 QString IniFileName;

@@ -3,6 +3,7 @@
 // equal to its default (a missing key included) back at once, the update script, and the program-wide
 // variables filled at start-up. Everything here runs on the GUI thread only.
 #include "platform/ini/MemIniFile.h"
+#include "platform/os/SingleInstance.h"
 
 #include <QString>
 #include <array>
@@ -12,6 +13,8 @@ namespace qrt {
 
 // ---- Program-wide variables, set at start-up and read-only afterwards ----
 extern QString Programmname;
+// The single-instance marker, owned by the start-up sequence and closed by its closing step.
+extern TSingleInstanceGuard Apphandle;
 extern QString AppPath;     // working folder, without closing "/"
 extern QString Configpath;  // AppPath + "/Config"
 extern QString IniFileName; // Configpath + "/MORVANEK.INI"

@@ -13,8 +13,6 @@
 
 namespace qrt {
 
-TSingleInstanceGuard Apphandle;
-
 namespace {
 
 void ShowConfirmation(const QString& text) {

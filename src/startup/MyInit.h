@@ -1,13 +1,9 @@
 #pragma once
 // The start-up sequence that prepares the process before any window exists, and the closing step.
-#include "platform/os/SingleInstance.h"
 
 namespace qrt {
 
 enum class TStartupResult { GoOn, EndProcess };
-
-// The single-instance marker of this process; closed by the closing step.
-extern TSingleInstanceGuard Apphandle;
 
 // Program name, single-instance test, format settings, AppPath, Configpath, settings file, update script,
 // PathInit, IniClose. paramCount is the number of command-line arguments besides the executable's own
