@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <stdexcept>
 
 namespace qrt {
 
