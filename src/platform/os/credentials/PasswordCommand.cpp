@@ -45,9 +45,9 @@ void EchoOff() {
 QString ReadPassword(const QString& database) {
     const bool terminal = isatty(STDIN_FILENO);
     if (terminal) {
+        EchoOff(); // before the prompt, so nothing typed after it is echoed
         std::cerr << "Passwort für " << qrt::DatabasePasswordKey(database).toStdString() << ": "
                   << std::flush;
-        EchoOff();
     }
     std::string line;
     std::getline(std::cin, line);
