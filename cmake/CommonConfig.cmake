@@ -12,13 +12,19 @@ if(QRT_SANITIZE)
     target_link_options(qrt_common INTERFACE -fsanitize=address,undefined)
 endif()
 
-# qrt_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
+# qrt_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [WRAPPER script])
 # One test executable per library; GoogleTest with its own main unless the sources bring one.
+# WRAPPER: a script that runs the test executable (its path is the script's first argument) inside an
+# environment the test needs, such as a private session bus.
 function(qrt_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;WRAPPER" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE qrt_common ${T_LIBS} GTest::gtest GTest::gtest_main)
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(T_WRAPPER)
+        add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QRT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         LABELS "${T_LABELS}" TIMEOUT 900)

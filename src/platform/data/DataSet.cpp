@@ -278,6 +278,8 @@ bool TDataSet::FieldIsNull(int field) const { return VarIsNull(FieldValue(field)
 
 TVariant TDataSet::FieldValue(int field) const
 {
+    if (readRow_ >= 0 && Active() && !(state_ == TDataSetState::dsEdit && readRow_ == current_))
+        return RowFieldValue(readRow_, field);
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return editBuffer_.at(field);
     if (current_ < 0 || !Active()) return {};
     return RowFieldValue(current_, field);

@@ -165,6 +165,26 @@ public:
     TVariant FieldValue(int field) const;
     void SetFieldValue(int field, const TVariant& value); // dsEdit / dsInsert only
 
+    // For views that show many records at once (grid views). RowAvailable answers whether the 0-based row
+    // exists, fetching up to it when needed. While a TRowScope lives, field reads (Value, AsString,
+    // DisplayText) answer from its row instead of the current record, without moving the cursor and
+    // without any notice; the current record in dsEdit still answers from the edit buffer.
+    bool RowAvailable(int64_t row) { return Active() && row >= 0 && RowExists(row); }
+    class TRowScope {
+    public:
+        TRowScope(TDataSet& dataSet, int64_t row) : dataSet_(dataSet), saved_(dataSet.readRow_)
+        {
+            dataSet_.readRow_ = row;
+        }
+        ~TRowScope() { dataSet_.readRow_ = saved_; }
+        TRowScope(const TRowScope&) = delete;
+        TRowScope& operator=(const TRowScope&) = delete;
+
+    private:
+        TDataSet& dataSet_;
+        int64_t saved_;
+    };
+
 protected:
     // Concrete datasets implement these.
     virtual void InternalOpen() = 0;  // prepare rows; call AddField for each field
@@ -209,6 +229,7 @@ private:
     bool pendingChange_ = false;
     bool activeWhenDisabled_ = false;
     uint64_t generation_ = 1;
+    int64_t readRow_ = -1; // row of the innermost TRowScope; -1 = the current record
 };
 
 // Something that follows a data source: a grid, a navigator, a detail query, the record-count display.

@@ -9,15 +9,19 @@ namespace qrt {
 
 namespace {
 
-QMessageBox::Icon IconOf(TMsgDlgType type)
-{
+QMessageBox::Icon IconOf(TMsgDlgType type) {
     switch (type) {
-    case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
-    case TMsgDlgType::mtInformation: return QMessageBox::Information;
-    case TMsgDlgType::mtWarning: return QMessageBox::Warning;
-    case TMsgDlgType::mtError: return QMessageBox::Critical;
+    case TMsgDlgType::mtConfirmation:
+        return QMessageBox::Question;
+    case TMsgDlgType::mtInformation:
+        return QMessageBox::Information;
+    case TMsgDlgType::mtWarning:
+        return QMessageBox::Warning;
+    case TMsgDlgType::mtError:
+        return QMessageBox::Critical;
     case TMsgDlgType::mtPlain:
-    case TMsgDlgType::mtCustom: return QMessageBox::NoIcon;
+    case TMsgDlgType::mtCustom:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -37,8 +41,7 @@ constexpr ButtonMap kButtons[] = {
     {TMsgDlgBtn::mbNo, QMessageBox::No, TModalResult::mrNo},
 };
 
-TModalResult ShowBox(const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons)
-{
+TModalResult ShowBox(const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons) {
     QMessageBox box(IconOf(type), QApplication::applicationName(), text);
     QMessageBox::StandardButtons qtButtons;
     for (TMsgDlgBtn b : buttons)
@@ -53,6 +56,8 @@ TModalResult ShowBox(const QString& text, TMsgDlgType type, const TMsgDlgButtons
 
 } // namespace
 
-void InstallQtMessageBoxes() { SetMessageBoxHandler(ShowBox); }
+void InstallQtMessageBoxes() {
+    SetMessageBoxHandler(ShowBox);
+}
 
 } // namespace qrt

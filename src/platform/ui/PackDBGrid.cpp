@@ -1,0 +1,207 @@
+#include "PackDBGrid.h"
+
+#include "ErrorReport.h"
+#include "platform/os/MessageBox.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace qrt {
+
+namespace {
+
+// Draws the cell lines that the options ask for: vertical between columns, horizontal between rows.
+class TGridLineDelegate : public QStyledItemDelegate {
+public:
+    TGridLineDelegate(const TPackDBGrid& grid)
+        : QStyledItemDelegate(const_cast<TPackDBGrid*>(&grid)), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const TDBGridOptions options = grid_.Options();
+        if (!(options & (TDBGridOption::dgColLines | TDBGridOption::dgRowLines))) return;
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        const QRect r = option.rect;
+        if (options & TDBGridOption::dgColLines) painter->drawLine(r.topRight(), r.bottomRight());
+        if (options & TDBGridOption::dgRowLines) painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+
+private:
+    const TPackDBGrid& grid_;
+};
+
+// How many characters a field's values typically need.
+int DisplayChars(const TField& field) {
+    switch (field.DataType()) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftWideString:
+    case TFieldType::ftFixedWideChar:
+        return std::clamp(field.Size(), 4, 30);
+    case TFieldType::ftDate:
+        return 10;
+    case TFieldType::ftTime:
+        return 8;
+    case TFieldType::ftDateTime:
+    case TFieldType::ftTimeStamp:
+        return 19;
+    case TFieldType::ftBoolean:
+        return 5;
+    default:
+        return 12;
+    }
+}
+
+} // namespace
+
+TPackDBGrid::TPackDBGrid(QWidget* parent) : QTableView(parent), model_(grid_) {
+    setModel(&model_);
+    setItemDelegate(new TGridLineDelegate(*this));
+    setShowGrid(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setFixedHeight(kRowHeight);
+    horizontalHeader()->setHighlightSections(false);
+    connect(&model_, &TDBGridModel::ColumnsRebuilt, this, &TPackDBGrid::ApplyColumns);
+    connect(&model_, &TDBGridModel::CurrentRowChanged, this, &TPackDBGrid::FollowRecord);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (options_ & TDBGridOption::dgTitleClick) Q_EMIT TitleClick(column);
+    });
+    SetOptions(TDBGridOption::dgTitles | TDBGridOption::dgColumnResize | TDBGridOption::dgColLines |
+               TDBGridOption::dgRowLines | TDBGridOption::dgTabs | TDBGridOption::dgRowSelect |
+               TDBGridOption::dgConfirmDelete | TDBGridOption::dgCancelOnExit);
+}
+
+TPackDBGrid::~TPackDBGrid() {
+    // The model goes before the grid it observes; detach the view from it first.
+    setModel(nullptr);
+}
+
+void TPackDBGrid::SetOptions(TDBGridOptions options) {
+    options_ = options;
+    QHeaderView* titles = horizontalHeader();
+    titles->setVisible(options & TDBGridOption::dgTitles);
+    titles->setSectionResizeMode((options & TDBGridOption::dgColumnResize) ? QHeaderView::Interactive
+                                                                           : QHeaderView::Fixed);
+    titles->setSectionsClickable(options & TDBGridOption::dgTitleClick);
+    const bool hot = options.testFlag(TDBGridOption::dgTitleHotTrack);
+    titles->setAttribute(Qt::WA_Hover, hot);
+    titles->setMouseTracking(hot);
+    setTabKeyNavigation(options & TDBGridOption::dgTabs);
+    setSelectionBehavior((options & TDBGridOption::dgRowSelect) ? QAbstractItemView::SelectRows
+                                                                : QAbstractItemView::SelectItems);
+    // Without focus the selection shows in the focused colours, or not at all.
+    QPalette p = palette();
+    const bool keep = options.testFlag(TDBGridOption::dgAlwaysShowSelection);
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               keep ? p.color(QPalette::Active, QPalette::Highlight)
+                    : p.color(QPalette::Active, QPalette::Base));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               keep ? p.color(QPalette::Active, QPalette::HighlightedText)
+                    : p.color(QPalette::Active, QPalette::Text));
+    setPalette(p);
+    viewport()->update();
+}
+
+int TPackDBGrid::DefaultWidth(int column) const {
+    const TColumn& c = grid_.Columns()[column];
+    const QFontMetrics metrics(font());
+    const int title = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(c.Title.Caption);
+    const int values = c.Field ? DisplayChars(*c.Field) * metrics.averageCharWidth() : 64;
+    return std::max(title, values) + 10;
+}
+
+void TPackDBGrid::ApplyColumns(bool structural) {
+    for (int i = 0; i < grid_.Columns().Count(); ++i) {
+        setColumnHidden(i, !grid_.Columns()[i].Visible);
+        if (structural) setColumnWidth(i, DefaultWidth(i));
+    }
+}
+
+void TPackDBGrid::FollowRecord(int row) {
+    following_ = true;
+    if (row < 0) {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    } else {
+        int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        while (column < model_.columnCount() - 1 && isColumnHidden(column))
+            ++column;
+        const QModelIndex target = model_.index(row, column);
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                      ((options_ & TDBGridOption::dgRowSelect)
+                                                           ? QItemSelectionModel::Rows
+                                                           : QItemSelectionModel::NoUpdate));
+        scrollTo(target);
+    }
+    following_ = false;
+}
+
+void TPackDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (following_ || !current.isValid() || current.row() == previous.row()) return;
+    TDataSet* ds = model_.LiveDataSet();
+    if (!ds) return;
+    CallReported([&] { ds->SetRecNo(current.row() + 1); });
+    // When the move failed (or was refused) the row goes back to the record.
+    if (model_.CurrentRow() != current.row()) FollowRecord(model_.CurrentRow());
+}
+
+void TPackDBGrid::DeleteRecord() {
+    CallReported([this] {
+        TDataSet* ds = model_.LiveDataSet();
+        if (!ds || ds->IsEmpty()) return;
+        if ((options_ & TDBGridOption::dgConfirmDelete) &&
+            MessageDlg(QStringLiteral("Datensatz löschen?"), TMsgDlgType::mtConfirmation,
+                       {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}) != TModalResult::mrOk)
+            return;
+        ds->Delete();
+    });
+}
+
+void TPackDBGrid::keyPressEvent(QKeyEvent* event) {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    TDataSet* ds = model_.LiveDataSet();
+    if (ctrl && event->key() == Qt::Key_Delete) {
+        DeleteRecord();
+        return;
+    }
+    // The rows beyond the fetched ones are the dataset's to find.
+    if (ds && ctrl && event->key() == Qt::Key_End) {
+        CallReported([ds] { ds->Last(); });
+        return;
+    }
+    if (ds && ctrl && event->key() == Qt::Key_Home) {
+        CallReported([ds] { ds->First(); });
+        return;
+    }
+    if (ds && event->key() == Qt::Key_Down && currentIndex().row() == model_.rowCount() - 1) {
+        CallReported([ds] { ds->Next(); });
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TPackDBGrid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    TDataSet* ds = model_.LiveDataSet();
+    if (!(options_ & TDBGridOption::dgCancelOnExit) || !ds || ds->State() != TDataSetState::dsInsert) return;
+    for (int i = 0; i < ds->FieldCount(); ++i)
+        if (!ds->Fields(i).IsNull()) return; // something was entered: keep it
+    ds->Cancel();
+}
+
+} // namespace qrt

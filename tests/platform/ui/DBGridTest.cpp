@@ -1,0 +1,271 @@
+#include "UiTestSupport.h"
+#include "platform/ui/PackDBGrid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
+
+namespace qrt::test {
+namespace {
+
+class DBGridTest : public ::testing::Test {
+protected:
+    void SetUp() override { App(); }
+
+    // Shows the grid on screen so the view lays out, paints and fetches as it would for a user.
+    void Show(TPackDBGrid& grid) {
+        grid.resize(600, 300);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    }
+
+    QString Cell(TPackDBGrid& grid, int row, int column) {
+        return grid.model()->data(grid.model()->index(row, column)).toString();
+    }
+};
+
+TEST_F(DBGridTest, ShowsColumnsTitlesAndDisplayTextReadOnly) {
+    TMemDataSet ds;
+    FillNumbered(ds, 5);
+    TDataSource source(&ds);
+    TPackDBGrid grid;
+    grid.SetDataSource(&source);
+    ds.Open();
+    Show(grid);
+
+    ASSERT_EQ(grid.model()->columnCount(), 3);
+    ds.FieldByName("NAME").OnGetText = [](TField& f, QString& text, bool) {
+        text = "<" + f.AsString() + ">";
+    };
+    grid.Columns()[0].Title.Caption = "Nummer";
+    grid.Columns()[1].Visible = false;
+    grid.Grid().ColumnsEdited();
+
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QString("Nummer"));
+    EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), QString("WERT"));
+    EXPECT_TRUE(grid.isColumnHidden(1));
+    EXPECT_FALSE(grid.isColumnHidden(2));
+    // Row 3 is read in place: the dataset's cursor stays on the first record.
+    EXPECT_EQ(Cell(grid, 3, 1), QString("<R4>"));
+    EXPECT_EQ(Cell(grid, 3, 0), QString("4"));
+    EXPECT_EQ(ds.RecNo(), 1);
+
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(grid.verticalHeader()->isVisible()); // no indicator column
+    EXPECT_EQ(grid.rowHeight(0), 17);
+    EXPECT_EQ(grid.horizontalHeader()->height(), 17);
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+TEST_F(DBGridTest, OptionsShapeTheView) {
+    struct Case {
+        TDBGridOptions options;
+        bool titles, resizable, tabs, rows, clickable, keepSelection;
+    };
+    using O = TDBGridOption;
+    const Case cases[] = {
+        {O::dgTitles | O::dgColumnResize | O::dgTabs | O::dgRowSelect | O::dgAlwaysShowSelection, true, true,
+         true, true, false, true},
+        {O::dgTitleClick | O::dgTitleHotTrack, false, false, false, false, true, false},
+    };
+    TMemDataSet ds;
+    FillNumbered(ds, 1);
+    TDataSource source(&ds);
+    ds.Open();
+    for (const Case& c : cases) {
+        TPackDBGrid grid;
+        grid.SetDataSource(&source);
+        grid.SetOptions(c.options);
+        EXPECT_EQ(!grid.horizontalHeader()->isHidden(), c.titles);
+        EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(0) == QHeaderView::Interactive, c.resizable);
+        EXPECT_EQ(grid.tabKeyNavigation(), c.tabs);
+        EXPECT_EQ(grid.selectionBehavior() == QAbstractItemView::SelectRows, c.rows);
+        EXPECT_EQ(grid.horizontalHeader()->sectionsClickable(), c.clickable);
+        const QPalette p = grid.palette();
+        EXPECT_EQ(p.color(QPalette::Inactive, QPalette::Highlight) ==
+                      p.color(QPalette::Active, QPalette::Highlight),
+                  c.keepSelection);
+    }
+}
+
+// A million records open at once: the grid asks for one batch of rows, never for the count or the end.
+TEST_F(DBGridTest, FetchesRowsLazily) {
+    TProbedDataSet ds;
+    FillNumbered(ds, 1000000);
+    TDataSource source(&ds);
+    TPackDBGrid grid;
+    grid.SetDataSource(&source);
+    ds.Open();
+    Show(grid);
+    QApplication::processEvents();
+
+    EXPECT_LE(grid.model()->rowCount(), 2 * TDBGridModel::kFetchBatch);
+    EXPECT_LE(ds.highestRowAsked, 2 * TDBGridModel::kFetchBatch);
+    EXPECT_EQ(ds.fetchAllCalls, 0);
+    EXPECT_EQ(ds.recordCountCalls, 0);
+    EXPECT_LT(ds.valueReads, 3 * 2 * TDBGridModel::kFetchBatch);
+
+    // Scrolling to the bottom brings the next batch.
+    const int before = grid.model()->rowCount();
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_GT(grid.model()->rowCount(), before);
+    EXPECT_LT(grid.model()->rowCount(), 1000000);
+
+    // Ctrl+End goes to the dataset's last record, and the grid to its row.
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(ds.RecNo(), 1000000);
+    EXPECT_EQ(grid.currentIndex().row(), 999999);
+    EXPECT_EQ(Cell(grid, 999999, 1), QString("R1000000"));
+}
+
+TEST_F(DBGridTest, CurrentRowAndRecordFollowEachOther) {
+    // A master grid drives a detail dataset that a link rebuilds for the master's current record.
+    TMemDataSet master;
+    FillNumbered(master, 4);
+    TDataSource masterSource(&master);
+    TMemDataSet detail;
+    detail.AddFieldDef("AUFTRAG", TFieldType::ftInteger);
+    detail.AddFieldDef("POS", TFieldType::ftInteger);
+    TDataSource detailSource(&detail);
+    struct DetailLink : TDataLink {
+        TMemDataSet* detail;
+        void DataEvent(TDataEvent event) override {
+            if (event != TDataEvent::RecordChanged && event != TDataEvent::ActiveChanged) return;
+            const int key = DataSet()->Active() ? DataSet()->FieldByName("NR").AsInteger() : 0;
+            detail->ClearRecords();
+            for (int pos = 1; pos <= key; ++pos)
+                detail->AppendRecord({int64_t{key}, int64_t{pos}});
+        }
+    } link;
+    link.detail = &detail;
+    link.SetDataSource(&masterSource);
+    detail.Open();
+
+    TPackDBGrid masterGrid, detailGrid;
+    masterGrid.SetDataSource(&masterSource);
+    detailGrid.SetDataSource(&detailSource);
+    master.Open();
+    Show(masterGrid);
+    Show(detailGrid);
+    EXPECT_EQ(masterGrid.currentIndex().row(), 0);
+    EXPECT_EQ(detailGrid.model()->rowCount(), 1);
+
+    master.Next();
+    master.Next();
+    EXPECT_EQ(masterGrid.currentIndex().row(), 2);
+    EXPECT_EQ(detailGrid.model()->rowCount(), 3);
+
+    // A click on the master's row 1 moves the master and so the detail.
+    const QRect row1 = masterGrid.visualRect(masterGrid.model()->index(1, 1));
+    QTest::mouseClick(masterGrid.viewport(), Qt::LeftButton, {}, row1.center());
+    EXPECT_EQ(master.RecNo(), 2);
+    EXPECT_EQ(detailGrid.model()->rowCount(), 2);
+    EXPECT_EQ(Cell(detailGrid, 1, 1), QString("2"));
+    // Keys move the record too.
+    masterGrid.setFocus();
+    QTest::keyClick(&masterGrid, Qt::Key_Down);
+    EXPECT_EQ(master.RecNo(), 3);
+    EXPECT_EQ(detailGrid.model()->rowCount(), 3);
+}
+
+// While controls are disabled, the dataset may be closed and re-run under the grid: the grid reads nothing
+// (no field, no row) until EnableControls, and then shows the new rows.
+TEST_F(DBGridTest, ReadsNothingWhileControlsAreDisabled) {
+    TProbedDataSet ds;
+    FillNumbered(ds, 500);
+    TDataSource source(&ds);
+    TPackDBGrid grid;
+    grid.SetDataSource(&source);
+    ds.Open();
+    Show(grid);
+    const QString shownBefore = Cell(grid, 2, 1);
+
+    ds.DisableControls();
+    ds.Close();
+    ds.ClearRecords();
+    FillNumbered(ds, 3);
+    ds.Open();
+    ds.Last();
+    const int64_t readsBefore = ds.valueReads;
+    grid.viewport()->repaint();
+    grid.grab();
+    EXPECT_EQ(Cell(grid, 2, 1), shownBefore);
+    EXPECT_EQ(Cell(grid, 400, 1), QString());
+    EXPECT_FALSE(grid.model()->canFetchMore({}));
+    EXPECT_EQ(ds.valueReads, readsBefore);
+
+    // The grid's column list is cleared under disabled controls (as an export does), then restored.
+    grid.Columns().Clear();
+    grid.grab();
+    EXPECT_EQ(ds.valueReads, readsBefore);
+
+    ds.EnableControls();
+    EXPECT_EQ(grid.model()->columnCount(), 3);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(Cell(grid, 2, 1), QString("R3"));
+}
+
+TEST_F(DBGridTest, CtrlDeleteAsksFirstAndReportsFailures) {
+    TProbedDataSet ds;
+    FillNumbered(ds, 3);
+    TDataSource source(&ds);
+    TPackDBGrid grid;
+    grid.SetDataSource(&source);
+    ds.Open();
+    Show(grid);
+    grid.setFocus();
+    AnsweredBoxes boxes(TModalResult::mrCancel);
+
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, QString("Datensatz löschen?"));
+    EXPECT_EQ(boxes.boxes[0].type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(boxes.boxes[0].buttons, (TMsgDlgButtons{TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}));
+    EXPECT_EQ(ds.RecordCount(), 3);
+
+    boxes.Answer(TModalResult::mrOk);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ds.RecordCount(), 2);
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(Cell(grid, 0, 1), QString("R2"));
+
+    // A refused delete shows the database's own message; the grid goes on.
+    ds.refuseDelete = "Datensatz ist gesperrt";
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(boxes.boxes.size(), 4u); // the confirmation, then the report
+    EXPECT_EQ(boxes.boxes[3].text, QString("Datensatz ist gesperrt"));
+    EXPECT_EQ(boxes.boxes[3].type, TMsgDlgType::mtError);
+    EXPECT_EQ(ds.RecordCount(), 2);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(ds.RecNo(), 2);
+}
+
+TEST_F(DBGridTest, LeavingTheGridCancelsAnEmptyInsert) {
+    TMemDataSet ds;
+    FillNumbered(ds, 2);
+    TDataSource source(&ds);
+    TPackDBGrid grid;
+    grid.SetDataSource(&source);
+    ds.Open();
+    Show(grid);
+    grid.setFocus();
+
+    ds.Insert();
+    grid.clearFocus();
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+
+    grid.setFocus();
+    ds.Insert();
+    ds.FieldByName("NAME").SetValue(QString("neu"));
+    grid.clearFocus();
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+}
+
+} // namespace
+} // namespace qrt::test
