@@ -287,18 +287,14 @@ void PutDateTime(Out& out, QStringView pattern, const TSqlDate& date, const TSql
             PutNumber(out, time.fraction / 10, run >= 2 ? 3 : 1);
             break;
         case u'/':
-            run = 1;
-            out.put(fs.DateSeparator);
-            break;
         case u':':
-            run = 1;
-            out.put(fs.TimeSeparator);
-            break;
+            out.put(lc == u'/' ? fs.DateSeparator : fs.TimeSeparator);
+            ++i;
+            continue; // separators, like literals, leave the hour context alone
         default:
-            run = 1;
             out.put(c);
-            i += run;
-            continue; // literals leave the hour context alone
+            ++i;
+            continue;
         }
         afterHour = lc == u'h';
         i += run;
