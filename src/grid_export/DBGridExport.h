@@ -93,7 +93,8 @@ protected:
     virtual void SaveOutput();
     virtual void CloseOutput() = 0;
     // The field's text-handler text when UseFieldGetText is set and the field has a handler, else its Value.
-    // No NULL test.
+    // No NULL test. The CSV writer asks it only where a text handler is used or a value's text is not
+    // ASCII; elsewhere it writes the same text straight from the stored value (no variant per value).
     virtual TVariant ReadFieldValue(TField& field);
 
     void ReadGridColumns();
