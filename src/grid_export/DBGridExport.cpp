@@ -294,10 +294,11 @@ void TDBGridCSVExport::SaveOutput() {
             throw;
         }
     } else {
-        TCustomDBGridExport::SaveOutput();
+        // Checked before the old file goes, so this failure deletes nothing.
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             throw std::runtime_error(
                 "Cannot use the clipboard: the program runs without a graphical session");
+        TCustomDBGridExport::SaveOutput();
         QGuiApplication::clipboard()->setText(FDocument->Text());
     }
     FDocument.reset();
