@@ -21,6 +21,11 @@ TVariant TField::Value() const { return dataSet_.FieldValue(index_); }
 
 QString TField::AsString() const { return VarToStr(Value()); }
 
+bool TField::AppendAsciiText(std::string& out, const TFormatSettings& fs) const
+{
+    return dataSet_.AppendFieldAsciiText(index_, out, fs);
+}
+
 int TField::AsInteger() const
 {
     const TVariant v = Value();
@@ -274,7 +279,23 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark)
     Scrolled();
 }
 
-bool TDataSet::FieldIsNull(int field) const { return VarIsNull(FieldValue(field)); }
+bool TDataSet::FieldIsNull(int field) const
+{
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return VarIsNull(editBuffer_.at(field));
+    if (current_ < 0 || !Active()) return true;
+    return RowFieldIsNull(current_, field);
+}
+
+bool TDataSet::AppendFieldAsciiText(int field, std::string& out, const TFormatSettings& fs) const
+{
+    if (state_ == TDataSetState::dsBrowse && current_ >= 0) return RowAppendAsciiText(current_, field, out, fs);
+    return AppendAsciiVarText(FieldValue(field), out, fs);
+}
+
+bool TDataSet::RowAppendAsciiText(int64_t row, int field, std::string& out, const TFormatSettings& fs) const
+{
+    return AppendAsciiVarText(RowFieldValue(row, field), out, fs);
+}
 
 TVariant TDataSet::FieldValue(int field) const
 {

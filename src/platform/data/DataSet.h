@@ -9,6 +9,7 @@
 //   concrete classes supply rows, values and record count.
 // - While controls are disabled (DisableControls nests by a count) no notice reaches the data sources;
 //   the last EnableControls sends one catch-up notice.
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Variant.h"
 
 #include <QString>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace qrt {
@@ -56,6 +58,9 @@ public:
     bool IsNull() const;
     TVariant Value() const;
     QString AsString() const; // the standard value text; empty for NULL
+    // Writers' fast path: appends AsString's text to out when it is all ASCII and answers true; otherwise
+    // answers false and leaves out as it was.
+    bool AppendAsciiText(std::string& out, const TFormatSettings& fs = FormatSettings()) const;
     int AsInteger() const;    // raises EDatabaseError when the value is no whole number
     void SetValue(const TVariant& value); // only in dsEdit / dsInsert
 
@@ -163,6 +168,7 @@ public:
     // edit buffer.
     bool FieldIsNull(int field) const;
     TVariant FieldValue(int field) const;
+    bool AppendFieldAsciiText(int field, std::string& out, const TFormatSettings& fs) const;
     void SetFieldValue(int field, const TVariant& value); // dsEdit / dsInsert only
 
     // For views that show many records at once (grid views). RowAvailable answers whether the 0-based row
@@ -193,6 +199,9 @@ protected:
     virtual int64_t FetchAllRows() = 0;       // fetch everything; answers the row count
     virtual bool RowFieldIsNull(int64_t row, int field) const = 0;
     virtual TVariant RowFieldValue(int64_t row, int field) const = 0;
+    // The value text of one stored value as ASCII (see TField::AppendAsciiText). The default goes through
+    // RowFieldValue; datasets that keep native values override it to skip the variant.
+    virtual bool RowAppendAsciiText(int64_t row, int field, std::string& out, const TFormatSettings& fs) const;
     // Record actions; default: EDatabaseError "Operation not supported".
     virtual void InternalInsertRow(const std::vector<TVariant>& values);
     virtual void InternalUpdateRow(int64_t row, const std::vector<TVariant>& values);

@@ -14,7 +14,9 @@ constexpr std::array<char16_t, 32> kHigh = {
 char EncodeChar(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-    if (c >= 0x80 && c <= 0x9F) return static_cast<char>(c); // undefined slots round-trip
+    // Only the five undefined slots round-trip; U+0080 and the like are not the characters of 0x80 and
+    // its neighbours.
+    if (c >= 0x80 && c <= 0x9F) return kHigh[c - 0x80] == 0 ? static_cast<char>(c) : '?';
     for (size_t i = 0; i < kHigh.size(); ++i)
         if (kHigh[i] == c) return static_cast<char>(0x80 + i);
     return '?';

@@ -1,31 +1,587 @@
 #include "ValueText.h"
 
-// First cut: replaced by the exact conversion rules.
+#include "CodePage.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 namespace qrt {
 
-QString VarToStr(const TVariant& value, const TFormatSettings& fs)
-{
-    struct Visitor {
-        const TFormatSettings& fs;
-        QString operator()(std::monostate) const { return {}; }
-        QString operator()(bool b) const { return b ? QStringLiteral("True") : QStringLiteral("False"); }
-        QString operator()(int64_t i) const { return QString::number(i); }
-        QString operator()(double d) const { return QString::number(d, 'g', 15).replace(u'.', fs.DecimalSeparator); }
-        QString operator()(float f) const { return QString::number(f, 'g', 7).replace(u'.', fs.DecimalSeparator); }
-        QString operator()(const QString& s) const { return s; }
-        QString operator()(const TBcd& b) const { return QString::number(b.unscaled); }
-        QString operator()(const TSqlDate& d) const { return QString::asprintf("%02d.%02d.%04d", d.day, d.month, d.year); }
-        QString operator()(const TSqlTime& t) const { return QString::asprintf("%02d:%02d:%02d", t.hour, t.minute, t.second); }
-        QString operator()(const TSqlTimeStamp& ts) const { return (*this)(ts.date) + u' ' + (*this)(ts.time); }
-        QString operator()(const QByteArray& b) const { return QString::fromLatin1(b); }
-    };
-    return std::visit(Visitor{fs}, value);
+namespace {
+
+// ------------------------------------------------------------------ output targets
+
+// Appends to a byte buffer while every character is ASCII; remembers when one was not.
+struct AsciiOut {
+    std::string& s;
+    bool ok = true;
+    void put(char16_t c) {
+        if (c < 0x80)
+            s.push_back(static_cast<char>(c));
+        else
+            ok = false;
+    }
+    void put(QChar c) { put(c.unicode()); }
+    void ascii(const char* p, size_t n) { s.append(p, n); }
+    void text(QStringView v) {
+        for (QChar c : v)
+            put(c);
+    }
+};
+
+struct WideOut {
+    QString& s;
+    void put(char16_t c) { s.append(QChar(c)); }
+    void put(QChar c) { s.append(c); }
+    void ascii(const char* p, size_t n) { s.append(QLatin1StringView(p, static_cast<qsizetype>(n))); }
+    void text(QStringView v) { s.append(v); }
+};
+
+// Runs an ASCII formatter; on a non-ASCII result out is put back as it was.
+template <class F> bool AsAscii(std::string& out, F&& format) {
+    const size_t mark = out.size();
+    AsciiOut o{out};
+    format(o);
+    if (!o.ok) out.resize(mark);
+    return o.ok;
 }
 
-QString FormatFloat(const QString& pattern, double value, const TFormatSettings& fs)
-{
-    Q_UNUSED(pattern);
-    return VarToStr(TVariant{value}, fs);
+template <class Out> void PutNumber(Out& out, int64_t value, int minDigits = 1) {
+    // Magnitude as unsigned, so the most negative value has one too.
+    const uint64_t mag = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, mag);
+    if (value < 0) out.put(u'-');
+    for (int n = static_cast<int>(r.ptr - buf); n < minDigits; ++n)
+        out.put(u'0');
+    out.ascii(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+// ------------------------------------------------------------------ decimal digits of floating values
+
+// A finite value as d1.d2d3...dn x 10^exp; no trailing zeros; zero is n == 0.
+struct Decimal {
+    char digits[32];
+    int n = 0;
+    int exp = 0;
+    bool neg = false;
+};
+
+// Parses std::to_chars' scientific form "[-]d[.ddd]e[+-]xx".
+Decimal ParseScientific(const char* p, const char* end) {
+    Decimal d;
+    if (*p == '-') {
+        d.neg = true;
+        ++p;
+    }
+    while (p < end && *p != 'e') {
+        if (*p != '.' && d.n < static_cast<int>(sizeof d.digits)) d.digits[d.n++] = *p;
+        ++p;
+    }
+    ++p; // 'e'
+    const bool negExp = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int e = 0;
+    while (p < end)
+        e = e * 10 + (*p++ - '0');
+    d.exp = negExp ? -e : e;
+    while (d.n > 0 && d.digits[d.n - 1] == '0')
+        --d.n;
+    return d;
+}
+
+// Keeps `keep` significant digits, rounding the digit string half away from zero. keep may be <= 0 (the
+// value then rounds to zero or to one unit of the first dropped position).
+void RoundDigits(Decimal& d, int keep) {
+    if (d.n <= keep) return;
+    if (keep < 0) {
+        d.n = 0;
+        return;
+    }
+    const bool up = d.digits[keep] >= '5';
+    d.n = keep;
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[i] == '9')
+            --i;
+        if (i < 0) { // 9...9 (or nothing kept) carries into a new leading digit
+            d.digits[0] = '1';
+            d.n = 1;
+            ++d.exp;
+            return;
+        }
+        ++d.digits[i];
+        d.n = i + 1;
+    }
+    while (d.n > 0 && d.digits[d.n - 1] == '0')
+        --d.n;
+}
+
+// True when x is exactly the decimal d (only asked for in the rare candidate tie case).
+bool IsExactly(double x, const Decimal& d) {
+    char buf[800];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 770);
+    const Decimal exact = ParseScientific(buf, r.ptr);
+    return exact.n == d.n && exact.exp == d.exp && std::memcmp(exact.digits, d.digits, d.n) == 0;
+}
+
+// The exact value of a finite, nonzero double rounded to 15 significant digits, ties away from zero.
+Decimal DoubleDigits15(double x) {
+    char buf[40];
+    if (std::fabs(x) >= DBL_MIN) {
+        // For normal doubles the shortest round-trip digits, when there are at most 15, are the correctly
+        // rounded 15 digits: a double's half-ulp is below half a unit of the 15th digit.
+        auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+        Decimal d = ParseScientific(buf, r.ptr);
+        if (d.n <= 15) return d;
+        // Only an exact 16-digit value ending in 5 is a tie; to_chars would round it to even.
+        if (d.n == 16 && d.digits[15] == '5' && IsExactly(x, d)) {
+            RoundDigits(d, 15);
+            return d;
+        }
+    }
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    return ParseScientific(buf, r.ptr);
+}
+
+Decimal SingleDigits(float x) {
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    return ParseScientific(buf, r.ptr);
+}
+
+template <class Out> bool PutSpecial(Out& out, double x) {
+    if (std::isnan(x))
+        out.ascii("NAN", 3);
+    else if (std::isinf(x))
+        x < 0 ? out.ascii("-INF", 4) : out.ascii("INF", 3);
+    else if (x == 0)
+        out.put(u'0');
+    else
+        return false;
+    return true;
+}
+
+// The general layout: plain notation for 1e-5 <= |r| < 1e15, else mantissa E exponent.
+template <class Out> void PutGeneral(Out& out, const Decimal& d, QChar decimalSeparator) {
+    if (d.n == 0) {
+        out.put(u'0');
+        return;
+    }
+    if (d.neg) out.put(u'-');
+    if (d.exp >= 15 || d.exp < -5) {
+        out.put(static_cast<char16_t>(d.digits[0]));
+        if (d.n > 1) {
+            out.put(decimalSeparator);
+            out.ascii(d.digits + 1, static_cast<size_t>(d.n - 1));
+        }
+        out.put(u'E');
+        PutNumber(out, d.exp);
+    } else if (d.exp >= 0) {
+        const int intDigits = d.exp + 1;
+        out.ascii(d.digits, static_cast<size_t>(std::min(intDigits, d.n)));
+        for (int i = d.n; i < intDigits; ++i)
+            out.put(u'0');
+        if (d.n > intDigits) {
+            out.put(decimalSeparator);
+            out.ascii(d.digits + intDigits, static_cast<size_t>(d.n - intDigits));
+        }
+    } else {
+        out.put(u'0');
+        out.put(decimalSeparator);
+        for (int i = -1; i > d.exp; --i)
+            out.put(u'0');
+        out.ascii(d.digits, static_cast<size_t>(d.n));
+    }
+}
+
+template <class Out> void PutDouble(Out& out, double x, const TFormatSettings& fs) {
+    if (!PutSpecial(out, x)) PutGeneral(out, DoubleDigits15(x), fs.DecimalSeparator);
+}
+
+template <class Out> void PutSingle(Out& out, float x, const TFormatSettings& fs) {
+    if (!PutSpecial(out, x)) PutGeneral(out, SingleDigits(x), fs.DecimalSeparator);
+}
+
+template <class Out> void PutBcd(Out& out, const TBcd& b, const TFormatSettings& fs) {
+    // Magnitude without overflow for the most negative value.
+    const uint64_t mag =
+        b.unscaled < 0 ? 0 - static_cast<uint64_t>(b.unscaled) : static_cast<uint64_t>(b.unscaled);
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, mag);
+    int len = static_cast<int>(r.ptr - buf);
+    if (mag != 0 && b.unscaled < 0) out.put(u'-');
+    if (b.scale <= 0) {
+        out.ascii(buf, static_cast<size_t>(len));
+        if (mag != 0)
+            for (int i = 0; i < -b.scale; ++i)
+                out.put(u'0');
+        return;
+    }
+    int fracLen = b.scale;
+    int intLen = len - fracLen;
+    int fracEnd = len; // drop trailing zeros of the fraction
+    while (fracEnd > std::max(intLen, 0) && buf[fracEnd - 1] == '0')
+        --fracEnd;
+    if (intLen > 0)
+        out.ascii(buf, static_cast<size_t>(intLen));
+    else
+        out.put(u'0');
+    if (fracEnd > std::max(intLen, 0)) {
+        out.put(fs.DecimalSeparator);
+        for (int i = intLen; i < 0; ++i)
+            out.put(u'0');
+        const int from = std::max(intLen, 0);
+        out.ascii(buf + from, static_cast<size_t>(fracEnd - from));
+    }
+}
+
+// ------------------------------------------------------------------ dates and times
+
+template <class Out>
+void PutDateTime(Out& out, QStringView pattern, const TSqlDate& date, const TSqlTime& time,
+                 const TFormatSettings& fs) {
+    const qsizetype n = pattern.size();
+    bool afterHour = false; // "m" right after an hour token means minutes
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = pattern[i];
+        if (c == u'"' || c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < n && pattern[j] != c)
+                ++j;
+            out.text(pattern.mid(i + 1, j - i - 1));
+            i = j < n ? j + 1 : j;
+            continue;
+        }
+        const char16_t lc = c.toLower().unicode();
+        qsizetype run = 1;
+        while (i + run < n && pattern[i + run].toLower() == QChar(lc))
+            ++run;
+        switch (lc) {
+        case u'd':
+            PutNumber(out, date.day, run >= 2 ? 2 : 1);
+            break;
+        case u'y':
+            if (run <= 2)
+                PutNumber(out, ((date.year % 100) + 100) % 100, 2);
+            else
+                PutNumber(out, date.year, 4);
+            break;
+        case u'm':
+            PutNumber(out, afterHour ? time.minute : date.month, run >= 2 ? 2 : 1);
+            break;
+        case u'n':
+            PutNumber(out, time.minute, run >= 2 ? 2 : 1);
+            break;
+        case u'h':
+            PutNumber(out, time.hour, run >= 2 ? 2 : 1);
+            break;
+        case u's':
+            PutNumber(out, time.second, run >= 2 ? 2 : 1);
+            break;
+        case u'z':
+            PutNumber(out, time.fraction / 10, run >= 2 ? 3 : 1);
+            break;
+        case u'/':
+        case u':':
+            out.put(lc == u'/' ? fs.DateSeparator : fs.TimeSeparator);
+            ++i;
+            continue; // separators, like literals, leave the hour context alone
+        default:
+            out.put(c);
+            ++i;
+            continue;
+        }
+        afterHour = lc == u'h';
+        i += run;
+    }
+}
+
+bool IsMidnight(const TSqlTime& t) {
+    // Below one millisecond counts as nothing.
+    return t.hour == 0 && t.minute == 0 && t.second == 0 && t.fraction < 10;
+}
+
+template <class Out> void PutTimeStamp(Out& out, const TSqlTimeStamp& ts, const TFormatSettings& fs) {
+    PutDateTime(out, fs.ShortDateFormat, ts.date, ts.time, fs);
+    if (IsMidnight(ts.time)) return;
+    out.put(u' ');
+    PutDateTime(out, fs.LongTimeFormat, ts.date, ts.time, fs);
+}
+
+template <class Out> struct VariantWriter {
+    Out& out;
+    const TFormatSettings& fs;
+    void operator()(std::monostate) const {}
+    void operator()(bool b) const { b ? out.ascii("True", 4) : out.ascii("False", 5); }
+    void operator()(int64_t i) const { PutNumber(out, i); }
+    void operator()(double d) const { PutDouble(out, d, fs); }
+    void operator()(float f) const { PutSingle(out, f, fs); }
+    void operator()(const QString& s) const { out.text(s); }
+    void operator()(const TBcd& b) const { PutBcd(out, b, fs); }
+    void operator()(const TSqlDate& d) const { PutDateTime(out, fs.ShortDateFormat, d, TSqlTime{}, fs); }
+    void operator()(const TSqlTime& t) const { PutDateTime(out, fs.LongTimeFormat, TSqlDate{}, t, fs); }
+    void operator()(const TSqlTimeStamp& ts) const { PutTimeStamp(out, ts, fs); }
+    void operator()(const QByteArray& b) const {
+        out.text(DecodeWindows1252(b.constData(), static_cast<size_t>(b.size())));
+    }
+};
+
+} // namespace
+
+QString VarToStr(const TVariant& value, const TFormatSettings& fs) {
+    if (auto s = std::get_if<QString>(&value)) return *s;
+    QString text;
+    WideOut out{text};
+    std::visit(VariantWriter<WideOut>{out, fs}, value);
+    return text;
+}
+
+bool AppendAsciiVarText(const TVariant& value, std::string& out, const TFormatSettings& fs) {
+    return AsAscii(out, [&](AsciiOut& o) { std::visit(VariantWriter<AsciiOut>{o, fs}, value); });
+}
+
+void AppendIntegerText(int64_t value, std::string& out) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, r.ptr);
+}
+
+bool AppendFloatText(double value, std::string& out, const TFormatSettings& fs) {
+    return AsAscii(out, [&](AsciiOut& o) { PutDouble(o, value, fs); });
+}
+
+bool AppendSingleText(float value, std::string& out, const TFormatSettings& fs) {
+    return AsAscii(out, [&](AsciiOut& o) { PutSingle(o, value, fs); });
+}
+
+bool AppendBcdText(const TBcd& value, std::string& out, const TFormatSettings& fs) {
+    return AsAscii(out, [&](AsciiOut& o) { PutBcd(o, value, fs); });
+}
+
+bool AppendDateText(const TSqlDate& value, std::string& out, const TFormatSettings& fs) {
+    return AsAscii(out, [&](AsciiOut& o) { PutDateTime(o, fs.ShortDateFormat, value, TSqlTime{}, fs); });
+}
+
+bool AppendTimeText(const TSqlTime& value, std::string& out, const TFormatSettings& fs) {
+    return AsAscii(out, [&](AsciiOut& o) { PutDateTime(o, fs.LongTimeFormat, TSqlDate{}, value, fs); });
+}
+
+bool AppendTimeStampText(const TSqlTimeStamp& value, std::string& out, const TFormatSettings& fs) {
+    return AsAscii(out, [&](AsciiOut& o) { PutTimeStamp(o, value, fs); });
+}
+
+QString FormatDateTime(const QString& pattern, const TSqlTimeStamp& value, const TFormatSettings& fs) {
+    QString text;
+    WideOut out{text};
+    PutDateTime(out, pattern, value.date, value.time, fs);
+    return text;
+}
+
+// ------------------------------------------------------------------ number patterns
+
+namespace {
+
+// One section of a number pattern, with the counts its placeholders give.
+struct PatternSection {
+    QStringView text;
+    int intPlaceholders = 0;
+    int minIntDigits = 0; // placeholders from the first integer "0" to the decimal point
+    int fracPlaceholders = 0;
+    int minFracDigits = 0; // up to the last fraction "0"
+    bool grouping = false;
+    bool scientific = false;
+};
+
+// Splits at ";" outside quotes; at most three sections.
+std::vector<QStringView> SplitSections(QStringView pattern) {
+    std::vector<QStringView> sections;
+    qsizetype start = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u';' && sections.size() < 2) {
+            sections.push_back(pattern.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    sections.push_back(pattern.mid(start));
+    return sections;
+}
+
+bool IsExponentAt(QStringView s, qsizetype i) {
+    return (s[i] == u'E' || s[i] == u'e') && i + 1 < s.size() && (s[i + 1] == u'+' || s[i + 1] == u'-');
+}
+
+PatternSection AnalyseSection(QStringView text) {
+    PatternSection p;
+    p.text = text;
+    bool afterPoint = false;
+    int firstIntZero = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"' || c == u'\'') {
+            while (++i < text.size() && text[i] != c) {
+            }
+        } else if (IsExponentAt(text, i)) {
+            p.scientific = true;
+            break; // what follows are exponent digits and literals
+        } else if (c == u'0' || c == u'#') {
+            if (afterPoint) {
+                ++p.fracPlaceholders;
+                if (c == u'0') p.minFracDigits = p.fracPlaceholders;
+            } else {
+                if (c == u'0' && firstIntZero < 0) firstIntZero = p.intPlaceholders;
+                ++p.intPlaceholders;
+            }
+        } else if (c == u'.' && !afterPoint) {
+            afterPoint = true;
+        } else if (c == u',') {
+            p.grouping = true;
+        }
+    }
+    p.minIntDigits = firstIntZero < 0 ? 0 : p.intPlaceholders - firstIntZero;
+    return p;
+}
+
+// The digits a section shows: integer part, fraction, exponent.
+struct PatternDigits {
+    std::string intPart;
+    std::string fracPart;
+    int exponent = 0;
+};
+
+PatternDigits PlainDigits(Decimal d, const PatternSection& p) {
+    RoundDigits(d, d.exp + 1 + p.fracPlaceholders);
+    PatternDigits r;
+    auto digitAt = [&](int power) { // the digit of 10^power
+        const int index = d.exp - power;
+        return index >= 0 && index < d.n ? d.digits[index] : '0';
+    };
+    if (d.n > 0)
+        for (int power = d.exp; power >= 0; --power)
+            r.intPart.push_back(digitAt(power));
+    while (static_cast<int>(r.intPart.size()) < p.minIntDigits)
+        r.intPart.insert(r.intPart.begin(), '0');
+    for (int k = 1; k <= p.fracPlaceholders; ++k)
+        r.fracPart.push_back(d.n > 0 ? digitAt(-k) : '0');
+    while (static_cast<int>(r.fracPart.size()) > p.minFracDigits && r.fracPart.back() == '0')
+        r.fracPart.pop_back();
+    return r;
+}
+
+PatternDigits ScientificDigits(Decimal d, const PatternSection& p) {
+    RoundDigits(d, 1 + p.fracPlaceholders);
+    PatternDigits r;
+    r.intPart.push_back(d.n > 0 ? d.digits[0] : '0');
+    for (int k = 1; k <= p.fracPlaceholders; ++k)
+        r.fracPart.push_back(k < d.n ? d.digits[k] : '0');
+    while (static_cast<int>(r.fracPart.size()) > p.minFracDigits && r.fracPart.back() == '0')
+        r.fracPart.pop_back();
+    r.exponent = d.n > 0 ? d.exp : 0;
+    return r;
+}
+
+QString RenderSection(const PatternSection& p, const PatternDigits& digits, bool minus,
+                      const TFormatSettings& fs) {
+    QString out;
+    const bool anyNonZero = (digits.intPart + digits.fracPart).find_first_not_of('0') != std::string::npos;
+    if (minus && anyNonZero) out.append(u'-');
+    const int len = static_cast<int>(digits.intPart.size());
+    bool intDone = false;
+    auto putIntDigits = [&](int from, int to) { // positions [from, to) of the integer digits
+        for (int q = std::max(from, 0); q < to; ++q) {
+            out.append(QLatin1Char(digits.intPart[q]));
+            const int rest = len - 1 - q;
+            if (p.grouping && !p.scientific && rest > 0 && rest % 3 == 0 && !fs.ThousandSeparator.isNull())
+                out.append(fs.ThousandSeparator);
+        }
+    };
+    auto finishInt = [&] {
+        if (!intDone) putIntDigits(0, len);
+        intDone = true;
+    };
+    int intIndex = 0, fracIndex = 0;
+    bool afterPoint = false;
+    const QStringView s = p.text;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'"' || c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < s.size() && s[j] != c)
+                ++j;
+            out.append(s.mid(i + 1, j - i - 1));
+            i = j;
+        } else if (IsExponentAt(s, i)) {
+            finishInt();
+            out.append(c);
+            const bool alwaysSign = s[i + 1] == u'+';
+            if (digits.exponent < 0)
+                out.append(u'-');
+            else if (alwaysSign)
+                out.append(u'+');
+            i += 2;
+            int minDigits = 0;
+            while (i < s.size() && s[i] == u'0') {
+                ++minDigits;
+                ++i;
+            }
+            --i;
+            QString e = QString::number(std::abs(digits.exponent));
+            out.append(QString(std::max<qsizetype>(0, minDigits - e.size()), u'0') + e);
+        } else if ((c == u'0' || c == u'#') && !afterPoint) {
+            // Placeholder k of P shows integer position len - P + k; the first also shows any excess.
+            const int pos = len - p.intPlaceholders + intIndex;
+            if (intIndex == 0)
+                putIntDigits(0, pos + 1);
+            else
+                putIntDigits(pos, pos + 1);
+            if (++intIndex == p.intPlaceholders) intDone = true;
+        } else if ((c == u'0' || c == u'#') && afterPoint) {
+            if (fracIndex < static_cast<int>(digits.fracPart.size()))
+                out.append(QLatin1Char(digits.fracPart[fracIndex]));
+            ++fracIndex;
+        } else if (c == u'.' && !afterPoint) {
+            finishInt();
+            afterPoint = true;
+            if (!digits.fracPart.empty()) out.append(fs.DecimalSeparator);
+        } else if (c != u',') {
+            out.append(c);
+        }
+    }
+    if (p.intPlaceholders == 0 && !afterPoint && p.fracPlaceholders == 0 && !p.scientific) return out;
+    finishInt();
+    return out;
+}
+
+} // namespace
+
+QString FormatFloat(const QString& pattern, double value, const TFormatSettings& fs) {
+    if (std::isnan(value) || std::isinf(value) || pattern.isEmpty()) return VarToStr(TVariant{value}, fs);
+    const std::vector<QStringView> sections = SplitSections(pattern);
+    Decimal d = value == 0 ? Decimal{} : DoubleDigits15(value);
+    QStringView section = sections[0];
+    bool minus = false;
+    if (d.n == 0) {
+        if (sections.size() > 2 && !sections[2].isEmpty()) section = sections[2];
+    } else if (d.neg) {
+        if (sections.size() > 1 && !sections[1].isEmpty())
+            section = sections[1];
+        else
+            minus = true;
+    }
+    d.neg = false;
+    const PatternSection p = AnalyseSection(section);
+    const PatternDigits digits = p.scientific ? ScientificDigits(d, p) : PlainDigits(d, p);
+    return RenderSection(p, digits, minus, fs);
 }
 
 } // namespace qrt

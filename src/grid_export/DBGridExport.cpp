@@ -1,0 +1,311 @@
+#include "DBGridExport.h"
+
+#include "ExportDocument.h"
+#include "platform/rtl/FileError.h"
+#include "platform/rtl/ValueText.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace qrt {
+
+// ---------------------------------------------------------------- TCustomDBGridExport
+
+bool TCustomDBGridExport::ExportGrid() {
+    if (!Grid) throw EExportDBGridException(QStringLiteral("No grid assigned"));
+    if (!Grid->DataSource() || !Grid->DataSource()->DataSet())
+        throw EExportDBGridException(QStringLiteral("Dataset or DataSource unassigned"));
+    ReadGridColumns();
+    const bool result = WriteRecords();
+    if (result) SaveOutput();
+    CloseOutput();
+    return result;
+}
+
+void TCustomDBGridExport::Notification(const void* component, TOperation operation) {
+    if (operation == TOperation::opRemove && component != nullptr && component == Grid) Grid = nullptr;
+}
+
+bool TCustomDBGridExport::CanExportField(TFieldType type) {
+    using F = TFieldType;
+    switch (type) {
+    case F::ftUnknown:
+    case F::ftBlob:
+    case F::ftGraphic:
+    case F::ftParadoxOle:
+    case F::ftDBaseOle:
+    case F::ftTypedBinary:
+    case F::ftCursor:
+    case F::ftADT:
+    case F::ftArray:
+    case F::ftReference:
+    case F::ftDataSet:
+    case F::ftOraBlob:
+    case F::ftOraClob:
+    case F::ftVariant:
+    case F::ftInterface:
+    case F::ftIDispatch:
+    case F::ftGuid:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool TCustomDBGridExport::ReportProgress(uint32_t min, uint32_t max, uint32_t position, const QString& text) {
+    bool aContinue = true;
+    if (OnProgress) OnProgress(*this, min, max, position, text, aContinue);
+    return aContinue;
+}
+
+void TCustomDBGridExport::SaveOutput() {
+    // Only a file: a folder of that name is left alone.
+    if (QFileInfo(FileName).isFile()) QFile::remove(FileName);
+}
+
+TVariant TCustomDBGridExport::ReadFieldValue(TField& field) {
+    if (UseFieldGetText && field.OnGetText) {
+        QString text;
+        field.OnGetText(field, text, true);
+        return text;
+    }
+    return field.Value();
+}
+
+void TCustomDBGridExport::ReadGridColumns() {
+    const TDBGridColumns& columns = Grid->Columns();
+    FColumnCount = columns.Count();
+    FRecordColumns.assign(static_cast<size_t>(FColumnCount), TRecordColumn{});
+    for (int i = 0; i < FColumnCount; ++i) {
+        TRecordColumn& entry = FRecordColumns[static_cast<size_t>(i)];
+        entry.Column = &columns[i];
+        entry.Visible = entry.Column->Visible;
+        entry.ColumnName = entry.Column->Title.Caption;
+        entry.Field = entry.Column->Field;
+        entry.Exportable = entry.Visible && entry.Field && CanExportField(*entry.Field);
+    }
+}
+
+void TCustomDBGridExport::ReportFailure() {
+    const std::exception_ptr failure = std::current_exception();
+    if (!failure) return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        FLastExceptionMessage = QString::fromUtf8(e.what());
+    } catch (...) {
+        // A failure without a message leaves LastExceptionMessage as it was.
+    }
+    if (!Silent) std::rethrow_exception(failure);
+    if (OnException) OnException(*this);
+}
+
+// ---------------------------------------------------------------- TDBGridCSVExport
+
+TDBGridCSVExport::TDBGridCSVExport() {
+    SetExportSeparator(esTab);
+    Caption = QStringLiteral("Exporting to CSV/Text...");
+}
+
+TDBGridCSVExport::~TDBGridCSVExport() = default;
+
+void TDBGridCSVExport::SetDestination(TExportDestination destination) {
+    FDestination = destination;
+    Caption = destination == edClipboard ? QStringLiteral("Exporting to Clipboard...")
+                                         : QStringLiteral("Exporting to CSV/Text...");
+}
+
+void TDBGridCSVExport::SetExportSeparator(TExportSeparator separator) {
+    FExportSeparator = separator;
+    Separator = SeparatorText(separator);
+}
+
+QString TDBGridCSVExport::SeparatorText(TExportSeparator separator) {
+    switch (separator) {
+    case esSemiColon:
+        return QStringLiteral(";");
+    case esComma:
+        return QStringLiteral(",");
+    case esSpace:
+        return QStringLiteral(" ");
+    case esPipe:
+        return QStringLiteral("|");
+    case esTab:
+        break;
+    }
+    return QStringLiteral("\t");
+}
+
+void TDBGridCSVExport::WriteHeader() {
+    QString header;
+    for (const TRecordColumn& entry : FRecordColumns) {
+        if (!entry.Visible) continue;
+        if (header.isEmpty())
+            header = entry.ColumnName;
+        else
+            header += Separator + entry.ColumnName;
+    }
+    FDocument->Encoding().Append(header, FDocument->Buffer());
+    FDocument->EndLine();
+}
+
+// The quoted form: the text in double quotes with each double quote doubled.
+void TDBGridCSVExport::AppendAsciiCell(std::string& out) {
+    const bool quote = QuoteEveryTime ||
+                       (sepIsAscii_ && !sepAscii_.empty() && scratch_.find(sepAscii_) != std::string::npos);
+    const TEncoding& encoding = FDocument->Encoding();
+    if (!quote) {
+        encoding.AppendAscii(scratch_, out);
+        return;
+    }
+    encoding.AppendAscii("\"", out);
+    size_t from = 0;
+    for (size_t q = scratch_.find('"'); q != std::string::npos; q = scratch_.find('"', from)) {
+        encoding.AppendAscii(std::string_view(scratch_).substr(from, q + 1 - from), out);
+        encoding.AppendAscii("\"", out);
+        from = q + 1;
+    }
+    encoding.AppendAscii(std::string_view(scratch_).substr(from), out);
+    encoding.AppendAscii("\"", out);
+}
+
+void TDBGridCSVExport::AppendTextCell(const QString& text, std::string& out) {
+    const TEncoding& encoding = FDocument->Encoding();
+    if (QuoteEveryTime || (!Separator.isEmpty() && text.contains(Separator))) {
+        QString quoted = text;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        encoding.Append(QString(u'"' + quoted + u'"'), out);
+    } else {
+        encoding.Append(text, out);
+    }
+}
+
+// One guarded unit: NULL test, reading, converting, quoting, appending. Nothing reaches out before the text
+// is complete, so a failure leaves the cell empty.
+void TDBGridCSVExport::AppendCell(TField& field, std::string& out) {
+    if (field.IsNull()) return;
+    if (!(UseFieldGetText && field.OnGetText)) {
+        // Fast path: the same text VarToStr(ReadFieldValue(field)) gives, written from the native value.
+        scratch_.clear();
+        if (field.AppendAsciiText(scratch_)) {
+            AppendAsciiCell(out);
+            return;
+        }
+    }
+    AppendTextCell(VarToStr(ReadFieldValue(field)), out);
+}
+
+void TDBGridCSVExport::WriteRecordLine(bool& result) {
+    std::string& out = FDocument->Buffer();
+    for (TRecordColumn& entry : FRecordColumns) {
+        if (entry.Exportable) {
+            try {
+                AppendCell(*entry.Field, out);
+            } catch (...) {
+                result = false;
+                ReportFailure(); // raises again unless Silent
+            }
+        }
+        if (entry.Visible) out.append(sepBytes_);
+    }
+    FDocument->EndLine();
+}
+
+// Back to the record that was current before the walk; the bookmark is released and the controls are
+// enabled on every way out.
+void TDBGridCSVExport::RestorePosition(TDataSet& ds, TBookmark& bookmark) {
+    struct Release {
+        TDataSet& ds;
+        TBookmark& bookmark;
+        ~Release() {
+            ds.FreeBookmark(bookmark);
+            ds.EnableControls();
+        }
+    } release{ds, bookmark};
+    try {
+        if (ds.BookmarkValid(bookmark)) ds.GotoBookmark(bookmark);
+    } catch (...) {
+        ReportFailure(); // leaves the result as it is
+    }
+}
+
+bool TDBGridCSVExport::WriteRecords() {
+    // The output opens first: a target that cannot be created is a file error for the caller, whatever
+    // Silent says, and nothing has been read yet.
+    FDocument.reset();
+    if (FDestination == edClipboard)
+        FDocument = TExportDocument::ForText();
+    else
+        FDocument = TExportDocument::ForFile(FileName, Encoding ? *Encoding : TEncoding::ANSI());
+
+    sepBytes_.clear();
+    FDocument->Encoding().Append(Separator, sepBytes_);
+    sepIsAscii_ =
+        std::all_of(Separator.cbegin(), Separator.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    sepAscii_ = sepIsAscii_ ? Separator.toStdString() : std::string();
+
+    bool result = true;
+    try {
+        if (ShowColumnName) WriteHeader();
+        TDataSet& ds = *Grid->DataSource()->DataSet();
+        const auto count = static_cast<uint32_t>(std::max(ds.RecordCount(), 0));
+        uint32_t k = 0;
+        ReportProgress(0, count, 0, Caption);
+        ds.DisableControls();
+        TBookmark bookmark = ds.GetBookmark();
+        try {
+            ds.First();
+            while (!ds.Eof()) {
+                WriteRecordLine(result);
+                ds.Next();
+                ++k;
+                if (!ReportProgress(0, count, k, Caption)) ds.Last(); // a stop: the lines so far are kept
+            }
+            ReportProgress(0, count, count, Caption);
+        } catch (...) {
+            RestorePosition(ds, bookmark);
+            throw;
+        }
+        RestorePosition(ds, bookmark);
+    } catch (const EFileError&) {
+        // The file could not be written (full disk): the caller hears it, and the target stays untouched.
+        FDocument.reset();
+        throw;
+    } catch (...) {
+        FDocument.reset();
+        ReportFailure();
+        result = false;
+    }
+    return result;
+}
+
+void TDBGridCSVExport::SaveOutput() {
+    if (!FDocument) return;
+    if (FDocument->IsFile()) {
+        // The rename replaces an existing file in one step; deleting it first would lose it on a failure.
+        try {
+            FDocument->Commit();
+        } catch (...) {
+            FDocument.reset();
+            throw;
+        }
+    } else {
+        // Checked before the old file goes, so this failure deletes nothing.
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            throw std::runtime_error(
+                "Cannot use the clipboard: the program runs without a graphical session");
+        TCustomDBGridExport::SaveOutput();
+        QGuiApplication::clipboard()->setText(FDocument->Text());
+    }
+    FDocument.reset();
+}
+
+void TDBGridCSVExport::CloseOutput() {
+    FDocument.reset();
+}
+
+} // namespace qrt

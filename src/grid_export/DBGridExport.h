@@ -1,0 +1,166 @@
+#pragma once
+// Grid exporters: write the records of a grid's dataset out of the program, column by column as the grid
+// shows them.
+//
+// TCustomDBGridExport fixes what does not depend on the output format: the binding to a grid (and through
+// its data source to a dataset), the order of an export, the column snapshot with the rule which columns can
+// be exported, how a value is read, the progress callback with its stop answer and the failure policy
+// (Silent). TDBGridCSVExport writes delimited text to a file or to the clipboard.
+//
+// Contracts:
+// - GUI thread only. The progress handler is called synchronously once per record and may let the event
+//   loop run; there is no re-entrancy guard: do not start a second export from inside it.
+// - The column snapshot refers to the grid's columns and fields without owning them; it is valid only
+//   during the export that took it.
+// - A file export streams into a temporary file beside FileName and replaces FileName only when the
+//   export succeeded: a failed, raised or disk-full export leaves the previous file as it was.
+#include "platform/data/DBGrid.h"
+#include "platform/rtl/TextEncoding.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qrt {
+
+// Misuse of an exporter: nothing bound to export.
+class EExportDBGridException : public std::runtime_error {
+public:
+    explicit EExportDBGridException(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The component notices of the platform: a component was added to or is being removed from its owner.
+enum class TOperation { opInsert, opRemove };
+
+enum TExportSeparator : int { esTab, esSemiColon, esComma, esSpace, esPipe };
+enum TExportDestination : int { edFile, edClipboard };
+
+class TCustomDBGridExport;
+using TExportProgressEvent = std::function<void(TCustomDBGridExport& sender, uint32_t min, uint32_t max,
+                                                uint32_t position, const QString& text, bool& aContinue)>;
+using TExportNotifyEvent = std::function<void(TCustomDBGridExport& sender)>;
+
+// One entry of the column snapshot.
+struct TRecordColumn {
+    bool Visible = false;
+    bool Exportable = false; // visible, with a field of an exportable type
+    QString ColumnName;      // the caption of the column's title
+    TColumn* Column = nullptr;
+    TField* Field = nullptr; // may be none
+};
+
+class TCustomDBGridExport {
+public:
+    TCustomDBGridExport() = default;
+    virtual ~TCustomDBGridExport() = default;
+    TCustomDBGridExport(const TCustomDBGridExport&) = delete;
+    TCustomDBGridExport& operator=(const TCustomDBGridExport&) = delete;
+
+    QString Caption;              // text of every progress report
+    bool UseFieldGetText = false; // read values through the fields' text handlers
+    TDBGrid* Grid = nullptr;      // not owned
+    QString FileName;
+    bool Silent = true; // true: failures go to OnException and are swallowed; false: they reach the caller
+    TExportProgressEvent OnProgress;
+    TExportNotifyEvent OnException;
+    // Message of the last failure reported; never cleared by an export.
+    const QString& LastExceptionMessage() const { return FLastExceptionMessage; }
+
+    // Runs one export: snapshot, WriteRecords, SaveOutput when it answered true, CloseOutput. Answers what
+    // WriteRecords answered. Raises EExportDBGridException "No grid assigned" or "Dataset or DataSource
+    // unassigned" before anything is read, written or deleted. Catches nothing else.
+    bool ExportGrid();
+
+    // The owner's notice: when the bound grid is being removed, Grid becomes none.
+    virtual void Notification(const void* component, TOperation operation);
+
+    // False for the 17 field types whose values cannot be written as text (ftUnknown, ftBlob, ftGraphic,
+    // the OLE, binary, cursor, object, array, reference, dataset, Oracle LOB, variant, interface and GUID
+    // types).
+    static bool CanExportField(TFieldType type);
+    static bool CanExportField(const TField& field) { return CanExportField(field.DataType()); }
+
+protected:
+    // Calls OnProgress (when assigned) and answers its continue flag; true without a handler.
+    virtual bool ReportProgress(uint32_t min, uint32_t max, uint32_t position, const QString& text);
+    // Builds the output; answers whether it may be saved.
+    virtual bool WriteRecords() = 0;
+    // Deletes an existing file named FileName; concrete exporters extend it.
+    virtual void SaveOutput();
+    virtual void CloseOutput() = 0;
+    // The field's text-handler text when UseFieldGetText is set and the field has a handler, else its Value.
+    // No NULL test. The CSV writer asks it only where a text handler is used or a value's text is not
+    // ASCII; elsewhere it writes the same text straight from the stored value (no variant per value).
+    virtual TVariant ReadFieldValue(TField& field);
+
+    void ReadGridColumns();
+    // Only inside a handler that caught a failure: stores its message in LastExceptionMessage; then with
+    // Silent false raises it again, with Silent true calls OnException and lets it go.
+    void ReportFailure();
+
+    int FColumnCount = 0;
+    std::vector<TRecordColumn> FRecordColumns;
+
+private:
+    QString FLastExceptionMessage;
+};
+
+class TCustomDBGridTextExport : public TCustomDBGridExport {
+public:
+    // Output encoding, not owned; none means Windows-1252 without a byte-order mark.
+    const TEncoding* Encoding = nullptr;
+};
+
+class TExportDocument;
+
+// Delimited text: an optional header line of column captions, then one line per record in which every
+// visible column gives its cell followed by the separator. A value is quoted when it contains the separator
+// or QuoteEveryTime is set; lines end with CR LF.
+class TDBGridCSVExport : public TCustomDBGridTextExport {
+public:
+    TDBGridCSVExport();
+    ~TDBGridCSVExport() override;
+
+    bool ShowColumnName = true;
+    bool QuoteEveryTime = true;
+    // The separator text written; any text. Setting ExportSeparator replaces it.
+    QString Separator;
+
+    TExportDestination Destination() const { return FDestination; }
+    // Also sets Caption to "Exporting to CSV/Text..." or "Exporting to Clipboard...".
+    void SetDestination(TExportDestination destination);
+    TExportSeparator ExportSeparator() const { return FExportSeparator; }
+    // Also sets Separator to the choice's text.
+    void SetExportSeparator(TExportSeparator separator);
+    static QString SeparatorText(TExportSeparator separator);
+
+protected:
+    bool WriteRecords() override;
+    void SaveOutput() override;
+    void CloseOutput() override;
+
+private:
+    void WriteHeader();
+    void WriteRecordLine(bool& result);
+    void AppendCell(TField& field, std::string& out);
+    void AppendAsciiCell(std::string& out);
+    void AppendTextCell(const QString& text, std::string& out);
+    void RestorePosition(TDataSet& ds, TBookmark& bookmark);
+
+    std::unique_ptr<TExportDocument> FDocument;
+    TExportDestination FDestination = edFile;
+    TExportSeparator FExportSeparator = esTab;
+
+    // Per export: the separator as encoded bytes and, when it is ASCII, as the text the quoting test looks
+    // for.
+    std::string sepBytes_;
+    std::string sepAscii_;
+    bool sepIsAscii_ = true;
+    std::string scratch_; // one cell's ASCII text; reused, so the hot path does no heap work
+};
+
+} // namespace qrt

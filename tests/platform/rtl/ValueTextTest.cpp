@@ -1,0 +1,184 @@
+#include "platform/rtl/ValueText.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+using namespace qrt;
+
+namespace {
+
+// The formats the program fixes at start-up.
+TFormatSettings StartupFormats() {
+    TFormatSettings fs;
+    fs.ThousandSeparator = QChar();
+    fs.DecimalSeparator = u',';
+    fs.DateSeparator = u'.';
+    fs.ShortDateFormat = QStringLiteral("DD.MM.YYYY");
+    fs.ShortTimeFormat = QStringLiteral("HH:mm:ss");
+    fs.LongTimeFormat = QStringLiteral("HH:mm:ss");
+    return fs;
+}
+
+struct VarCase {
+    TVariant value;
+    const char* text;
+};
+
+TSqlTimeStamp Stamp(int h, int m, int s, int fraction = 0) {
+    return {{2020, 3, 5}, {h, m, s, fraction}};
+}
+
+const VarCase kVarCases[] = {
+    {TVariant{}, ""},
+    {true, "True"},
+    {false, "False"},
+    {int64_t{0}, "0"},
+    {int64_t{-42}, "-42"},
+    {std::numeric_limits<int64_t>::min(), "-9223372036854775808"},
+    // ftFloat: 15 significant digits, plain between 1e-5 and 1e15, exponent form outside.
+    {2.5, "2,5"},
+    {0.1 + 0.2, "0,3"},
+    {2.0 / 3.0, "0,666666666666667"},
+    {-100.0, "-100"},
+    {999999999999999.0, "999999999999999"},
+    {999999999999999.9, "1E15"},
+    {1e15, "1E15"},
+    {1e20, "1E20"},
+    {123456789012345678.0, "1,23456789012346E17"},
+    {1e-5, "0,00001"},
+    {9.9999e-6, "9,9999E-6"},
+    {1.5e-7, "1,5E-7"},
+    {1e308, "1E308"},
+    {DBL_MAX, "1,79769313486232E308"},
+    {5e-324, "4,94065645841247E-324"},
+    {-0.0, "0"},
+    {std::nan(""), "NAN"},
+    {std::numeric_limits<double>::infinity(), "INF"},
+    {-std::numeric_limits<double>::infinity(), "-INF"},
+    // Exact ties at the 16th digit go away from zero (round-half-even would give ...344).
+    {1234567890123445.0, "1,23456789012345E15"},
+    {-1234567890123445.0, "-1,23456789012345E15"},
+    {1234567890123455.0, "1,23456789012346E15"},
+    // ftSingle: shortest digits of the single-precision value.
+    {0.1f, "0,1"},
+    {16777216.0f, "16777216"},
+    {3.4028235e38f, "3,4028235E38"},
+    {1e-45f, "1E-45"},
+    {-0.0f, "0"},
+    {std::numeric_limits<float>::quiet_NaN(), "NAN"},
+    // BCD: exact, fraction without trailing zeros.
+    {TBcd{12345, 2}, "123,45"},
+    {TBcd{-5, 1}, "-0,5"},
+    {TBcd{100, 2}, "1"},
+    {TBcd{-120, 2}, "-1,2"},
+    {TBcd{7, 3}, "0,007"},
+    {TBcd{0, 3}, "0"},
+    {TBcd{5, -2}, "500"},
+    {TBcd{std::numeric_limits<int64_t>::min(), 4}, "-922337203685477,5808"},
+    // Time stamps: the time is left out only when all of h, m, s and ms are 0.
+    {Stamp(14, 7, 9), "05.03.2020 14:07:09"},
+    {Stamp(0, 0, 0), "05.03.2020"},
+    {Stamp(0, 0, 0, 5), "05.03.2020"}, // below a millisecond
+    {Stamp(0, 0, 0, 10), "05.03.2020 00:00:00"},
+    {TSqlDate{1999, 12, 31}, "31.12.1999"},
+    {TSqlTime{0, 0, 0, 0}, "00:00:00"},
+    {TSqlTime{23, 59, 59, 9999}, "23:59:59"},
+    {QStringLiteral("a;\"b\"\r\n"), "a;\"b\"\r\n"},
+};
+
+} // namespace
+
+TEST(ValueText, VarToStrAndAsciiFastPathAgree) {
+    const TFormatSettings fs = StartupFormats();
+    for (const VarCase& c : kVarCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(VarToStr(c.value, fs), QString::fromUtf8(c.text));
+        std::string out = "x";
+        ASSERT_TRUE(AppendAsciiVarText(c.value, out, fs));
+        EXPECT_EQ(out, std::string("x") + c.text);
+    }
+}
+
+TEST(ValueText, NonAsciiTextFallsBackAndLeavesBufferAlone) {
+    TFormatSettings fs = StartupFormats();
+    fs.DecimalSeparator = QChar(0x00B7); // middle dot
+    fs.ShortDateFormat = QStringLiteral("d 'März' yyyy");
+    const VarCase cases[] = {{2.5, "2·5"},
+                             {TSqlDate{2020, 3, 5}, "5 März 2020"},
+                             {QStringLiteral("Grüße"), "Grüße"},
+                             {QByteArray("\x80\xFC"), "€ü"},
+                             {QString(QChar(0)) + u'x', ""}};
+    for (const VarCase& c : cases) {
+        std::string out = "keep";
+        if (c.text[0] == 0) { // a NUL is ASCII and stays in the text
+            EXPECT_TRUE(AppendAsciiVarText(c.value, out, fs));
+            EXPECT_EQ(out, std::string("keep\0x", 6));
+            continue;
+        }
+        EXPECT_EQ(VarToStr(c.value, fs), QString::fromUtf8(c.text));
+        EXPECT_FALSE(AppendAsciiVarText(c.value, out, fs));
+        EXPECT_EQ(out, "keep");
+    }
+}
+
+TEST(ValueText, DateTimePatternTokens) {
+    TFormatSettings fs = StartupFormats();
+    fs.TimeSeparator = u'.';
+    const TSqlTimeStamp ts{{2020, 3, 5}, {14, 7, 9, 450}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"d/m/yy", "5.3.20"},
+        {"yyyy-mm-dd hh:nn:ss", "2020-03-05 14.07.09"},
+        {"HH 'Uhr' mm", "14 Uhr 07"}, // minutes: the token before was an hour
+        {"h:m", "14.7"},
+        {"dd mm", "05 03"}, // month
+        {"s.zzz z", "9.045 45"},
+        {"\"dd\" DD", "dd 05"},
+    };
+    for (const auto& [pattern, text] : cases)
+        EXPECT_EQ(FormatDateTime(QString::fromUtf8(pattern), ts, fs), QString::fromUtf8(text)) << pattern;
+}
+
+TEST(ValueText, FormatFloatPatterns) {
+    TFormatSettings fs = StartupFormats();
+    fs.ThousandSeparator = u'.';
+    struct Case {
+        const char* pattern;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"0.00", 1.005, "1,01"}, // the 15-digit value rounds half away
+        {"0.00 mV", 2.5, "2,50 mV"},
+        {"0.000", -0.0005, "-0,001"},
+        {"#,##0.0", 1234567.89, "1.234.567,9"},
+        {"#,##0", -999.5, "-1.000"},
+        {"#.##", 0.5, ",5"},
+        {"0.##", 1.0, "1"},
+        {"000", 7, "007"},
+        {"#", 0, ""},
+        {"0", 2.5, "3"},
+        {"0", -2.5, "-3"},
+        {"0", -0.4, "0"}, // no minus before a zero result
+        {"0.0;(0.0);'zero'", -1.25, "(1,3)"},
+        {"0.0;(0.0);'zero'", 0, "zero"},
+        {"0.0;;'zero'", -1.25, "-1,3"}, // empty negative section: the positive one with a minus
+        {"0.00E+00", 12345, "1,23E+04"},
+        {"0.0e-0", 0.00012, "1,2e-4"},
+        {"0.0E-00", 12345, "1,2E04"},
+        {"\"#\"0 'x;y'", 5, "#5 x;y"},
+        {"0", 1e20, "100000000000000000000"},
+        {"0.00", 1e-10, "0,00"},
+        {"", 1.5, "1,5"},
+        {"0.00", std::nan(""), "NAN"},
+        {"0.00", -std::numeric_limits<double>::infinity(), "-INF"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat(QString::fromUtf8(c.pattern), c.value, fs), QString::fromUtf8(c.text))
+            << c.pattern << " " << c.value;
+
+    fs.ThousandSeparator = QChar(); // no thousands separator, as at start-up
+    EXPECT_EQ(FormatFloat(QStringLiteral("#,##0"), 1234567, fs), QStringLiteral("1234567"));
+}
