@@ -8,24 +8,24 @@ using namespace Firebird;
 
 // ---------------------------------------------------------------- driver link
 
-std::shared_ptr<fb::Client> TFDPhysFBDriverLink::LoadedClient()
-{
+std::shared_ptr<fb::Client> TFDPhysFBDriverLink::LoadedClient() {
     if (!loaded_) loaded_ = fb::LoadClient(VendorLib);
     return loaded_;
 }
 
-void TFDPhysFBDriverLink::Release() { loaded_.reset(); }
+void TFDPhysFBDriverLink::Release() {
+    loaded_.reset();
+}
 
 // ---------------------------------------------------------------- transactions
 
-ITransaction* StartTransaction(fb::Client& client, IAttachment* att, const std::string& tpb)
-{
+ITransaction* StartTransaction(fb::Client& client, IAttachment* att, const std::string& tpb) {
     fb::Status st(client);
-    return att->startTransaction(&st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.data()));
+    return att->startTransaction(&st, unsigned(tpb.size()),
+                                 reinterpret_cast<const unsigned char*>(tpb.data()));
 }
 
-void EndTransaction(fb::Client& client, ITransaction*& tra, bool commit)
-{
+void EndTransaction(fb::Client& client, ITransaction*& tra, bool commit) {
     if (!tra) return;
     fb::Status st(client);
     if (commit) {
@@ -55,17 +55,16 @@ void EndTransaction(fb::Client& client, ITransaction*& tra, bool commit)
 
 // ---------------------------------------------------------------- attachment
 
-static std::string Dpb(fb::Client& client, const TFDConnectionParams& params)
-{
+static std::string Dpb(fb::Client& client, const TFDConnectionParams& params) {
     fb::Status st(client);
     Ref<IXpbBuilder> dpb(client.util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
     dpb->insertString(&st, isc_dpb_user_name, params.UserName.toUtf8().constData());
-    if (!params.Password.isEmpty()) dpb->insertString(&st, isc_dpb_password, params.Password.toUtf8().constData());
+    if (!params.Password.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, params.Password.toUtf8().constData());
     return std::string(reinterpret_cast<const char*>(dpb->getBuffer(&st)), dpb->getBufferLength(&st));
 }
 
-void TFDConnection::Impl::Attach()
-{
+void TFDConnection::Impl::Attach() {
     const TFDConnectionParams& p = owner.Params;
     if (p.Database.isEmpty()) throw EDatabaseError(QStringLiteral("No database name given"));
     if (!client) client = owner.DriverLink ? owner.DriverLink->LoadedClient() : fb::LoadClient({});
@@ -80,15 +79,14 @@ void TFDConnection::Impl::Attach()
     lost = false;
 }
 
-void TFDConnection::Impl::DropAttachment()
-{
-    for (TFDQuery* q : queries) q->DropServerHandles();
+void TFDConnection::Impl::DropAttachment() {
+    for (TFDQuery* q : queries)
+        q->DropServerHandles();
     if (att) att->release();
     att = nullptr;
 }
 
-void TFDConnection::Impl::EnsureAttached()
-{
+void TFDConnection::Impl::EnsureAttached() {
     if (!att) throw EDatabaseError(QStringLiteral("The connection to the database is closed"));
     if (!lost) return;
     if (!owner.AutoReconnect)
@@ -101,8 +99,7 @@ void TFDConnection::Impl::EnsureAttached()
 
 TFDConnection::TFDConnection() : impl_(std::make_unique<Impl>(*this)) {}
 
-TFDConnection::~TFDConnection()
-{
+TFDConnection::~TFDConnection() {
     for (TFDQuery* q : std::vector<TFDQuery*>(impl_->queries)) {
         q->Close();
         q->Connection = nullptr;
@@ -117,10 +114,11 @@ TFDConnection::~TFDConnection()
     }
 }
 
-bool TFDConnection::Connected() const { return impl_->att != nullptr; }
+bool TFDConnection::Connected() const {
+    return impl_->att != nullptr;
+}
 
-void TFDConnection::SetConnected(bool connected)
-{
+void TFDConnection::SetConnected(bool connected) {
     Impl& d = *impl_;
     if (connected == Connected()) return;
     if (connected) {
@@ -128,7 +126,8 @@ void TFDConnection::SetConnected(bool connected)
         d.Attach();
         return;
     }
-    for (TFDQuery* q : std::vector<TFDQuery*>(d.queries)) q->Close();
+    for (TFDQuery* q : std::vector<TFDQuery*>(d.queries))
+        q->Close();
     try {
         fb::Status st(d.Client());
         d.att->detach(&st);
@@ -139,8 +138,7 @@ void TFDConnection::SetConnected(bool connected)
     d.lost = false;
 }
 
-void TFDConnection::ExecSQL(const QString& sql)
-{
+void TFDConnection::ExecSQL(const QString& sql) {
     Impl& d = *impl_;
     if (!Connected()) Open();
     const QByteArray text = sql.toUtf8();
@@ -158,8 +156,7 @@ void TFDConnection::ExecSQL(const QString& sql)
 }
 
 void TFDConnection::CreateDatabase(const QString& database, const QString& userName, const QString& password,
-                                   const QString& clientLibrary)
-{
+                                   const QString& clientLibrary) {
     auto client = fb::LoadClient(clientLibrary);
     try {
         fb::Status st(*client);
@@ -177,11 +174,11 @@ void TFDConnection::CreateDatabase(const QString& database, const QString& userN
     }
 }
 
-void TFDConnection::DropDatabase()
-{
+void TFDConnection::DropDatabase() {
     Impl& d = *impl_;
     if (!Connected()) Open();
-    for (TFDQuery* q : std::vector<TFDQuery*>(d.queries)) q->Close();
+    for (TFDQuery* q : std::vector<TFDQuery*>(d.queries))
+        q->Close();
     d.Run([&] {
         fb::Status st(d.Client());
         d.att->dropDatabase(&st);

@@ -19,35 +19,50 @@ struct Column {
     QString relation; // table the value comes from; empty for an expression
     QString field;    // column name in that table
     unsigned type = 0, subType = 0, charSet = 0, length = 0, offset = 0, nullOffset = 0;
+    // In a packed row: the null flag, then the value; a VARCHAR's value is the 4-byte offset of its length
+    // and bytes, which follow the fixed part of the row.
+    unsigned packedNull = 0, packedValue = 0;
     int scale = 0;
     TFieldType fieldType = TFieldType::ftUnknown;
     int size = 0;
 };
 
-TFieldType FieldTypeOf(unsigned type, unsigned subType, int scale)
-{
+TFieldType FieldTypeOf(unsigned type, unsigned subType, int scale) {
     const bool exact = scale < 0 || subType == 1 || subType == 2; // NUMERIC / DECIMAL
     switch (type) {
-    case SQL_SHORT: return exact ? TFieldType::ftBCD : TFieldType::ftSmallint;
-    case SQL_LONG: return exact ? TFieldType::ftBCD : TFieldType::ftInteger;
-    case SQL_INT64: return exact ? TFieldType::ftBCD : TFieldType::ftLargeint;
-    case SQL_FLOAT: return TFieldType::ftSingle;
+    case SQL_SHORT:
+        return exact ? TFieldType::ftBCD : TFieldType::ftSmallint;
+    case SQL_LONG:
+        return exact ? TFieldType::ftBCD : TFieldType::ftInteger;
+    case SQL_INT64:
+        return exact ? TFieldType::ftBCD : TFieldType::ftLargeint;
+    case SQL_FLOAT:
+        return TFieldType::ftSingle;
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return TFieldType::ftFloat;
-    case SQL_TYPE_DATE: return TFieldType::ftDate;
-    case SQL_TYPE_TIME: return TFieldType::ftTime;
-    case SQL_TIMESTAMP: return TFieldType::ftTimeStamp;
-    case SQL_TEXT: return TFieldType::ftFixedChar;
-    case SQL_VARYING: return TFieldType::ftString;
-    case SQL_BLOB: return subType == 1 ? TFieldType::ftMemo : TFieldType::ftBlob;
-    case SQL_BOOLEAN: return TFieldType::ftBoolean;
-    case SQL_ARRAY: return TFieldType::ftArray;
-    default: return TFieldType::ftUnknown;
+    case SQL_D_FLOAT:
+        return TFieldType::ftFloat;
+    case SQL_TYPE_DATE:
+        return TFieldType::ftDate;
+    case SQL_TYPE_TIME:
+        return TFieldType::ftTime;
+    case SQL_TIMESTAMP:
+        return TFieldType::ftTimeStamp;
+    case SQL_TEXT:
+        return TFieldType::ftFixedChar;
+    case SQL_VARYING:
+        return TFieldType::ftString;
+    case SQL_BLOB:
+        return subType == 1 ? TFieldType::ftMemo : TFieldType::ftBlob;
+    case SQL_BOOLEAN:
+        return TFieldType::ftBoolean;
+    case SQL_ARRAY:
+        return TFieldType::ftArray;
+    default:
+        return TFieldType::ftUnknown;
     }
 }
 
-std::vector<Column> ColumnsOf(fb::Client& client, IMessageMetadata* meta)
-{
+std::vector<Column> ColumnsOf(fb::Client& client, IMessageMetadata* meta) {
     fb::Status st(client);
     std::vector<Column> cols(meta->getCount(&st));
     for (unsigned i = 0; i < cols.size(); ++i) {
@@ -69,21 +84,41 @@ std::vector<Column> ColumnsOf(fb::Client& client, IMessageMetadata* meta)
     return cols;
 }
 
-QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+// Lays out the fixed part of a packed row; answers its size.
+unsigned PackLayout(std::vector<Column>& cols) {
+    unsigned at = 0;
+    for (Column& c : cols) {
+        c.packedNull = at;
+        at += 2;
+        const unsigned size = c.type == SQL_VARYING ? 4 : c.type == SQL_BLOB ? 8 : c.length;
+        const unsigned align = std::min(8u, std::max(2u, size >= 8 ? 8u : size >= 4 ? 4u : 2u));
+        at = (at + align - 1) / align * align;
+        c.packedValue = at;
+        at += size;
+    }
+    return at;
+}
 
-template <class T> T Load(const unsigned char* p)
-{
+QString Quoted(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+template <class T> T Load(const unsigned char* p) {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-// The text bytes of a CHAR or VARCHAR value; CHAR loses its trailing blanks.
-std::pair<const char*, size_t> TextBytes(const Column& c, const unsigned char* p)
-{
-    if (c.type == SQL_VARYING) return {reinterpret_cast<const char*>(p + 2), Load<uint16_t>(p)};
+// The text bytes of a CHAR or VARCHAR value in a packed row; CHAR loses its trailing blanks.
+std::pair<const char*, size_t> TextBytes(const Column& c, const unsigned char* row) {
+    const unsigned char* p = row + c.packedValue;
+    if (c.type == SQL_VARYING) {
+        p = row + Load<uint32_t>(p);
+        return {reinterpret_cast<const char*>(p + 2), Load<uint16_t>(p)};
+    }
     size_t n = c.length;
-    while (n > 0 && p[n - 1] == ' ') --n;
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
     return {reinterpret_cast<const char*>(p), n};
 }
 
@@ -96,8 +131,7 @@ private:
     std::function<void(TDataEvent)> onEvent_;
 };
 
-QStringList SplitNames(const QString& list)
-{
+QStringList SplitNames(const QString& list) {
     QStringList out;
     for (const QString& s : list.split(u';', Qt::SkipEmptyParts))
         if (!s.trimmed().isEmpty()) out << s.trimmed();
@@ -120,6 +154,9 @@ struct TFDQuery::Impl {
     std::vector<Column> cols;
     std::vector<int> blobCols;
     size_t messageLength = 0;
+    unsigned fixedLength = 0;                // of a packed row
+    std::vector<unsigned char> message;      // one fetched message, packed into the store
+    std::unique_ptr<fb::Status> fetchStatus; // kept for the walk: no status object per row
     fb::RowStore rows;
     std::vector<QByteArray> blobs;
     std::optional<int64_t> count;
@@ -134,17 +171,16 @@ struct TFDQuery::Impl {
 
     // ---- statement execution
 
-    std::vector<TVariant> ParamValues() const
-    {
+    std::vector<TVariant> ParamValues() const {
         std::vector<TVariant> values;
         values.reserve(parsed.names.size());
-        for (const QString& name : parsed.names) values.push_back(params.value(name));
+        for (const QString& name : parsed.names)
+            values.push_back(params.value(name));
         return values;
     }
 
     // Prepares the statement text and opens its cursor in a new read-only transaction.
-    void Execute()
-    {
+    void Execute() {
         const QByteArray text = parsed.sql.toUtf8();
         const std::vector<TVariant> values = ParamValues();
         Conn().Run([&] {
@@ -163,10 +199,12 @@ struct TFDQuery::Impl {
             messageLength = out->getMessageLength(&st);
             epoch = Conn().epoch;
         });
+        fixedLength = PackLayout(cols);
+        message.assign(messageLength, 0);
         blobCols.clear();
         for (int i = 0; i < int(cols.size()); ++i)
             if (cols[i].type == SQL_BLOB) blobCols.push_back(i);
-        rows.Reset(messageLength);
+        rows.Clear();
         blobs.clear();
         fetchedAll = false;
         cursorLost = false;
@@ -175,8 +213,7 @@ struct TFDQuery::Impl {
 
     // Ends the cursor, its transaction and statement. graceful: tell the server; a failure there loses
     // nothing (the fetched rows stay) and is ignored. Otherwise the handles are only released.
-    void ReleaseHandles(bool graceful)
-    {
+    void ReleaseHandles(bool graceful) {
         graceful = graceful && conn && conn->impl().att && epoch == conn->impl().epoch && !conn->impl().lost;
         auto end = [&](auto*& obj, auto closeFn) {
             if (!obj) return;
@@ -200,37 +237,57 @@ struct TFDQuery::Impl {
 
     // ---- fetching
 
-    bool FetchOne()
-    {
+    bool FetchOne() {
         if (fetchedAll) return false;
         if (cursorLost || !cursor)
-            throw EDatabaseError(QStringLiteral("The connection to the database was lost while reading the query"));
-        unsigned char* slot = rows.Append();
+            throw EDatabaseError(
+                QStringLiteral("The connection to the database was lost while reading the query"));
         int rc = 0;
         try {
             rc = Conn().Guard([&] {
-                fb::Status st(Client());
-                int r = cursor->fetchNext(&st, slot);
-                if (r == IStatus::RESULT_OK && !blobCols.empty()) LoadBlobs(slot);
+                if (!fetchStatus) fetchStatus = std::make_unique<fb::Status>(Client());
+                fb::Status& st = *fetchStatus;
+                (&st)->init();
+                int r = cursor->fetchNext(&st, message.data());
+                if (r == IStatus::RESULT_OK && !blobCols.empty()) LoadBlobs(message.data());
                 return r;
             });
         } catch (...) {
-            rows.PopBack();
             fetchedAll = true;
             ReleaseHandles(false);
             cursorLost = true;
             throw;
         }
-        if (rc == IStatus::RESULT_OK) return true;
-        rows.PopBack();
+        if (rc == IStatus::RESULT_OK) {
+            Pack();
+            return true;
+        }
         fetchedAll = true;
         ReleaseHandles(true);
         return false;
     }
 
+    // Copies the fetched message into the store, each VARCHAR with only the bytes it holds.
+    void Pack() {
+        unsigned char* row = rows.Reserve(fixedLength + messageLength);
+        unsigned tail = (fixedLength + 1) & ~1u;
+        for (const Column& c : cols) {
+            const unsigned char* from = message.data() + c.offset;
+            std::memcpy(row + c.packedNull, message.data() + c.nullOffset, 2);
+            if (c.type == SQL_VARYING) {
+                const unsigned bytes = 2u + Load<uint16_t>(from);
+                std::memcpy(row + c.packedValue, &tail, 4);
+                std::memcpy(row + tail, from, bytes);
+                tail += (bytes + 1) & ~1u;
+            } else {
+                std::memcpy(row + c.packedValue, from, c.type == SQL_BLOB ? 8 : c.length);
+            }
+        }
+        rows.Commit(tail);
+    }
+
     // Blob values are read with the row (the transaction ends with the cursor); the row keeps their index.
-    void LoadBlobs(unsigned char* slot)
-    {
+    void LoadBlobs(unsigned char* slot) {
         fb::Status st(Client());
         for (int i : blobCols) {
             const Column& c = cols[i];
@@ -255,17 +312,15 @@ struct TFDQuery::Impl {
 
     // ---- values
 
-    bool RawNull(int64_t row, int field) const
-    {
-        return Load<int16_t>(rows.Row(row) + cols[field].nullOffset) != 0;
+    bool RawNull(int64_t row, int field) const {
+        return Load<int16_t>(rows.Row(row) + cols[field].packedNull) != 0;
     }
 
-    TVariant Value(int64_t row, int field, bool empty2Null) const
-    {
+    TVariant Value(int64_t row, int field, bool empty2Null) const {
         const Column& c = cols[field];
         const unsigned char* base = rows.Row(row);
-        if (Load<int16_t>(base + c.nullOffset)) return {};
-        const unsigned char* p = base + c.offset;
+        if (Load<int16_t>(base + c.packedNull)) return {};
+        const unsigned char* p = base + c.packedValue;
         switch (c.type) {
         case SQL_SHORT:
         case SQL_LONG:
@@ -276,16 +331,22 @@ struct TFDQuery::Impl {
             if (c.fieldType == TFieldType::ftBCD) return TBcd{v, -c.scale};
             return v;
         }
-        case SQL_FLOAT: return Load<float>(p);
+        case SQL_FLOAT:
+            return Load<float>(p);
         case SQL_DOUBLE:
-        case SQL_D_FLOAT: return Load<double>(p);
-        case SQL_TYPE_DATE: return fb::DecodeDate(Load<int32_t>(p));
-        case SQL_TYPE_TIME: return fb::DecodeTime(Load<uint32_t>(p));
-        case SQL_TIMESTAMP: return TSqlTimeStamp{fb::DecodeDate(Load<int32_t>(p)), fb::DecodeTime(Load<uint32_t>(p + 4))};
-        case SQL_BOOLEAN: return *p != 0;
+        case SQL_D_FLOAT:
+            return Load<double>(p);
+        case SQL_TYPE_DATE:
+            return fb::DecodeDate(Load<int32_t>(p));
+        case SQL_TYPE_TIME:
+            return fb::DecodeTime(Load<uint32_t>(p));
+        case SQL_TIMESTAMP:
+            return TSqlTimeStamp{fb::DecodeDate(Load<int32_t>(p)), fb::DecodeTime(Load<uint32_t>(p + 4))};
+        case SQL_BOOLEAN:
+            return *p != 0;
         case SQL_TEXT:
         case SQL_VARYING: {
-            const auto [text, size] = TextBytes(c, p);
+            const auto [text, size] = TextBytes(c, base);
             if (size == 0 && empty2Null) return {};
             return fb::DecodeText(text, size, c.charSet);
         }
@@ -295,24 +356,24 @@ struct TFDQuery::Impl {
             if (data.isEmpty() && empty2Null) return {};
             return fb::DecodeText(data.constData(), size_t(data.size()), c.charSet);
         }
-        default: return QByteArray(reinterpret_cast<const char*>(p), int(c.length));
+        default:
+            return QByteArray(reinterpret_cast<const char*>(p), int(c.length));
         }
     }
 
-    bool IsNull(int64_t row, int field) const
-    {
+    bool IsNull(int64_t row, int field) const {
         if (RawNull(row, field)) return true;
         if (!q.StrsEmpty2Null) return false;
         const Column& c = cols[field];
-        if (c.type == SQL_TEXT || c.type == SQL_VARYING) return TextBytes(c, rows.Row(row) + c.offset).second == 0;
-        if (c.type == SQL_BLOB && c.subType == 1) return blobs[size_t(Load<uint64_t>(rows.Row(row) + c.offset))].isEmpty();
+        if (c.type == SQL_TEXT || c.type == SQL_VARYING) return TextBytes(c, rows.Row(row)).second == 0;
+        if (c.type == SQL_BLOB && c.subType == 1)
+            return blobs[size_t(Load<uint64_t>(rows.Row(row) + c.packedValue))].isEmpty();
         return false;
     }
 
     // ---- opening, re-running
 
-    void Prepare()
-    {
+    void Prepare() {
         conn = q.Connection;
         if (!conn) throw EDatabaseError(QStringLiteral("The query has no connection"));
         if (!conn->Connected()) conn->Open();
@@ -321,29 +382,27 @@ struct TFDQuery::Impl {
         parsed = fb::ParseParams(q.SQL.join(u'\n'));
     }
 
-    void Unregister()
-    {
+    void Unregister() {
         if (!conn) return;
         auto& list = conn->impl().queries;
         list.erase(std::remove(list.begin(), list.end(), &q), list.end());
     }
 
-    bool SameLayout() const
-    {
+    bool SameLayout() const {
         if (int(cols.size()) != q.FieldCount()) return false;
         for (int i = 0; i < int(cols.size()); ++i) {
             const TField& f = q.Fields(i);
-            if (f.FieldName() != cols[i].name || f.DataType() != cols[i].fieldType || f.Size() != cols[i].size)
+            if (f.FieldName() != cols[i].name || f.DataType() != cols[i].fieldType ||
+                f.Size() != cols[i].size)
                 return false;
         }
         return true;
     }
 
     // Runs the statement again under the open query: fields stay, the rows are fetched anew.
-    void Rerun(int64_t keepRow, bool afterOpen)
-    {
+    void Rerun(int64_t keepRow, bool afterOpen) {
         ReleaseHandles(true);
-        rows.Reset(messageLength);
+        rows.Clear();
         blobs.clear();
         fetchedAll = true;
         count.reset();
@@ -367,14 +426,12 @@ struct TFDQuery::Impl {
 
     TDataSet* Master() const { return q.MasterSource ? q.MasterSource->DataSet() : nullptr; }
 
-    void BindMaster()
-    {
+    void BindMaster() {
         if (link.DataSource() != q.MasterSource) link.SetDataSource(q.MasterSource);
     }
 
     // Sets the detail parameters from the master's current record; answers whether there is a master.
-    bool SetMasterValues()
-    {
+    bool SetMasterValues() {
         TDataSet* master = Master();
         if (!master) return false;
         const QStringList masterFields = SplitNames(q.MasterFields);
@@ -390,8 +447,7 @@ struct TFDQuery::Impl {
         return true;
     }
 
-    void MasterEvent(TDataEvent event)
-    {
+    void MasterEvent(TDataEvent event) {
         if (event == TDataEvent::FieldsClearing || event == TDataEvent::StateChanged) return;
         TDataSet* master = Master();
         if (!master || !q.Active()) return; // a closed detail stays closed
@@ -406,26 +462,29 @@ struct TFDQuery::Impl {
 
     // ---- record actions
 
-    QString Relation() const
-    {
+    QString Relation() const {
         QString relation;
         for (const Column& c : cols) {
             if (c.relation.isEmpty()) continue;
-            if (relation.isEmpty()) relation = c.relation;
-            else if (relation != c.relation) relation.clear(), relation = QStringLiteral("\x01");
+            if (relation.isEmpty())
+                relation = c.relation;
+            else if (relation != c.relation)
+                relation.clear(), relation = QStringLiteral("\x01");
         }
         if (relation.isEmpty() || relation == QStringLiteral("\x01"))
-            throw EDatabaseError(QStringLiteral("The rows of this query cannot be changed: they do not come from one table"));
+            throw EDatabaseError(
+                QStringLiteral("The rows of this query cannot be changed: they do not come from one table"));
         return relation;
     }
 
     // Prepares sql in tra, runs it with values; fills *out with the first row's first column when given.
-    bool RunStatement(ITransaction* t, const QString& sql, const std::vector<TVariant>& values, QByteArray* out)
-    {
+    bool RunStatement(ITransaction* t, const QString& sql, const std::vector<TVariant>& values,
+                      QByteArray* out) {
         fb::Client& cl = Client();
         fb::Status st(cl);
         const QByteArray text = sql.toUtf8();
-        Ref<IStatement> s(Conn().att->prepare(&st, t, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA));
+        Ref<IStatement> s(
+            Conn().att->prepare(&st, t, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA));
         Ref<IMessageMetadata> declared(s->getInputMetadata(&st));
         fb::InputMessage in;
         fb::BuildInput(cl, declared.get(), values, {}, in);
@@ -449,8 +508,7 @@ struct TFDQuery::Impl {
     }
 
     // The RDB$DB_KEY of a fetched row, found by the row's values (blobs aside).
-    QByteArray DbKey(ITransaction* t, const QString& relation, int64_t row)
-    {
+    QByteArray DbKey(ITransaction* t, const QString& relation, int64_t row) {
         QStringList where;
         std::vector<TVariant> values;
         for (int i = 0; i < int(cols.size()); ++i) {
@@ -472,8 +530,7 @@ struct TFDQuery::Impl {
     }
 
     // Runs action in a read-write transaction, then re-reads the rows keeping the cursor near keepRow.
-    void Change(int64_t keepRow, const std::function<void(ITransaction*, const QString&)>& action)
-    {
+    void Change(int64_t keepRow, const std::function<void(ITransaction*, const QString&)>& action) {
         const QString relation = Relation();
         Conn().Run([&] {
             ITransaction* t = StartTransaction(Client(), Conn().att, fb::WriteTpb());
@@ -491,35 +548,36 @@ struct TFDQuery::Impl {
 
 // ---------------------------------------------------------------- TFDQuery
 
-TFDQuery::TFDQuery(TFDConnection* connection) : Connection(connection), impl_(std::make_unique<Impl>(*this))
-{
+TFDQuery::TFDQuery(TFDConnection* connection) : Connection(connection), impl_(std::make_unique<Impl>(*this)) {
     StrsEmpty2Null = true;
     StrsTrim2Len = true;
 }
 
-TFDQuery::~TFDQuery()
-{
+TFDQuery::~TFDQuery() {
     Close();
     impl_->link.SetDataSource(nullptr);
     impl_->Unregister();
 }
 
-void TFDQuery::SetParam(const QString& name, const TVariant& value) { impl_->params.insert(name.toUpper(), value); }
+void TFDQuery::SetParam(const QString& name, const TVariant& value) {
+    impl_->params.insert(name.toUpper(), value);
+}
 
-TVariant TFDQuery::Param(const QString& name) const { return impl_->params.value(name.toUpper()); }
+TVariant TFDQuery::Param(const QString& name) const {
+    return impl_->params.value(name.toUpper());
+}
 
-void TFDQuery::SetMasterSource(TDataSource* source)
-{
+void TFDQuery::SetMasterSource(TDataSource* source) {
     MasterSource = source;
     impl_->BindMaster();
 }
 
-int TFDQuery::RecordCount()
-{
+int TFDQuery::RecordCount() {
     Impl& d = *impl_;
     if (!Active()) return 0;
     if (!d.count) {
-        const QByteArray text = (QStringLiteral("select count(*) from (\n") + d.parsed.sql + QStringLiteral("\n)")).toUtf8();
+        const QByteArray text =
+            (QStringLiteral("select count(*) from (\n") + d.parsed.sql + QStringLiteral("\n)")).toUtf8();
         const std::vector<TVariant> values = d.ParamValues();
         d.count = d.Conn().Run([&] {
             fb::Client& cl = d.Client();
@@ -550,33 +608,37 @@ int TFDQuery::RecordCount()
     return int(std::min<int64_t>(*d.count, std::numeric_limits<int>::max()));
 }
 
-int64_t TFDQuery::FetchedRows() const { return impl_->rows.Count(); }
-int TFDQuery::MessageSize() const { return int(impl_->messageLength); }
-int64_t TFDQuery::RowStoreBytes() const { return impl_->rows.Bytes(); }
+int64_t TFDQuery::FetchedRows() const {
+    return impl_->rows.Count();
+}
+int TFDQuery::MessageSize() const {
+    return int(impl_->messageLength);
+}
+int64_t TFDQuery::RowStoreBytes() const {
+    return impl_->rows.Bytes();
+}
 
-void TFDQuery::DropServerHandles()
-{
+void TFDQuery::DropServerHandles() {
     Impl& d = *impl_;
     const bool hadCursor = d.cursor != nullptr;
     d.ReleaseHandles(false);
     if (hadCursor && !d.fetchedAll) d.cursorLost = true;
 }
 
-void TFDQuery::InternalOpen()
-{
+void TFDQuery::InternalOpen() {
     Impl& d = *impl_;
     d.BindMaster();
     d.Prepare();
     d.SetMasterValues();
     d.Execute();
-    for (const Column& c : d.cols) AddField(c.name, c.fieldType, c.size);
+    for (const Column& c : d.cols)
+        AddField(c.name, c.fieldType, c.size);
 }
 
-void TFDQuery::InternalClose()
-{
+void TFDQuery::InternalClose() {
     Impl& d = *impl_;
     d.ReleaseHandles(true);
-    d.rows.Reset(0);
+    d.rows.Clear();
     d.blobs.clear();
     d.cols.clear();
     d.count.reset();
@@ -584,28 +646,29 @@ void TFDQuery::InternalClose()
     d.Unregister();
 }
 
-bool TFDQuery::RowExists(int64_t row)
-{
+bool TFDQuery::RowExists(int64_t row) {
     Impl& d = *impl_;
     while (d.rows.Count() <= row && d.FetchOne()) {
     }
     return row < d.rows.Count();
 }
 
-int64_t TFDQuery::FetchAllRows()
-{
+int64_t TFDQuery::FetchAllRows() {
     Impl& d = *impl_;
     while (d.FetchOne()) {
     }
     return d.rows.Count();
 }
 
-bool TFDQuery::RowFieldIsNull(int64_t row, int field) const { return impl_->IsNull(row, field); }
+bool TFDQuery::RowFieldIsNull(int64_t row, int field) const {
+    return impl_->IsNull(row, field);
+}
 
-TVariant TFDQuery::RowFieldValue(int64_t row, int field) const { return impl_->Value(row, field, StrsEmpty2Null); }
+TVariant TFDQuery::RowFieldValue(int64_t row, int field) const {
+    return impl_->Value(row, field, StrsEmpty2Null);
+}
 
-void TFDQuery::InternalInsertRow(const std::vector<TVariant>& values)
-{
+void TFDQuery::InternalInsertRow(const std::vector<TVariant>& values) {
     Impl& d = *impl_;
     d.Change(CurrentRow(), [&](ITransaction* t, const QString& relation) {
         QStringList names, marks;
@@ -624,8 +687,7 @@ void TFDQuery::InternalInsertRow(const std::vector<TVariant>& values)
     });
 }
 
-void TFDQuery::InternalUpdateRow(int64_t row, const std::vector<TVariant>& values)
-{
+void TFDQuery::InternalUpdateRow(int64_t row, const std::vector<TVariant>& values) {
     Impl& d = *impl_;
     QStringList sets;
     std::vector<TVariant> given;
@@ -638,14 +700,13 @@ void TFDQuery::InternalUpdateRow(int64_t row, const std::vector<TVariant>& value
     d.Change(row, [&](ITransaction* t, const QString& relation) {
         std::vector<TVariant> all = given;
         all.push_back(d.DbKey(t, relation, row));
-        d.RunStatement(t,
-                       QStringLiteral("update %1 set %2 where RDB$DB_KEY = ?").arg(Quoted(relation), sets.join(u',')),
-                       all, nullptr);
+        d.RunStatement(
+            t, QStringLiteral("update %1 set %2 where RDB$DB_KEY = ?").arg(Quoted(relation), sets.join(u',')),
+            all, nullptr);
     });
 }
 
-void TFDQuery::InternalDeleteRow(int64_t row)
-{
+void TFDQuery::InternalDeleteRow(int64_t row) {
     Impl& d = *impl_;
     d.Change(row, [&](ITransaction* t, const QString& relation) {
         const QByteArray key = d.DbKey(t, relation, row);
@@ -654,6 +715,8 @@ void TFDQuery::InternalDeleteRow(int64_t row)
     });
 }
 
-void TFDQuery::InternalRefresh() { impl_->Rerun(CurrentRow(), false); }
+void TFDQuery::InternalRefresh() {
+    impl_->Rerun(CurrentRow(), false);
+}
 
 } // namespace qrt

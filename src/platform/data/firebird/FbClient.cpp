@@ -13,8 +13,7 @@ using namespace Firebird;
 
 // ---------------------------------------------------------------- client library
 
-std::shared_ptr<Client> LoadClient(const QString& path)
-{
+std::shared_ptr<Client> LoadClient(const QString& path) {
     const QString name = path.isEmpty() ? kDefaultClientLibrary : path;
     const QByteArray file = name.toLocal8Bit();
     // RTLD_NODELETE: the library starts threads, so it must never be unmapped.
@@ -29,7 +28,8 @@ std::shared_ptr<Client> LoadClient(const QString& path)
     if (!getMaster) {
         dlclose(handle);
         throw EDatabaseError(
-            QStringLiteral("'%1' is no Firebird client library: fb_get_master_interface not found").arg(name));
+            QStringLiteral("'%1' is no Firebird client library: fb_get_master_interface not found")
+                .arg(name));
     }
     auto client = std::make_shared<Client>();
     client->path = name;
@@ -42,15 +42,13 @@ std::shared_ptr<Client> LoadClient(const QString& path)
 
 // ---------------------------------------------------------------- status
 
-QString FormatStatus(Client& client, IStatus* status)
-{
+QString FormatStatus(Client& client, IStatus* status) {
     char buffer[2048];
     client.util->formatStatus(buffer, sizeof buffer, status);
     return QString::fromLocal8Bit(buffer).trimmed();
 }
 
-bool IsConnectionLost(const IStatus* status)
-{
+bool IsConnectionLost(const IStatus* status) {
     const intptr_t* v = const_cast<IStatus*>(status)->getErrors();
     while (v && *v != isc_arg_end) {
         const intptr_t kind = v[0];
@@ -72,29 +70,25 @@ bool IsConnectionLost(const IStatus* status)
     return false;
 }
 
-void Raise(Client& client, const FbException& e)
-{
+void Raise(Client& client, const FbException& e) {
     throw FbError(FormatStatus(client, e.getStatus()), IsConnectionLost(e.getStatus()));
 }
 
 // ---------------------------------------------------------------- parameter blocks
 
-std::string ReadTpb()
-{
-    return {char(isc_tpb_version3), char(isc_tpb_read), char(isc_tpb_read_committed), char(isc_tpb_rec_version),
-            char(isc_tpb_nowait)};
+std::string ReadTpb() {
+    return {char(isc_tpb_version3), char(isc_tpb_read), char(isc_tpb_read_committed),
+            char(isc_tpb_rec_version), char(isc_tpb_nowait)};
 }
 
-std::string WriteTpb()
-{
-    return {char(isc_tpb_version3), char(isc_tpb_write), char(isc_tpb_read_committed), char(isc_tpb_rec_version),
-            char(isc_tpb_nowait)};
+std::string WriteTpb() {
+    return {char(isc_tpb_version3), char(isc_tpb_write), char(isc_tpb_read_committed),
+            char(isc_tpb_rec_version), char(isc_tpb_nowait)};
 }
 
 // ---------------------------------------------------------------- dates
 
-TSqlDate DecodeDate(int32_t days)
-{
+TSqlDate DecodeDate(int32_t days) {
     int64_t nday = int64_t(days) + 678882;
     const int64_t century = (4 * nday - 1) / 146097;
     nday = 4 * nday - 1 - 146097 * century;
@@ -115,8 +109,7 @@ TSqlDate DecodeDate(int32_t days)
     return {int(year), int(month), int(day)};
 }
 
-int32_t EncodeDate(const TSqlDate& date)
-{
+int32_t EncodeDate(const TSqlDate& date) {
     int64_t month = date.month, year = date.year;
     if (month > 2) {
         month -= 3;
@@ -129,13 +122,11 @@ int32_t EncodeDate(const TSqlDate& date)
     return int32_t((146097 * c) / 4 + (1461 * ya) / 4 + (153 * month + 2) / 5 + date.day + 1721119 - 2400001);
 }
 
-TSqlTime DecodeTime(uint32_t t)
-{
+TSqlTime DecodeTime(uint32_t t) {
     return {int(t / 36000000), int(t / 600000 % 60), int(t / 10000 % 60), int(t % 10000)};
 }
 
-uint32_t EncodeTime(const TSqlTime& t)
-{
+uint32_t EncodeTime(const TSqlTime& t) {
     return uint32_t(((t.hour * 60 + t.minute) * 60 + t.second) * 10000 + t.fraction);
 }
 
@@ -143,38 +134,62 @@ uint32_t EncodeTime(const TSqlTime& t)
 
 namespace {
 enum CharSetId : unsigned {
-    csNone = 0, csOctets = 1, csAscii = 2, csUnicodeFss = 3, csUtf8 = 4, csIso8859_1 = 21, csWin1252 = 53
+    csNone = 0,
+    csOctets = 1,
+    csAscii = 2,
+    csUnicodeFss = 3,
+    csUtf8 = 4,
+    csIso8859_1 = 21,
+    csWin1252 = 53
 };
 
-const char* CharSetName(unsigned id)
-{
+const char* CharSetName(unsigned id) {
     switch (id) {
-    case 22: return "ISO-8859-2";
-    case 23: return "ISO-8859-3";
-    case 34: return "ISO-8859-4";
-    case 35: return "ISO-8859-5";
-    case 36: return "ISO-8859-6";
-    case 37: return "ISO-8859-7";
-    case 38: return "ISO-8859-8";
-    case 39: return "ISO-8859-9";
-    case 40: return "ISO-8859-13";
-    case 51: return "windows-1250";
-    case 52: return "windows-1251";
-    case 54: return "windows-1253";
-    case 55: return "windows-1254";
-    case 58: return "windows-1255";
-    case 59: return "windows-1256";
-    case 60: return "windows-1257";
-    case 63: return "KOI8-R";
-    case 64: return "KOI8-U";
-    case 65: return "windows-1258";
-    default: return nullptr;
+    case 22:
+        return "ISO-8859-2";
+    case 23:
+        return "ISO-8859-3";
+    case 34:
+        return "ISO-8859-4";
+    case 35:
+        return "ISO-8859-5";
+    case 36:
+        return "ISO-8859-6";
+    case 37:
+        return "ISO-8859-7";
+    case 38:
+        return "ISO-8859-8";
+    case 39:
+        return "ISO-8859-9";
+    case 40:
+        return "ISO-8859-13";
+    case 51:
+        return "windows-1250";
+    case 52:
+        return "windows-1251";
+    case 54:
+        return "windows-1253";
+    case 55:
+        return "windows-1254";
+    case 58:
+        return "windows-1255";
+    case 59:
+        return "windows-1256";
+    case 60:
+        return "windows-1257";
+    case 63:
+        return "KOI8-R";
+    case 64:
+        return "KOI8-U";
+    case 65:
+        return "windows-1258";
+    default:
+        return nullptr;
     }
 }
 } // namespace
 
-QString DecodeText(const char* data, size_t size, unsigned charSet)
-{
+QString DecodeText(const char* data, size_t size, unsigned charSet) {
     switch (charSet & 0xFF) {
     case csUtf8:
     case csUnicodeFss:
@@ -196,19 +211,20 @@ QString DecodeText(const char* data, size_t size, unsigned charSet)
     return DecodeWindows1252(data, size);
 }
 
-int BytesPerChar(unsigned charSet)
-{
+int BytesPerChar(unsigned charSet) {
     switch (charSet & 0xFF) {
-    case csUtf8: return 4;
-    case csUnicodeFss: return 3;
-    default: return 1;
+    case csUtf8:
+        return 4;
+    case csUnicodeFss:
+        return 3;
+    default:
+        return 1;
     }
 }
 
 // ---------------------------------------------------------------- named parameters
 
-ParsedSql ParseParams(const QString& text)
-{
+ParsedSql ParseParams(const QString& text) {
     ParsedSql out;
     out.sql.reserve(text.size());
     const qsizetype n = text.size();
@@ -220,8 +236,10 @@ ParsedSql ParseParams(const QString& text)
             qsizetype j = i + 1;
             while (j < n) {
                 if (text[j] == c) {
-                    if (j + 1 < n && text[j + 1] == c) j += 2;
-                    else break;
+                    if (j + 1 < n && text[j + 1] == c)
+                        j += 2;
+                    else
+                        break;
                 } else {
                     ++j;
                 }
@@ -241,7 +259,8 @@ ParsedSql ParseParams(const QString& text)
             i = j;
         } else if (c == u':' && i + 1 < n && isNameChar(text[i + 1])) {
             qsizetype j = i + 1;
-            while (j < n && isNameChar(text[j])) ++j;
+            while (j < n && isNameChar(text[j]))
+                ++j;
             out.names.push_back(text.mid(i + 1, j - i - 1).toUpper());
             out.sql += u'?';
             i = j;
@@ -255,8 +274,7 @@ ParsedSql ParseParams(const QString& text)
 
 // ---------------------------------------------------------------- input messages
 
-InputMessage::~InputMessage()
-{
+InputMessage::~InputMessage() {
     if (meta) meta->release();
 }
 
@@ -269,11 +287,12 @@ struct Encoded {
     std::string bytes; // text bytes for SQL_VARYING
 };
 
-bool IsTextType(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
+bool IsTextType(unsigned type) {
+    return type == SQL_TEXT || type == SQL_VARYING;
+}
 
-Encoded Encode(const TVariant& value, unsigned declaredType, unsigned declaredLength, unsigned declaredCharSet,
-               TextOptions options)
-{
+Encoded Encode(const TVariant& value, unsigned declaredType, unsigned declaredLength,
+               unsigned declaredCharSet, TextOptions options) {
     Encoded e;
     if (std::holds_alternative<bool>(value)) {
         e.type = SQL_BOOLEAN;
@@ -325,17 +344,23 @@ Encoded Encode(const TVariant& value, unsigned declaredType, unsigned declaredLe
     return e;
 }
 
-void Store(unsigned char* p, const TVariant& value, const Encoded& e)
-{
+void Store(unsigned char* p, const TVariant& value, const Encoded& e) {
     switch (e.type) {
-    case SQL_BOOLEAN: *p = std::get<bool>(value) ? 1 : 0; break;
+    case SQL_BOOLEAN:
+        *p = std::get<bool>(value) ? 1 : 0;
+        break;
     case SQL_INT64: {
-        const int64_t v = std::holds_alternative<TBcd>(value) ? std::get<TBcd>(value).unscaled : std::get<int64_t>(value);
+        const int64_t v =
+            std::holds_alternative<TBcd>(value) ? std::get<TBcd>(value).unscaled : std::get<int64_t>(value);
         std::memcpy(p, &v, 8);
         break;
     }
-    case SQL_DOUBLE: std::memcpy(p, &std::get<double>(value), 8); break;
-    case SQL_FLOAT: std::memcpy(p, &std::get<float>(value), 4); break;
+    case SQL_DOUBLE:
+        std::memcpy(p, &std::get<double>(value), 8);
+        break;
+    case SQL_FLOAT:
+        std::memcpy(p, &std::get<float>(value), 4);
+        break;
     case SQL_TYPE_DATE: {
         const int32_t d = EncodeDate(std::get<TSqlDate>(value));
         std::memcpy(p, &d, 4);
@@ -360,14 +385,14 @@ void Store(unsigned char* p, const TVariant& value, const Encoded& e)
         std::memcpy(p + 2, e.bytes.data(), e.bytes.size());
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 } // namespace
 
 void BuildInput(Client& client, IMessageMetadata* declared, const std::vector<TVariant>& values,
-                TextOptions options, InputMessage& out)
-{
+                TextOptions options, InputMessage& out) {
     Status st(client);
     const unsigned count = declared->getCount(&st);
     if (count != values.size())
@@ -382,7 +407,8 @@ void BuildInput(Client& client, IMessageMetadata* declared, const std::vector<TV
             if (auto s = std::get_if<QString>(&effective[i]); s && options.empty2Null && s->isEmpty())
                 effective[i] = std::monostate{};
             if (VarIsNull(effective[i])) continue;
-            encoded[i] = Encode(effective[i], type, declared->getLength(&st, i), declared->getCharSet(&st, i), options);
+            encoded[i] = Encode(effective[i], type, declared->getLength(&st, i), declared->getCharSet(&st, i),
+                                options);
             builder->setType(&st, i, encoded[i].type);
             builder->setSubType(&st, i, 0);
             builder->setLength(&st, i, encoded[i].length);
@@ -399,7 +425,8 @@ void BuildInput(Client& client, IMessageMetadata* declared, const std::vector<TV
     for (unsigned i = 0; i < count; ++i) {
         auto* nullFlag = reinterpret_cast<int16_t*>(&out.buffer[out.meta->getNullOffset(&st, i)]);
         *nullFlag = VarIsNull(effective[i]) ? -1 : 0;
-        if (!VarIsNull(effective[i])) Store(&out.buffer[out.meta->getOffset(&st, i)], effective[i], encoded[i]);
+        if (!VarIsNull(effective[i]))
+            Store(&out.buffer[out.meta->getOffset(&st, i)], effective[i], encoded[i]);
     }
 }
 

@@ -68,7 +68,7 @@ int BytesPerChar(unsigned charSet);
 
 // Named parameters turned into positional ones, outside string literals, quoted names and comments.
 struct ParsedSql {
-    QString sql;              // with "?" in place of each ":name"
+    QString sql;                // with "?" in place of each ":name"
     std::vector<QString> names; // upper-case, in order of appearance (a repeated name appears again)
 };
 ParsedSql ParseParams(const QString& text);

@@ -23,8 +23,7 @@ struct TFDConnection::Impl {
     void EnsureAttached();
 
     // Runs f (OO API calls) and turns a Firebird failure into FbError, noting a lost connection.
-    template <class F> auto Guard(F&& f)
-    {
+    template <class F> auto Guard(F&& f) {
         try {
             return f();
         } catch (const Firebird::FbException& e) {
@@ -34,8 +33,7 @@ struct TFDConnection::Impl {
     }
 
     // Guard, and when the connection turns out to be lost, attach again once and run f again.
-    template <class F> auto Run(F&& f)
-    {
+    template <class F> auto Run(F&& f) {
         for (int attempt = 0;; ++attempt) {
             try {
                 EnsureAttached();
@@ -57,16 +55,16 @@ public:
     Ref& operator=(const Ref&) = delete;
     T* get() const { return p_; }
     T* operator->() const { return p_; }
-    void reset(T* p = nullptr)
-    {
+    void reset(T* p = nullptr) {
         if (p_) {
-            if constexpr (requires(T* x) { x->dispose(); }) p_->dispose();
-            else p_->release();
+            if constexpr (requires(T * x) { x->dispose(); })
+                p_->dispose();
+            else
+                p_->release();
         }
         p_ = p;
     }
-    T* release()
-    {
+    T* release() {
         T* p = p_;
         p_ = nullptr;
         return p;
@@ -77,7 +75,8 @@ private:
 };
 
 // Starts a transaction with the given parameter block.
-Firebird::ITransaction* StartTransaction(fb::Client& client, Firebird::IAttachment* att, const std::string& tpb);
+Firebird::ITransaction* StartTransaction(fb::Client& client, Firebird::IAttachment* att,
+                                         const std::string& tpb);
 // Ends a transaction: commit when ok, else roll back; a failure to roll back is ignored (the error that
 // caused it is the one that matters).
 void EndTransaction(fb::Client& client, Firebird::ITransaction*& tra, bool commit);

@@ -48,9 +48,9 @@ public:
     TFDConnection& operator=(const TFDConnection&) = delete;
 
     TFDConnectionParams Params;
-    QString DriverName;              // "FB"
-    bool LoginPrompt = false;        // never prompts
-    bool AutoReconnect = true;       // a lost connection is attached again once at its next use
+    QString DriverName;                        // "FB"
+    bool LoginPrompt = false;                  // never prompts
+    bool AutoReconnect = true;                 // a lost connection is attached again once at its next use
     TFDPhysFBDriverLink* DriverLink = nullptr; // the client library to load; none = the default library
 
     bool Connected() const;

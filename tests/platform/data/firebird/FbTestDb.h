@@ -8,7 +8,9 @@
 namespace qrt::test {
 
 // Variant helpers for expectations.
-inline QString Str(const TField& f) { return f.AsString(); }
+inline QString Str(const TField& f) {
+    return f.AsString();
+}
 
 struct TempDatabase {
     QTemporaryDir dir;
@@ -16,8 +18,8 @@ struct TempDatabase {
     TFDConnection conn;
 
     // database: empty = a file in a fresh temporary folder (embedded engine).
-    explicit TempDatabase(QString database = {}, QString user = QStringLiteral("SYSDBA"), QString password = {})
-    {
+    explicit TempDatabase(QString database = {}, QString user = QStringLiteral("SYSDBA"),
+                          QString password = {}) {
         path = database.isEmpty() ? dir.filePath(QStringLiteral("test.fdb")) : database;
         TFDConnection::CreateDatabase(path, user, password);
         conn.DriverName = QStringLiteral("FB");
@@ -27,8 +29,7 @@ struct TempDatabase {
         conn.Params.Database = path;
         conn.Open();
     }
-    ~TempDatabase()
-    {
+    ~TempDatabase() {
         try {
             conn.DropDatabase();
         } catch (const EDatabaseError& e) {

@@ -1,4 +1,5 @@
-// The Firebird layer against a real server on 127.0.0.1, started by the test fixture (server/start-server.sh).
+// The Firebird layer against a real server on 127.0.0.1, started by the test fixture
+// (server/start-server.sh).
 #include "FbTestDb.h"
 
 #include <QFile>
@@ -15,13 +16,11 @@ struct Server {
     QString state, root, password;
     int port = 0;
 
-    static Server& Get()
-    {
+    static Server& Get() {
         static Server s = Load();
         return s;
     }
-    static Server Load()
-    {
+    static Server Load() {
         Server s;
         s.state = qEnvironmentVariable("QRT_FB_SERVER_STATE");
         QFile env(s.state + "/server.env");
@@ -35,21 +34,19 @@ struct Server {
         if (pw.open(QIODevice::ReadOnly)) s.password = QString::fromUtf8(pw.readAll());
         return s;
     }
-    QString Database(const QString& name) const
-    {
+    QString Database(const QString& name) const {
         return QStringLiteral("inet://127.0.0.1:%1/%2/data/%3").arg(port).arg(root, name);
     }
-    void Run(const QString& script, const QStringList& args) const
-    {
+    void Run(const QString& script, const QStringList& args) const {
         const QString dir = qEnvironmentVariable("QRT_FB_SERVER_SCRIPTS");
-        ASSERT_EQ(QProcess::execute(dir + "/" + script, QStringList{state} + args), 0) << script.toStdString();
+        ASSERT_EQ(QProcess::execute(dir + "/" + script, QStringList{state} + args), 0)
+            << script.toStdString();
     }
 };
 
 class FbServer : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (Server::Get().port == 0) GTEST_SKIP() << "no server state (run through ctest's server fixture)";
     }
     const Server& server() { return Server::Get(); }
@@ -57,8 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(FbServer, ConnectFetchAndReconnectAfterRestart)
-{
+TEST_F(FbServer, ConnectFetchAndReconnectAfterRestart) {
     TempDatabase db(server().Database("connect.fdb"), "SYSDBA", server().password);
     db.Exec("create table t (id integer, s varchar(10))");
     db.Exec("execute block as declare i integer = 0; begin while (i < 30000) do begin "
@@ -82,8 +78,7 @@ TEST_F(FbServer, ConnectFetchAndReconnectAfterRestart)
     EXPECT_TRUE(db.conn.Connected());
 }
 
-TEST_F(FbServer, WrongPasswordIsRefusedWithoutShowingIt)
-{
+TEST_F(FbServer, WrongPasswordIsRefusedWithoutShowingIt) {
     TFDConnection conn;
     conn.Params.UserName = "SYSDBA";
     conn.Params.Password = "Wrong-Secret-42";
