@@ -1,11 +1,11 @@
 // Program entry: the start-up sequence, the main window, the message loop, the closing step.
+#include "export_window/FoExport.h"
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
+#include "platform/ui/ErrorReport.h"
 #include "platform/ui/QtMessageBox.h"
 #include "startup/MyInit.h"
 
-#include <QApplication>
-#include <QMainWindow>
 #include <QScreen>
 #include <QSocketNotifier>
 
@@ -15,13 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Stand-in for the export window until it joins the build.
-std::unique_ptr<QMainWindow> CreateMainWindow() {
-    auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(QStringLiteral("QRT Daten Export"));
-    return window;
-}
 
 void InstallApplicationServices() {
     // QRT_MESSAGE_BOXES_TO_STDERR (tests only): leave the default handler in place, which writes every box
@@ -37,7 +30,7 @@ void InstallApplicationServices() {
 // SIGTERM (logout, service stop) ends the message loop normally, so the closing step runs.
 int gTermPipe[2] = {-1, -1};
 
-void QuitOnSigterm(QApplication& app) {
+void QuitOnSigterm(QCoreApplication& app) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gTermPipe) != 0) return;
     auto* notifier = new QSocketNotifier(gTermPipe[1], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
@@ -62,7 +55,8 @@ int ReportFatalError(const QString& message) {
 
 int main(int argc, char* argv[]) {
     const int paramCount = argc - 1; // before QApplication takes its own options out
-    QApplication app(argc, argv);
+    // Reports an exception that escapes an event handler and lets the event loop go on.
+    qrt::TApplication app(argc, argv);
     InstallApplicationServices();
     QuitOnSigterm(app);
     try {
@@ -70,7 +64,8 @@ int main(int argc, char* argv[]) {
             qrt::MyInitClose();
             return 0;
         }
-        const auto window = CreateMainWindow();
+        // Its creation reports its own failure and keeps the window (with empty grids).
+        const auto window = std::make_unique<qrt::TFoExport>();
         window->show();
         const int exitCode = app.exec();
         qrt::MyInitClose();

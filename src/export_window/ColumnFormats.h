@@ -1,0 +1,32 @@
+#pragma once
+// The display formats of the measurement grid's columns: one settings section per column with its number
+// of decimal places, unit and caption, kept by column position for re-applying after the query re-opens.
+#include <QString>
+#include <array>
+
+namespace qrt {
+
+// One column's format: its settings section, display pattern and caption.
+struct TFFormat {
+    QString Fn; // settings section
+    QString fs; // display pattern of float columns, e.g. "0.00 mV"
+    QString cp; // caption
+};
+
+// Column positions 0..100. Columns further right have no entry and keep their own display and title.
+inline constexpr int kColumnFormatCount = 101;
+extern std::array<TFFormat, kColumnFormatCount> ColumnFormats;
+
+// "\Gridmessungen\Columns\Gridmessungen" + fieldName: kept in the Windows spelling, since existing
+// settings files are keyed by it.
+QString ColumnSection(const QString& fieldName);
+
+// The number pattern for places (1..5 decimal places; any other count: a whole number), a blank and the
+// unit. The unit is appended as written, so pattern characters inside it act as pattern characters.
+QString DisplayPattern(int places, const QString& unit);
+
+// Reads decimalplaces (default 2), einheit (default empty) and caption (default fieldName) of the column's
+// section through the settings store, which writes missing keys back.
+TFFormat ReadColumnFormat(const QString& fieldName);
+
+} // namespace qrt

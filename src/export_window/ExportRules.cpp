@@ -1,0 +1,93 @@
+#include "ExportRules.h"
+
+namespace qrt {
+
+namespace {
+
+bool IsControl(QChar c) {
+    return c.unicode() < 32 || c.unicode() == 0x7F || c.category() == QChar::Other_Control;
+}
+
+bool IsBlankOrControl(QChar c) {
+    return c.unicode() <= 32 || IsControl(c);
+}
+
+} // namespace
+
+QString Client64Default(const QString& clientLibrary) {
+    QString result = clientLibrary;
+    const qsizetype at = result.indexOf(QStringLiteral("client.dll"), 0, Qt::CaseSensitive);
+    if (at >= 0) result.replace(at, 10, QStringLiteral("client64.dll"));
+    return result;
+}
+
+QString StripBlanks(const QString& text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString SafeFolderName(const QString& testNumber) {
+    qsizetype begin = 0, end = testNumber.size();
+    while (begin < end && IsBlankOrControl(testNumber[begin]))
+        ++begin;
+    while (end > begin && IsBlankOrControl(testNumber[end - 1]))
+        --end;
+    QString name = testNumber.mid(begin, end - begin);
+    for (QChar& c : name)
+        if (c == u'/' || c == u'\\' || IsControl(c)) c = u'_';
+    if (name == QStringLiteral(".") || name == QStringLiteral("..")) name = QStringLiteral("_");
+    return name;
+}
+
+void CheckOrderKey(const QString& key) {
+    const qsizetype digitsFrom = key.startsWith(u'-') ? 1 : 0;
+    bool valid = key.size() > digitsFrom;
+    for (qsizetype i = digitsFrom; valid && i < key.size(); ++i)
+        valid = key[i] >= u'0' && key[i] <= u'9';
+    if (!valid)
+        throw EExportInputError(
+            QStringLiteral(
+                "Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Der Export wird nicht ausgeführt.")
+                .arg(key));
+}
+
+QString BaseName(const QString& fileName, const QString& ext) {
+    const qsizetype at = fileName.indexOf(ext, 0, Qt::CaseSensitive);
+    if (at < 1) return fileName;
+    return QString(fileName).remove(at - 1, 4);
+}
+
+bool InComponentSet(int component) {
+    return component >= 1 && component <= 29 && component != 10 && component != 20;
+}
+
+QString ComponentLabel(int component) {
+    return QStringLiteral("%1").arg(component, 2, 10, QChar(u'0'));
+}
+
+QString ComponentFileName(const QString& outputFolder, const QString& baseName, int component) {
+    return StripBlanks(outputFolder + baseName + u'_' + ComponentLabel(component) + QStringLiteral(".csv"));
+}
+
+QString CountStatement(const QString& orderKey) {
+    CheckOrderKey(orderKey);
+    return QStringLiteral("SELECT bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") + orderKey +
+           QStringLiteral(" Group by Bauteilnr");
+}
+
+QString ComponentStatement(const QString& orderKey, int component) {
+    CheckOrderKey(orderKey);
+    return QStringLiteral("SELECT * FROM MESSDATEN where Auftragkey = ") + orderKey +
+           QStringLiteral(" and BAUTEILNR = ") + QString::number(component) +
+           QStringLiteral(" order by auftragkey, Zeitpunkt");
+}
+
+QString RestoredStatement() {
+    return QStringLiteral("Select * from Messdaten where Auftragkey = :Auftragkey order by Zeitpunkt");
+}
+
+} // namespace qrt

@@ -1,0 +1,46 @@
+#pragma once
+// The rules of the export command that need no window: statement texts, component numbers, folder and
+// file names. Everything that goes into a statement or a path is checked or made safe here.
+#include <QString>
+#include <stdexcept>
+
+namespace qrt {
+
+// Input the export command refuses before it touches the database or the file system.
+class EExportInputError : public std::runtime_error {
+public:
+    explicit EExportInputError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The client library's default for 64-bit processes: the first "client.dll" (exact case) becomes
+// "client64.dll"; without one the value stays as it is.
+QString Client64Default(const QString& clientLibrary);
+
+// Text without the characters up to code 32 at both ends.
+QString StripBlanks(const QString& text);
+
+// The test number as one folder name inside Export: stripped at both ends of blanks and control characters;
+// "/", "\" and control characters become "_"; "." and ".." become "_". Empty stays empty.
+QString SafeFolderName(const QString& testNumber);
+
+// Raises EExportInputError unless key is an optional "-" followed by decimal digits, so it can stand in a
+// statement as a number.
+void CheckOrderKey(const QString& key);
+
+// The file name with the first occurrence of ext (exact case) and the character before it cut, when that
+// occurrence does not start the name; otherwise the name unchanged.
+QString BaseName(const QString& fileName, const QString& ext);
+
+// 1..9, 11..19, 21..29: the components that get a file of their own.
+bool InComponentSet(int component);
+// "01".."09", "11".."29".
+QString ComponentLabel(int component);
+// outputFolder + baseName + "_" + NN + ".csv", stripped at both ends.
+QString ComponentFileName(const QString& outputFolder, const QString& baseName, int component);
+
+QString CountStatement(const QString& orderKey);
+QString ComponentStatement(const QString& orderKey, int component);
+// The measurement statement put back after an export per component.
+QString RestoredStatement();
+
+} // namespace qrt

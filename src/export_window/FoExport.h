@@ -1,0 +1,98 @@
+#pragma once
+// The export window: the test orders in the upper grid, the measurement records of the selected order in
+// the lower grid with their record count, and the export command with its progress bar and cancel button.
+//
+// Contracts:
+// - GUI thread only. Long work lets events run at fixed points (ProcessMessages); while an export runs,
+//   only "Abbruch" is accepted: grids, navigator, check box and "Export" are disabled until it ends, and a
+//   close of the window is refused.
+// - Construction builds the components and runs FormCreate; a failure of FormCreate is reported in one
+//   error box and the window stays, with empty grids.
+// - The database password comes from the credential store and is never written anywhere.
+#include "ColumnFormats.h"
+#include "grid_export/DBGridExport.h"
+#include "platform/data/firebird/FireDAC.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/PackDBGrid.h"
+#include "platform/ui/SaveDialog.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace qrt {
+
+class TFoExport : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFoExport(QWidget* parent = nullptr);
+    ~TFoExport() override;
+
+    // Components, in declaration order; all owned by the window.
+    std::unique_ptr<TFDConnection> FDConnection;
+    std::unique_ptr<TDataSource> DSAuftraege;
+    std::unique_ptr<TFDQuery> Auftraege;
+    std::unique_ptr<TFDQuery> Messdaten;
+    QFrame* Panel1 = nullptr;
+    TDBNavigator* DBNavigator1 = nullptr;
+    std::unique_ptr<TDataSource> DSMessdaten;
+    QLineEdit* EdAnzDut = nullptr;
+    QPushButton* BtnExport = nullptr;
+    QCheckBox* Check_Datei_Pro_bauteil = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    std::unique_ptr<TSaveDialog> Exportdialog;
+    QPushButton* AbbruchBtn = nullptr;
+    std::unique_ptr<TDBGridCSVExport> CSVExport;
+    TPackDBGrid* GridMessungen = nullptr;
+    std::unique_ptr<TFDPhysFBDriverLink> FDPhysFBDriverLink;
+    TPackDBGrid* GridAuftraege = nullptr;
+    QLineEdit* EDBt = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Fields shared by the handlers.
+    bool abbruch = false;     // a cancel of the running export was requested
+    int32_t anzrecord = 0;    // records of the measurement query, as last counted
+    QString currentdir;       // working folder saved when an export starts
+    bool formatieren = false; // the measurement query's after-open handler re-applies the column formats
+
+    // Event handlers.
+    void FormCreate();
+    void BtnExportClick();
+    void AbbruchBtnClick();
+    void CSVExportProgress(TCustomDBGridExport& sender, uint32_t min, uint32_t max, uint32_t position,
+                           const QString& text, bool& aContinue);
+    void MessdatenAfterOpen(TDataSet& dataSet);
+    void MessdatenMasterSetValues(TDataSet& dataSet);
+    void Timer1Timer();
+
+    // True from the moment the export's progress controls are shown until its final guard ran.
+    bool Exporting() const { return exporting_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateComponents();
+    void BuildToolRow();
+    void SetTabOrder();
+    void SetColumnFormats();
+    void ApplyColumnFormats();
+    void SetExportShield(bool exporting);
+    void ExportPerComponent(const QString& orderKey, const QString& outputFolder, const QString& baseName);
+    void ExportSingleFile(const QString& fileName);
+    void RestoreMeasurements(bool perComponent);
+
+    bool exporting_ = false;
+};
+
+} // namespace qrt

@@ -1,0 +1,298 @@
+// The export command on real embedded databases: files per component and as one file, cancel, the
+// reporting step, file names, failures, the query given back and the safe forms.
+#include "WindowFixture.h"
+#include "export_window/ExportRules.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace qrt::test {
+namespace {
+
+QStringList CsvFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+}
+
+// The formats and titles the lower grid shows.
+struct GridLook {
+    QStringList titles;
+    QStringList formats;
+    bool operator==(const GridLook&) const = default;
+};
+GridLook LookOf(TFoExport& w) {
+    GridLook look;
+    TDBGridColumns& columns = w.GridMessungen->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+        look.titles << columns[i].Title.Caption;
+        look.formats << (columns[i].Field ? columns[i].Field->DisplayFormat : QStringLiteral("<none>"));
+    }
+    return look;
+}
+
+const QByteArray kCaptions =
+    "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENSPANNUNG]\r\ndecimalplaces=3\r\neinheit=mV\r\n"
+    "caption=Spannung\r\n"
+    "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENKOMMENTAR]\r\ncaption=Bemerkung\r\n";
+const QString kHeader = QStringLiteral(
+    "AUFTRAGKEY;BAUTEILNR;ZEITPUNKT;Spannung;STROM;LEISTUNG;WIDERSTAND;DRUCK;ZAEHLER;Bemerkung");
+
+TEST_F(WindowTest, ExportPerComponentWritesOneFilePerComponentAndGivesTheQueryBack) {
+    Settings(StandardDb(), kCaptions);
+    TFoExport& w = Open();
+    SelectOrder(QStringLiteral("A100"));
+    const GridLook before = LookOf(w);
+    const int64_t recordsBefore = w.Messdaten->RecordCount();
+
+    ExportTo(dir.filePath(QStringLiteral("Export/A100/Daten.csv")), true);
+    ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
+    EXPECT_EQ(lastDialog.InitialDir, dir.filePath(QStringLiteral("Export/A100")));
+    EXPECT_EQ(lastDialog.FileName, dir.filePath(QStringLiteral("Export/A100/Daten.csv")));
+    EXPECT_EQ(lastDialog.DefaultExt, "csv");
+
+    QStringList expectedFiles;
+    for (int b = 1; b <= 29; ++b)
+        if (b != 10 && b != 20) expectedFiles << QStringLiteral("Daten_%1.csv").arg(b, 2, 10, QChar(u'0'));
+    const QString folder = dir.filePath(QStringLiteral("Export/A100"));
+    ASSERT_EQ(CsvFiles(folder), expectedFiles);
+    for (int b = 1; b <= 29; ++b) {
+        if (b == 10 || b == 20) continue;
+        const QStringList lines =
+            ReadLines(folder + QStringLiteral("/Daten_%1.csv").arg(b, 2, 10, QChar(u'0')));
+        ASSERT_EQ(lines.size(), 1 + RecordsOfOrder1(b)) << b;
+        EXPECT_EQ(lines[0], kHeader);
+        for (int k = 1; k < lines.size(); ++k)
+            EXPECT_TRUE(lines[k].startsWith(QStringLiteral("1;%1;").arg(b))) << lines[k].toStdString();
+    }
+    // Component 7: its records in time order, values as written by the exporter.
+    EXPECT_EQ(ReadLines(folder + QStringLiteral("/Daten_07.csv")).mid(1),
+              (QStringList{"1;7;01.03.2024 08:07:00;19,3456;0,5;6,4;999,5;-2,5;42;K7-0;",
+                           "1;7;01.03.2024 08:07:01;19,3456;0,5;6,4;999,5;-2,5;42;K7-1;"}));
+
+    // Given back: the one-line statement, the order's records, the same formats and titles.
+    EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
+    EXPECT_TRUE(w.Messdaten->Active());
+    EXPECT_EQ(w.Messdaten->RecordCount(), recordsBefore);
+    EXPECT_EQ(LookOf(w), before);
+    EXPECT_EQ(w.GridMessungen->model()->headerData(3, Qt::Horizontal).toString(), "Spannung");
+    EXPECT_TRUE(w.formatieren);
+    EXPECT_EQ(w.EDBt->text(), "29");
+    EXPECT_FALSE(w.Messdaten->ControlsDisabled());
+    ExpectIdle();
+
+    // A later change of order re-applies the same look.
+    SelectOrder(QStringLiteral("C300"));
+    EXPECT_EQ(LookOf(w), before);
+}
+
+TEST_F(WindowTest, ExportAsOneFileWritesEveryRecordOfTheOrder) {
+    Settings(StandardDb(), kCaptions);
+    TFoExport& w = Open();
+    SelectOrder(QStringLiteral("A100"));
+    w.Messdaten->Last();
+    const QString file = dir.filePath(QStringLiteral("eins/Alle.csv"));
+    QDir().mkpath(dir.filePath(QStringLiteral("eins")));
+    ExportTo(file, false);
+    ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
+    int total = 0;
+    for (int b = 0; b <= 31; ++b)
+        total += RecordsOfOrder1(b);
+    const QStringList lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 1 + total);
+    EXPECT_EQ(lines[0], kHeader);
+    EXPECT_EQ(lines[1], "1;0;01.03.2024 08:00:00;12,3456;0,5;6,4;999,5;-2,5;42;K0-0;");
+    EXPECT_EQ(w.Messdaten->RecNo(), 1); // stands on the first record
+    EXPECT_EQ(w.EDBt->text(), "");
+    EXPECT_FALSE(w.formatieren);
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Export/A100"))).exists()); // made for the dialog
+    ExpectIdle();
+}
+
+// "Abbruch", clicked while the export lets events run, ends the file at the next reporting point; no
+// further component is begun, and the query is given back all the same.
+TEST_F(WindowTest, CancelDuringAnExport) {
+    for (const bool perComponent : {false, true}) {
+        SCOPED_TRACE(perComponent ? "per component" : "single file");
+        IniFile.reset();
+        TFoExport& w = Open(StandardDb());
+        SelectOrder(QStringLiteral("C300")); // component 5: 250 records, component 6: 10
+        bool shielded = false;
+        // Runs inside the first pump of the export.
+        QTimer::singleShot(0, &w, [&] {
+            shielded = w.Exporting() && !w.BtnExport->isEnabled() && !w.GridAuftraege->isEnabled() &&
+                       !w.GridMessungen->isEnabled() && !w.DBNavigator1->isEnabled() &&
+                       !w.Check_Datei_Pro_bauteil->isEnabled() && !w.AbbruchBtn->isHidden() &&
+                       !w.ProgressBar->isHidden();
+            w.AbbruchBtn->click();
+        });
+        const QString file = dir.filePath(QStringLiteral("cancel%1/Daten.csv").arg(perComponent));
+        QDir().mkpath(QFileInfo(file).path());
+        ExportTo(file, perComponent);
+        ASSERT_TRUE(boxes->boxes.empty());
+        EXPECT_TRUE(shielded);
+        EXPECT_TRUE(w.abbruch);
+        const QString written = perComponent ? dir.filePath(QStringLiteral("cancel1/Daten_05.csv")) : file;
+        EXPECT_EQ(ReadLines(written).size(), 1 + 100); // header and the records up to the first report
+        EXPECT_EQ(CsvFiles(QFileInfo(file).path()).size(), 1);
+        if (perComponent) {
+            EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
+        }
+        EXPECT_TRUE(w.Messdaten->Active());
+        EXPECT_EQ(w.Messdaten->RecordCount(), 260);
+        ExpectIdle();
+        window.reset();
+    }
+}
+
+TEST_F(WindowTest, AnOrderWithOnlyCollectiveComponentNumbersGetsNoFile) {
+    TFoExport& w = Open(StandardDb());
+    SelectOrder(QStringLiteral("B200"));
+    ExportTo(dir.filePath(QStringLiteral("Export/B200/Daten.csv")), true);
+    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_TRUE(CsvFiles(dir.filePath(QStringLiteral("Export/B200"))).isEmpty());
+    EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
+    EXPECT_TRUE(w.Messdaten->Active());
+    EXPECT_EQ(w.Messdaten->RecordCount(), 8);
+    EXPECT_EQ(w.GridMessungen->Columns().Count(), 10);
+    ExpectIdle();
+}
+
+TEST_F(WindowTest, ComponentFileNamesFollowTheConfirmedName) {
+    const struct {
+        const char* confirmed;
+        const char* first;
+    } cases[] = {{"Daten.csv", "Daten_05.csv"},
+                 {"Daten.txt", "Daten.txt_05.csv"},
+                 {"DATEN.CSV", "DATEN.CSV_05.csv"},
+                 {"mycsvfile.csv", "mfile.csv_05.csv"},
+                 {"csvdaten.csv", "csvdaten.csv_05.csv"}};
+    TFoExport& w = Open(StandardDb());
+    SelectOrder(QStringLiteral("C300"));
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString folder = dir.filePath(QStringLiteral("names%1").arg(n++));
+        QDir().mkpath(folder);
+        ExportTo(folder + u'/' + QString::fromLatin1(c.confirmed), true);
+        const QString first = QString::fromLatin1(c.first);
+        QString second = first;
+        second.replace(QStringLiteral("_05.csv"), QStringLiteral("_06.csv"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{first, second}))
+            << c.confirmed;
+        EXPECT_EQ(ReadLines(folder + u'/' + second).size(), 11);
+    }
+    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_EQ(w.Messdaten->RecordCount(), 260);
+}
+
+// The test number names one folder inside Export, and a cancelled dialog leaves only that folder.
+TEST_F(WindowTest, TestNumberFolderAndCancelledDialog) {
+    TFoExport& w = Open(StandardDb());
+    SelectOrder(QStringLiteral(" ../D400 "));
+    w.Check_Datei_Pro_bauteil->setChecked(true);
+    answerFile.clear(); // the user cancels
+    w.BtnExport->click();
+    EXPECT_EQ(dialogShown, 1);
+    EXPECT_EQ(lastDialog.InitialDir, dir.filePath(QStringLiteral("Export/.._D400")));
+    EXPECT_EQ(lastDialog.FileName, dir.filePath(QStringLiteral("Export/.._D400/Daten.csv")));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Export/.._D400"))).exists());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"Config", "Export"}));
+    EXPECT_EQ(w.Messdaten->SQL.size(), 2); // untouched
+    EXPECT_TRUE(boxes->boxes.empty());
+    ExpectIdle();
+}
+
+// A component above 100000 records reports at every 1000th record, one of exactly 100000 at every 100th.
+TEST_F(WindowTest, ReportingStepOfLargeComponents) {
+    const QString database = dir.filePath(QStringLiteral("large.fdb"));
+    const auto fill = [](int component, int count) {
+        return QStringLiteral("execute block as declare i integer = 0; begin while (i < %2) do begin "
+                              "insert into Messdaten values (1, %1, dateadd(:i second to timestamp "
+                              "'2024-01-01 00:00:00'), :i); i = i + 1; end end")
+            .arg(component)
+            .arg(count);
+    };
+    MakeDatabase(database, {QStringLiteral("create table auftraege (AUFTRAGKEY integer not null primary key, "
+                                           "VERSUCHSNR varchar(20))"),
+                            QStringLiteral("create table Messdaten (AUFTRAGKEY integer, BAUTEILNR integer, "
+                                           "Zeitpunkt timestamp, W double precision)"),
+                            QStringLiteral("insert into auftraege values (1, 'L1')"), fill(1, 100001),
+                            fill(2, 100000)});
+    TFoExport& w = Open(database);
+    std::map<QString, QList<int>> reported; // component label -> progress positions shown
+    QObject::connect(w.ProgressBar, &QProgressBar::valueChanged, &w,
+                     [&](int value) { reported[w.EDBt->text()] << value; });
+    ExportTo(dir.filePath(QStringLiteral("large.csv")), true);
+    ASSERT_TRUE(boxes->boxes.empty());
+    EXPECT_EQ(ReadLines(dir.filePath(QStringLiteral("large_01.csv"))).size(), 100002);
+    EXPECT_EQ(ReadLines(dir.filePath(QStringLiteral("large_02.csv"))).size(), 100001);
+    const QList<int>& first = reported[QStringLiteral("01")];
+    EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](int v) { return v % 1000 == 0; }));
+    EXPECT_TRUE(first.contains(100000));
+    EXPECT_GE(first.size(), 100);
+    const QList<int>& second = reported[QStringLiteral("02")];
+    EXPECT_TRUE(second.contains(100) && second.contains(99900) && second.contains(100000));
+    EXPECT_TRUE(std::all_of(second.begin(), second.end(), [](int v) { return v % 100 == 0; }));
+}
+
+// A folder no file can be created in: one error box, the old file untouched, the window idle again.
+TEST_F(WindowTest, AnUnwritableOutputFolder) {
+    TFoExport& w = Open(StandardDb());
+    SelectOrder(QStringLiteral("C300"));
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    QDir().mkpath(folder);
+    WriteBytes(folder + QStringLiteral("/Daten.csv"), "old");
+    WriteBytes(folder + QStringLiteral("/Daten_05.csv"), "old");
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    bool immutable = false;
+    if (QFileInfo(folder).isWritable()) { // root: permissions do not bind, the immutable flag does
+        immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+        if (!immutable) GTEST_SKIP() << "no way to make a folder unwritable here";
+    }
+    for (const bool perComponent : {false, true}) {
+        boxes->boxes.clear();
+        ExportTo(folder + QStringLiteral("/Daten.csv"), perComponent);
+        ASSERT_EQ(boxes->boxes.size(), 1u) << perComponent;
+        EXPECT_EQ(boxes->boxes[0].type, TMsgDlgType::mtError);
+        EXPECT_FALSE(boxes->boxes[0].text.isEmpty());
+        ExpectIdle();
+    }
+    if (immutable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(ReadBytes(folder + QStringLiteral("/Daten.csv")), "old");
+    EXPECT_EQ(ReadBytes(folder + QStringLiteral("/Daten_05.csv")), "old");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+    // The failure left the component's statement in the query; a later export per component puts it back.
+    ExportTo(dir.filePath(QStringLiteral("again.csv")), true);
+    EXPECT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
+    EXPECT_EQ(ReadLines(dir.filePath(QStringLiteral("again_05.csv"))).size(), 251);
+}
+
+// An order key that is no integer never reaches a statement: the command stops before its dialog.
+TEST_F(WindowTest, ANonIntegerOrderKeyIsRefusedBeforeAnyStatement) {
+    const QString database = dir.filePath(QStringLiteral("textkey.fdb"));
+    MakeDatabase(database,
+                 {QStringLiteral("create table auftraege (AUFTRAGKEY varchar(20) not null primary key, "
+                                 "VERSUCHSNR varchar(20))"),
+                  QStringLiteral("create table Messdaten (AUFTRAGKEY varchar(20), BAUTEILNR integer, "
+                                 "Zeitpunkt timestamp, W double precision)"),
+                  QStringLiteral("insert into auftraege values ('1 or 1=1', 'T1')"),
+                  QStringLiteral("insert into Messdaten values ('1 or 1=1', 3, current_timestamp, 1)")});
+    TFoExport& w = Open(database);
+    ASSERT_TRUE(boxes->boxes.empty());
+    ExportTo(dir.filePath(QStringLiteral("t.csv")), true);
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_TRUE(boxes->boxes[0].text.contains(QStringLiteral("\"1 or 1=1\" ist keine ganze Zahl")));
+    EXPECT_EQ(dialogShown, 0);
+    EXPECT_EQ(w.Messdaten->SQL.size(), 2); // no statement was given to the query
+    EXPECT_TRUE(w.Messdaten->Active());
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("Export"))).exists());
+    ExpectIdle();
+}
+
+} // namespace
+} // namespace qrt::test

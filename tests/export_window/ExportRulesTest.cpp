@@ -1,0 +1,110 @@
+// Rules of the export command that need no window: names, folder safety, statements, patterns.
+#include "export_window/ExportRules.h"
+#include "export_window/ColumnFormats.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+namespace qrt {
+namespace {
+
+TEST(ExportRules, BaseNameCutsTheFirstCsvWithTheCharacterBeforeIt) {
+    const struct {
+        const char* name;
+        const char* base;
+    } cases[] = {
+        {"Daten.csv", "Daten"},
+        {"Daten.txt", "Daten.txt"},
+        {"DATEN.CSV", "DATEN.CSV"},
+        {"mycsvfile.csv", "mfile.csv"},
+        {"csvdaten.csv", "csvdaten.csv"},
+        {"acsv", ""},
+        {"Daten", "Daten"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BaseName(QString::fromUtf8(c.name), QStringLiteral("csv")), QString::fromUtf8(c.base))
+            << c.name;
+}
+
+TEST(ExportRules, TestNumberStaysOneFolderInsideExport) {
+    const struct {
+        QString number;
+        QString folder;
+    } cases[] = {
+        {QStringLiteral("  V1001 \t"), QStringLiteral("V1001")},
+        {QStringLiteral("../etc"), QStringLiteral(".._etc")},
+        {QStringLiteral("a\\b/c"), QStringLiteral("a_b_c")},
+        {QStringLiteral("a\x01"
+                        "b\x7f"
+                        "c"),
+         QStringLiteral("a_b_c")},
+        {QStringLiteral(" .. "), QStringLiteral("_")},
+        {QStringLiteral("."), QStringLiteral("_")},
+        {QStringLiteral("..."), QStringLiteral("...")},
+        {QStringLiteral("Prüfung 7"), QStringLiteral("Prüfung 7")},
+        {QStringLiteral("  "), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SafeFolderName(c.number), c.folder) << c.number.toStdString();
+}
+
+TEST(ExportRules, OnlyIntegerOrderKeysEnterStatements) {
+    for (const char* key : {"0", "17", "-3", "2147483647"})
+        EXPECT_NO_THROW(CheckOrderKey(QString::fromLatin1(key))) << key;
+    for (const char* key : {"", "-", "1 or 1=1", " 1", "1.0", "+1", "0x1", "1;drop table auftraege"}) {
+        try {
+            CheckOrderKey(QString::fromLatin1(key));
+            ADD_FAILURE() << "accepted: " << key;
+        } catch (const EExportInputError& e) {
+            EXPECT_NE(std::string(e.what()).find("keine ganze Zahl"), std::string::npos);
+        }
+    }
+    EXPECT_THROW(CountStatement(QStringLiteral("1 or 1=1")), EExportInputError);
+    EXPECT_THROW(ComponentStatement(QStringLiteral("1)"), 1), EExportInputError);
+}
+
+TEST(ExportRules, StatementsAndComponentNames) {
+    EXPECT_EQ(CountStatement(QStringLiteral("12")),
+              "SELECT bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = 12 Group by Bauteilnr");
+    EXPECT_EQ(
+        ComponentStatement(QStringLiteral("12"), 7),
+        "SELECT * FROM MESSDATEN where Auftragkey = 12 and BAUTEILNR = 7 order by auftragkey, Zeitpunkt");
+    QList<int> set;
+    for (int i = -1; i <= 31; ++i)
+        if (InComponentSet(i)) set << i;
+    EXPECT_EQ(set.size(), 27);
+    EXPECT_FALSE(set.contains(10) || set.contains(20) || set.contains(0) || set.contains(30));
+    EXPECT_EQ(ComponentLabel(7), "07");
+    EXPECT_EQ(ComponentLabel(12), "12");
+    EXPECT_EQ(ComponentFileName(QStringLiteral(" /x/"), QStringLiteral("Daten "), 3), "/x/Daten _03.csv");
+}
+
+TEST(ExportRules, Client64DefaultReplacesTheFirstExactClientDll) {
+    const struct {
+        const char* dll;
+        const char* dll64;
+    } cases[] = {
+        {"c:\\USERDATA\\firebird\\bin\\fbclient.dll", "c:\\USERDATA\\firebird\\bin\\fbclient64.dll"},
+        {"d:\\fb\\FBCLIENT.DLL", "d:\\fb\\FBCLIENT.DLL"},
+        {"/opt/client.dll/fbclient.dll", "/opt/client64.dll/fbclient.dll"},
+        {"libfbclient.so.2", "libfbclient.so.2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Client64Default(QString::fromLatin1(c.dll)), QString::fromLatin1(c.dll64)) << c.dll;
+}
+
+TEST(ColumnFormatsRule, PatternByDecimalPlaces) {
+    const struct {
+        int places;
+        const char* pattern;
+    } cases[] = {{1, "0.0 mV"},     {2, "0.00 mV"}, {3, "0.000 mV"}, {4, "0.0000 mV"},
+                 {5, "0.00000 mV"}, {0, "0 mV"},    {6, "0 mV"},     {-1, "0 mV"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayPattern(c.places, QStringLiteral("mV")), QString::fromLatin1(c.pattern)) << c.places;
+    EXPECT_EQ(DisplayPattern(2, QString()), "0.00 ");
+    EXPECT_EQ(ColumnSection(QStringLiteral("MESSWERT1")), "\\Gridmessungen\\Columns\\GridmessungenMESSWERT1");
+    EXPECT_EQ(ColumnFormats.size(), 101u);
+}
+
+} // namespace
+} // namespace qrt

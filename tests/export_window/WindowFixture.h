@@ -1,0 +1,218 @@
+#pragma once
+// A working folder with its settings file, real embedded Firebird databases made here, the export window
+// over them, and the dialogs answered in place of the user.
+#include "../platform/ui/UiTestSupport.h"
+#include "export_window/FoExport.h"
+#include "platform/os/Application.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/ui/SaveDialog.h"
+#include "settings/MyLib_Ini.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace qrt::test {
+
+inline QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline QStringList ReadLines(const QString& path) {
+    QStringList lines = QString::fromLatin1(ReadBytes(path)).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+inline void WriteBytes(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(data);
+}
+
+// Creates an embedded database at path and runs the statements on it.
+inline void MakeDatabase(const QString& path, const QStringList& statements) {
+    QDir().mkpath(QFileInfo(path).path());
+    TFDConnection::CreateDatabase(path, QStringLiteral("SYSDBA"), {});
+    TFDConnection conn;
+    conn.Params.UserName = QStringLiteral("SYSDBA");
+    conn.Params.Database = path;
+    conn.Open();
+    for (const QString& sql : statements)
+        conn.ExecSQL(sql);
+}
+
+// Inserts `count` records of one component of one order inside the engine; values follow i.
+inline QString InsertRecords(int order, int component, int count, int firstSecond = 0) {
+    return QStringLiteral(
+               "execute block as declare i integer = 0; begin while (i < %3) do begin "
+               "insert into Messdaten (AUFTRAGKEY, BAUTEILNR, Zeitpunkt, SPANNUNG, STROM, LEISTUNG, "
+               "WIDERSTAND, "
+               "DRUCK, ZAEHLER, KOMMENTAR) values (%1, %2, dateadd(%4 + :i second to timestamp '2024-03-01 "
+               "08:00:00'), 12.3456 + %2, 0.5, 6.4, 999.5, -2.5, 42, 'K' || %2 || '-' || :i); i = i + 1; end "
+               "end")
+        .arg(order)
+        .arg(component)
+        .arg(count)
+        .arg(firstSecond);
+}
+
+inline QStringList StandardSchema() {
+    return {
+        QStringLiteral("create table auftraege (AUFTRAGKEY integer not null primary key, VERSUCHSNR "
+                       "varchar(20), BEZEICHNUNG varchar(40))"),
+        QStringLiteral("create table Messdaten (AUFTRAGKEY integer not null, BAUTEILNR integer, Zeitpunkt "
+                       "timestamp, SPANNUNG double precision, STROM double precision, LEISTUNG double "
+                       "precision, WIDERSTAND double precision, DRUCK double precision, ZAEHLER integer, "
+                       "KOMMENTAR varchar(40))")};
+}
+
+// Records of component b of order 1 (A100): b % 3 + 1, for b = 0..31.
+inline int RecordsOfOrder1(int component) {
+    return component % 3 + 1;
+}
+
+// The orders of the shared database:
+//   1 A100: components 0..31 with RecordsOfOrder1 records each
+//   2 B200: only components 0, 10, 20, 30 (2 records each)
+//   3 C300: component 5 with 250 records, component 6 with 10
+//   4 " ../D400 ": component 1 with 3 records
+inline QStringList StandardDatabase() {
+    QStringList sql = StandardSchema();
+    sql << QStringLiteral("insert into auftraege values (1, 'A100', 'Alle Bauteile')")
+        << QStringLiteral("insert into auftraege values (2, 'B200', 'Nur Sammelnummern')")
+        << QStringLiteral("insert into auftraege values (3, 'C300', 'Zwei Bauteile')")
+        << QStringLiteral("insert into auftraege values (4, ' ../D400 ', 'Pfad')");
+    for (int b = 0; b <= 31; ++b)
+        sql << InsertRecords(1, b, RecordsOfOrder1(b), b * 60);
+    for (int b : {0, 10, 20, 30})
+        sql << InsertRecords(2, b, 2, b * 60);
+    sql << InsertRecords(3, 5, 250) << InsertRecords(3, 6, 10, 1000) << InsertRecords(4, 1, 3);
+    return sql;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static inline QTemporaryDir* suiteDir = nullptr;
+    static QString StandardDb() { return suiteDir->filePath(QStringLiteral("standard.fdb")); }
+
+    static void SetUpTestSuite() {
+        App();
+        SetProcessMessagesHook([] { QCoreApplication::processEvents(); });
+        TFormatSettings& formats = FormatSettings();
+        formats.ThousandSeparator = QChar(0);
+        formats.DecimalSeparator = u',';
+        formats.DateSeparator = u'.';
+        formats.ShortDateFormat = QStringLiteral("DD.MM.YYYY");
+        suiteDir = new QTemporaryDir;
+        MakeDatabase(StandardDb(), StandardDatabase());
+    }
+    static void TearDownTestSuite() {
+        delete suiteDir;
+        suiteDir = nullptr;
+    }
+
+    QTemporaryDir dir;
+    QString savedCwd;
+    std::unique_ptr<AnsweredBoxes> boxes;
+    std::unique_ptr<TFoExport> window;
+    int dialogShown = 0;
+    TSaveDialog lastDialog; // InitialDir and FileName as proposed at the last Execute
+    QString answerFile;     // the file the dialog confirms; empty = the user cancels
+
+    void SetUp() override {
+        savedCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QDir(dir.path()).mkdir(QStringLiteral("Config"));
+        AppPath = dir.path();
+        Configpath = dir.path() + QStringLiteral("/Config");
+        IniFileName = Configpath + QStringLiteral("/MORVANEK.INI");
+        Datapath = dir.path() + QStringLiteral("/Data");
+        IniFile.reset();
+        ColumnFormats.fill(TFFormat{});
+        boxes = std::make_unique<AnsweredBoxes>();
+        SetSaveDialogHandler([this](TSaveDialog& d) {
+            ++dialogShown;
+            lastDialog.InitialDir = d.InitialDir;
+            lastDialog.FileName = d.FileName;
+            lastDialog.DefaultExt = d.DefaultExt;
+            if (answerFile.isEmpty()) return false;
+            d.FileName = answerFile;
+            return true;
+        });
+    }
+    void TearDown() override {
+        window.reset();
+        SetSaveDialogHandler(nullptr);
+        boxes.reset();
+        IniFile.reset();
+        QDir::setCurrent(savedCwd);
+    }
+
+    // The settings file with [Path] DB_QRTAK = database and the given further lines.
+    void Settings(const QString& database, const QByteArray& more = {}) {
+        WriteBytes(IniFileName, "[PATH]\r\nDB_QRTAK=" + database.toLatin1() + "\r\n" + more);
+    }
+    QString IniText() const { return QString::fromLatin1(ReadBytes(IniFileName)); }
+
+    TFoExport& Open(const QString& database) {
+        Settings(database);
+        return Open();
+    }
+    TFoExport& Open() {
+        window = std::make_unique<TFoExport>();
+        return *window;
+    }
+
+    // Makes the order with this test number current and counts its records as the timer would.
+    void SelectOrder(const QString& testNumber) {
+        TFDQuery& orders = *window->Auftraege;
+        for (orders.First(); !orders.Eof(); orders.Next())
+            if (orders.FieldByName(QStringLiteral("VERSUCHSNR")).AsString() == testNumber) break;
+        ASSERT_FALSE(orders.Eof()) << testNumber.toStdString();
+        window->Timer1Timer();
+    }
+
+    void ExportTo(const QString& file, bool perComponent) {
+        answerFile = file;
+        window->Check_Datei_Pro_bauteil->setChecked(perComponent);
+        window->BtnExport->click();
+    }
+
+    // The idle state the window returns to after every export.
+    void ExpectIdle() {
+        EXPECT_FALSE(window->Exporting());
+        EXPECT_TRUE(window->ProgressBar->isHidden());
+        EXPECT_TRUE(window->AbbruchBtn->isHidden());
+        EXPECT_EQ(window->ProgressBar->value(), 0);
+        for (QWidget* w :
+             {static_cast<QWidget*>(window->BtnExport), static_cast<QWidget*>(window->GridAuftraege),
+              static_cast<QWidget*>(window->GridMessungen), static_cast<QWidget*>(window->DBNavigator1),
+              static_cast<QWidget*>(window->Check_Datei_Pro_bauteil)})
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_EQ(QDir::currentPath(), dir.path());
+    }
+
+    QStringList Titles() const {
+        QStringList titles;
+        TDBGridColumns& columns = window->GridMessungen->Columns();
+        for (int i = 0; i < columns.Count(); ++i)
+            titles << columns[i].Title.Caption;
+        return titles;
+    }
+    QStringList Shown(int row) const {
+        QStringList cells;
+        QAbstractItemModel* model = window->GridMessungen->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->data(model->index(row, c)).toString();
+        return cells;
+    }
+};
+
+} // namespace qrt::test

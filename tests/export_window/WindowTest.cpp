@@ -1,0 +1,248 @@
+// The export window's creation over real embedded databases: settings, connection, grids, record count,
+// column formats and the failure path.
+#include "WindowFixture.h"
+#include "platform/os/credentials/CredentialStore.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace qrt::test {
+namespace {
+
+TEST_F(WindowTest, CreationWritesTheDatabaseKeysAndShowsTheFirstOrder) {
+    // First run: no key in [Path]; the database lies where the default names it.
+    const QString database = Datapath + QStringLiteral("/DB_QRTAK.FDB");
+    MakeDatabase(database, StandardDatabase());
+    WriteDatabasePassword(database, QStringLiteral("geheim-4711")); // the embedded engine ignores it
+    WriteBytes(IniFileName, "");
+    TFoExport& w = Open();
+    ClearDatabasePassword(database);
+
+    EXPECT_TRUE(boxes->boxes.empty());
+    const QString ini = IniText();
+    EXPECT_TRUE(ini.contains(QStringLiteral("[PATH]\r\nDB_QRTAK=") + database + QStringLiteral("\r\n")))
+        << ini.toStdString();
+    EXPECT_TRUE(ini.contains(QStringLiteral("Firebird_DLL=libfbclient.so.2\r\n")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("Firebird_DLL_64=libfbclient.so.2\r\n")));
+    EXPECT_FALSE(ini.contains(QStringLiteral("geheim")));
+    EXPECT_FALSE(ini.contains(QStringLiteral("Password"), Qt::CaseInsensitive));
+    // One section per measurement column with decimalplaces and caption, no einheit.
+    EXPECT_TRUE(ini.contains(QStringLiteral(
+        "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENSPANNUNG]\r\ndecimalplaces=2\r\ncaption=SPANNUNG\r\n")))
+        << ini.toStdString();
+    EXPECT_FALSE(ini.contains(QStringLiteral("einheit")));
+
+    EXPECT_EQ(w.FDPhysFBDriverLink->VendorLib, "libfbclient.so.2");
+    EXPECT_EQ(w.FDConnection->Params.UserName, "SYSDBA");
+    EXPECT_EQ(w.FDConnection->Params.Database, database);
+    EXPECT_FALSE(w.formatieren);
+    ASSERT_TRUE(w.Auftraege->Active() && w.Messdaten->Active());
+    EXPECT_EQ(w.Auftraege->FieldByName(QStringLiteral("VERSUCHSNR")).AsString(),
+              " ../D400 "); // first by number
+    EXPECT_EQ(w.Messdaten->FieldByName(QStringLiteral("AUFTRAGKEY")).AsInteger(), 4);
+    EXPECT_EQ(w.GridAuftraege->Columns().Count(), 3);
+    EXPECT_EQ(Titles(), (QStringList{"AUFTRAGKEY", "BAUTEILNR", "ZEITPUNKT", "SPANNUNG", "STROM", "LEISTUNG",
+                                     "WIDERSTAND", "DRUCK", "ZAEHLER", "KOMMENTAR"}));
+    EXPECT_EQ(w.GridAuftraege->Columns()[1].Title.Caption, "VERSUCHSNR"); // no captions for the orders
+
+    // The window as the user sees it.
+    EXPECT_EQ(w.windowTitle(), "QRT Daten Export");
+    EXPECT_EQ(w.size(), QSize(1410, 1146));
+    EXPECT_EQ(w.font().pixelSize(), 11);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.GridAuftraege->geometry(), QRect(0, 0, 1410, 273));
+    EXPECT_EQ(w.Panel1->geometry(), QRect(0, 273, 1410, 41));
+    EXPECT_EQ(w.GridMessungen->geometry(), QRect(0, 314, 1410, 832));
+    EXPECT_EQ(w.DBNavigator1->geometry(), QRect(16, 6, 240, 29));
+    EXPECT_EQ(w.EDBt->geometry(), QRect(310, 10, 50, 19));
+    EXPECT_EQ(w.EdAnzDut->geometry(), QRect(429, 10, 79, 19));
+    EXPECT_EQ(w.BtnExport->geometry(), QRect(544, 6, 75, 29));
+    EXPECT_EQ(w.Check_Datei_Pro_bauteil->pos(), QPoint(624, 13));
+    EXPECT_EQ(w.Check_Datei_Pro_bauteil->height(), 17);
+    EXPECT_LE(w.Check_Datei_Pro_bauteil->geometry().right(), 728);
+    EXPECT_EQ(w.ProgressBar->geometry(), QRect(728, 6, 314, 29));
+    EXPECT_EQ(w.AbbruchBtn->geometry(), QRect(1048, 6, 75, 29));
+    EXPECT_EQ(w.Label1->pos(), QPoint(270, 17));
+    EXPECT_EQ(w.Label2->pos(), QPoint(390, 17));
+    EXPECT_EQ(w.Label1->text(), "Bauteil");
+    EXPECT_EQ(w.Label2->text(), "Anzahl");
+    EXPECT_EQ(w.BtnExport->text(), "Export");
+    EXPECT_EQ(w.AbbruchBtn->text(), "Abbruch");
+    EXPECT_EQ(w.Check_Datei_Pro_bauteil->text(), "Datei pro Bauteil");
+    EXPECT_FALSE(w.Check_Datei_Pro_bauteil->isChecked());
+    EXPECT_TRUE(w.ProgressBar->isHidden());
+    EXPECT_TRUE(w.AbbruchBtn->isHidden());
+    EXPECT_EQ(w.BtnExport->toolTipDuration(), HintHidePause());
+    // Tab order: the named controls in the order the focus chain reaches them.
+    const QStringList named{
+        "GridAuftraege", "DBNavigator1", "EdAnzDut", "BtnExport",    "Check_Datei_Pro_bauteil",
+        "ProgressBar",   "AbbruchBtn",   "EDBt",     "GridMessungen"};
+    QStringList chain;
+    QWidget* step = w.GridAuftraege;
+    do {
+        if (named.contains(step->objectName()) && !chain.contains(step->objectName()))
+            chain << step->objectName();
+        step = step->nextInFocusChain();
+    } while (step != w.GridAuftraege && chain.size() < named.size());
+    EXPECT_EQ(chain, named);
+
+    // The count appears at the first tick, not before.
+    EXPECT_EQ(w.EdAnzDut->text(), "");
+    EXPECT_EQ(w.Timer1->interval(), 500);
+    QTRY_COMPARE_WITH_TIMEOUT(w.EdAnzDut->text(), QStringLiteral("3"), 3000);
+    EXPECT_EQ(w.anzrecord, 3);
+}
+
+TEST_F(WindowTest, RecordCountFollowsAChangeOfOrderHalfASecondLater) {
+    TFoExport& w = Open(StandardDb());
+    QTRY_COMPARE_WITH_TIMEOUT(w.EdAnzDut->text(), QStringLiteral("3"), 3000); // order " ../D400 "
+    QTest::qWait(300);                         // the next tick is now due in about 200 ms
+    w.Auftraege->Next();                       // A100
+    EXPECT_GT(w.Timer1->remainingTime(), 400); // a full new interval
+    EXPECT_EQ(w.EdAnzDut->text(), "3");
+    int total = 0;
+    for (int b = 0; b <= 31; ++b)
+        total += RecordsOfOrder1(b);
+    QTRY_COMPARE_WITH_TIMEOUT(w.EdAnzDut->text(), QString::number(total), 3000);
+    EXPECT_EQ(w.anzrecord, total);
+}
+
+TEST_F(WindowTest, FailuresOfTheCreationShowOneBoxAndLeaveEmptyGrids) {
+    struct Case {
+        QByteArray settings;
+        QString inMessage; // a part of the one box's text
+        QString client64;  // the client library the window used
+    };
+    const QString missing = dir.filePath(QStringLiteral("nowhere/missing.fdb"));
+    const QString lib = dir.filePath(QStringLiteral("lib"));
+    const Case cases[] = {
+        {"[PATH]\r\nDB_QRTAK=" + missing.toUtf8() + "\r\n", missing, QStringLiteral("libfbclient.so.2")},
+        // A client library in another folder: the 64-bit name is derived and written back.
+        {"[PATH]\r\nDB_QRTAK=" + StandardDb().toUtf8() + "\r\nFirebird_DLL=" + lib.toUtf8() +
+             "/fbclient.dll\r\n",
+         lib + QStringLiteral("/fbclient64.dll"), lib + QStringLiteral("/fbclient64.dll")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inMessage.toStdString());
+        IniFile.reset();
+        WriteBytes(IniFileName, c.settings);
+        boxes->boxes.clear();
+        TFoExport& w = Open();
+        ASSERT_EQ(boxes->boxes.size(), 1u);
+        EXPECT_EQ(boxes->boxes[0].type, TMsgDlgType::mtError);
+        EXPECT_TRUE(boxes->boxes[0].text.contains(c.inMessage)) << boxes->boxes[0].text.toStdString();
+        EXPECT_EQ(w.FDPhysFBDriverLink->VendorLib, c.client64);
+        EXPECT_TRUE(
+            IniText().contains(QStringLiteral("Firebird_DLL_64=") + c.client64 + QStringLiteral("\r\n")));
+        EXPECT_FALSE(w.Auftraege->Active());
+        EXPECT_FALSE(w.Messdaten->Active());
+        EXPECT_EQ(w.GridAuftraege->Columns().Count(), 0);
+        EXPECT_EQ(w.GridMessungen->Columns().Count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(w.EdAnzDut->text(), QStringLiteral("0"), 3000);
+        EXPECT_EQ(boxes->boxes.size(), 1u);
+
+        // The export command fails before its dialog, and the window stays idle.
+        ExportTo(dir.filePath(QStringLiteral("x.csv")), false);
+        EXPECT_EQ(dialogShown, 0);
+        ASSERT_EQ(boxes->boxes.size(), 2u);
+        EXPECT_TRUE(boxes->boxes[1].text.contains(QStringLiteral("VERSUCHSNR")));
+        ExpectIdle();
+        window.reset();
+    }
+}
+
+// Float columns show their pattern; other kinds keep their display; every column takes its caption.
+TEST_F(WindowTest, ColumnFormatsFromTheSettings) {
+    Settings(StandardDb(),
+             QByteArray("[\\Gridmessungen\\Columns\\GridmessungenSPANNUNG]\r\ndecimalplaces=3\r\n"
+                        "einheit=mV\r\ncaption=Spannung\r\n"
+                        "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENSTROM]\r\ndecimalplaces=abc\r\n"
+                        "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENLEISTUNG]\r\ndecimalplaces=0\r\n"
+                        "einheit=W\r\n"
+                        "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENWIDERSTAND]\r\ndecimalplaces=6\r\n"
+                        "einheit=Ohm\r\n"
+                        "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENDRUCK]\r\ndecimalplaces=-1\r\n"
+                        "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENZAEHLER]\r\ndecimalplaces=3\r\n"
+                        "einheit=mV\r\ncaption=Z\xE4hler; St\xFC"
+                        "ck\r\n"
+                        "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENKOMMENTAR]\r\neinheit=mV\r\n"
+                        "caption=Bemerkung\r\n"));
+    TFoExport& w = Open();
+    ASSERT_TRUE(boxes->boxes.empty());
+    SelectOrder(QStringLiteral("A100"));
+    EXPECT_EQ(Titles(), (QStringList{"AUFTRAGKEY", "BAUTEILNR", "ZEITPUNKT", "Spannung", "STROM", "LEISTUNG",
+                                     "WIDERSTAND", "DRUCK", QStringLiteral("Zähler; Stück"), "Bemerkung"}));
+    // Component 0, first record: 12.3456, 0.5, 6.4, 999.5, -2.5, 42, "K0-0".
+    EXPECT_EQ(Shown(0), (QStringList{"1", "0", "01.03.2024 08:00:00", "12,346 mV", "0,50 ", "6 W", "1000 Ohm",
+                                     "-3 ", "42", "K0-0"}));
+    EXPECT_EQ(w.GridMessungen->model()->headerData(3, Qt::Horizontal).toString(), "Spannung");
+    EXPECT_EQ(ColumnFormats[3].Fn, "\\Gridmessungen\\Columns\\GridmessungenSPANNUNG");
+    EXPECT_EQ(ColumnFormats[3].fs, "0.000 mV");
+    EXPECT_EQ(ColumnFormats[4].fs, "0.00 ");
+    EXPECT_EQ(ColumnFormats[8].fs, "0.000 mV"); // kept for the position, not applied to the integer field
+    EXPECT_TRUE(w.Messdaten->FieldByName(QStringLiteral("ZAEHLER")).DisplayFormat.isEmpty());
+    EXPECT_TRUE(ColumnFormats[10].Fn.isEmpty());
+    const QString ini = IniText();
+    EXPECT_TRUE(
+        ini.contains(QStringLiteral("[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENSTROM]\r\ndecimalplaces=2\r\n")))
+        << ini.toStdString();
+
+    // A picture of the window with data, for a look at it.
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/export_window.png")));
+}
+
+// Columns beyond position 100 keep their own display and title; nothing is read or written for them.
+TEST_F(WindowTest, AMeasurementTableOf150Columns) {
+    QStringList columns, values;
+    for (int i = 1; i <= 150; ++i) {
+        columns << QStringLiteral("W%1 double precision").arg(i);
+        values << QStringLiteral("%1.25").arg(i);
+    }
+    const QString database = dir.filePath(QStringLiteral("wide.fdb"));
+    MakeDatabase(
+        database,
+        {QStringLiteral("create table auftraege (AUFTRAGKEY integer not null primary key, VERSUCHSNR "
+                        "varchar(20))"),
+         QStringLiteral("create table Messdaten (AUFTRAGKEY integer, BAUTEILNR integer, Zeitpunkt "
+                        "timestamp, %1)")
+             .arg(columns.join(u',')),
+         QStringLiteral("insert into auftraege values (1, 'W1')"),
+         QStringLiteral("insert into Messdaten values (1, 3, timestamp '2024-03-01 08:00:00', %1)")
+             .arg(values.join(u','))});
+    Settings(
+        database,
+        "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENW120]\r\ndecimalplaces=3\r\ncaption=Hundertzwanzig\r\n");
+    TFoExport& w = Open();
+    ASSERT_TRUE(boxes->boxes.empty());
+    ASSERT_EQ(w.GridMessungen->Columns().Count(), 153);
+    const QStringList shown = Shown(0);
+    EXPECT_EQ(shown[100], "98,25 "); // W98, position 100: formatted
+    EXPECT_EQ(shown[101], "99,25");  // W99, position 101: its own display
+    EXPECT_EQ(shown[122], "120,25");
+    EXPECT_EQ(Titles()[122], "W120");
+    EXPECT_FALSE(IniText().contains(QStringLiteral("GRIDMESSUNGENW99]")));
+    EXPECT_TRUE(IniText().contains(QStringLiteral("GRIDMESSUNGENW98]")));
+
+    // An export per component re-applies the formats by position and writes every column.
+    ExportTo(dir.filePath(QStringLiteral("wide.csv")), true);
+    ASSERT_EQ(boxes->boxes.size(), 0u);
+    const QStringList lines = ReadLines(dir.filePath(QStringLiteral("wide_03.csv")));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].split(u';').size(), 153);
+    EXPECT_EQ(Shown(0)[100], "98,25 ");
+    EXPECT_EQ(Shown(0)[101], "99,25");
+}
+
+} // namespace
+} // namespace qrt::test
