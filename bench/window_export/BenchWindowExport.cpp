@@ -1,0 +1,269 @@
+// bench_window_export: the export window's "Export" command on one order of 1,000,000 measurement records
+// (the columns of bench_fetch), as one file and per component, against a floor measured in the same run: a
+// bare OO-API loop (openCursor + fetchNext into one buffer) over the same rows. Prints the ratios, the peak
+// memory, and how responsive the window stayed: the longest stretch without an event pump, how often the
+// progress bar moved, and how soon "Abbruch" ended an export.
+// Target: single file ratio <= 1.6 (CPU time).
+#include "export_window/FoExport.h"
+#include "platform/data/firebird/FbClient.h"
+#include "platform/os/Application.h"
+#include "platform/os/MessageBox.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/ui/ErrorReport.h"
+#include "platform/ui/SaveDialog.h"
+#include "settings/MyLib_Ini.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+using namespace qrt;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRows = 1000000;
+const char* kFloorStatement = "select * from Messdaten where AUFTRAGKEY = 7 order by Zeitpunkt";
+
+void MakeDatabase(const QString& path) {
+    TFDConnection::CreateDatabase(path, "SYSDBA", {});
+    TFDConnection conn;
+    conn.Params.UserName = "SYSDBA";
+    conn.Params.Database = path;
+    conn.Open();
+    conn.ExecSQL("create table auftraege (AUFTRAGKEY integer not null primary key, VERSUCHSNR varchar(20))");
+    conn.ExecSQL("insert into auftraege values (7, 'V7')");
+    conn.ExecSQL(
+        "create table Messdaten (ID integer not null primary key, AUFTRAGKEY integer, BAUTEILNR integer, "
+        "Zeitpunkt timestamp, MESSWERT1 double precision, MESSWERT2 double precision, MESSWERT3 double "
+        "precision, MESSWERT4 double precision, MESSWERT5 double precision, MESSWERT6 double precision, "
+        "MESSWERT7 double precision, MESSWERT8 double precision, TEMPERATUR float, STATUS smallint, "
+        "KOMMENTAR varchar(40))");
+    conn.ExecSQL(
+        QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < %1) do begin "
+            "insert into Messdaten values (:i, 7, mod(:i, 30), dateadd(:i millisecond to timestamp "
+            "'2024-01-01 00:00:00'), :i * 0.1, :i * 0.2, :i * 0.3, :i * 0.4, :i * 0.5, :i * 0.6, "
+            ":i * 0.7, :i * 0.8, mod(:i, 100) / 4.0, mod(:i, 3), iif(mod(:i, 4) = 0, null, 'Kommentar ' "
+            "|| :i)); i = i + 1; end end")
+            .arg(kRows));
+    conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
+}
+
+double ThreadCpu() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+struct Times {
+    double cpu = 1e9, wall = 1e9;
+};
+
+// Runs work once and keeps its times when they are the best so far.
+template <class Work> void Measure(Times& best, Work&& work) {
+    const double cpu = ThreadCpu();
+    const auto wall = Clock::now();
+    work();
+    best.cpu = std::min(best.cpu, ThreadCpu() - cpu);
+    best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - wall).count());
+}
+
+// The floor: a bare cursor fetching every row of the order into one buffer.
+int64_t BareLoop(const QString& path) {
+    using namespace Firebird;
+    auto client = fb::LoadClient({});
+    fb::Status st(*client);
+    IXpbBuilder* dpb = client->util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+    IAttachment* att = client->provider->attachDatabase(&st, path.toUtf8().constData(),
+                                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    dpb->dispose();
+    const std::string tpb = fb::ReadTpb();
+    ITransaction* tra =
+        att->startTransaction(&st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.data()));
+    IStatement* stmt = att->prepare(&st, tra, 0, kFloorStatement, 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata* meta = stmt->getOutputMetadata(&st);
+    std::vector<unsigned char> buffer(meta->getMessageLength(&st));
+    IResultSet* cursor = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
+    int64_t rows = 0;
+    while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+        ++rows;
+    cursor->close(&st);
+    meta->release();
+    stmt->free(&st);
+    tra->commit(&st);
+    att->detach(&st);
+    return rows;
+}
+
+// How the window kept up while an export ran: the pumps and the progress bar.
+struct Responsiveness {
+    Clock::time_point last;
+    double longestGap = 0; // seconds without an event pump
+    int progressMoves = 0;
+    void Pumped() {
+        const auto now = Clock::now();
+        longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+};
+
+int64_t CountLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    int64_t lines = 0;
+    QByteArray block;
+    while (!(block = file.read(1 << 20)).isEmpty())
+        lines += block.count('\n');
+    return lines;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+} // namespace
+
+// Optional argument: a database file to keep between runs (made when missing); else a temporary one.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    try {
+        QTemporaryDir dir;
+        const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
+                                      : dir.filePath(QStringLiteral("bench.fdb"));
+        if (!QFileInfo::exists(path)) {
+            std::printf("generating %d records...\n", kRows);
+            MakeDatabase(path);
+        }
+
+        // The window's working folder and settings, as after start-up.
+        QDir::setCurrent(dir.path());
+        QDir(dir.path()).mkdir(QStringLiteral("Config"));
+        AppPath = dir.path();
+        Configpath = dir.path() + QStringLiteral("/Config");
+        IniFileName = Configpath + QStringLiteral("/MORVANEK.INI");
+        Datapath = dir.path() + QStringLiteral("/Data");
+        {
+            QFile ini(IniFileName);
+            ini.open(QIODevice::WriteOnly);
+            ini.write("[PATH]\r\nDB_QRTAK=" + path.toUtf8() + "\r\n");
+        }
+        TFormatSettings& formats = FormatSettings();
+        formats.ThousandSeparator = QChar(0);
+        formats.DecimalSeparator = u',';
+        formats.DateSeparator = u'.';
+        formats.ShortDateFormat = QStringLiteral("DD.MM.YYYY");
+        QStringList boxes;
+        SetMessageBoxHandler([&](const QString& text, TMsgDlgType, const TMsgDlgButtons&) {
+            boxes << text;
+            return TModalResult::mrOk;
+        });
+        Responsiveness watch;
+        SetProcessMessagesHook([&] {
+            watch.Pumped();
+            QCoreApplication::processEvents();
+        });
+        QString confirmed;
+        SetSaveDialogHandler([&](TSaveDialog& d) {
+            d.FileName = confirmed;
+            return true;
+        });
+
+        TFoExport window;
+        if (!boxes.isEmpty()) throw std::runtime_error(boxes.first().toStdString());
+        QObject::connect(window.ProgressBar, &QProgressBar::valueChanged,
+                         [&](int) { ++watch.progressMoves; });
+
+        // One export: the query opened afresh (nothing fetched yet), the count shown, then "Export".
+        const auto exportOnce = [&](bool perComponent, Times& times, const QString& file) {
+            window.Messdaten->Close();
+            window.Check_Datei_Pro_bauteil->setChecked(perComponent);
+            confirmed = file;
+            watch = Responsiveness{Clock::now(), 0, 0};
+            Measure(times, [&] {
+                window.Messdaten->Open();
+                window.Timer1Timer();
+                window.BtnExportClick();
+            });
+            if (!boxes.isEmpty()) throw std::runtime_error(boxes.first().toStdString());
+        };
+
+        Times floor, single, perComponent;
+        int64_t floorRows = BareLoop(path); // warms the page cache
+        Responsiveness singleWatch, perWatch;
+        for (int round = 0; round < 3; ++round) {
+            Measure(floor, [&] { floorRows = BareLoop(path); });
+            exportOnce(false, single, dir.filePath(QStringLiteral("Daten.csv")));
+            singleWatch = watch;
+            exportOnce(true, perComponent, dir.filePath(QStringLiteral("Teil.csv")));
+            perWatch = watch;
+        }
+        const int64_t singleLines = CountLines(dir.filePath(QStringLiteral("Daten.csv")));
+        int64_t componentLines = 0;
+        for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("Teil_*.csv")}, QDir::Files))
+            componentLines += CountLines(dir.filePath(name)) - 1;
+
+        // "Abbruch" clicked 300 ms into an export: how long until the command has ended.
+        window.Messdaten->Close();
+        window.Messdaten->Open();
+        window.Timer1Timer();
+        confirmed = dir.filePath(QStringLiteral("Abbruch.csv"));
+        window.Check_Datei_Pro_bauteil->setChecked(false);
+        Clock::time_point clicked;
+        QTimer::singleShot(300, [&] {
+            clicked = Clock::now();
+            window.AbbruchBtn->click();
+        });
+        const auto started = Clock::now();
+        window.BtnExportClick();
+        const double cancelDelay = std::chrono::duration<double>(Clock::now() - clicked).count();
+        const double cancelTotal = std::chrono::duration<double>(Clock::now() - started).count();
+        const int64_t cancelledLines = CountLines(confirmed);
+
+        const int expectedComponentRows = kRows / 30 * 27;
+        if (floorRows != kRows || singleLines != kRows + 1 || componentLines != expectedComponentRows) {
+            std::printf("row counts differ: floor %lld, single file %lld lines, per component %lld records\n",
+                        (long long)floorRows, (long long)singleLines, (long long)componentLines);
+            return 1;
+        }
+        const double ratio = single.cpu / floor.cpu;
+        // Per component: 27 of 30 components, each with its own statement, against the floor of all rows.
+        const double perRatio = perComponent.cpu / floor.cpu;
+        std::printf("bare OO-API fetch floor : %.0f rows/s (CPU %.3f s, wall %.3f s)\n", kRows / floor.cpu,
+                    floor.cpu, floor.wall);
+        std::printf("export, one file        : %.0f rows/s (CPU %.3f s, wall %.3f s)\n", kRows / single.cpu,
+                    single.cpu, single.wall);
+        std::printf("export, per component   : %.0f rows/s (CPU %.3f s, wall %.3f s), 27 files\n",
+                    expectedComponentRows / perComponent.cpu, perComponent.cpu, perComponent.wall);
+        std::printf("ratio one file          : %.3f CPU, %.3f wall (target <= 1.6)\n", ratio,
+                    single.wall / floor.wall);
+        std::printf("ratio per component     : %.3f CPU, %.3f wall (no target)\n", perRatio,
+                    perComponent.wall / floor.wall);
+        std::printf(
+            "responsiveness          : one file: longest stretch without events %.0f ms, progress bar "
+            "moved %d times; per component: %.0f ms, %d times\n",
+            singleWatch.longestGap * 1000, singleWatch.progressMoves, perWatch.longestGap * 1000,
+            perWatch.progressMoves);
+        std::printf("Abbruch                 : clicked 300 ms in, export ended %.0f ms later with %lld lines "
+                    "(total %.0f ms)\n",
+                    cancelDelay * 1000, (long long)cancelledLines, cancelTotal * 1000);
+        std::printf("peak memory             : %.1f MB\n", PeakMegabytes());
+        return ratio <= 1.6 ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_window_export: %s\n", e.what());
+        return 1;
+    }
+}
