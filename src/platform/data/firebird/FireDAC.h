@@ -11,12 +11,22 @@
 
 namespace qrt {
 
+namespace fb {
+struct Client;
+}
+
 // Names the client library. Release gives up the loaded library, so the next connection loads VendorLib.
 class TFDPhysFBDriverLink {
 public:
     QString DriverID;  // "FB25"
     QString VendorLib; // path or soname of the client library; empty = "libfbclient.so.2"
     void Release();
+
+    // The library named by VendorLib, loaded at the first use after construction or Release.
+    std::shared_ptr<fb::Client> LoadedClient();
+
+private:
+    std::shared_ptr<fb::Client> loaded_;
 };
 
 // Connection parameters: DriverID, UserName, Password, Database ("host:path", "inet://host:port/path",
@@ -38,9 +48,9 @@ public:
     TFDConnection& operator=(const TFDConnection&) = delete;
 
     TFDConnectionParams Params;
-    QString DriverName;              // "FB"
-    bool LoginPrompt = false;        // never prompts
-    bool AutoReconnect = true;       // a lost connection is attached again once at its next use
+    QString DriverName;                        // "FB"
+    bool LoginPrompt = false;                  // never prompts
+    bool AutoReconnect = true;                 // a lost connection is attached again once at its next use
     TFDPhysFBDriverLink* DriverLink = nullptr; // the client library to load; none = the default library
 
     bool Connected() const;
@@ -50,7 +60,7 @@ public:
 
     // Runs a statement that returns no rows (DDL, insert/update/delete) in its own transaction.
     void ExecSQL(const QString& sql);
-    // Creates a new database file (or server database) with the given page size and connects to it.
+    // Creates a new database file (or server database; default character set UTF8) and detaches again.
     static void CreateDatabase(const QString& database, const QString& userName, const QString& password,
                                const QString& clientLibrary = {});
     // Drops the connected database and disconnects.
@@ -87,6 +97,14 @@ public:
     void SetMasterSource(TDataSource* source); // binds the link; also sets MasterSource
 
     int RecordCount() override; // total rows of the statement: a counting statement, kept until re-run
+
+    // Row store figures: rows fetched so far, bytes of one fetched message, bytes the store holds.
+    int64_t FetchedRows() const;
+    int MessageSize() const;
+    int64_t RowStoreBytes() const;
+
+    // Called by the connection when its attachment goes away: the query's cursor is gone with it.
+    void DropServerHandles();
 
     struct Impl;
 

@@ -1,0 +1,165 @@
+// bench_fetch: walks a query of 1,000,000 measurement records from First to Eof reading every field, and
+// times the floor in the same run: a bare OO-API loop (openCursor + fetchNext into one buffer) over the same
+// statement. Prints both rates, their ratio and the row store's memory against rows x message size.
+// Targets: ratio <= 1.15; row store <= 1.5 x rows x message size.
+#include "platform/data/firebird/FbClient.h"
+#include "platform/data/firebird/FireDAC.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+using namespace qrt;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRows = 1000000;
+const char* kStatement = "select * from Messdaten where AUFTRAGKEY = 7 order by ID";
+
+void MakeDatabase(const QString& path) {
+    TFDConnection::CreateDatabase(path, "SYSDBA", {});
+    TFDConnection conn;
+    conn.Params.UserName = "SYSDBA";
+    conn.Params.Database = path;
+    conn.Open();
+    conn.ExecSQL(
+        "create table Messdaten (ID integer not null primary key, AUFTRAGKEY integer, BAUTEILNR integer, "
+        "Zeitpunkt timestamp, MESSWERT1 double precision, MESSWERT2 double precision, MESSWERT3 double "
+        "precision, MESSWERT4 double precision, MESSWERT5 double precision, MESSWERT6 double precision, "
+        "MESSWERT7 double precision, MESSWERT8 double precision, TEMPERATUR float, STATUS smallint, "
+        "KOMMENTAR varchar(40))");
+    conn.ExecSQL(
+        QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < %1) do begin "
+            "insert into Messdaten values (:i, 7, mod(:i, 30), dateadd(:i millisecond to timestamp "
+            "'2024-01-01 00:00:00'), :i * 0.1, :i * 0.2, :i * 0.3, :i * 0.4, :i * 0.5, :i * 0.6, "
+            ":i * 0.7, :i * 0.8, mod(:i, 100) / 4.0, mod(:i, 3), iif(mod(:i, 4) = 0, null, 'Kommentar ' "
+            "|| :i)); i = i + 1; end end")
+            .arg(kRows));
+}
+
+// The machine is shared, so the walk is timed in CPU time of this thread (the embedded engine fetches in
+// the caller's thread); wall time is printed beside it.
+struct Timer {
+    Clock::time_point wall = Clock::now();
+    double cpu = ThreadCpu();
+    static double ThreadCpu() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+    }
+    double Cpu() const { return ThreadCpu() - cpu; }
+    double Wall() const { return std::chrono::duration<double>(Clock::now() - wall).count(); }
+};
+struct Times {
+    double cpu = 1e9, wall = 1e9;
+    void Keep(const Timer& t) {
+        cpu = std::min(cpu, t.Cpu());
+        wall = std::min(wall, t.Wall());
+    }
+};
+
+// The floor: a bare cursor fetching every row into one buffer.
+void BareLoop(const QString& path, int64_t& rows, Times& times) {
+    using namespace Firebird;
+    auto client = fb::LoadClient({});
+    fb::Status st(*client);
+    IXpbBuilder* dpb = client->util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+    IAttachment* att = client->provider->attachDatabase(&st, path.toUtf8().constData(),
+                                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    dpb->dispose();
+    const std::string tpb = fb::ReadTpb();
+    const Timer timer;
+    ITransaction* tra =
+        att->startTransaction(&st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.data()));
+    IStatement* stmt = att->prepare(&st, tra, 0, kStatement, 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata* meta = stmt->getOutputMetadata(&st);
+    std::vector<unsigned char> buffer(meta->getMessageLength(&st));
+    IResultSet* cursor = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
+    rows = 0;
+    while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+        ++rows;
+    times.Keep(timer);
+    cursor->close(&st);
+    meta->release();
+    stmt->free(&st);
+    tra->commit(&st);
+    att->detach(&st);
+}
+
+// The query: First to Eof, every field's value read.
+void QueryWalk(const QString& path, int64_t& rows, int64_t& storeBytes, int& messageSize, Times& times) {
+    TFDConnection conn;
+    conn.Params.UserName = "SYSDBA";
+    conn.Params.Database = path;
+    conn.Open();
+    TFDQuery q(&conn);
+    q.SQL = QStringList{kStatement};
+    const Timer timer;
+    q.Open();
+    std::vector<TField*> fields;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        fields.push_back(&q.Fields(i));
+    rows = 0;
+    size_t checksum = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        for (TField* f : fields)
+            checksum += f->Value().index();
+        ++rows;
+    }
+    times.Keep(timer);
+    storeBytes = q.RowStoreBytes();
+    messageSize = q.MessageSize();
+    if (checksum == 0) std::printf("(no values)\n");
+}
+
+} // namespace
+
+// Optional argument: a database file to keep between runs (made when missing); else a temporary one.
+int main(int argc, char** argv) {
+    try {
+        QTemporaryDir dir;
+        const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("bench.fdb");
+        if (!QFileInfo::exists(path)) {
+            std::printf("generating %d records...\n", kRows);
+            MakeDatabase(path);
+        }
+
+        // Warm the page cache once, then alternate and keep each side's best time.
+        int64_t bareRows = 0, queryRows = 0, storeBytes = 0;
+        int messageSize = 0;
+        Times bare, query, warm;
+        BareLoop(path, bareRows, warm);
+        for (int round = 0; round < 5; ++round) {
+            BareLoop(path, bareRows, bare);
+            QueryWalk(path, queryRows, storeBytes, messageSize, query);
+        }
+        if (bareRows != kRows || queryRows != kRows) {
+            std::printf("row counts differ: bare %lld, query %lld\n", (long long)bareRows,
+                        (long long)queryRows);
+            return 1;
+        }
+        const double ratio = query.cpu / bare.cpu;
+        const double raw = double(queryRows) * messageSize;
+        const double memRatio = storeBytes / raw;
+        std::printf("bare OO-API loop : %.0f rows/s (CPU %.3f s, wall %.3f s)\n", bareRows / bare.cpu,
+                    bare.cpu, bare.wall);
+        std::printf("query walk       : %.0f rows/s (CPU %.3f s, wall %.3f s)\n", queryRows / query.cpu,
+                    query.cpu, query.wall);
+        std::printf("time ratio       : %.3f CPU, %.3f wall (target <= 1.15)\n", ratio,
+                    query.wall / bare.wall);
+        std::printf(
+            "row store        : %.1f MB for %lld rows x %d bytes = %.1f MB, ratio %.3f (target <= 1.5)\n",
+            storeBytes / 1e6, (long long)queryRows, messageSize, raw / 1e6, memRatio);
+        return ratio <= 1.15 && memRatio <= 1.5 ? 0 : 1;
+    } catch (const EDatabaseError& e) {
+        std::fprintf(stderr, "bench_fetch: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,722 @@
+#include "FbImpl.h"
+#include "RowStore.h"
+
+#include <ibase.h>
+
+#include <QHash>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace qrt {
+
+using namespace Firebird;
+
+namespace {
+
+struct Column {
+    QString name;     // output name (alias)
+    QString relation; // table the value comes from; empty for an expression
+    QString field;    // column name in that table
+    unsigned type = 0, subType = 0, charSet = 0, length = 0, offset = 0, nullOffset = 0;
+    // In a packed row: the null flag, then the value; a VARCHAR's value is the 4-byte offset of its length
+    // and bytes, which follow the fixed part of the row.
+    unsigned packedNull = 0, packedValue = 0;
+    int scale = 0;
+    TFieldType fieldType = TFieldType::ftUnknown;
+    int size = 0;
+};
+
+TFieldType FieldTypeOf(unsigned type, unsigned subType, int scale) {
+    const bool exact = scale < 0 || subType == 1 || subType == 2; // NUMERIC / DECIMAL
+    switch (type) {
+    case SQL_SHORT:
+        return exact ? TFieldType::ftBCD : TFieldType::ftSmallint;
+    case SQL_LONG:
+        return exact ? TFieldType::ftBCD : TFieldType::ftInteger;
+    case SQL_INT64:
+        return exact ? TFieldType::ftBCD : TFieldType::ftLargeint;
+    case SQL_FLOAT:
+        return TFieldType::ftSingle;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return TFieldType::ftFloat;
+    case SQL_TYPE_DATE:
+        return TFieldType::ftDate;
+    case SQL_TYPE_TIME:
+        return TFieldType::ftTime;
+    case SQL_TIMESTAMP:
+        return TFieldType::ftTimeStamp;
+    case SQL_TEXT:
+        return TFieldType::ftFixedChar;
+    case SQL_VARYING:
+        return TFieldType::ftString;
+    case SQL_BLOB:
+        return subType == 1 ? TFieldType::ftMemo : TFieldType::ftBlob;
+    case SQL_BOOLEAN:
+        return TFieldType::ftBoolean;
+    case SQL_ARRAY:
+        return TFieldType::ftArray;
+    default:
+        return TFieldType::ftUnknown;
+    }
+}
+
+std::vector<Column> ColumnsOf(fb::Client& client, IMessageMetadata* meta) {
+    fb::Status st(client);
+    std::vector<Column> cols(meta->getCount(&st));
+    for (unsigned i = 0; i < cols.size(); ++i) {
+        Column& c = cols[i];
+        c.name = QString::fromUtf8(meta->getAlias(&st, i)).trimmed();
+        if (c.name.isEmpty()) c.name = QString::fromUtf8(meta->getField(&st, i)).trimmed();
+        c.relation = QString::fromUtf8(meta->getRelation(&st, i)).trimmed();
+        c.field = QString::fromUtf8(meta->getField(&st, i)).trimmed();
+        c.type = meta->getType(&st, i);
+        c.subType = unsigned(meta->getSubType(&st, i));
+        c.scale = meta->getScale(&st, i);
+        c.charSet = meta->getCharSet(&st, i);
+        c.length = meta->getLength(&st, i);
+        c.offset = meta->getOffset(&st, i);
+        c.nullOffset = meta->getNullOffset(&st, i);
+        c.fieldType = FieldTypeOf(c.type, c.subType, c.scale);
+        if (c.type == SQL_TEXT || c.type == SQL_VARYING) c.size = int(c.length) / fb::BytesPerChar(c.charSet);
+    }
+    return cols;
+}
+
+// Lays out the fixed part of a packed row; answers its size.
+unsigned PackLayout(std::vector<Column>& cols) {
+    unsigned at = 0;
+    for (Column& c : cols) {
+        c.packedNull = at;
+        at += 2;
+        const unsigned size = c.type == SQL_VARYING ? 4 : c.type == SQL_BLOB ? 8 : c.length;
+        const unsigned align = std::min(8u, std::max(2u, size >= 8 ? 8u : size >= 4 ? 4u : 2u));
+        at = (at + align - 1) / align * align;
+        c.packedValue = at;
+        at += size;
+    }
+    return at;
+}
+
+QString Quoted(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+template <class T> T Load(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The text bytes of a CHAR or VARCHAR value in a packed row; CHAR loses its trailing blanks.
+std::pair<const char*, size_t> TextBytes(const Column& c, const unsigned char* row) {
+    const unsigned char* p = row + c.packedValue;
+    if (c.type == SQL_VARYING) {
+        p = row + Load<uint32_t>(p);
+        return {reinterpret_cast<const char*>(p + 2), Load<uint16_t>(p)};
+    }
+    size_t n = c.length;
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    return {reinterpret_cast<const char*>(p), n};
+}
+
+class MasterLink : public TDataLink {
+public:
+    explicit MasterLink(std::function<void(TDataEvent)> onEvent) : onEvent_(std::move(onEvent)) {}
+    void DataEvent(TDataEvent event) override { onEvent_(event); }
+
+private:
+    std::function<void(TDataEvent)> onEvent_;
+};
+
+QStringList SplitNames(const QString& list) {
+    QStringList out;
+    for (const QString& s : list.split(u';', Qt::SkipEmptyParts))
+        if (!s.trimmed().isEmpty()) out << s.trimmed();
+    return out;
+}
+
+} // namespace
+
+struct TFDQuery::Impl {
+    explicit Impl(TFDQuery& q) : q(q), link([this](TDataEvent e) { MasterEvent(e); }) {}
+
+    TFDQuery& q;
+    TFDConnection* conn = nullptr; // the connection the open query runs on
+    uint64_t epoch = 0;
+    IStatement* stmt = nullptr;
+    ITransaction* tra = nullptr;
+    IResultSet* cursor = nullptr;
+    bool cursorLost = false;
+    bool fetchedAll = true;
+    std::vector<Column> cols;
+    std::vector<int> blobCols;
+    size_t messageLength = 0;
+    unsigned fixedLength = 0;                // of a packed row
+    std::vector<unsigned char> message;      // one fetched message, packed into the store
+    std::unique_ptr<fb::Status> fetchStatus; // kept for the walk: no status object per row
+    fb::RowStore rows;
+    std::vector<QByteArray> blobs;
+    std::optional<int64_t> count;
+    QHash<QString, TVariant> params; // by upper-case name
+    fb::ParsedSql parsed;
+    MasterLink link;
+    TBookmark lastMaster;
+
+    fb::Client& Client() { return conn->impl().Client(); }
+    TFDConnection::Impl& Conn() { return conn->impl(); }
+    fb::TextOptions Options() const { return {q.StrsEmpty2Null, q.StrsTrim2Len}; }
+
+    // ---- statement execution
+
+    std::vector<TVariant> ParamValues() const {
+        std::vector<TVariant> values;
+        values.reserve(parsed.names.size());
+        for (const QString& name : parsed.names)
+            values.push_back(params.value(name));
+        return values;
+    }
+
+    // Prepares the statement text and opens its cursor in a new read-only transaction.
+    void Execute() {
+        const QByteArray text = parsed.sql.toUtf8();
+        const std::vector<TVariant> values = ParamValues();
+        Conn().Run([&] {
+            ReleaseHandles(false);
+            fb::Client& cl = Client();
+            IAttachment* att = Conn().att;
+            fb::Status st(cl);
+            tra = StartTransaction(cl, att, fb::ReadTpb());
+            stmt = att->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+            Ref<IMessageMetadata> out(stmt->getOutputMetadata(&st));
+            Ref<IMessageMetadata> declared(stmt->getInputMetadata(&st));
+            fb::InputMessage in;
+            fb::BuildInput(cl, declared.get(), values, Options(), in);
+            cursor = stmt->openCursor(&st, tra, in.meta, in.buffer.data(), out.get(), 0);
+            cols = ColumnsOf(cl, out.get());
+            messageLength = out->getMessageLength(&st);
+            epoch = Conn().epoch;
+        });
+        fixedLength = PackLayout(cols);
+        message.assign(messageLength, 0);
+        blobCols.clear();
+        for (int i = 0; i < int(cols.size()); ++i)
+            if (cols[i].type == SQL_BLOB) blobCols.push_back(i);
+        rows.Clear();
+        blobs.clear();
+        fetchedAll = false;
+        cursorLost = false;
+        count.reset();
+    }
+
+    // Ends the cursor, its transaction and statement. graceful: tell the server; a failure there loses
+    // nothing (the fetched rows stay) and is ignored. Otherwise the handles are only released.
+    void ReleaseHandles(bool graceful) {
+        graceful = graceful && conn && conn->impl().att && epoch == conn->impl().epoch && !conn->impl().lost;
+        auto end = [&](auto*& obj, auto closeFn) {
+            if (!obj) return;
+            if (graceful) {
+                try {
+                    fb::Status st(Client());
+                    closeFn(obj, &st);
+                    obj = nullptr;
+                    return;
+                } catch (const FbException& e) {
+                    if (fb::IsConnectionLost(e.getStatus())) conn->impl().lost = true;
+                }
+            }
+            obj->release();
+            obj = nullptr;
+        };
+        end(cursor, [](IResultSet* c, ThrowStatusWrapper* st) { c->close(st); });
+        end(stmt, [](IStatement* s, ThrowStatusWrapper* st) { s->free(st); });
+        end(tra, [](ITransaction* t, ThrowStatusWrapper* st) { t->commit(st); });
+    }
+
+    // ---- fetching
+
+    bool FetchOne() {
+        if (fetchedAll) return false;
+        if (cursorLost || !cursor)
+            throw EDatabaseError(
+                QStringLiteral("The connection to the database was lost while reading the query"));
+        int rc = 0;
+        try {
+            rc = Conn().Guard([&] {
+                if (!fetchStatus) fetchStatus = std::make_unique<fb::Status>(Client());
+                fb::Status& st = *fetchStatus;
+                (&st)->init();
+                int r = cursor->fetchNext(&st, message.data());
+                if (r == IStatus::RESULT_OK && !blobCols.empty()) LoadBlobs(message.data());
+                return r;
+            });
+        } catch (...) {
+            fetchedAll = true;
+            ReleaseHandles(false);
+            cursorLost = true;
+            throw;
+        }
+        if (rc == IStatus::RESULT_OK) {
+            Pack();
+            return true;
+        }
+        fetchedAll = true;
+        ReleaseHandles(true);
+        return false;
+    }
+
+    // Copies the fetched message into the store, each VARCHAR with only the bytes it holds.
+    void Pack() {
+        unsigned char* row = rows.Reserve(fixedLength + messageLength);
+        unsigned tail = (fixedLength + 1) & ~1u;
+        for (const Column& c : cols) {
+            const unsigned char* from = message.data() + c.offset;
+            std::memcpy(row + c.packedNull, message.data() + c.nullOffset, 2);
+            if (c.type == SQL_VARYING) {
+                const unsigned bytes = 2u + Load<uint16_t>(from);
+                std::memcpy(row + c.packedValue, &tail, 4);
+                std::memcpy(row + tail, from, bytes);
+                tail += (bytes + 1) & ~1u;
+            } else {
+                std::memcpy(row + c.packedValue, from, c.type == SQL_BLOB ? 8 : c.length);
+            }
+        }
+        rows.Commit(tail);
+    }
+
+    // Blob values are read with the row (the transaction ends with the cursor); the row keeps their index.
+    void LoadBlobs(unsigned char* slot) {
+        fb::Status st(Client());
+        for (int i : blobCols) {
+            const Column& c = cols[i];
+            if (Load<int16_t>(slot + c.nullOffset)) continue;
+            ISC_QUAD id = Load<ISC_QUAD>(slot + c.offset);
+            Ref<IBlob> blob(Conn().att->openBlob(&st, tra, &id, 0, nullptr));
+            QByteArray data;
+            char buffer[32768];
+            for (;;) {
+                unsigned got = 0;
+                const int r = blob->getSegment(&st, sizeof buffer, buffer, &got);
+                if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT) break;
+                data.append(buffer, got);
+            }
+            blob->close(&st);
+            blob.release();
+            const uint64_t index = blobs.size();
+            blobs.push_back(std::move(data));
+            std::memcpy(slot + c.offset, &index, sizeof index);
+        }
+    }
+
+    // ---- values
+
+    bool RawNull(int64_t row, int field) const {
+        return Load<int16_t>(rows.Row(row) + cols[field].packedNull) != 0;
+    }
+
+    TVariant Value(int64_t row, int field, bool empty2Null) const {
+        const Column& c = cols[field];
+        const unsigned char* base = rows.Row(row);
+        if (Load<int16_t>(base + c.packedNull)) return {};
+        const unsigned char* p = base + c.packedValue;
+        switch (c.type) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64: {
+            const int64_t v = c.type == SQL_SHORT  ? Load<int16_t>(p)
+                              : c.type == SQL_LONG ? Load<int32_t>(p)
+                                                   : Load<int64_t>(p);
+            if (c.fieldType == TFieldType::ftBCD) return TBcd{v, -c.scale};
+            return v;
+        }
+        case SQL_FLOAT:
+            return Load<float>(p);
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return Load<double>(p);
+        case SQL_TYPE_DATE:
+            return fb::DecodeDate(Load<int32_t>(p));
+        case SQL_TYPE_TIME:
+            return fb::DecodeTime(Load<uint32_t>(p));
+        case SQL_TIMESTAMP:
+            return TSqlTimeStamp{fb::DecodeDate(Load<int32_t>(p)), fb::DecodeTime(Load<uint32_t>(p + 4))};
+        case SQL_BOOLEAN:
+            return *p != 0;
+        case SQL_TEXT:
+        case SQL_VARYING: {
+            const auto [text, size] = TextBytes(c, base);
+            if (size == 0 && empty2Null) return {};
+            return fb::DecodeText(text, size, c.charSet);
+        }
+        case SQL_BLOB: {
+            const QByteArray& data = blobs[size_t(Load<uint64_t>(p))];
+            if (c.subType != 1) return data;
+            if (data.isEmpty() && empty2Null) return {};
+            return fb::DecodeText(data.constData(), size_t(data.size()), c.charSet);
+        }
+        default:
+            return QByteArray(reinterpret_cast<const char*>(p), int(c.length));
+        }
+    }
+
+    bool IsNull(int64_t row, int field) const {
+        if (RawNull(row, field)) return true;
+        if (!q.StrsEmpty2Null) return false;
+        const Column& c = cols[field];
+        if (c.type == SQL_TEXT || c.type == SQL_VARYING) return TextBytes(c, rows.Row(row)).second == 0;
+        if (c.type == SQL_BLOB && c.subType == 1)
+            return blobs[size_t(Load<uint64_t>(rows.Row(row) + c.packedValue))].isEmpty();
+        return false;
+    }
+
+    // ---- opening, re-running
+
+    void Prepare() {
+        conn = q.Connection;
+        if (!conn) throw EDatabaseError(QStringLiteral("The query has no connection"));
+        if (!conn->Connected()) conn->Open();
+        auto& list = conn->impl().queries;
+        if (std::find(list.begin(), list.end(), &q) == list.end()) list.push_back(&q);
+        parsed = fb::ParseParams(q.SQL.join(u'\n'));
+    }
+
+    void Unregister() {
+        if (!conn) return;
+        auto& list = conn->impl().queries;
+        list.erase(std::remove(list.begin(), list.end(), &q), list.end());
+    }
+
+    bool SameLayout() const {
+        if (int(cols.size()) != q.FieldCount()) return false;
+        for (int i = 0; i < int(cols.size()); ++i) {
+            const TField& f = q.Fields(i);
+            if (f.FieldName() != cols[i].name || f.DataType() != cols[i].fieldType ||
+                f.Size() != cols[i].size)
+                return false;
+        }
+        return true;
+    }
+
+    // Runs the statement again under the open query: fields stay, the rows are fetched anew.
+    void Rerun(int64_t keepRow, bool afterOpen) {
+        ReleaseHandles(true);
+        rows.Clear();
+        blobs.clear();
+        fetchedAll = true;
+        count.reset();
+        try {
+            Prepare();
+            Execute();
+        } catch (...) {
+            q.RowsReplaced();
+            throw;
+        }
+        if (!SameLayout()) { // the statement now yields other fields: open afresh
+            q.Close();
+            q.Open();
+            return;
+        }
+        q.RowsReplaced(keepRow);
+        if (afterOpen && q.AfterOpen) q.AfterOpen(q);
+    }
+
+    // ---- master-detail
+
+    TDataSet* Master() const { return q.MasterSource ? q.MasterSource->DataSet() : nullptr; }
+
+    void BindMaster() {
+        if (link.DataSource() != q.MasterSource) link.SetDataSource(q.MasterSource);
+    }
+
+    // Sets the detail parameters from the master's current record; answers whether there is a master.
+    bool SetMasterValues() {
+        TDataSet* master = Master();
+        if (!master) return false;
+        const QStringList masterFields = SplitNames(q.MasterFields);
+        QStringList detailFields = SplitNames(q.DetailFields);
+        for (int i = 0; i < masterFields.size(); ++i) {
+            const QString param = (i < detailFields.size() ? detailFields[i] : masterFields[i]).toUpper();
+            TVariant value;
+            if (master->Active()) value = master->FieldByName(masterFields[i]).Value();
+            params.insert(param, value);
+        }
+        lastMaster = master->GetBookmark();
+        if (q.OnMasterSetValues) q.OnMasterSetValues(q);
+        return true;
+    }
+
+    void MasterEvent(TDataEvent event) {
+        if (event == TDataEvent::FieldsClearing || event == TDataEvent::StateChanged) return;
+        TDataSet* master = Master();
+        if (!master || !q.Active()) return; // a closed detail stays closed
+        if (event == TDataEvent::RecordChanged) {
+            const TBookmark now = master->GetBookmark();
+            if (now.row == lastMaster.row && now.generation == lastMaster.generation) return;
+        }
+        if (q.State() == TDataSetState::dsEdit || q.State() == TDataSetState::dsInsert) q.Cancel();
+        SetMasterValues();
+        Rerun(-1, true);
+    }
+
+    // ---- record actions
+
+    QString Relation() const {
+        QString relation;
+        for (const Column& c : cols) {
+            if (c.relation.isEmpty()) continue;
+            if (relation.isEmpty())
+                relation = c.relation;
+            else if (relation != c.relation)
+                relation.clear(), relation = QStringLiteral("\x01");
+        }
+        if (relation.isEmpty() || relation == QStringLiteral("\x01"))
+            throw EDatabaseError(
+                QStringLiteral("The rows of this query cannot be changed: they do not come from one table"));
+        return relation;
+    }
+
+    // Prepares sql in tra, runs it with values; fills *out with the first row's first column when given.
+    bool RunStatement(ITransaction* t, const QString& sql, const std::vector<TVariant>& values,
+                      QByteArray* out) {
+        fb::Client& cl = Client();
+        fb::Status st(cl);
+        const QByteArray text = sql.toUtf8();
+        Ref<IStatement> s(
+            Conn().att->prepare(&st, t, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA));
+        Ref<IMessageMetadata> declared(s->getInputMetadata(&st));
+        fb::InputMessage in;
+        fb::BuildInput(cl, declared.get(), values, {}, in);
+        if (!out) {
+            s->execute(&st, t, in.meta, in.buffer.data(), nullptr, nullptr);
+            return true;
+        }
+        Ref<IMessageMetadata> outMeta(s->getOutputMetadata(&st));
+        std::vector<unsigned char> buffer(outMeta->getMessageLength(&st));
+        Ref<IResultSet> rs(s->openCursor(&st, t, in.meta, in.buffer.data(), outMeta.get(), 0));
+        const bool found = rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK;
+        if (found) {
+            const unsigned char* p = buffer.data() + outMeta->getOffset(&st, 0);
+            *out = outMeta->getType(&st, 0) == SQL_VARYING
+                       ? QByteArray(reinterpret_cast<const char*>(p + 2), Load<uint16_t>(p))
+                       : QByteArray(reinterpret_cast<const char*>(p), int(outMeta->getLength(&st, 0)));
+        }
+        rs->close(&st);
+        rs.release();
+        return found;
+    }
+
+    // The RDB$DB_KEY of a fetched row, found by the row's values (blobs aside).
+    QByteArray DbKey(ITransaction* t, const QString& relation, int64_t row) {
+        QStringList where;
+        std::vector<TVariant> values;
+        for (int i = 0; i < int(cols.size()); ++i) {
+            const Column& c = cols[i];
+            if (c.relation.isEmpty() || c.type == SQL_BLOB || c.type == SQL_ARRAY) continue;
+            if (RawNull(row, i)) {
+                where << Quoted(c.field) + QStringLiteral(" is null");
+            } else {
+                where << Quoted(c.field) + QStringLiteral(" = ?");
+                values.push_back(Value(row, i, false));
+            }
+        }
+        QString sql = QStringLiteral("select first 1 RDB$DB_KEY from ") + Quoted(relation);
+        if (!where.isEmpty()) sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+        QByteArray key;
+        if (!RunStatement(t, sql, values, &key))
+            throw EDatabaseError(QStringLiteral("Record not found or changed by another user"));
+        return key;
+    }
+
+    // Runs action in a read-write transaction, then re-reads the rows keeping the cursor near keepRow.
+    void Change(int64_t keepRow, const std::function<void(ITransaction*, const QString&)>& action) {
+        const QString relation = Relation();
+        Conn().Run([&] {
+            ITransaction* t = StartTransaction(Client(), Conn().att, fb::WriteTpb());
+            try {
+                action(t, relation);
+            } catch (...) {
+                EndTransaction(Client(), t, false);
+                throw;
+            }
+            EndTransaction(Client(), t, true);
+        });
+        Rerun(keepRow, false);
+    }
+};
+
+// ---------------------------------------------------------------- TFDQuery
+
+TFDQuery::TFDQuery(TFDConnection* connection) : Connection(connection), impl_(std::make_unique<Impl>(*this)) {
+    StrsEmpty2Null = true;
+    StrsTrim2Len = true;
+}
+
+TFDQuery::~TFDQuery() {
+    Close();
+    impl_->link.SetDataSource(nullptr);
+    impl_->Unregister();
+}
+
+void TFDQuery::SetParam(const QString& name, const TVariant& value) {
+    impl_->params.insert(name.toUpper(), value);
+}
+
+TVariant TFDQuery::Param(const QString& name) const {
+    return impl_->params.value(name.toUpper());
+}
+
+void TFDQuery::SetMasterSource(TDataSource* source) {
+    MasterSource = source;
+    impl_->BindMaster();
+}
+
+int TFDQuery::RecordCount() {
+    Impl& d = *impl_;
+    if (!Active()) return 0;
+    if (!d.count) {
+        const QByteArray text =
+            (QStringLiteral("select count(*) from (\n") + d.parsed.sql + QStringLiteral("\n)")).toUtf8();
+        const std::vector<TVariant> values = d.ParamValues();
+        d.count = d.Conn().Run([&] {
+            fb::Client& cl = d.Client();
+            fb::Status st(cl);
+            ITransaction* t = StartTransaction(cl, d.Conn().att, fb::ReadTpb());
+            int64_t n = 0;
+            try {
+                Ref<IStatement> s(d.Conn().att->prepare(&st, t, 0, text.constData(), 3, 0));
+                Ref<IMessageMetadata> declared(s->getInputMetadata(&st));
+                fb::InputMessage in;
+                fb::BuildInput(cl, declared.get(), values, d.Options(), in);
+                // One BIGINT column; the output message is built here rather than asked for.
+                Ref<IMetadataBuilder> builder(cl.master->getMetadataBuilder(&st, 1));
+                builder->setType(&st, 0, SQL_INT64);
+                builder->setLength(&st, 0, 8);
+                Ref<IMessageMetadata> outMeta(builder->getMetadata(&st));
+                std::vector<unsigned char> buffer(outMeta->getMessageLength(&st));
+                s->execute(&st, t, in.meta, in.buffer.data(), outMeta.get(), buffer.data());
+                std::memcpy(&n, buffer.data() + outMeta->getOffset(&st, 0), sizeof n);
+            } catch (...) {
+                EndTransaction(cl, t, false);
+                throw;
+            }
+            EndTransaction(cl, t, true);
+            return n;
+        });
+    }
+    return int(std::min<int64_t>(*d.count, std::numeric_limits<int>::max()));
+}
+
+int64_t TFDQuery::FetchedRows() const {
+    return impl_->rows.Count();
+}
+int TFDQuery::MessageSize() const {
+    return int(impl_->messageLength);
+}
+int64_t TFDQuery::RowStoreBytes() const {
+    return impl_->rows.Bytes();
+}
+
+void TFDQuery::DropServerHandles() {
+    Impl& d = *impl_;
+    const bool hadCursor = d.cursor != nullptr;
+    d.ReleaseHandles(false);
+    if (hadCursor && !d.fetchedAll) d.cursorLost = true;
+}
+
+void TFDQuery::InternalOpen() {
+    Impl& d = *impl_;
+    d.BindMaster();
+    d.Prepare();
+    d.SetMasterValues();
+    d.Execute();
+    for (const Column& c : d.cols)
+        AddField(c.name, c.fieldType, c.size);
+}
+
+void TFDQuery::InternalClose() {
+    Impl& d = *impl_;
+    d.ReleaseHandles(true);
+    d.rows.Clear();
+    d.blobs.clear();
+    d.cols.clear();
+    d.count.reset();
+    d.fetchedAll = true;
+    d.Unregister();
+}
+
+bool TFDQuery::RowExists(int64_t row) {
+    Impl& d = *impl_;
+    while (d.rows.Count() <= row && d.FetchOne()) {
+    }
+    return row < d.rows.Count();
+}
+
+int64_t TFDQuery::FetchAllRows() {
+    Impl& d = *impl_;
+    while (d.FetchOne()) {
+    }
+    return d.rows.Count();
+}
+
+bool TFDQuery::RowFieldIsNull(int64_t row, int field) const {
+    return impl_->IsNull(row, field);
+}
+
+TVariant TFDQuery::RowFieldValue(int64_t row, int field) const {
+    return impl_->Value(row, field, StrsEmpty2Null);
+}
+
+void TFDQuery::InternalInsertRow(const std::vector<TVariant>& values) {
+    Impl& d = *impl_;
+    d.Change(CurrentRow(), [&](ITransaction* t, const QString& relation) {
+        QStringList names, marks;
+        std::vector<TVariant> given;
+        for (int i = 0; i < int(d.cols.size()); ++i) {
+            if (d.cols[i].relation.isEmpty() || VarIsNull(values[i])) continue;
+            names << Quoted(d.cols[i].field);
+            marks << QStringLiteral("?");
+            given.push_back(values[i]);
+        }
+        const QString sql = names.isEmpty()
+                                ? QStringLiteral("insert into %1 default values").arg(Quoted(relation))
+                                : QStringLiteral("insert into %1 (%2) values (%3)")
+                                      .arg(Quoted(relation), names.join(u','), marks.join(u','));
+        d.RunStatement(t, sql, given, nullptr);
+    });
+}
+
+void TFDQuery::InternalUpdateRow(int64_t row, const std::vector<TVariant>& values) {
+    Impl& d = *impl_;
+    QStringList sets;
+    std::vector<TVariant> given;
+    for (int i = 0; i < int(d.cols.size()); ++i) {
+        if (d.cols[i].relation.isEmpty() || values[i] == RowFieldValue(row, i)) continue;
+        sets << Quoted(d.cols[i].field) + QStringLiteral(" = ?");
+        given.push_back(values[i]);
+    }
+    if (sets.isEmpty()) return;
+    d.Change(row, [&](ITransaction* t, const QString& relation) {
+        std::vector<TVariant> all = given;
+        all.push_back(d.DbKey(t, relation, row));
+        d.RunStatement(
+            t, QStringLiteral("update %1 set %2 where RDB$DB_KEY = ?").arg(Quoted(relation), sets.join(u',')),
+            all, nullptr);
+    });
+}
+
+void TFDQuery::InternalDeleteRow(int64_t row) {
+    Impl& d = *impl_;
+    d.Change(row, [&](ITransaction* t, const QString& relation) {
+        const QByteArray key = d.DbKey(t, relation, row);
+        d.RunStatement(t, QStringLiteral("delete from %1 where RDB$DB_KEY = ?").arg(Quoted(relation)), {key},
+                       nullptr);
+    });
+}
+
+void TFDQuery::InternalRefresh() {
+    impl_->Rerun(CurrentRow(), false);
+}
+
+} // namespace qrt

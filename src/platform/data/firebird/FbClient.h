@@ -1,0 +1,93 @@
+#pragma once
+// Internal to the Firebird layer: the loaded client library, status handling and value conversions.
+#include "platform/data/DataSet.h"
+
+#include <firebird/Interface.h>
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qrt::fb {
+
+inline const QString kDefaultClientLibrary = QStringLiteral("libfbclient.so.2");
+
+// One loaded client library. The library stays mapped for the life of the process (it runs threads of its
+// own), but a driver link that gives it up loads the named library again at its next use.
+struct Client {
+    QString path;
+    void* handle = nullptr;
+    Firebird::IMaster* master = nullptr;
+    Firebird::IUtil* util = nullptr;
+    Firebird::IProvider* provider = nullptr;
+};
+
+// Loads the library at path (empty = the default client); raises EDatabaseError naming the path.
+std::shared_ptr<Client> LoadClient(const QString& path);
+
+// A Firebird failure turned into the layer's error; connectionLost tells a broken link to the server.
+class FbError : public EDatabaseError {
+public:
+    FbError(const QString& message, bool lost) : EDatabaseError(message), connectionLost(lost) {}
+    bool connectionLost;
+};
+
+// Firebird's own message of a failed call, lines joined by "\n".
+QString FormatStatus(Client& client, Firebird::IStatus* status);
+bool IsConnectionLost(const Firebird::IStatus* status);
+[[noreturn]] void Raise(Client& client, const Firebird::FbException& e);
+
+// A status wrapper that throws Firebird::FbException; disposed at scope end.
+class Status {
+public:
+    explicit Status(Client& client) : status_(client.master->getStatus()), wrapper_(status_) {}
+    ~Status() { status_->dispose(); }
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+    Firebird::ThrowStatusWrapper* operator&() { return &wrapper_; }
+
+private:
+    Firebird::IStatus* status_;
+    Firebird::ThrowStatusWrapper wrapper_;
+};
+
+// Parameter blocks.
+std::string ReadTpb();  // read-only, read committed, record versions, no wait
+std::string WriteTpb(); // read-write, read committed, record versions, no wait
+
+// Dates in Firebird's encoding: days since 1858-11-17; times in 1/10000 s.
+TSqlDate DecodeDate(int32_t days);
+int32_t EncodeDate(const TSqlDate& date);
+TSqlTime DecodeTime(uint32_t time);
+uint32_t EncodeTime(const TSqlTime& time);
+
+// Text by Firebird character set id; NONE and OCTETS as Windows-1252.
+QString DecodeText(const char* data, size_t size, unsigned charSet);
+int BytesPerChar(unsigned charSet);
+
+// Named parameters turned into positional ones, outside string literals, quoted names and comments.
+struct ParsedSql {
+    QString sql;                // with "?" in place of each ":name"
+    std::vector<QString> names; // upper-case, in order of appearance (a repeated name appears again)
+};
+ParsedSql ParseParams(const QString& text);
+
+// An input message for a prepared statement's parameters: each value sets the type the client sends
+// (the server converts); NULL keeps the declared type.
+struct InputMessage {
+    Firebird::IMessageMetadata* meta = nullptr; // owned
+    std::vector<unsigned char> buffer;
+    InputMessage() = default;
+    InputMessage(const InputMessage&) = delete;
+    InputMessage& operator=(const InputMessage&) = delete;
+    ~InputMessage();
+};
+struct TextOptions {
+    bool empty2Null = false;
+    bool trim2Len = false;
+};
+void BuildInput(Client& client, Firebird::IMessageMetadata* declared, const std::vector<TVariant>& values,
+                TextOptions options, InputMessage& out);
+
+} // namespace qrt::fb

@@ -1,0 +1,84 @@
+#pragma once
+// Internal to the Firebird layer: the connection's state, shared by the connection and its queries.
+#include "FbClient.h"
+#include "FireDAC.h"
+
+#include <vector>
+
+namespace qrt {
+
+struct TFDConnection::Impl {
+    explicit Impl(TFDConnection& owner) : owner(owner) {}
+
+    TFDConnection& owner;
+    std::shared_ptr<fb::Client> client;
+    Firebird::IAttachment* att = nullptr;
+    uint64_t epoch = 0; // counts attachments; a query's handles belong to one of them
+    bool lost = false;  // the server link broke; the next use attaches again (AutoReconnect)
+    std::vector<TFDQuery*> queries;
+
+    fb::Client& Client() { return *client; }
+    void Attach();
+    void DropAttachment(); // releases a broken attachment without talking to the server
+    void EnsureAttached();
+
+    // Runs f (OO API calls) and turns a Firebird failure into FbError, noting a lost connection.
+    template <class F> auto Guard(F&& f) {
+        try {
+            return f();
+        } catch (const Firebird::FbException& e) {
+            if (fb::IsConnectionLost(e.getStatus())) lost = true;
+            fb::Raise(*client, e);
+        }
+    }
+
+    // Guard, and when the connection turns out to be lost, attach again once and run f again.
+    template <class F> auto Run(F&& f) {
+        for (int attempt = 0;; ++attempt) {
+            try {
+                EnsureAttached();
+                return Guard(f);
+            } catch (const fb::FbError& e) {
+                if (!e.connectionLost || !owner.AutoReconnect || attempt > 0) throw;
+            }
+        }
+    }
+};
+
+// Releases an OO API object on scope exit.
+template <class T> class Ref {
+public:
+    Ref() = default;
+    explicit Ref(T* p) : p_(p) {}
+    ~Ref() { reset(); }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    void reset(T* p = nullptr) {
+        if (p_) {
+            if constexpr (requires(T * x) { x->dispose(); })
+                p_->dispose();
+            else
+                p_->release();
+        }
+        p_ = p;
+    }
+    T* release() {
+        T* p = p_;
+        p_ = nullptr;
+        return p;
+    }
+
+private:
+    T* p_ = nullptr;
+};
+
+// Starts a transaction with the given parameter block.
+Firebird::ITransaction* StartTransaction(fb::Client& client, Firebird::IAttachment* att,
+                                         const std::string& tpb);
+// Ends a transaction: commit when ok, else roll back; a failure to roll back is ignored (the error that
+// caused it is the one that matters).
+void EndTransaction(fb::Client& client, Firebird::ITransaction*& tra, bool commit);
+
+} // namespace qrt

@@ -1,0 +1,347 @@
+// The Firebird layer against real databases of the embedded engine.
+#include "FbTestDb.h"
+
+#include "platform/data/firebird/FbClient.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace qrt;
+using qrt::test::TempDatabase;
+
+namespace {
+
+std::unique_ptr<TFDQuery> Query(TFDConnection& conn, const QString& sql) {
+    auto q = std::make_unique<TFDQuery>(&conn);
+    q->SQL = sql.split(u'\n');
+    return q;
+}
+
+std::vector<int> Column(TFDQuery& q, const QString& field) {
+    std::vector<int> out;
+    for (q.First(); !q.Eof(); q.Next())
+        out.push_back(q.FieldByName(field).AsInteger());
+    return out;
+}
+
+} // namespace
+
+TEST(FbParams, NamedParametersOutsideLiteralsAndComments) {
+    struct Case {
+        QString in, sql;
+        std::vector<QString> names;
+    } cases[] = {
+        {"select * from t where a = :Auftragkey", "select * from t where a = ?", {"AUFTRAGKEY"}},
+        {"where a = :x or b = :X and c=:y_1", "where a = ? or b = ? and c=?", {"X", "X", "Y_1"}},
+        {"where s = ':no' and \"odd:name\" = :yes", "where s = ':no' and \"odd:name\" = ?", {"YES"}},
+        {"where s = 'it''s :no' -- :no\n and b = :b /* :no */",
+         "where s = 'it''s :no' -- :no\n and b = ? /* :no */",
+         {"B"}},
+        {"select 1 from rdb$database", "select 1 from rdb$database", {}},
+    };
+    for (const Case& c : cases) {
+        const fb::ParsedSql p = fb::ParseParams(c.in);
+        EXPECT_EQ(p.sql, c.sql);
+        EXPECT_EQ(p.names, c.names) << c.in.toStdString();
+    }
+}
+
+TEST(FbEmbedded, FieldTypesValuesAndText) {
+    TempDatabase db;
+    db.Exec(
+        "create table t (si smallint, i integer, bi bigint, f float, d double precision, n numeric(9,2), "
+        "dt date, tm time, ts timestamp, c char(6), v varchar(10), mt blob sub_type text, b blob, bo "
+        "boolean, "
+        "vn varchar(5) character set none, vw varchar(5) character set win1252, vl varchar(5) character set "
+        "iso8859_1, cu char(3) character set utf8, e varchar(5))");
+    db.Exec("insert into t values (-7, 123456, 9000000000, 1.5, 2.25, -12.34, '2024-02-29', '13:14:15.1234', "
+            "'2023-12-31 23:59:58.5', 'ab', 'Text', 'memo text', x'0102', true, x'E4', _win1252 x'80', "
+            "_iso8859_1 x'E9', _utf8 x'C3A4', '')");
+    auto q = Query(db.conn, "select * from t");
+    q->Open();
+    struct Expect {
+        const char* name;
+        TFieldType type;
+        TVariant value;
+    } expected[] = {
+        {"SI", TFieldType::ftSmallint, int64_t(-7)},
+        {"I", TFieldType::ftInteger, int64_t(123456)},
+        {"BI", TFieldType::ftLargeint, int64_t(9000000000)},
+        {"F", TFieldType::ftSingle, 1.5f},
+        {"D", TFieldType::ftFloat, 2.25},
+        {"N", TFieldType::ftBCD, TBcd{-1234, 2}},
+        {"DT", TFieldType::ftDate, TSqlDate{2024, 2, 29}},
+        {"TM", TFieldType::ftTime, TSqlTime{13, 14, 15, 1234}},
+        {"TS", TFieldType::ftTimeStamp, TSqlTimeStamp{{2023, 12, 31}, {23, 59, 58, 5000}}},
+        {"C", TFieldType::ftFixedChar, QString("ab")},
+        {"V", TFieldType::ftString, QString("Text")},
+        {"MT", TFieldType::ftMemo, QString("memo text")},
+        {"B", TFieldType::ftBlob, QByteArray("\x01\x02")},
+        {"BO", TFieldType::ftBoolean, true},
+        {"VN", TFieldType::ftString, QString(QChar(0x00e4))},
+        {"VW", TFieldType::ftString, QString(QChar(0x20ac))},
+        {"VL", TFieldType::ftString, QString(QChar(0x00e9))},
+        {"CU", TFieldType::ftFixedChar, QString(QChar(0x00e4))},
+        {"E", TFieldType::ftString, TVariant{}}, // an empty text counts as NULL
+    };
+    ASSERT_EQ(q->FieldCount(), int(std::size(expected)));
+    for (const Expect& e : expected) {
+        TField& f = q->FieldByName(QString::fromLatin1(e.name).toLower());
+        EXPECT_EQ(f.DataType(), e.type) << e.name;
+        EXPECT_TRUE(f.Value() == e.value) << e.name << ": " << f.AsString().toStdString();
+    }
+    EXPECT_TRUE(q->FieldByName("D").IsFloatField());
+    EXPECT_FALSE(q->FieldByName("F").IsFloatField());
+    EXPECT_EQ(q->FieldByName("C").Size(), 6);
+    EXPECT_EQ(q->FieldByName("CU").Size(), 3);
+    EXPECT_TRUE(q->FieldByName("E").IsNull());
+}
+
+TEST(FbEmbedded, ParametersTypedAndTrimmed) {
+    TempDatabase db;
+    db.Exec("create table t (k integer, s varchar(4), d double precision, ts timestamp)");
+    db.Exec("insert into t values (1, 'abcd', 0.5, '2024-01-02 03:04:05')");
+    db.Exec("insert into t values (2, 'x', 1.5, null)");
+    auto q =
+        Query(db.conn, "select k from t where (k = :K or s = :s) -- :ignored\n and ':s' <> s and d < :d");
+    q->SetParam("k", int64_t(7));
+    q->SetParam("S", QString("abcdef")); // cut to the declared length
+    q->SetParam("d", 1.0);
+    q->Open();
+    EXPECT_EQ(Column(*q, "K"), std::vector<int>{1});
+    q->Close();
+    q->SQL = QStringList{"select k from t where ts = :ts"};
+    q->SetParam("ts", TSqlTimeStamp{{2024, 1, 2}, {3, 4, 5, 0}});
+    q->Open();
+    EXPECT_EQ(Column(*q, "K"), std::vector<int>{1});
+}
+
+class FbMasterDetail : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.Exec("create table auftraege (auftragkey integer, versuchsnr varchar(10))");
+        db.Exec("create table messdaten (auftragkey integer, bauteilnr integer, zeitpunkt timestamp)");
+        db.Exec("insert into auftraege values (1, 'A')");
+        db.Exec("insert into auftraege values (2, 'B')");
+        db.Exec("insert into auftraege values (3, 'C')");
+        for (int k = 1; k <= 3; ++k)
+            for (int i = 0; i < k * 2; ++i)
+                db.Exec(QStringLiteral("insert into messdaten values (%1, %2, dateadd(%2 second to timestamp "
+                                       "'2024-01-01 00:00:00'))")
+                            .arg(k)
+                            .arg(i));
+        master = Query(db.conn, "select * from auftraege order by versuchsnr");
+        detail = Query(db.conn, "select * from Messdaten where Auftragkey = :Auftragkey\norder by zeitpunkt");
+        source.SetDataSet(master.get());
+        detail->SetMasterSource(&source);
+        detail->MasterFields = "AUFTRAGKEY";
+        detail->DetailFields = "AUFTRAGKEY";
+        detail->AfterOpen = [this](TDataSet&) { ++afterOpen; };
+        detail->OnMasterSetValues = [this](TDataSet& ds) {
+            ++setValues;
+            keyAtSet = static_cast<TFDQuery&>(ds).Param("auftragkey");
+        };
+    }
+
+    TempDatabase db;
+    std::unique_ptr<TFDQuery> master, detail;
+    TDataSource source;
+    int afterOpen = 0, setValues = 0;
+    TVariant keyAtSet;
+};
+
+TEST_F(FbMasterDetail, ReRunKeepsFieldsAndCountsAnew) {
+    detail->Open(); // master still closed: no key, no rows
+    EXPECT_EQ(detail->RecordCount(), 0);
+    master->Open();
+    TField* field = &detail->FieldByName("BAUTEILNR");
+    EXPECT_EQ(detail->RecordCount(), 2);
+    EXPECT_EQ(afterOpen, 2);
+    detail->Next();
+    const TBookmark mark = detail->GetBookmark();
+    EXPECT_TRUE(detail->BookmarkValid(mark));
+
+    afterOpen = setValues = 0;
+    master->Next(); // order 2
+    EXPECT_EQ(setValues, 1);
+    EXPECT_TRUE(keyAtSet == TVariant(int64_t(2)));
+    EXPECT_EQ(afterOpen, 1);
+    EXPECT_EQ(&detail->FieldByName("BAUTEILNR"), field); // fields kept
+    EXPECT_EQ(detail->RecNo(), 1);
+    EXPECT_EQ(detail->RecordCount(), 4);
+    EXPECT_FALSE(detail->BookmarkValid(mark));
+    EXPECT_EQ(Column(*detail, "BAUTEILNR"), (std::vector<int>{0, 1, 2, 3}));
+
+    // The count is kept until the next re-run: a new row shows only then.
+    db.Exec("insert into messdaten values (2, 9, current_timestamp)");
+    EXPECT_EQ(detail->RecordCount(), 4);
+    master->Next();
+    master->Prior();
+    EXPECT_EQ(detail->RecordCount(), 5);
+
+    // A statement without parameter re-runs too.
+    detail->Close();
+    detail->SQL = QStringList{"select * from messdaten where auftragkey = 3"};
+    detail->Open();
+    afterOpen = setValues = 0;
+    master->First();
+    EXPECT_EQ(afterOpen, 1);
+    EXPECT_EQ(setValues, 1);
+    EXPECT_EQ(detail->RecordCount(), 6);
+
+    // A closed detail stays closed.
+    detail->Close();
+    master->Next();
+    EXPECT_FALSE(detail->Active());
+    EXPECT_EQ(detail->RecordCount(), 0);
+}
+
+TEST_F(FbMasterDetail, DisabledMasterDrivesDetailOnlyWhenEnabled) {
+    detail->Open();
+    master->Open();
+    afterOpen = 0;
+    master->DisableControls();
+    master->Next();
+    master->Next();
+    EXPECT_EQ(afterOpen, 0);
+    EXPECT_EQ(detail->RecordCount(), 2);
+    master->EnableControls();
+    EXPECT_EQ(afterOpen, 1);
+    EXPECT_EQ(detail->RecordCount(), 6);
+}
+
+TEST(FbEmbedded, RecordActions) {
+    TempDatabase db;
+    db.Exec("create table t (k integer, s varchar(5), c char(3))");
+    db.Exec("insert into t values (1, 'one', 'a')");
+    db.Exec("insert into t values (2, 'two', 'b')");
+    db.Exec("insert into t values (2, 'two', 'b')"); // an exact twin
+    auto q = Query(db.conn, "select * from t order by k, s");
+    q->Open();
+
+    q->Insert();
+    q->FieldByName("K").SetValue(int64_t(3));
+    q->FieldByName("S").SetValue(QString("three and more")); // cut to 5
+    q->Post();
+    q->Last();
+    EXPECT_EQ(q->FieldByName("S").AsString(), "three");
+
+    q->First();
+    q->Edit();
+    q->FieldByName("S").SetValue(QString("uno"));
+    q->Post();
+    EXPECT_EQ(q->FieldByName("S").AsString(), "uno");
+    EXPECT_EQ(q->FieldByName("C").AsString(), "a");
+
+    q->Edit();
+    q->FieldByName("S").SetValue(QString("gone"));
+    q->Cancel();
+    EXPECT_EQ(q->FieldByName("S").AsString(), "uno");
+
+    q->Next(); // one of the twins: only one goes
+    q->Delete();
+    EXPECT_EQ(Column(*q, "K"), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(q->RecordCount(), 3);
+
+    db.Exec("update t set s = 'neu' where k = 3");
+    q->Last();
+    q->Refresh();
+    EXPECT_EQ(q->FieldByName("S").AsString(), "neu");
+
+    auto joined = Query(db.conn, "select t.k, r.rdb$relation_id from t cross join rdb$database r");
+    joined->Open();
+    EXPECT_THROW(joined->Delete(), EDatabaseError);
+}
+
+TEST(FbEmbedded, WholeWalkKeepsRawRows) {
+    TempDatabase db;
+    db.Exec("create table t (id integer, v double precision, s varchar(20))");
+    db.Exec(
+        "execute block as declare i integer = 0; begin while (i < 5000) do begin "
+        "insert into t values (:i, :i * 0.5, iif(mod(:i, 3) = 0, null, 'row ' || :i)); i = i + 1; end end");
+    auto q = Query(db.conn, "select * from t order by id");
+    q->Open();
+    EXPECT_EQ(q->FetchedRows(), 1); // rows come on demand
+    int n = 0, nulls = 0;
+    for (q->First(); !q->Eof(); q->Next(), ++n) {
+        ASSERT_EQ(q->FieldByName("ID").AsInteger(), n);
+        nulls += q->FieldByName("S").IsNull();
+    }
+    EXPECT_EQ(n, 5000);
+    EXPECT_EQ(nulls, 1667);
+    EXPECT_EQ(q->RecordCount(), 5000);
+    q->SetRecNo(1235);
+    EXPECT_EQ(q->FieldByName("S").AsString(), "row 1234");
+}
+
+TEST(FbEmbedded, ErrorsCarryFirebirdsMessage) {
+    QTemporaryDir dir;
+    const QString notDb = dir.filePath("plain.txt");
+    {
+        QFile f(notDb);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(20000, 'x'));
+    }
+    struct Case {
+        QString database, library, expected;
+    } cases[] = {
+        {dir.filePath("missing.fdb"), {}, "No such file"},
+        {notDb, {}, "not a valid database"},
+        {dir.filePath("x.fdb"), dir.filePath("libnothere.so"), dir.filePath("libnothere.so")},
+    };
+    for (const Case& c : cases) {
+        TFDPhysFBDriverLink link;
+        link.VendorLib = c.library;
+        TFDConnection conn;
+        conn.DriverLink = &link;
+        conn.Params.UserName = "SYSDBA";
+        conn.Params.Database = c.database;
+        try {
+            conn.Open();
+            ADD_FAILURE() << "opened " << c.database.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.expected)) << e.what();
+        }
+        EXPECT_FALSE(conn.Connected());
+    }
+
+    TempDatabase db;
+    struct Statement {
+        QString sql, expected;
+    } statements[] = {
+        {"selec * from rdb$database", "Token unknown"},
+        {"select * from nosuchtable", "NOSUCHTABLE"},
+    };
+    for (const Statement& s : statements) {
+        auto q = Query(db.conn, s.sql);
+        try {
+            q->Open();
+            ADD_FAILURE() << "opened " << s.sql.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(s.expected)) << e.what();
+        }
+        EXPECT_FALSE(q->Active());
+        EXPECT_EQ(q->RecordCount(), 0);
+    }
+}
+
+TEST(FbEmbedded, DriverLinkReleaseLoadsVendorLibAgain) {
+    TempDatabase db;
+    TFDPhysFBDriverLink link;
+    TFDConnection conn;
+    conn.DriverLink = &link;
+    conn.Params.UserName = "SYSDBA";
+    conn.Params.Database = db.path;
+    conn.Open();
+    conn.Close();
+    link.VendorLib = "/nonexistent/libfbclient.so";
+    conn.Open(); // the loaded library stays until the link gives it up
+    conn.Close();
+    link.Release();
+    try {
+        conn.Open();
+        ADD_FAILURE() << "opened with a missing client library";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("/nonexistent/libfbclient.so")) << e.what();
+    }
+}

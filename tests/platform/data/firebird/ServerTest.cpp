@@ -1,0 +1,95 @@
+// The Firebird layer against a real server on 127.0.0.1, started by the test fixture
+// (server/start-server.sh).
+#include "FbTestDb.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+using namespace qrt;
+using qrt::test::TempDatabase;
+
+namespace {
+
+struct Server {
+    QString state, root, password;
+    int port = 0;
+
+    static Server& Get() {
+        static Server s = Load();
+        return s;
+    }
+    static Server Load() {
+        Server s;
+        s.state = qEnvironmentVariable("QRT_FB_SERVER_STATE");
+        QFile env(s.state + "/server.env");
+        if (env.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : env.readAll().split('\n')) {
+                if (line.startsWith("root=")) s.root = QString::fromLocal8Bit(line.mid(5));
+                if (line.startsWith("port=")) s.port = line.mid(5).toInt();
+            }
+        }
+        QFile pw(s.state + "/sysdba.pw");
+        if (pw.open(QIODevice::ReadOnly)) s.password = QString::fromUtf8(pw.readAll());
+        return s;
+    }
+    QString Database(const QString& name) const {
+        return QStringLiteral("inet://127.0.0.1:%1/%2/data/%3").arg(port).arg(root, name);
+    }
+    void Run(const QString& script, const QStringList& args) const {
+        const QString dir = qEnvironmentVariable("QRT_FB_SERVER_SCRIPTS");
+        ASSERT_EQ(QProcess::execute(dir + "/" + script, QStringList{state} + args), 0)
+            << script.toStdString();
+    }
+};
+
+class FbServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Server::Get().port == 0) GTEST_SKIP() << "no server state (run through ctest's server fixture)";
+    }
+    const Server& server() { return Server::Get(); }
+};
+
+} // namespace
+
+TEST_F(FbServer, ConnectFetchAndReconnectAfterRestart) {
+    TempDatabase db(server().Database("connect.fdb"), "SYSDBA", server().password);
+    db.Exec("create table t (id integer, s varchar(10))");
+    db.Exec("execute block as declare i integer = 0; begin while (i < 30000) do begin "
+            "insert into t values (:i, 'v' || :i); i = i + 1; end end");
+    TFDQuery q(&db.conn);
+    q.SQL = QStringList{"select * from t order by id"};
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 30000);
+    EXPECT_EQ(q.FieldByName("S").AsString(), "v0");
+
+    // The server goes away mid-fetch: the walk fails with an error, no crash.
+    server().Run("stop-server.sh", {"keep"});
+    EXPECT_THROW(q.Last(), EDatabaseError);
+    server().Run("start-server.sh", {"restart"});
+
+    // The next use attaches again and runs the statement anew.
+    q.Close();
+    q.Open();
+    q.Last();
+    EXPECT_EQ(q.FieldByName("ID").AsInteger(), 29999);
+    EXPECT_TRUE(db.conn.Connected());
+}
+
+TEST_F(FbServer, WrongPasswordIsRefusedWithoutShowingIt) {
+    TFDConnection conn;
+    conn.Params.UserName = "SYSDBA";
+    conn.Params.Password = "Wrong-Secret-42";
+    conn.Params.Database = server().Database("nothing.fdb");
+    try {
+        conn.Open();
+        ADD_FAILURE() << "connected with a wrong password";
+    } catch (const EDatabaseError& e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains("password")) << e.what();
+        EXPECT_FALSE(message.contains("Wrong-Secret-42"));
+    }
+    EXPECT_FALSE(conn.Connected());
+}

@@ -1,0 +1,88 @@
+// make-demo-db <working folder>: creates Data/DB_QRTAK.FDB there, a demo database of test orders (auftraege)
+// and their measurement records (Messdaten), through the embedded engine.
+#include "platform/data/firebird/FireDAC.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+using namespace qrt;
+
+namespace {
+
+constexpr int kOrders = 30;
+constexpr int kBigOrder = 30; // the order with 200,000 records
+constexpr int kBigRecords = 200000;
+constexpr int kRecordsPerComponent = 12;
+
+void CreateSchema(TFDConnection& conn) {
+    conn.ExecSQL("create table auftraege (AUFTRAGKEY integer not null primary key, VERSUCHSNR varchar(20), "
+                 "BEZEICHNUNG varchar(40), PRUEFER varchar(30), ANGELEGT timestamp)");
+    conn.ExecSQL(
+        "create table Messdaten (AUFTRAGKEY integer not null, BAUTEILNR integer, Zeitpunkt timestamp, "
+        "SPANNUNG double precision, STROM double precision, LEISTUNG double precision, "
+        "WIDERSTAND double precision, TEMPERATUR float, STATUS smallint, KOMMENTAR varchar(40))");
+    conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
+}
+
+// Inserts the records of one order inside the server: components 1-9, 11-19, 21-29 and a few of 0, 10, 30.
+void FillOrder(TFDConnection& conn, int key, int total) {
+    conn.ExecSQL(
+        QStringLiteral(
+            "execute block as "
+            "declare i integer = 0; declare b integer; declare t timestamp = timestamp '2024-03-01 "
+            "08:00:00'; "
+            "begin "
+            "  while (i < %2) do begin "
+            "    b = mod(i, 30); "
+            "    if (b in (0, 10, 20) and mod(i / 30, 4) = 0) then b = iif(b = 20, 30, b); "
+            "    else if (b in (0, 10, 20)) then b = b + 1; "
+            "    insert into Messdaten values (%1, :b, dateadd(:i * 250 millisecond to :t), "
+            "      12 + sin(:i) , 0.5 + mod(:i, 7) / 10.0, (12 + sin(:i)) * (0.5 + mod(:i, 7) / 10.0), "
+            "      1000 + mod(:i, 13), 20 + mod(:i, 50) / 10.0, mod(:i, 3), "
+            "      iif(mod(:i, 5) = 0, null, 'Messung ' || :i)); "
+            "    i = i + 1; "
+            "  end "
+            "end")
+            .arg(key)
+            .arg(total));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-demo-db <working folder>\n");
+        return 2;
+    }
+    const QString dataDir = QDir(QString::fromLocal8Bit(argv[1])).absoluteFilePath(QStringLiteral("Data"));
+    const QString path = dataDir + QStringLiteral("/DB_QRTAK.FDB");
+    if (QFileInfo::exists(path)) {
+        std::fprintf(stderr, "%s exists already; nothing done\n", qPrintable(path));
+        return 1;
+    }
+    try {
+        QDir().mkpath(dataDir);
+        TFDConnection::CreateDatabase(path, QStringLiteral("SYSDBA"), {});
+        TFDConnection conn;
+        conn.Params.UserName = QStringLiteral("SYSDBA");
+        conn.Params.Database = path;
+        conn.Open();
+        CreateSchema(conn);
+        for (int key = 1; key <= kOrders; ++key) {
+            conn.ExecSQL(
+                QStringLiteral("insert into auftraege values (%1, 'V%2', 'Versuch %1', 'Pruefstand %3', "
+                               "timestamp '2024-03-01 08:00:00' + %1)")
+                    .arg(key)
+                    .arg(1000 + key)
+                    .arg(1 + key % 3));
+            FillOrder(conn, key, key == kBigOrder ? kBigRecords : 30 * kRecordsPerComponent);
+        }
+        conn.Close();
+    } catch (const EDatabaseError& e) {
+        std::fprintf(stderr, "make-demo-db: %s\n", e.what());
+        return 1;
+    }
+    std::printf("created %s\n", qPrintable(path));
+    return 0;
+}
