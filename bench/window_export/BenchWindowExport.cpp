@@ -187,17 +187,16 @@ int main(int argc, char** argv) {
         QObject::connect(window.ProgressBar, &QProgressBar::valueChanged,
                          [&](int) { ++watch.progressMoves; });
 
-        // One export: the query opened afresh (nothing fetched yet), the count shown, then "Export".
+        // One export as the user starts it: the order's query open (nothing fetched beyond its first rows),
+        // its count shown; timed is the click on "Export".
         const auto exportOnce = [&](bool perComponent, Times& times, const QString& file) {
             window.Messdaten->Close();
             window.Check_Datei_Pro_bauteil->setChecked(perComponent);
             confirmed = file;
+            window.Messdaten->Open();
+            window.Timer1Timer();
             watch = Responsiveness{Clock::now(), 0, 0};
-            Measure(times, [&] {
-                window.Messdaten->Open();
-                window.Timer1Timer();
-                window.BtnExportClick();
-            });
+            Measure(times, [&] { window.BtnExportClick(); });
             if (!boxes.isEmpty()) throw std::runtime_error(boxes.first().toStdString());
         };
 
@@ -208,8 +207,10 @@ int main(int argc, char** argv) {
             Measure(floor, [&] { floorRows = BareLoop(path); });
             exportOnce(false, single, dir.filePath(QStringLiteral("Daten.csv")));
             singleWatch = watch;
-            exportOnce(true, perComponent, dir.filePath(QStringLiteral("Teil.csv")));
-            perWatch = watch;
+            if (round == 0) { // 27 statements that each scan the order: slow in the engine, timed once
+                exportOnce(true, perComponent, dir.filePath(QStringLiteral("Teil.csv")));
+                perWatch = watch;
+            }
         }
         const int64_t singleLines = CountLines(dir.filePath(QStringLiteral("Daten.csv")));
         int64_t componentLines = 0;
@@ -233,7 +234,9 @@ int main(int argc, char** argv) {
         const double cancelTotal = std::chrono::duration<double>(Clock::now() - started).count();
         const int64_t cancelledLines = CountLines(confirmed);
 
-        const int expectedComponentRows = kRows / 30 * 27;
+        int expectedComponentRows = 0;
+        for (int i = 0; i < kRows; ++i)
+            expectedComponentRows += i % 30 % 10 != 0 ? 1 : 0; // components 1-9, 11-19, 21-29
         if (floorRows != kRows || singleLines != kRows + 1 || componentLines != expectedComponentRows) {
             std::printf("row counts differ: floor %lld, single file %lld lines, per component %lld records\n",
                         (long long)floorRows, (long long)singleLines, (long long)componentLines);

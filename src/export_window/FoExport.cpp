@@ -153,7 +153,13 @@ void TFoExport::CreateComponents() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] { CallReported([this] { Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        // The error box of a failed count lets the ticks go on: one box at a time, not one per tick.
+        if (tickReporting_) return;
+        tickReporting_ = true;
+        CallReported([this] { Timer1Timer(); });
+        tickReporting_ = false;
+    });
 
     SetTabOrder();
     for (QWidget* widget : findChildren<QWidget*>())

@@ -93,6 +93,7 @@ private:
     void RestoreMeasurements(bool perComponent);
 
     bool exporting_ = false;
+    bool tickReporting_ = false; // a tick's failure is being reported
 };
 
 } // namespace qrt
