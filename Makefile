@@ -18,10 +18,10 @@ build: deps
 run: build
 	@tools/prepare-run-dir.sh $(BUILD) $(RUN_DIR)
 	@cd $(RUN_DIR) && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-		../$(BUILD)/qrtexport; \
+		../$(BUILD)/src/startup/qrtexport; \
 	else \
 		echo "No display found (DISPLAY/WAYLAND_DISPLAY unset): starting qrtexport under xvfb-run."; \
-		xvfb-run -a ../$(BUILD)/qrtexport; \
+		xvfb-run -a ../$(BUILD)/src/startup/qrtexport; \
 	fi
 
 # Every test, then the non-GUI tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
