@@ -120,7 +120,8 @@ int TPackDBGrid::DefaultWidth(int column) const {
     const TColumn& c = grid_.Columns()[column];
     const QFontMetrics metrics(font());
     const int title = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(c.Title.Caption);
-    const int values = c.Field ? DisplayChars(*c.Field) * metrics.averageCharWidth() : 64;
+    // Digits are wider than the font's average character; size by them so numbers and dates fit.
+    const int values = c.Field ? metrics.horizontalAdvance(QString(DisplayChars(*c.Field), u'0')) : 64;
     return std::max(title, values) + 10;
 }
 
