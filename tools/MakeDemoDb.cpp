@@ -23,6 +23,8 @@ void CreateSchema(TFDConnection& conn) {
         "SPANNUNG double precision, STROM double precision, LEISTUNG double precision, "
         "WIDERSTAND double precision, TEMPERATUR float, STATUS smallint, KOMMENTAR varchar(40))");
     conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
+    // The export per component selects one order's records of one component number.
+    conn.ExecSQL("create index IX_MESSDATEN_BAUTEIL on Messdaten (AUFTRAGKEY, BAUTEILNR)");
 }
 
 // Inserts the records of one order inside the server: components 1-9, 11-19, 21-29 and a few of 0, 10, 30.

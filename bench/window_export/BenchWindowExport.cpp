@@ -57,6 +57,8 @@ void MakeDatabase(const QString& path) {
             "|| :i)); i = i + 1; end end")
             .arg(kRows));
     conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
+    // The export per component selects one order's records of one component number.
+    conn.ExecSQL("create index IX_MESSDATEN_BAUTEIL on Messdaten (AUFTRAGKEY, BAUTEILNR)");
 }
 
 double ThreadCpu() {

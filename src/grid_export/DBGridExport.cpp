@@ -263,7 +263,9 @@ bool TDBGridCSVExport::WriteRecords() {
                 WriteRecordLine(result);
                 ds.Next();
                 ++k;
-                if (!ReportProgress(0, count, k, Caption)) ds.Last(); // a stop: the lines so far are kept
+                // A stop keeps the lines so far. The walk ends here rather than by moving to the last
+                // record, which on a query would first fetch every remaining row.
+                if (!ReportProgress(0, count, k, Caption)) break;
             }
             ReportProgress(0, count, count, Caption);
         } catch (...) {
