@@ -5,23 +5,30 @@ RUN_DIR    ?= run
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build configure deps bench clean
+
+QRTEXPORT  := $(BUILD)/src/startup/qrtexport
+RUN_TARGETS := qrtexport make-demo-db qrtexport-password
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQRT_WERROR=$(WERROR) >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Builds, prepares the working folder run/ (settings file, demo database) and starts the window there.
-run: build
+# Builds the program, prepares the working folder run/ (settings file, demo database) and starts the
+# window there.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@tools/prepare-run-dir.sh $(BUILD) $(RUN_DIR)
 	@cd $(RUN_DIR) && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-		../$(BUILD)/src/startup/qrtexport; \
+		$(abspath $(QRTEXPORT)); \
 	else \
 		echo "No display found (DISPLAY/WAYLAND_DISPLAY unset): starting qrtexport under xvfb-run."; \
-		xvfb-run -a ../$(BUILD)/src/startup/qrtexport; \
+		xvfb-run -a $(abspath $(QRTEXPORT)); \
 	fi
 
 # Every test, then the non-GUI tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
