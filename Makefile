@@ -7,7 +7,7 @@ WERROR     := $(if $(CI),ON,OFF)
 
 .PHONY: run test build configure deps bench clean
 
-QRTEXPORT  := $(BUILD)/src/startup/qrtexport
+QRTEXPORT  := $(BUILD)/qrtexport
 RUN_TARGETS := qrtexport make-demo-db qrtexport-password
 
 deps:
