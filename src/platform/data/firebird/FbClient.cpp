@@ -189,7 +189,28 @@ const char* CharSetName(unsigned id) {
 }
 } // namespace
 
+namespace {
+bool IsAscii(const char* data, size_t size) {
+    unsigned char any = 0;
+    for (size_t i = 0; i < size; ++i)
+        any |= static_cast<unsigned char>(data[i]);
+    return any < 0x80;
+}
+} // namespace
+
 QString DecodeText(const char* data, size_t size, unsigned charSet) {
+    switch (charSet & 0xFF) {
+    case csUtf8:
+    case csUnicodeFss:
+    case csNone:
+    case csOctets:
+    case csWin1252:
+        // ASCII reads the same in all of these, and Latin-1 widening is the cheapest decoder.
+        if (IsAscii(data, size)) return QString::fromLatin1(data, qsizetype(size));
+        break;
+    default:
+        break;
+    }
     switch (charSet & 0xFF) {
     case csUtf8:
     case csUnicodeFss:

@@ -1,6 +1,6 @@
 #pragma once
-// Fetched rows, packed: each row is its message with every VARCHAR cut to the bytes it holds, appended to
-// 2 MB chunks; an index gives each row's start. One allocation per chunk, none per row or value.
+// Fetched rows, packed (see the query for the row layout) and appended to 2 MB chunks without padding; an
+// index gives each row's start. One allocation per chunk, none per row or value.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +22,6 @@ public:
 
     // Room for a row of at most maxBytes; Commit(bytes) keeps the row with the bytes it really used.
     unsigned char* Reserve(size_t maxBytes) {
-        maxBytes = (maxBytes + 7) & ~size_t(7);
         if (chunks_.empty() || used_ + maxBytes > chunkSize_) {
             chunkSize_ = std::max(kChunkBytes, (maxBytes + kChunkBytes - 1) / kChunkBytes * kChunkBytes);
             chunks_.emplace_back(NewChunk(chunkSize_));
@@ -32,7 +31,7 @@ public:
     }
     void Commit(size_t bytes) {
         starts_.push_back(chunks_.back().get() + used_);
-        used_ += (bytes + 7) & ~size_t(7); // rows stay 8-byte aligned
+        used_ += bytes;
     }
 
     const unsigned char* Row(int64_t row) const { return starts_[size_t(row)]; }

@@ -274,6 +274,27 @@ TEST(FbEmbedded, WholeWalkKeepsRawRows) {
     EXPECT_EQ(q->FieldByName("S").AsString(), "row 1234");
 }
 
+// Rows of more than 64 KB take wider offsets for their VARCHAR values; values after them stay in place.
+TEST(FbEmbedded, WideRowsKeepTheirValues) {
+    TempDatabase db;
+    const QString wide = "cast(lpad('', %1, '%2') as varchar(32000) character set octets)";
+    auto q = Query(db.conn, "select " + wide.arg(32000).arg('a') + " a, " + wide.arg(32000).arg('b') +
+                                " b, " + wide.arg(2000).arg('c') + " c, " + wide.arg(1).arg('d') +
+                                " d, 7 n from rdb$database union all select " + wide.arg(5).arg('e') +
+                                ", null, " + wide.arg(32000).arg('f') + ", 'gh', -8 from rdb$database");
+    q->Open();
+    const QString expected[2][5] = {
+        {QString(32000, u'a'), QString(32000, u'b'), QString(2000, u'c'), "d", "7"},
+        {"eeeee", "", QString(32000, u'f'), "gh", "-8"},
+    };
+    for (const auto& row : expected) {
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(q->Fields(i).AsString(), row[i]) << q->RecNo() << " " << i;
+        q->Next();
+    }
+    EXPECT_TRUE(q->Eof());
+}
+
 TEST(FbEmbedded, ErrorsCarryFirebirdsMessage) {
     QTemporaryDir dir;
     const QString notDb = dir.filePath("plain.txt");
