@@ -1,6 +1,8 @@
 #include "FbImpl.h"
 #include "RowStore.h"
 
+#include "platform/rtl/ValueText.h"
+
 #include <ibase.h>
 
 #include <QHash>
@@ -777,6 +779,55 @@ bool TFDQuery::RowFieldIsNull(int64_t row, int field) const {
 
 TVariant TFDQuery::RowFieldValue(int64_t row, int field) const {
     return impl_->Value(row, field, StrsEmpty2Null);
+}
+
+bool TFDQuery::RowAppendAsciiText(int64_t row, int field, std::string& out, const TFormatSettings& fs) const {
+    const Impl& d = *impl_;
+    const Column& c = d.cols[size_t(field)];
+    const unsigned char* base = d.rows.Row(row);
+    if (base[c.nullByte] & c.nullMask) return true; // NULL has no text
+    const unsigned char* p = base + c.packedValue;
+    switch (c.kind) {
+    case Kind::Int16:
+        AppendIntegerText(Load<int16_t>(p), out);
+        return true;
+    case Kind::Int32:
+        AppendIntegerText(Load<int32_t>(p), out);
+        return true;
+    case Kind::Int64:
+        AppendIntegerText(Load<int64_t>(p), out);
+        return true;
+    case Kind::Bcd16:
+        return AppendBcdText(TBcd{Load<int16_t>(p), -c.scale}, out, fs);
+    case Kind::Bcd32:
+        return AppendBcdText(TBcd{Load<int32_t>(p), -c.scale}, out, fs);
+    case Kind::Bcd64:
+        return AppendBcdText(TBcd{Load<int64_t>(p), -c.scale}, out, fs);
+    case Kind::Single:
+        return AppendSingleText(Load<float>(p), out, fs);
+    case Kind::Double:
+        return AppendFloatText(Load<double>(p), out, fs);
+    case Kind::Date:
+        return AppendDateText(d.Date(Load<int32_t>(p)), out, fs);
+    case Kind::Time:
+        return AppendTimeText(fb::DecodeTime(Load<uint32_t>(p)), out, fs);
+    case Kind::TimeStamp:
+        return AppendTimeStampText({d.Date(Load<int32_t>(p)), fb::DecodeTime(Load<uint32_t>(p + 4))}, out,
+                                   fs);
+    case Kind::Char:
+    case Kind::VarChar: {
+        if (!fb::IsAsciiCompatible(c.charSet)) break;
+        const auto [text, size] = TextBytes(c, base);
+        if (!fb::IsAscii(text, size)) return false;
+        out.append(text, size); // an empty text is NULL or empty: no text either way
+        return true;
+    }
+    case Kind::Boolean:
+    case Kind::Blob:
+    case Kind::Other:
+        break;
+    }
+    return TDataSet::RowAppendAsciiText(row, field, out, fs);
 }
 
 void TFDQuery::InternalInsertRow(const std::vector<TVariant>& values) {
