@@ -2,10 +2,14 @@
 // times the floor in the same run: a bare OO-API loop (openCursor + fetchNext into one buffer) over the same
 // statement. Prints both rates, their ratio and the row store's memory against rows x message size.
 // Targets: ratio <= 1.15; row store <= 1.5 x rows x message size.
+// One more line, for information: the export window's work, opening the query and writing all its rows to a
+// file through the CSV exporter (record count, progress reports and all), against the same floor.
+#include "grid_export/DBGridExport.h"
 #include "platform/data/firebird/FbClient.h"
 #include "platform/data/firebird/FireDAC.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -119,6 +123,45 @@ void QueryWalk(const QString& path, int64_t& rows, int64_t& storeBytes, int& mes
     if (checksum == 0) std::printf("(no values)\n");
 }
 
+// The export window's work: the query opened, its rows written through the exporter as the window sets it
+// up. Answers the lines written.
+int64_t ExportWalk(const QString& path, const QString& file, Times& times) {
+    TFDConnection conn;
+    conn.Params.UserName = "SYSDBA";
+    conn.Params.Database = path;
+    conn.Open();
+    TFDQuery q(&conn);
+    q.SQL = QStringList{kStatement};
+    TDataSource source(&q);
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    TDBGridCSVExport exporter;
+    exporter.Grid = &grid;
+    exporter.Silent = false;
+    exporter.SetExportSeparator(esSemiColon);
+    exporter.QuoteEveryTime = false;
+    exporter.FileName = file;
+    uint32_t shown = 0; // like the window: act on every 1000th report
+    exporter.OnProgress = [&](TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,
+                              bool&) {
+        if (position % 1000 == 0) shown = position;
+    };
+    const Timer timer;
+    q.Open();
+    if (!exporter.ExportGrid()) throw EDatabaseError(exporter.LastExceptionMessage());
+    times.Keep(timer);
+
+    QFile out(file);
+    if (!out.open(QIODevice::ReadOnly)) return 0;
+    int64_t lines = 0;
+    while (!out.atEnd()) {
+        const QByteArray block = out.read(1 << 20);
+        lines += block.count('\n');
+    }
+    out.remove();
+    return shown > 0 ? lines : 0;
+}
+
 } // namespace
 
 // Optional argument: a database file to keep between runs (made when missing); else a temporary one.
@@ -140,6 +183,15 @@ int main(int argc, char** argv) {
             BareLoop(path, bareRows, bare);
             QueryWalk(path, queryRows, storeBytes, messageSize, query);
         }
+        // The export as the window writes it: decimal comma, day.month.year.
+        FormatSettings().ThousandSeparator = QChar(0);
+        FormatSettings().DecimalSeparator = u',';
+        FormatSettings().DateSeparator = u'.';
+        FormatSettings().ShortDateFormat = QStringLiteral("DD.MM.YYYY");
+        Times exported;
+        int64_t exportLines = 0;
+        for (int round = 0; round < 3; ++round)
+            exportLines = ExportWalk(path, QDir(dir.path()).filePath("export.csv"), exported);
         if (bareRows != kRows || queryRows != kRows) {
             std::printf("row counts differ: bare %lld, query %lld\n", (long long)bareRows,
                         (long long)queryRows);
@@ -157,8 +209,17 @@ int main(int argc, char** argv) {
         std::printf(
             "row store        : %.1f MB for %lld rows x %d bytes = %.1f MB, ratio %.3f (target <= 1.5)\n",
             storeBytes / 1e6, (long long)queryRows, messageSize, raw / 1e6, memRatio);
+        std::printf(
+            "export to file   : %lld lines (CPU %.3f s, wall %.3f s), ratio %.3f CPU, %.3f wall to the "
+            "floor (information; the window's end-to-end target is 1.6)\n",
+            (long long)exportLines, exported.cpu, exported.wall, exported.cpu / bare.cpu,
+            exported.wall / bare.wall);
+        if (exportLines != kRows + 1) {
+            std::printf("export wrote %lld lines, not %d\n", (long long)exportLines, kRows + 1);
+            return 1;
+        }
         return ratio <= 1.15 && memRatio <= 1.5 ? 0 : 1;
-    } catch (const EDatabaseError& e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_fetch: %s\n", e.what());
         return 1;
     }

@@ -299,6 +299,8 @@ bool TDataSet::RowAppendAsciiText(int64_t row, int field, std::string& out, cons
 
 TVariant TDataSet::FieldValue(int field) const
 {
+    // The common case first: a plain read of the current record while browsing.
+    if (readRow_ < 0 && state_ == TDataSetState::dsBrowse && current_ >= 0) return RowFieldValue(current_, field);
     if (readRow_ >= 0 && Active() && !(state_ == TDataSetState::dsEdit && readRow_ == current_))
         return RowFieldValue(readRow_, field);
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return editBuffer_.at(field);

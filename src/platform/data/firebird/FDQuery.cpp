@@ -1,6 +1,8 @@
 #include "FbImpl.h"
 #include "RowStore.h"
 
+#include "platform/rtl/ValueText.h"
+
 #include <ibase.h>
 
 #include <QHash>
@@ -14,14 +16,40 @@ using namespace Firebird;
 
 namespace {
 
+// How a stored value is read: one dense switch instead of Firebird's sparse type numbers.
+enum class Kind : unsigned char {
+    Int16,
+    Int32,
+    Int64,
+    Bcd16,
+    Bcd32,
+    Bcd64,
+    Single,
+    Double,
+    Date,
+    Time,
+    TimeStamp,
+    Boolean,
+    Char,
+    VarChar,
+    Blob,
+    Other
+};
+// How a fetched value is packed: an 8-byte move (the next value's move overwrites the excess), the exact
+// bytes, or a VARCHAR's length and bytes.
+enum class PackKind : unsigned char { Move8, Exact, VarChar };
+
 struct Column {
     QString name;     // output name (alias)
     QString relation; // table the value comes from; empty for an expression
     QString field;    // column name in that table
     unsigned type = 0, subType = 0, charSet = 0, length = 0, offset = 0, nullOffset = 0;
-    // In a packed row: the null flag, then the value; a VARCHAR's value is the 4-byte offset of its length
-    // and bytes, which follow the fixed part of the row.
-    unsigned packedNull = 0, packedValue = 0;
+    // In a packed row: the null bit (byte, mask) and the value's offset and size. A VARCHAR's value is the
+    // offset of its length and bytes, which follow the fixed part of the row.
+    unsigned nullByte = 0, packedValue = 0, packedSize = 0;
+    unsigned char nullMask = 0;
+    Kind kind = Kind::Other;
+    PackKind packKind = PackKind::Exact;
     int scale = 0;
     TFieldType fieldType = TFieldType::ftUnknown;
     int size = 0;
@@ -84,18 +112,58 @@ std::vector<Column> ColumnsOf(fb::Client& client, IMessageMetadata* meta) {
     return cols;
 }
 
-// Lays out the fixed part of a packed row; answers its size.
-unsigned PackLayout(std::vector<Column>& cols) {
-    unsigned at = 0;
-    for (Column& c : cols) {
-        c.packedNull = at;
-        at += 2;
-        const unsigned size = c.type == SQL_VARYING ? 4 : c.type == SQL_BLOB ? 8 : c.length;
-        const unsigned align = std::min(8u, std::max(2u, size >= 8 ? 8u : size >= 4 ? 4u : 2u));
-        at = (at + align - 1) / align * align;
-        c.packedValue = at;
-        at += size;
+Kind KindOf(const Column& c) {
+    const bool bcd = c.fieldType == TFieldType::ftBCD;
+    switch (c.type) {
+    case SQL_SHORT:
+        return bcd ? Kind::Bcd16 : Kind::Int16;
+    case SQL_LONG:
+        return bcd ? Kind::Bcd32 : Kind::Int32;
+    case SQL_INT64:
+        return bcd ? Kind::Bcd64 : Kind::Int64;
+    case SQL_FLOAT:
+        return Kind::Single;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Kind::Double;
+    case SQL_TYPE_DATE:
+        return Kind::Date;
+    case SQL_TYPE_TIME:
+        return Kind::Time;
+    case SQL_TIMESTAMP:
+        return Kind::TimeStamp;
+    case SQL_BOOLEAN:
+        return Kind::Boolean;
+    case SQL_TEXT:
+        return Kind::Char;
+    case SQL_VARYING:
+        return Kind::VarChar;
+    case SQL_BLOB:
+        return Kind::Blob;
+    default:
+        return Kind::Other;
     }
+}
+
+// A packed row: a bitmap of the NULL values, then every value with its own size and no padding (values are
+// read with memcpy), then the bytes of the VARCHAR values. Answers the size of the fixed part.
+// varcharOffset: bytes of a VARCHAR's offset, 2 when every row fits in 64 KB, else 4.
+unsigned PackLayout(std::vector<Column>& cols, unsigned varcharOffset) {
+    unsigned at = unsigned(cols.size() + 7) / 8;
+    for (unsigned i = 0; i < cols.size(); ++i) {
+        Column& c = cols[i];
+        c.nullByte = i / 8;
+        c.nullMask = static_cast<unsigned char>(1u << (i % 8));
+        c.kind = KindOf(c);
+        c.packedSize = c.type == SQL_VARYING ? varcharOffset : c.type == SQL_BLOB ? 8 : c.length;
+        c.packedValue = at;
+        at += c.packedSize;
+    }
+    // An 8-byte move must stay inside the fixed part: past it lie VARCHAR bytes already packed.
+    for (Column& c : cols)
+        c.packKind = c.type == SQL_VARYING                          ? PackKind::VarChar
+                     : c.packedSize <= 8 && c.packedValue + 8 <= at ? PackKind::Move8
+                                                                    : PackKind::Exact;
     return at;
 }
 
@@ -113,7 +181,7 @@ template <class T> T Load(const unsigned char* p) {
 std::pair<const char*, size_t> TextBytes(const Column& c, const unsigned char* row) {
     const unsigned char* p = row + c.packedValue;
     if (c.type == SQL_VARYING) {
-        p = row + Load<uint32_t>(p);
+        p = row + (c.packedSize == 2 ? Load<uint16_t>(p) : Load<uint32_t>(p));
         return {reinterpret_cast<const char*>(p + 2), Load<uint16_t>(p)};
     }
     size_t n = c.length;
@@ -155,10 +223,14 @@ struct TFDQuery::Impl {
     std::vector<int> blobCols;
     size_t messageLength = 0;
     unsigned fixedLength = 0;                // of a packed row
-    std::vector<unsigned char> message;      // one fetched message, packed into the store
+    std::vector<unsigned char> message;      // one fetched message, packed into the store; 8 bytes spare
+                                             // for the 8-byte moves of its last values
     std::unique_ptr<fb::Status> fetchStatus; // kept for the walk: no status object per row
     fb::RowStore rows;
     std::vector<QByteArray> blobs;
+    // The last date decoded: neighbouring rows mostly share their date.
+    mutable int32_t lastDays = 0;
+    mutable TSqlDate lastDate = fb::DecodeDate(0);
     std::optional<int64_t> count;
     QHash<QString, TVariant> params; // by upper-case name
     fb::ParsedSql parsed;
@@ -199,8 +271,10 @@ struct TFDQuery::Impl {
             messageLength = out->getMessageLength(&st);
             epoch = Conn().epoch;
         });
-        fixedLength = PackLayout(cols);
-        message.assign(messageLength, 0);
+        // A packed row is never longer than its fixed part and the message.
+        fixedLength = PackLayout(cols, 4);
+        if (fixedLength + messageLength < 0x10000) fixedLength = PackLayout(cols, 2);
+        message.assign(messageLength + 8, 0);
         blobCols.clear();
         for (int i = 0; i < int(cols.size()); ++i)
             if (cols[i].type == SQL_BLOB) blobCols.push_back(i);
@@ -246,8 +320,7 @@ struct TFDQuery::Impl {
         try {
             rc = Conn().Guard([&] {
                 if (!fetchStatus) fetchStatus = std::make_unique<fb::Status>(Client());
-                fb::Status& st = *fetchStatus;
-                (&st)->init();
+                fb::Status& st = *fetchStatus; // the wrapper clears it before each call
                 int r = cursor->fetchNext(&st, message.data());
                 if (r == IStatus::RESULT_OK && !blobCols.empty()) LoadBlobs(message.data());
                 return r;
@@ -267,20 +340,39 @@ struct TFDQuery::Impl {
         return false;
     }
 
-    // Copies the fetched message into the store, each VARCHAR with only the bytes it holds.
+    // Copies the fetched message into the store: NULL flags to bits, each value without padding, each
+    // VARCHAR with only the bytes it holds.
     void Pack() {
+        const unsigned char* msg = message.data();
         unsigned char* row = rows.Reserve(fixedLength + messageLength);
-        unsigned tail = (fixedLength + 1) & ~1u;
+        std::memset(row, 0, (cols.size() + 7) / 8);
+        unsigned tail = fixedLength;
         for (const Column& c : cols) {
-            const unsigned char* from = message.data() + c.offset;
-            std::memcpy(row + c.packedNull, message.data() + c.nullOffset, 2);
-            if (c.type == SQL_VARYING) {
+            if (Load<int16_t>(msg + c.nullOffset)) {
+                row[c.nullByte] |= c.nullMask;
+                continue; // the value's bytes are never read
+            }
+            const unsigned char* from = msg + c.offset;
+            unsigned char* to = row + c.packedValue;
+            switch (c.packKind) {
+            case PackKind::Move8:
+                std::memcpy(to, from, 8);
+                break;
+            case PackKind::Exact:
+                std::memcpy(to, from, c.packedSize);
+                break;
+            case PackKind::VarChar: {
                 const unsigned bytes = 2u + Load<uint16_t>(from);
-                std::memcpy(row + c.packedValue, &tail, 4);
+                if (c.packedSize == 2) {
+                    const auto at = static_cast<uint16_t>(tail);
+                    std::memcpy(to, &at, 2);
+                } else {
+                    std::memcpy(to, &tail, 4);
+                }
                 std::memcpy(row + tail, from, bytes);
-                tail += (bytes + 1) & ~1u;
-            } else {
-                std::memcpy(row + c.packedValue, from, c.type == SQL_BLOB ? 8 : c.length);
+                tail += bytes;
+                break;
+            }
             }
         }
         rows.Commit(tail);
@@ -313,52 +405,73 @@ struct TFDQuery::Impl {
     // ---- values
 
     bool RawNull(int64_t row, int field) const {
-        return Load<int16_t>(rows.Row(row) + cols[field].packedNull) != 0;
+        const Column& c = cols[field];
+        return (rows.Row(row)[c.nullByte] & c.nullMask) != 0;
     }
 
-    TVariant Value(int64_t row, int field, bool empty2Null) const {
+    TSqlDate Date(int32_t days) const {
+        if (days != lastDays) {
+            lastDate = fb::DecodeDate(days);
+            lastDays = days;
+        }
+        return lastDate;
+    }
+
+    [[gnu::always_inline]] TVariant Value(int64_t row, int field, bool empty2Null) const {
         const Column& c = cols[field];
         const unsigned char* base = rows.Row(row);
-        if (Load<int16_t>(base + c.packedNull)) return {};
+        if (base[c.nullByte] & c.nullMask) return {};
         const unsigned char* p = base + c.packedValue;
-        switch (c.type) {
-        case SQL_SHORT:
-        case SQL_LONG:
-        case SQL_INT64: {
-            const int64_t v = c.type == SQL_SHORT  ? Load<int16_t>(p)
-                              : c.type == SQL_LONG ? Load<int32_t>(p)
-                                                   : Load<int64_t>(p);
-            if (c.fieldType == TFieldType::ftBCD) return TBcd{v, -c.scale};
-            return v;
-        }
-        case SQL_FLOAT:
+        switch (c.kind) {
+        case Kind::Int16:
+            return int64_t{Load<int16_t>(p)};
+        case Kind::Int32:
+            return int64_t{Load<int32_t>(p)};
+        case Kind::Int64:
+            return Load<int64_t>(p);
+        case Kind::Bcd16:
+            return TBcd{Load<int16_t>(p), -c.scale};
+        case Kind::Bcd32:
+            return TBcd{Load<int32_t>(p), -c.scale};
+        case Kind::Bcd64:
+            return TBcd{Load<int64_t>(p), -c.scale};
+        case Kind::Single:
             return Load<float>(p);
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT:
+        case Kind::Double:
             return Load<double>(p);
-        case SQL_TYPE_DATE:
-            return fb::DecodeDate(Load<int32_t>(p));
-        case SQL_TYPE_TIME:
+        case Kind::Date:
+            return Date(Load<int32_t>(p));
+        case Kind::Time:
             return fb::DecodeTime(Load<uint32_t>(p));
-        case SQL_TIMESTAMP:
-            return TSqlTimeStamp{fb::DecodeDate(Load<int32_t>(p)), fb::DecodeTime(Load<uint32_t>(p + 4))};
-        case SQL_BOOLEAN:
+        case Kind::TimeStamp:
+            return TSqlTimeStamp{Date(Load<int32_t>(p)), fb::DecodeTime(Load<uint32_t>(p + 4))};
+        case Kind::Boolean:
             return *p != 0;
-        case SQL_TEXT:
-        case SQL_VARYING: {
+        case Kind::Char:
+        case Kind::VarChar:
+        case Kind::Blob:
+        case Kind::Other:
+            break;
+        }
+        return HeapValue(c, base, empty2Null);
+    }
+
+    // Values that live on the heap (text, blobs, raw bytes): kept out of line, so reading a number stays a
+    // short call.
+    [[gnu::noinline]] TVariant HeapValue(const Column& c, const unsigned char* base, bool empty2Null) const {
+        const unsigned char* p = base + c.packedValue;
+        if (c.kind == Kind::Char || c.kind == Kind::VarChar) {
             const auto [text, size] = TextBytes(c, base);
             if (size == 0 && empty2Null) return {};
             return fb::DecodeText(text, size, c.charSet);
         }
-        case SQL_BLOB: {
+        if (c.kind == Kind::Blob) {
             const QByteArray& data = blobs[size_t(Load<uint64_t>(p))];
             if (c.subType != 1) return data;
             if (data.isEmpty() && empty2Null) return {};
             return fb::DecodeText(data.constData(), size_t(data.size()), c.charSet);
         }
-        default:
-            return QByteArray(reinterpret_cast<const char*>(p), int(c.length));
-        }
+        return QByteArray(reinterpret_cast<const char*>(p), int(c.length));
     }
 
     bool IsNull(int64_t row, int field) const {
@@ -666,6 +779,55 @@ bool TFDQuery::RowFieldIsNull(int64_t row, int field) const {
 
 TVariant TFDQuery::RowFieldValue(int64_t row, int field) const {
     return impl_->Value(row, field, StrsEmpty2Null);
+}
+
+bool TFDQuery::RowAppendAsciiText(int64_t row, int field, std::string& out, const TFormatSettings& fs) const {
+    const Impl& d = *impl_;
+    const Column& c = d.cols[size_t(field)];
+    const unsigned char* base = d.rows.Row(row);
+    if (base[c.nullByte] & c.nullMask) return true; // NULL has no text
+    const unsigned char* p = base + c.packedValue;
+    switch (c.kind) {
+    case Kind::Int16:
+        AppendIntegerText(Load<int16_t>(p), out);
+        return true;
+    case Kind::Int32:
+        AppendIntegerText(Load<int32_t>(p), out);
+        return true;
+    case Kind::Int64:
+        AppendIntegerText(Load<int64_t>(p), out);
+        return true;
+    case Kind::Bcd16:
+        return AppendBcdText(TBcd{Load<int16_t>(p), -c.scale}, out, fs);
+    case Kind::Bcd32:
+        return AppendBcdText(TBcd{Load<int32_t>(p), -c.scale}, out, fs);
+    case Kind::Bcd64:
+        return AppendBcdText(TBcd{Load<int64_t>(p), -c.scale}, out, fs);
+    case Kind::Single:
+        return AppendSingleText(Load<float>(p), out, fs);
+    case Kind::Double:
+        return AppendFloatText(Load<double>(p), out, fs);
+    case Kind::Date:
+        return AppendDateText(d.Date(Load<int32_t>(p)), out, fs);
+    case Kind::Time:
+        return AppendTimeText(fb::DecodeTime(Load<uint32_t>(p)), out, fs);
+    case Kind::TimeStamp:
+        return AppendTimeStampText({d.Date(Load<int32_t>(p)), fb::DecodeTime(Load<uint32_t>(p + 4))}, out,
+                                   fs);
+    case Kind::Char:
+    case Kind::VarChar: {
+        if (!fb::IsAsciiCompatible(c.charSet)) break;
+        const auto [text, size] = TextBytes(c, base);
+        if (!fb::IsAscii(text, size)) return false;
+        out.append(text, size); // an empty text is NULL or empty: no text either way
+        return true;
+    }
+    case Kind::Boolean:
+    case Kind::Blob:
+    case Kind::Other:
+        break;
+    }
+    return TDataSet::RowAppendAsciiText(row, field, out, fs);
 }
 
 void TFDQuery::InternalInsertRow(const std::vector<TVariant>& values) {

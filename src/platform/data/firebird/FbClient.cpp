@@ -189,7 +189,31 @@ const char* CharSetName(unsigned id) {
 }
 } // namespace
 
+bool IsAsciiCompatible(unsigned charSet) {
+    switch (charSet & 0xFF) {
+    case csUtf8:
+    case csUnicodeFss:
+    case csAscii:
+    case csIso8859_1:
+    case csNone:
+    case csOctets:
+    case csWin1252:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsAscii(const char* data, size_t size) {
+    unsigned char any = 0;
+    for (size_t i = 0; i < size; ++i)
+        any |= static_cast<unsigned char>(data[i]);
+    return any < 0x80;
+}
+
 QString DecodeText(const char* data, size_t size, unsigned charSet) {
+    // Latin-1 widening is the cheapest decoder, and right for ASCII in all these character sets.
+    if (IsAsciiCompatible(charSet) && IsAscii(data, size)) return QString::fromLatin1(data, qsizetype(size));
     switch (charSet & 0xFF) {
     case csUtf8:
     case csUnicodeFss:

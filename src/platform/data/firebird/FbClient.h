@@ -64,6 +64,9 @@ uint32_t EncodeTime(const TSqlTime& time);
 
 // Text by Firebird character set id; NONE and OCTETS as Windows-1252.
 QString DecodeText(const char* data, size_t size, unsigned charSet);
+// Whether DecodeText reads bytes below 0x80 of this character set as the ASCII characters they are.
+bool IsAsciiCompatible(unsigned charSet);
+bool IsAscii(const char* data, size_t size);
 int BytesPerChar(unsigned charSet);
 
 // Named parameters turned into positional ones, outside string literals, quoted names and comments.

@@ -115,6 +115,9 @@ protected:
     int64_t FetchAllRows() override;
     bool RowFieldIsNull(int64_t row, int field) const override;
     TVariant RowFieldValue(int64_t row, int field) const override;
+    // Numbers, dates, times and ASCII text straight from the stored row; the rest through the value.
+    bool RowAppendAsciiText(int64_t row, int field, std::string& out,
+                            const TFormatSettings& fs) const override;
     void InternalInsertRow(const std::vector<TVariant>& values) override;
     void InternalUpdateRow(int64_t row, const std::vector<TVariant>& values) override;
     void InternalDeleteRow(int64_t row) override;

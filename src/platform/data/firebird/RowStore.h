@@ -1,6 +1,7 @@
 #pragma once
-// Fetched rows, packed: each row is its message with every VARCHAR cut to the bytes it holds, appended to
-// 2 MB chunks; an index gives each row's start. One allocation per chunk, none per row or value.
+// Fetched rows, packed (see the query for the row layout) and appended to 2 MB chunks without padding; an
+// index gives each row's start. One allocation per chunk or index block, none per row or value, and nothing
+// is ever copied or given back while rows come in.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -15,43 +16,51 @@ class RowStore {
 public:
     void Clear() {
         chunks_.clear();
-        starts_.clear();
-        starts_.shrink_to_fit();
-        used_ = kChunkBytes; // the next row opens a chunk
+        index_.clear();
+        count_ = 0;
+        used_ = 0;
+        chunkSize_ = 0; // the next row opens a chunk
+        bytes_ = 0;
     }
 
     // Room for a row of at most maxBytes; Commit(bytes) keeps the row with the bytes it really used.
     unsigned char* Reserve(size_t maxBytes) {
-        maxBytes = (maxBytes + 7) & ~size_t(7);
-        if (chunks_.empty() || used_ + maxBytes > chunkSize_) {
+        if (used_ + maxBytes > chunkSize_) {
             chunkSize_ = std::max(kChunkBytes, (maxBytes + kChunkBytes - 1) / kChunkBytes * kChunkBytes);
             chunks_.emplace_back(NewChunk(chunkSize_));
+            bytes_ += chunkSize_;
             used_ = 0;
         }
         return chunks_.back().get() + used_;
     }
     void Commit(size_t bytes) {
-        starts_.push_back(chunks_.back().get() + used_);
-        used_ += (bytes + 7) & ~size_t(7); // rows stay 8-byte aligned
+        if (count_ % kBlockRows == 0) { // a new index block: the index grows without copying
+            auto* block = static_cast<const unsigned char**>(std::malloc(kBlockRows * sizeof(void*)));
+            if (!block) throw std::bad_alloc();
+            index_.emplace_back(block);
+            bytes_ += kBlockRows * sizeof(void*);
+        }
+        index_.back().get()[count_ % kBlockRows] = chunks_.back().get() + used_;
+        used_ += bytes;
+        ++count_;
     }
 
-    const unsigned char* Row(int64_t row) const { return starts_[size_t(row)]; }
-    int64_t Count() const { return int64_t(starts_.size()); }
-    int64_t Bytes() const {
-        int64_t total =
-            int64_t(starts_.capacity() * sizeof(starts_[0]) + chunks_.capacity() * sizeof(chunks_[0]));
-        for (size_t i = 0; i < chunks_.size(); ++i)
-            total += int64_t(i + 1 == chunks_.size() ? chunkSize_ : kChunkBytes);
-        return total;
+    const unsigned char* Row(int64_t row) const {
+        return index_[size_t(row) / kBlockRows].get()[size_t(row) % kBlockRows];
     }
+    int64_t Count() const { return int64_t(count_); }
+    // Bytes held: chunks and index blocks as allocated.
+    int64_t Bytes() const { return int64_t(bytes_); }
 
 private:
     // 2 MB chunks on 2 MB boundaries, offered to the kernel as huge pages: the fetch writes into fresh
     // memory, and one fault per chunk instead of one per 4 KB page keeps a long walk close to a bare fetch
     // loop.
     static constexpr size_t kChunkBytes = size_t(2) << 20;
+    static constexpr size_t kBlockRows = 65536; // index entries per block (512 KB)
+
     struct Free {
-        void operator()(unsigned char* p) const { std::free(p); }
+        void operator()(void* p) const { std::free(p); }
     };
     static unsigned char* NewChunk(size_t bytes) {
         auto* chunk = static_cast<unsigned char*>(std::aligned_alloc(kChunkBytes, bytes));
@@ -61,9 +70,11 @@ private:
     }
 
     std::vector<std::unique_ptr<unsigned char, Free>> chunks_;
-    std::vector<const unsigned char*> starts_;
-    size_t used_ = kChunkBytes;
-    size_t chunkSize_ = kChunkBytes;
+    std::vector<std::unique_ptr<const unsigned char*, Free>> index_;
+    size_t count_ = 0;
+    size_t used_ = 0;
+    size_t chunkSize_ = 0;
+    size_t bytes_ = 0;
 };
 
 } // namespace qrt::fb

@@ -2,8 +2,10 @@
 #include "FbTestDb.h"
 
 #include "platform/data/firebird/FbClient.h"
+#include "platform/rtl/ValueText.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qrt;
@@ -272,6 +274,86 @@ TEST(FbEmbedded, WholeWalkKeepsRawRows) {
     EXPECT_EQ(q->RecordCount(), 5000);
     q->SetRecNo(1235);
     EXPECT_EQ(q->FieldByName("S").AsString(), "row 1234");
+}
+
+// The writers' fast path gives VarToStr's text byte for byte, or declines for non-ASCII text and leaves the
+// output as it was.
+TEST(FbEmbedded, AsciiTextOfStoredValuesMatchesVarToStr) {
+    TempDatabase db;
+    db.Exec(
+        "create table t (k integer, si smallint, i integer, bi bigint, f float, d double precision, "
+        "n numeric(18,4), n0 numeric(9,0), dt date, tm time, ts timestamp, c char(6), cu char(4) character "
+        "set utf8, v varchar(20), vw varchar(5) character set win1252, vo varchar(4) character set octets, "
+        "bo boolean, mt blob sub_type text)");
+    const char* rows[] = {
+        "1, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, "
+        "null",
+        "2, -32768, -2147483648, -9223372036854775807 - 1, -3.4e38, -1.7976931348623157e308, -0.0001, -5, "
+        "'0001-01-01', '00:00:00', '2024-03-05 00:00:00', 'ab', 'x', 'a;b \"c\"', 'plain', x'41', false, "
+        "'memo'",
+        "3, 32767, 2147483647, 9223372036854775807, 1.17549435e-38, 1e-300, 12345678901234.5678, 0, "
+        "'9999-12-31', '23:59:59.9999', '2023-12-31 23:59:58.5', '      ', '', '', '', x'00', true, ''",
+        "4, 0, -1, 1000000000000000, 0.1, 0.1, 0, 7, '2024-02-29', '12:00:00.0010', '1858-11-17 "
+        "00:00:00.0001', "
+        "'  pad', 'Grüß', 'Grüße', _win1252 x'80', x'E4', null, 'Grüße'",
+        "5, 1, 1, 1, 1.5e-7, 1e15, 1, 1, '2000-01-01', '01:02:03', '2000-01-01 01:02:03', 'ab cd', ' ', ' x "
+        "', "
+        "'a ', x'7F', true, null",
+        "6, 2, 2, 2, 3.4e38, 1e-5, -1, 1, '2000-01-01', '01:02:03', '2000-01-01 01:02:03', 'z', 'z', "
+        "'x', 'y', x'20', false, 'z'",
+    };
+    for (const char* r : rows)
+        db.Exec(QStringLiteral("insert into t values (%1)").arg(QString::fromUtf8(r)));
+    db.Exec("update t set d = -0e0 * 1 where k = 6");
+
+    TFormatSettings comma;
+    comma.DecimalSeparator = u',';
+    comma.DateSeparator = u'.';
+    comma.ShortDateFormat = "dd.mm.yyyy";
+    for (const TFormatSettings& fs : {TFormatSettings{}, comma}) {
+        auto q = Query(db.conn, "select * from t order by k");
+        q->Open();
+        int nonAscii = 0;
+        for (; !q->Eof(); q->Next()) {
+            for (int i = 0; i < q->FieldCount(); ++i) {
+                const TField& f = q->Fields(i);
+                const QString expected = VarToStr(f.Value(), fs);
+                std::string out = "x;";
+                const auto where = "row " + std::to_string(q->RecNo()) + " " + f.FieldName().toStdString();
+                if (f.AppendAsciiText(out, fs)) {
+                    EXPECT_EQ(out, "x;" + expected.toStdString()) << where;
+                } else {
+                    ++nonAscii;
+                    EXPECT_EQ(out, "x;") << where;
+                    EXPECT_TRUE(std::any_of(expected.cbegin(), expected.cend(), [](QChar ch) {
+                        return ch.unicode() >= 0x80;
+                    })) << where;
+                }
+            }
+        }
+        EXPECT_EQ(nonAscii, 5); // row 4: CU, V, VW, VO and MT
+    }
+}
+
+// Rows of more than 64 KB take wider offsets for their VARCHAR values; values after them stay in place.
+TEST(FbEmbedded, WideRowsKeepTheirValues) {
+    TempDatabase db;
+    const QString wide = "cast(lpad('', %1, '%2') as varchar(32000) character set octets)";
+    auto q = Query(db.conn, "select " + wide.arg(32000).arg('a') + " a, " + wide.arg(32000).arg('b') +
+                                " b, " + wide.arg(2000).arg('c') + " c, " + wide.arg(1).arg('d') +
+                                " d, 7 n from rdb$database union all select " + wide.arg(5).arg('e') +
+                                ", null, " + wide.arg(32000).arg('f') + ", 'gh', -8 from rdb$database");
+    q->Open();
+    const QString expected[2][5] = {
+        {QString(32000, u'a'), QString(32000, u'b'), QString(2000, u'c'), "d", "7"},
+        {"eeeee", "", QString(32000, u'f'), "gh", "-8"},
+    };
+    for (const auto& row : expected) {
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(q->Fields(i).AsString(), row[i]) << q->RecNo() << " " << i;
+        q->Next();
+    }
+    EXPECT_TRUE(q->Eof());
 }
 
 TEST(FbEmbedded, ErrorsCarryFirebirdsMessage) {
