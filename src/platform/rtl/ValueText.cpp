@@ -138,8 +138,16 @@ Decimal DoubleDigits15(double x) {
         auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
         Decimal d = ParseScientific(buf, r.ptr);
         if (d.n <= 15) return d;
+        const bool nearTie = d.n == 16 && d.digits[15] == '5';
+        // Away from a tie the shortest digits lie on the same side of every 15-digit rounding boundary as
+        // x itself: a boundary between them would round-trip too and be shorter or nearer, and to_chars
+        // would have chosen it. So rounding these digits is rounding x.
+        if (!nearTie) {
+            RoundDigits(d, 15);
+            return d;
+        }
         // Only an exact 16-digit value ending in 5 is a tie; to_chars would round it to even.
-        if (d.n == 16 && d.digits[15] == '5' && IsExactly(x, d)) {
+        if (IsExactly(x, d)) {
             RoundDigits(d, 15);
             return d;
         }

@@ -4,7 +4,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 
 using namespace qrt;
 
@@ -99,6 +103,65 @@ TEST(ValueText, VarToStrAndAsciiFastPathAgree) {
         std::string out = "x";
         ASSERT_TRUE(AppendAsciiVarText(c.value, out, fs));
         EXPECT_EQ(out, std::string("x") + c.text);
+    }
+}
+
+// The 15-digit general form must be the value of the double rounded to 15 digits, ties away from zero,
+// whichever way the digits are found. Reference: 60 digits from the C library (exact for any tie), rounded
+// by hand. Two different 15-digit decimals never read back as the same double, so comparing the values
+// read back compares the digits.
+namespace {
+
+QString Reference15(double x) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%.60e", x); // [-]d.ddd...e±XX
+    std::string s(buf);
+    const bool negative = s[0] == '-';
+    const std::string mantissa = s.substr(negative ? 1 : 0, 62);
+    std::string digits = mantissa.substr(0, 1) + mantissa.substr(2);
+    int exponent = std::atoi(s.c_str() + s.find('e') + 1);
+    const bool up = digits[15] >= '5';
+    digits.resize(15);
+    if (up) {
+        int i = 14;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[i];
+        }
+    }
+    return QStringLiteral("%1%2.%3e%4")
+        .arg(negative ? "-" : "")
+        .arg(digits[0])
+        .arg(QString::fromStdString(digits.substr(1)))
+        .arg(exponent);
+}
+
+} // namespace
+
+TEST(ValueText, FifteenDigitsAreRoundedHalfAwayFromZero) {
+    TFormatSettings fs = StartupFormats();
+    fs.DecimalSeparator = u'.';
+    std::mt19937_64 random(20261216);
+    auto check = [&](double x) {
+        if (!std::isfinite(x) || x == 0) return;
+        const QString text = VarToStr(TVariant{x}, fs);
+        const QString reference = Reference15(x);
+        ASSERT_EQ(text.toDouble(), reference.toDouble())
+            << reference.toStdString() << " vs " << text.toStdString();
+    };
+    check(4498578895971.625); // an exact tie at the 15th digit
+    for (int i = 1; i <= 100000; ++i) {
+        check(i * 0.1);
+        check(i * 0.7 / 3);
+        uint64_t bits = random();
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        check(x);
     }
 }
 
