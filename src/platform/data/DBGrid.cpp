@@ -4,43 +4,42 @@
 
 namespace qrt {
 
-TColumn& TDBGridColumns::Add()
-{
+TColumn& TDBGridColumns::Add() {
     columns_.push_back(std::make_unique<TColumn>());
     if (changed_) changed_();
     return *columns_.back();
 }
 
-void TDBGridColumns::Clear()
-{
+void TDBGridColumns::Clear() {
     columns_.clear();
     if (changed_) changed_();
 }
 
-TDBGrid::~TDBGrid() { columns_.changed_ = nullptr; }
+TDBGrid::~TDBGrid() {
+    columns_.changed_ = nullptr;
+}
 
-void TDBGrid::SetDataSource(TDataSource* source)
-{
+void TDBGrid::SetDataSource(TDataSource* source) {
     columns_.changed_ = [this] { NotifyColumns(); };
     TDataLink::SetDataSource(source);
     BuildColumns();
 }
 
-void TDBGrid::AddObserver(TDBGridObserver* observer) { observers_.push_back(observer); }
+void TDBGrid::AddObserver(TDBGridObserver* observer) {
+    observers_.push_back(observer);
+}
 
-void TDBGrid::RemoveObserver(TDBGridObserver* observer)
-{
+void TDBGrid::RemoveObserver(TDBGridObserver* observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
-void TDBGrid::NotifyColumns()
-{
+void TDBGrid::NotifyColumns() {
     const auto observers = observers_;
-    for (auto* o : observers) o->ColumnsChanged();
+    for (auto* o : observers)
+        o->ColumnsChanged();
 }
 
-void TDBGrid::BuildColumns()
-{
+void TDBGrid::BuildColumns() {
     columns_.columns_.clear();
     TDataSet* ds = DataSet();
     if (ds && ds->Active()) {
@@ -55,11 +54,11 @@ void TDBGrid::BuildColumns()
     NotifyColumns();
 }
 
-void TDBGrid::DataEvent(TDataEvent event)
-{
+void TDBGrid::DataEvent(TDataEvent event) {
     switch (event) {
     case TDataEvent::FieldsClearing:
-        for (auto& c : columns_.columns_) c->Field = nullptr;
+        for (auto& c : columns_.columns_)
+            c->Field = nullptr;
         break;
     case TDataEvent::ActiveChanged:
         BuildColumns();
@@ -68,7 +67,8 @@ void TDBGrid::DataEvent(TDataEvent event)
         break;
     }
     const auto observers = observers_;
-    for (auto* o : observers) o->DataChanged(event);
+    for (auto* o : observers)
+        o->DataChanged(event);
 }
 
 } // namespace qrt

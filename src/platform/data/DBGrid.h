@@ -40,7 +40,7 @@ private:
 class TDBGridObserver {
 public:
     virtual ~TDBGridObserver() = default;
-    virtual void ColumnsChanged() {}                // columns built, cleared or retitled
+    virtual void ColumnsChanged() {}                  // columns built, cleared or retitled
     virtual void DataChanged(TDataEvent /*event*/) {} // a notice of the dataset, after the columns followed
 };
 

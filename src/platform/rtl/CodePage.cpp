@@ -6,13 +6,12 @@ namespace qrt {
 
 namespace {
 // 0x80..0x9F; 0 marks the five bytes the code page leaves undefined (decoded as the C1 control).
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char EncodeChar(char16_t c)
-{
+char EncodeChar(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     // Only the five undefined slots round-trip; U+0080 and the like are not the characters of 0x80 and
     // its neighbours.
@@ -23,8 +22,7 @@ char EncodeChar(char16_t c)
 }
 } // namespace
 
-QString DecodeWindows1252(const char* data, size_t size)
-{
+QString DecodeWindows1252(const char* data, size_t size) {
     QString result(static_cast<qsizetype>(size), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
     for (size_t i = 0; i < size; ++i) {
@@ -34,8 +32,7 @@ QString DecodeWindows1252(const char* data, size_t size)
     return result;
 }
 
-void AppendWindows1252(QStringView text, std::string& out)
-{
+void AppendWindows1252(QStringView text, std::string& out) {
     const size_t start = out.size();
     out.resize(start + static_cast<size_t>(text.size()));
     char* dst = out.data() + start;
@@ -43,7 +40,8 @@ void AppendWindows1252(QStringView text, std::string& out)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = src[i];
         // A surrogate pair is one character the code page cannot hold: one '?'.
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && src[i + 1] >= 0xDC00 && src[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && src[i + 1] >= 0xDC00 &&
+            src[i + 1] <= 0xDFFF) {
             *dst++ = '?';
             ++i;
             continue;
@@ -53,8 +51,7 @@ void AppendWindows1252(QStringView text, std::string& out)
     out.resize(static_cast<size_t>(dst - out.data()));
 }
 
-std::string EncodeWindows1252(QStringView text)
-{
+std::string EncodeWindows1252(QStringView text) {
     std::string out;
     AppendWindows1252(text, out);
     return out;

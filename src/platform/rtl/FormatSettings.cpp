@@ -2,8 +2,7 @@
 
 namespace qrt {
 
-TFormatSettings& FormatSettings()
-{
+TFormatSettings& FormatSettings() {
     static TFormatSettings settings;
     return settings;
 }

@@ -35,6 +35,8 @@ struct TSqlTimeStamp {
 using TVariant = std::variant<std::monostate, bool, int64_t, double, float, QString, TBcd, TSqlDate, TSqlTime,
                               TSqlTimeStamp, QByteArray>;
 
-inline bool VarIsNull(const TVariant& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool VarIsNull(const TVariant& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
 
 } // namespace qrt

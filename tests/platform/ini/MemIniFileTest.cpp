@@ -9,7 +9,9 @@
 using namespace qrt;
 
 // Readable failure output for texts.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 void Put(const QString& path, const QByteArray& data) {
@@ -50,8 +52,9 @@ TEST_F(MemIniFileTest, SaveLayoutDropsCommentsAndNormalisesLines) {
                           "second=2\x01\r\n"
                           "=no key\r\n"
                           "[open";
-    EXPECT_EQ(QString::fromLatin1(RoundTrip(in)), QString("[Path]\r\nKey=Value\r\nbare key\r\nsecond=2\r\n=no key\r\n[open\r\n\r\n"
-                                        "[Other]\r\na=1\r\n\r\n"));
+    EXPECT_EQ(QString::fromLatin1(RoundTrip(in)),
+              QString("[Path]\r\nKey=Value\r\nbare key\r\nsecond=2\r\n=no key\r\n[open\r\n\r\n"
+                      "[Other]\r\na=1\r\n\r\n"));
 }
 
 TEST_F(MemIniFileTest, LookupIgnoresCaseWithFullUpperCaseMapping) {

@@ -31,8 +31,7 @@ TEST(TextEncoding, BytesAndMarks) {
     }
 }
 
-TEST(TextEncoding, C1ControlsAreNotWindows1252Letters)
-{
+TEST(TextEncoding, C1ControlsAreNotWindows1252Letters) {
     // U+0080 is no euro sign; U+0081 sits in an undefined slot and round-trips.
     std::string out;
     TEncoding::ANSI().Append(QString(QString(QChar(0x80)) + QChar(0x81)), out);
