@@ -43,11 +43,11 @@ TEST_F(SingleInstanceTest, UnusableLockFolderMeansNoMarker) {
 }
 
 TEST(ApplicationTest, ServicesAnswerTheirDefaultsUntilReplaced) {
-    EXPECT_EQ(QFileInfo(ExeName()).fileName(), "os_test");
+    EXPECT_EQ(QFileInfo(ExeName()).fileName(), "test_os");
     SetExeName("/opt/qrt/qrtexport");
     EXPECT_EQ(ExeName(), "/opt/qrt/qrtexport");
     SetExeName(QString());
-    EXPECT_EQ(QFileInfo(ExeName()).fileName(), "os_test");
+    EXPECT_EQ(QFileInfo(ExeName()).fileName(), "test_os");
 
     EXPECT_EQ(HintHidePause(), 2500);
     EXPECT_EQ(ScreenWorkArea(), QSize(0, 0));
