@@ -689,8 +689,7 @@ int TFDQuery::RecordCount() {
     Impl& d = *impl_;
     if (!Active()) return 0;
     if (!d.count) {
-        const QByteArray text =
-            (QStringLiteral("select count(*) from (\n") + d.parsed.sql + QStringLiteral("\n)")).toUtf8();
+        const QByteArray text = fb::CountStatement(d.parsed.sql).toUtf8();
         const std::vector<TVariant> values = d.ParamValues();
         d.count = d.Conn().Run([&] {
             fb::Client& cl = d.Client();

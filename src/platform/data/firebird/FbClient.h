@@ -76,6 +76,10 @@ struct ParsedSql {
 };
 ParsedSql ParseParams(const QString& text);
 
+// The statement that counts the rows of a statement. A trailing top-level ORDER BY of plain columns is left
+// out: it changes no count, and the engine would sort every row for it.
+QString CountStatement(const QString& sql);
+
 // An input message for a prepared statement's parameters: each value sets the type the client sends
 // (the server converts); NULL keeps the declared type.
 struct InputMessage {

@@ -48,6 +48,28 @@ TEST(FbParams, NamedParametersOutsideLiteralsAndComments) {
     }
 }
 
+// The count leaves out a trailing ORDER BY of plain columns only; anything that could change the count or
+// hold a parameter keeps the clause.
+TEST(FbParams, CountStatementDropsOnlyAPlainTrailingOrderBy) {
+    const auto counted = [](const QString& body) -> QString { return "select count(*) from (\n" + body + "\n)"; };
+    struct Case {
+        QString in, body;
+    } cases[] = {
+        {"select * from m where a = ?\norder by zeitpunkt", "select * from m where a = ?\n"},
+        {"select * from m Order  By a desc nulls last, \"b c\" asc, 2 -- why\n", "select * from m "},
+        {"select * from m order by auftragkey, Zeitpunkt", "select * from m "},
+        {"select * from m", "select * from m"},
+        {"select * from (select * from m order by a) t", "select * from (select * from m order by a) t"},
+        {"select * from m order by a rows 10", "select * from m order by a rows 10"},
+        {"select * from m order by coalesce(a, b)", "select * from m order by coalesce(a, b)"},
+        {"select * from m order by a rows ?", "select * from m order by a rows ?"},
+        {"select 'order by x' from m", "select 'order by x' from m"},
+        {"select * from m /* order by a */", "select * from m /* order by a */"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fb::CountStatement(c.in), counted(c.body)) << c.in.toStdString();
+}
+
 TEST(FbEmbedded, FieldTypesValuesAndText) {
     TempDatabase db;
     db.Exec(
