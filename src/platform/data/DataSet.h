@@ -167,7 +167,12 @@ public:
     // Values of the current record by field index; used by TField. In dsEdit/dsInsert they come from the
     // edit buffer.
     bool FieldIsNull(int field) const;
-    TVariant FieldValue(int field) const;
+    TVariant FieldValue(int field) const {
+        // The common case inline: a plain read of the current record while browsing.
+        if (readRow_ < 0 && state_ == TDataSetState::dsBrowse && current_ >= 0)
+            return RowFieldValue(current_, field);
+        return OtherFieldValue(field);
+    }
     bool AppendFieldAsciiText(int field, std::string& out, const TFormatSettings& fs) const;
     void SetFieldValue(int field, const TVariant& value); // dsEdit / dsInsert only
 
@@ -224,6 +229,7 @@ private:
     void CheckActive() const;
     void CheckBrowseMode();
     void MoveTo(int64_t row); // row known to exist
+    TVariant OtherFieldValue(int field) const; // FieldValue outside the plain browse read
     void Scrolled();
 
     std::vector<std::unique_ptr<TField>> fields_;
@@ -272,5 +278,7 @@ private:
     TDataSet* dataSet_ = nullptr;
     std::vector<TDataLink*> links_;
 };
+
+inline TVariant TField::Value() const { return dataSet_.FieldValue(index_); }
 
 } // namespace qrt
