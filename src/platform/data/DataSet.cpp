@@ -15,8 +15,6 @@ TField::TField(TDataSet& dataSet, int index, QString fieldName, TFieldType dataT
 {
 }
 
-bool TField::IsNull() const { return dataSet_.FieldIsNull(index_); }
-
 QString TField::AsString() const { return VarToStr(Value()); }
 
 bool TField::AppendAsciiText(std::string& out, const TFormatSettings& fs) const
@@ -277,7 +275,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark)
     Scrolled();
 }
 
-bool TDataSet::FieldIsNull(int field) const
+bool TDataSet::OtherFieldIsNull(int field) const
 {
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return VarIsNull(editBuffer_.at(field));
     if (current_ < 0 || !Active()) return true;

@@ -166,7 +166,10 @@ public:
 
     // Values of the current record by field index; used by TField. In dsEdit/dsInsert they come from the
     // edit buffer.
-    bool FieldIsNull(int field) const;
+    bool FieldIsNull(int field) const {
+        if (state_ == TDataSetState::dsBrowse && current_ >= 0) return RowFieldIsNull(current_, field);
+        return OtherFieldIsNull(field);
+    }
     TVariant FieldValue(int field) const {
         // The common case inline: a plain read of the current record while browsing.
         if (readRow_ < 0 && state_ == TDataSetState::dsBrowse && current_ >= 0)
@@ -230,6 +233,7 @@ private:
     void CheckBrowseMode();
     void MoveTo(int64_t row); // row known to exist
     TVariant OtherFieldValue(int field) const; // FieldValue outside the plain browse read
+    bool OtherFieldIsNull(int field) const;    // FieldIsNull likewise
     void Scrolled();
 
     std::vector<std::unique_ptr<TField>> fields_;
@@ -279,6 +283,7 @@ private:
     std::vector<TDataLink*> links_;
 };
 
+inline bool TField::IsNull() const { return dataSet_.FieldIsNull(index_); }
 inline TVariant TField::Value() const { return dataSet_.FieldValue(index_); }
 
 } // namespace qrt
