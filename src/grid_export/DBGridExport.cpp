@@ -240,7 +240,11 @@ void TDBGridCSVExport::WriteRecordLine(bool& result) {
                 ReportFailure(); // raises again unless Silent
             }
         }
-        if (entry.Visible) out.append(sepBytes_);
+        if (!entry.Visible) continue;
+        if (sepBytes_.size() == 1) // a byte: no library call per cell
+            out.push_back(sepBytes_[0]);
+        else
+            out.append(sepBytes_);
     }
     FDocument->EndLine();
 }
