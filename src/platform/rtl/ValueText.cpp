@@ -129,8 +129,36 @@ bool IsExactly(double x, const Decimal& d) {
     return exact.n == d.n && exact.exp == d.exp && std::memcmp(exact.digits, d.digits, d.n) == 0;
 }
 
+// The digits of x when x is a decimal of at most 15 digits with at most 8 after the point (most measured
+// values): N / 10^k == x for the smallest such k, with N exact below 10^15 and the division correctly
+// rounded, means N x 10^-k round-trips; no shorter or nearer decimal does (it would have passed at a
+// smaller k, or lie a whole unit of 10^-k away, which needs an ulp of x above that unit), so these are the
+// shortest round-trip digits, and at most 15 of them are x's 15-digit rounding. Answers false otherwise.
+bool ShortDecimalDigits(double x, Decimal& d) {
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    for (int k = 0; k < 9; ++k) {
+        const double m = x * kPow10[k];
+        if (!(std::fabs(m) < 1e15)) return false;
+        const double n = std::nearbyint(m);
+        if (n / kPow10[k] != x) continue;
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(std::fabs(n)));
+        int len = static_cast<int>(r.ptr - buf);
+        if (len == 1 && buf[0] == '0') return false; // not for zero or values below one unit of 10^-8
+        d.neg = x < 0;
+        d.exp = len - 1 - k;
+        while (len > 0 && buf[len - 1] == '0')
+            --len;
+        std::memcpy(d.digits, buf, static_cast<size_t>(len));
+        d.n = len;
+        return true;
+    }
+    return false;
+}
+
 // The exact value of a finite, nonzero double rounded to 15 significant digits, ties away from zero.
 Decimal DoubleDigits15(double x) {
+    if (Decimal d; ShortDecimalDigits(x, d)) return d;
     char buf[40];
     if (std::fabs(x) >= DBL_MIN) {
         // For normal doubles the shortest round-trip digits, when there are at most 15, are the correctly
