@@ -155,8 +155,7 @@ void TDBGridCSVExport::WriteHeader() {
 
 // The quoted form: the text in double quotes with each double quote doubled.
 void TDBGridCSVExport::AppendAsciiCell(std::string& out) {
-    const bool quote = QuoteEveryTime ||
-                       (sepIsAscii_ && !sepAscii_.empty() && scratch_.find(sepAscii_) != std::string::npos);
+    const bool quote = QuoteEveryTime || HoldsSeparator(scratch_);
     const TEncoding& encoding = FDocument->Encoding();
     if (!quote) {
         encoding.AppendAscii(scratch_, out);
@@ -184,16 +183,47 @@ void TDBGridCSVExport::AppendTextCell(const QString& text, std::string& out) {
     }
 }
 
-// One guarded unit: NULL test, reading, converting, quoting, appending. Nothing reaches out before the text
+// Whether an ASCII cell text holds the separator (and so needs quotes).
+bool TDBGridCSVExport::HoldsSeparator(std::string_view text) const {
+    if (!sepIsAscii_ || sepAscii_.empty()) return false;
+    if (sepAscii_.size() == 1) { // cells are short: a plain loop beats a library call
+        const char sep = sepAscii_[0];
+        for (char c : text)
+            if (c == sep) return true;
+        return false;
+    }
+    return text.find(sepAscii_) != std::string_view::npos;
+}
+
+// One guarded unit: NULL test, reading, converting, quoting, appending. Nothing stays in out before the text
 // is complete, so a failure leaves the cell empty.
 void TDBGridCSVExport::AppendCell(TField& field, std::string& out) {
     if (field.IsNull()) return;
     if (!(UseFieldGetText && field.OnGetText)) {
         // Fast path: the same text VarToStr(ReadFieldValue(field)) gives, written from the native value.
-        scratch_.clear();
-        if (field.AppendAsciiText(scratch_)) {
-            AppendAsciiCell(out);
-            return;
+        if (asciiDirect_) {
+            // Straight into out; only a cell that needs quotes is taken back out to be quoted.
+            const size_t mark = out.size();
+            bool ascii = false;
+            try {
+                ascii = field.AppendAsciiText(out);
+            } catch (...) {
+                out.resize(mark);
+                throw;
+            }
+            if (ascii) {
+                if (!QuoteEveryTime && !HoldsSeparator(std::string_view(out).substr(mark))) return;
+                scratch_.assign(out, mark);
+                out.resize(mark);
+                AppendAsciiCell(out);
+                return;
+            }
+        } else {
+            scratch_.clear();
+            if (field.AppendAsciiText(scratch_)) {
+                AppendAsciiCell(out);
+                return;
+            }
         }
     }
     AppendTextCell(VarToStr(ReadFieldValue(field)), out);
@@ -210,7 +240,11 @@ void TDBGridCSVExport::WriteRecordLine(bool& result) {
                 ReportFailure(); // raises again unless Silent
             }
         }
-        if (entry.Visible) out.append(sepBytes_);
+        if (!entry.Visible) continue;
+        if (sepBytes_.size() == 1) // a byte: no library call per cell
+            out.push_back(sepBytes_[0]);
+        else
+            out.append(sepBytes_);
     }
     FDocument->EndLine();
 }
@@ -247,6 +281,7 @@ bool TDBGridCSVExport::WriteRecords() {
     sepIsAscii_ =
         std::all_of(Separator.cbegin(), Separator.cend(), [](QChar c) { return c.unicode() < 0x80; });
     sepAscii_ = sepIsAscii_ ? Separator.toStdString() : std::string();
+    asciiDirect_ = FDocument->Encoding().AsciiAsIs();
 
     bool result = true;
     try {

@@ -148,6 +148,7 @@ private:
     void WriteRecordLine(bool& result);
     void AppendCell(TField& field, std::string& out);
     void AppendAsciiCell(std::string& out);
+    bool HoldsSeparator(std::string_view text) const;
     void AppendTextCell(const QString& text, std::string& out);
     void RestorePosition(TDataSet& ds, TBookmark& bookmark);
 
@@ -160,7 +161,8 @@ private:
     std::string sepBytes_;
     std::string sepAscii_;
     bool sepIsAscii_ = true;
-    std::string scratch_; // one cell's ASCII text; reused, so the hot path does no heap work
+    bool asciiDirect_ = true; // the encoding writes ASCII as it is: cells go straight into the buffer
+    std::string scratch_;     // one cell's ASCII text; reused, so the hot path does no heap work
 };
 
 } // namespace qrt

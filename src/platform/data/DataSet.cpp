@@ -15,10 +15,6 @@ TField::TField(TDataSet& dataSet, int index, QString fieldName, TFieldType dataT
 {
 }
 
-bool TField::IsNull() const { return dataSet_.FieldIsNull(index_); }
-
-TVariant TField::Value() const { return dataSet_.FieldValue(index_); }
-
 QString TField::AsString() const { return VarToStr(Value()); }
 
 bool TField::AppendAsciiText(std::string& out, const TFormatSettings& fs) const
@@ -279,7 +275,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark)
     Scrolled();
 }
 
-bool TDataSet::FieldIsNull(int field) const
+bool TDataSet::OtherFieldIsNull(int field) const
 {
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return VarIsNull(editBuffer_.at(field));
     if (current_ < 0 || !Active()) return true;
@@ -297,10 +293,8 @@ bool TDataSet::RowAppendAsciiText(int64_t row, int field, std::string& out, cons
     return AppendAsciiVarText(RowFieldValue(row, field), out, fs);
 }
 
-TVariant TDataSet::FieldValue(int field) const
+TVariant TDataSet::OtherFieldValue(int field) const
 {
-    // The common case first: a plain read of the current record while browsing.
-    if (readRow_ < 0 && state_ == TDataSetState::dsBrowse && current_ >= 0) return RowFieldValue(current_, field);
     if (readRow_ >= 0 && Active() && !(state_ == TDataSetState::dsEdit && readRow_ == current_))
         return RowFieldValue(readRow_, field);
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return editBuffer_.at(field);

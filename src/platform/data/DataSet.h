@@ -166,8 +166,16 @@ public:
 
     // Values of the current record by field index; used by TField. In dsEdit/dsInsert they come from the
     // edit buffer.
-    bool FieldIsNull(int field) const;
-    TVariant FieldValue(int field) const;
+    bool FieldIsNull(int field) const {
+        if (state_ == TDataSetState::dsBrowse && current_ >= 0) return RowFieldIsNull(current_, field);
+        return OtherFieldIsNull(field);
+    }
+    TVariant FieldValue(int field) const {
+        // The common case inline: a plain read of the current record while browsing.
+        if (readRow_ < 0 && state_ == TDataSetState::dsBrowse && current_ >= 0)
+            return RowFieldValue(current_, field);
+        return OtherFieldValue(field);
+    }
     bool AppendFieldAsciiText(int field, std::string& out, const TFormatSettings& fs) const;
     void SetFieldValue(int field, const TVariant& value); // dsEdit / dsInsert only
 
@@ -224,6 +232,8 @@ private:
     void CheckActive() const;
     void CheckBrowseMode();
     void MoveTo(int64_t row); // row known to exist
+    TVariant OtherFieldValue(int field) const; // FieldValue outside the plain browse read
+    bool OtherFieldIsNull(int field) const;    // FieldIsNull likewise
     void Scrolled();
 
     std::vector<std::unique_ptr<TField>> fields_;
@@ -272,5 +282,8 @@ private:
     TDataSet* dataSet_ = nullptr;
     std::vector<TDataLink*> links_;
 };
+
+inline bool TField::IsNull() const { return dataSet_.FieldIsNull(index_); }
+inline TVariant TField::Value() const { return dataSet_.FieldValue(index_); }
 
 } // namespace qrt

@@ -62,6 +62,7 @@ public:
             out.push_back('\0');
         }
     }
+    bool AsciiAsIs() const override { return false; }
     QString EncodingName() const override { return QStringLiteral("UTF-16LE"); }
 };
 

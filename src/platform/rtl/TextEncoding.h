@@ -18,6 +18,8 @@ public:
     virtual void Append(QStringView text, std::string& out) const = 0;
     // Appends the bytes of an all-ASCII text; the fast path of writers that build values as ASCII.
     virtual void AppendAscii(std::string_view ascii, std::string& out) const { out.append(ascii); }
+    // True when AppendAscii writes the ASCII bytes as they are, so a writer may put them into out directly.
+    virtual bool AsciiAsIs() const { return true; }
     virtual QString EncodingName() const = 0;
 
     // Shared instances, never freed.

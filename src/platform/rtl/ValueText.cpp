@@ -129,8 +129,36 @@ bool IsExactly(double x, const Decimal& d) {
     return exact.n == d.n && exact.exp == d.exp && std::memcmp(exact.digits, d.digits, d.n) == 0;
 }
 
+// The digits of x when x is a decimal of at most 15 digits with at most 8 after the point (most measured
+// values): N / 10^k == x for the smallest such k, with N exact below 10^15 and the division correctly
+// rounded, means N x 10^-k round-trips; no shorter or nearer decimal does (it would have passed at a
+// smaller k, or lie a whole unit of 10^-k away, which needs an ulp of x above that unit), so these are the
+// shortest round-trip digits, and at most 15 of them are x's 15-digit rounding. Answers false otherwise.
+bool ShortDecimalDigits(double x, Decimal& d) {
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    for (int k = 0; k < 9; ++k) {
+        const double m = x * kPow10[k];
+        if (!(std::fabs(m) < 1e15)) return false;
+        const double n = std::nearbyint(m);
+        if (n / kPow10[k] != x) continue;
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(std::fabs(n)));
+        int len = static_cast<int>(r.ptr - buf);
+        if (len == 1 && buf[0] == '0') return false; // not for zero or values below one unit of 10^-8
+        d.neg = x < 0;
+        d.exp = len - 1 - k;
+        while (len > 0 && buf[len - 1] == '0')
+            --len;
+        std::memcpy(d.digits, buf, static_cast<size_t>(len));
+        d.n = len;
+        return true;
+    }
+    return false;
+}
+
 // The exact value of a finite, nonzero double rounded to 15 significant digits, ties away from zero.
 Decimal DoubleDigits15(double x) {
+    if (Decimal d; ShortDecimalDigits(x, d)) return d;
     char buf[40];
     if (std::fabs(x) >= DBL_MIN) {
         // For normal doubles the shortest round-trip digits, when there are at most 15, are the correctly
@@ -250,9 +278,37 @@ template <class Out> void PutBcd(Out& out, const TBcd& b, const TFormatSettings&
 
 // ------------------------------------------------------------------ dates and times
 
-template <class Out>
-void PutDateTime(Out& out, QStringView pattern, const TSqlDate& date, const TSqlTime& time,
-                 const TFormatSettings& fs) {
+// A date/time pattern read into steps once: every value of an export is written with the same one or two
+// patterns, and reading the letters again for each value cost more than writing the digits.
+struct DateStep {
+    enum Kind : unsigned char {
+        Day,
+        Year2,
+        Year4,
+        Month,
+        Minute,
+        Hour,
+        Second,
+        Milli,
+        DateSep,
+        TimeSep,
+        Char,
+        Text
+    };
+    Kind kind = Char;
+    unsigned char minDigits = 1;
+    char16_t c = 0; // Char
+    QString text;   // Text: a quoted literal
+};
+
+std::vector<DateStep> CompileDatePattern(QStringView pattern) {
+    std::vector<DateStep> steps;
+    auto add = [&](DateStep::Kind kind, int minDigits) {
+        DateStep s;
+        s.kind = kind;
+        s.minDigits = static_cast<unsigned char>(minDigits);
+        steps.push_back(std::move(s));
+    };
     const qsizetype n = pattern.size();
     bool afterHour = false; // "m" right after an hour token means minutes
     for (qsizetype i = 0; i < n;) {
@@ -261,7 +317,10 @@ void PutDateTime(Out& out, QStringView pattern, const TSqlDate& date, const TSql
             qsizetype j = i + 1;
             while (j < n && pattern[j] != c)
                 ++j;
-            out.text(pattern.mid(i + 1, j - i - 1));
+            DateStep s;
+            s.kind = DateStep::Text;
+            s.text = pattern.mid(i + 1, j - i - 1).toString();
+            steps.push_back(std::move(s));
             i = j < n ? j + 1 : j;
             continue;
         }
@@ -269,43 +328,120 @@ void PutDateTime(Out& out, QStringView pattern, const TSqlDate& date, const TSql
         qsizetype run = 1;
         while (i + run < n && pattern[i + run].toLower() == QChar(lc))
             ++run;
+        const int width = run >= 2 ? 2 : 1;
         switch (lc) {
         case u'd':
-            PutNumber(out, date.day, run >= 2 ? 2 : 1);
+            add(DateStep::Day, width);
             break;
         case u'y':
-            if (run <= 2)
-                PutNumber(out, ((date.year % 100) + 100) % 100, 2);
-            else
-                PutNumber(out, date.year, 4);
+            run <= 2 ? add(DateStep::Year2, 2) : add(DateStep::Year4, 4);
             break;
         case u'm':
-            PutNumber(out, afterHour ? time.minute : date.month, run >= 2 ? 2 : 1);
+            add(afterHour ? DateStep::Minute : DateStep::Month, width);
             break;
         case u'n':
-            PutNumber(out, time.minute, run >= 2 ? 2 : 1);
+            add(DateStep::Minute, width);
             break;
         case u'h':
-            PutNumber(out, time.hour, run >= 2 ? 2 : 1);
+            add(DateStep::Hour, width);
             break;
         case u's':
-            PutNumber(out, time.second, run >= 2 ? 2 : 1);
+            add(DateStep::Second, width);
             break;
         case u'z':
-            PutNumber(out, time.fraction / 10, run >= 2 ? 3 : 1);
+            add(DateStep::Milli, run >= 2 ? 3 : 1);
             break;
         case u'/':
         case u':':
-            out.put(lc == u'/' ? fs.DateSeparator : fs.TimeSeparator);
+            add(lc == u'/' ? DateStep::DateSep : DateStep::TimeSep, 1);
             ++i;
             continue; // separators, like literals, leave the hour context alone
         default:
-            out.put(c);
+            add(DateStep::Char, 1);
+            steps.back().c = c.unicode();
             ++i;
             continue;
         }
         afterHour = lc == u'h';
         i += run;
+    }
+    return steps;
+}
+
+// The steps of a pattern, from a small per-thread cache keyed by the pattern's text.
+const std::vector<DateStep>& DateSteps(QStringView pattern) {
+    struct Entry {
+        bool used = false;
+        QString text;
+        std::vector<DateStep> steps;
+    };
+    thread_local Entry cache[4];
+    thread_local unsigned next = 0;
+    for (const Entry& e : cache)
+        if (e.used && QStringView(e.text) == pattern) return e.steps;
+    Entry& e = cache[next++ % 4];
+    e.used = true;
+    e.text = pattern.toString();
+    e.steps = CompileDatePattern(pattern);
+    return e.steps;
+}
+
+// PutNumber for the small values of dates and times, without a conversion call.
+template <class Out> void PutDatePart(Out& out, int value, int minDigits) {
+    if (value < 0 || value > 9999) {
+        PutNumber(out, value, minDigits);
+        return;
+    }
+    char buf[4];
+    int len = value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
+    len = std::max(len, std::min(minDigits, 4));
+    for (int k = len - 1, v = value; k >= 0; --k, v /= 10)
+        buf[k] = static_cast<char>('0' + v % 10);
+    out.ascii(buf, static_cast<size_t>(len));
+}
+
+template <class Out>
+void PutDateTime(Out& out, QStringView pattern, const TSqlDate& date, const TSqlTime& time,
+                 const TFormatSettings& fs) {
+    for (const DateStep& s : DateSteps(pattern)) {
+        switch (s.kind) {
+        case DateStep::Day:
+            PutDatePart(out, date.day, s.minDigits);
+            break;
+        case DateStep::Year2:
+            PutDatePart(out, ((date.year % 100) + 100) % 100, 2);
+            break;
+        case DateStep::Year4:
+            PutDatePart(out, date.year, 4);
+            break;
+        case DateStep::Month:
+            PutDatePart(out, date.month, s.minDigits);
+            break;
+        case DateStep::Minute:
+            PutDatePart(out, time.minute, s.minDigits);
+            break;
+        case DateStep::Hour:
+            PutDatePart(out, time.hour, s.minDigits);
+            break;
+        case DateStep::Second:
+            PutDatePart(out, time.second, s.minDigits);
+            break;
+        case DateStep::Milli:
+            PutDatePart(out, time.fraction / 10, s.minDigits);
+            break;
+        case DateStep::DateSep:
+            out.put(fs.DateSeparator);
+            break;
+        case DateStep::TimeSep:
+            out.put(fs.TimeSeparator);
+            break;
+        case DateStep::Char:
+            out.put(s.c);
+            break;
+        case DateStep::Text:
+            out.text(s.text);
+            break;
+        }
     }
 }
 

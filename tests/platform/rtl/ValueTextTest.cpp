@@ -158,6 +158,8 @@ TEST(ValueText, FifteenDigitsAreRoundedHalfAwayFromZero) {
     for (int i = 1; i <= 100000; ++i) {
         check(i * 0.1);
         check(i * 0.7 / 3);
+        check(-(i * 3) / 1e8);          // short decimals: negative, eight places
+        check(i * 9999999999.0 + 0.25); // and near fifteen digits
         uint64_t bits = random();
         double x;
         std::memcpy(&x, &bits, sizeof x);

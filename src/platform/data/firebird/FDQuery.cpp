@@ -227,6 +227,11 @@ struct TFDQuery::Impl {
                                              // for the 8-byte moves of its last values
     std::unique_ptr<fb::Status> fetchStatus; // kept for the walk: no status object per row
     fb::RowStore rows;
+    struct Move {
+        unsigned from, to, size;
+    };
+    std::vector<Move> moves8, exactMoves; // Pack's plan
+    std::vector<const Column*> varchars;
     std::vector<QByteArray> blobs;
     // The last date decoded: neighbouring rows mostly share their date.
     mutable int32_t lastDays = 0;
@@ -274,6 +279,7 @@ struct TFDQuery::Impl {
         // A packed row is never longer than its fixed part and the message.
         fixedLength = PackLayout(cols, 4);
         if (fixedLength + messageLength < 0x10000) fixedLength = PackLayout(cols, 2);
+        PlanPack();
         message.assign(messageLength + 8, 0);
         blobCols.clear();
         for (int i = 0; i < int(cols.size()); ++i)
@@ -341,41 +347,51 @@ struct TFDQuery::Impl {
     }
 
     // Copies the fetched message into the store: NULL flags to bits, each value without padding, each
-    // VARCHAR with only the bytes it holds.
+    // VARCHAR with only the bytes it holds. The bytes of a NULL value are copied too (they are never read),
+    // so only a VARCHAR, whose length would be garbage, asks whether it is NULL.
     void Pack() {
         const unsigned char* msg = message.data();
         unsigned char* row = rows.Reserve(fixedLength + messageLength);
         std::memset(row, 0, (cols.size() + 7) / 8);
+        for (const Column& c : cols)
+            row[c.nullByte] |=
+                c.nullMask & static_cast<unsigned char>(-int(Load<int16_t>(msg + c.nullOffset) != 0));
+        for (const Move& m : moves8)
+            std::memcpy(row + m.to, msg + m.from, 8);
+        for (const Move& m : exactMoves)
+            std::memcpy(row + m.to, msg + m.from, m.size);
         unsigned tail = fixedLength;
-        for (const Column& c : cols) {
-            if (Load<int16_t>(msg + c.nullOffset)) {
-                row[c.nullByte] |= c.nullMask;
-                continue; // the value's bytes are never read
+        for (const Column* c : varchars) {
+            if (Load<int16_t>(msg + c->nullOffset)) continue;
+            const unsigned char* from = msg + c->offset;
+            unsigned char* to = row + c->packedValue;
+            const unsigned bytes = 2u + Load<uint16_t>(from);
+            if (c->packedSize == 2) {
+                const auto at = static_cast<uint16_t>(tail);
+                std::memcpy(to, &at, 2);
+            } else {
+                std::memcpy(to, &tail, 4);
             }
-            const unsigned char* from = msg + c.offset;
-            unsigned char* to = row + c.packedValue;
-            switch (c.packKind) {
-            case PackKind::Move8:
-                std::memcpy(to, from, 8);
-                break;
-            case PackKind::Exact:
-                std::memcpy(to, from, c.packedSize);
-                break;
-            case PackKind::VarChar: {
-                const unsigned bytes = 2u + Load<uint16_t>(from);
-                if (c.packedSize == 2) {
-                    const auto at = static_cast<uint16_t>(tail);
-                    std::memcpy(to, &at, 2);
-                } else {
-                    std::memcpy(to, &tail, 4);
-                }
-                std::memcpy(row + tail, from, bytes);
-                tail += bytes;
-                break;
-            }
-            }
+            std::memcpy(row + tail, from, bytes);
+            tail += bytes;
         }
         rows.Commit(tail);
+    }
+
+    // The moves of Pack, by kind, in column order: a later 8-byte move or exact move overwrites what an
+    // earlier 8-byte move wrote past its value.
+    void PlanPack() {
+        moves8.clear();
+        exactMoves.clear();
+        varchars.clear();
+        for (const Column& c : cols) {
+            if (c.packKind == PackKind::Move8)
+                moves8.push_back({c.offset, c.packedValue, 8});
+            else if (c.packKind == PackKind::Exact)
+                exactMoves.push_back({c.offset, c.packedValue, c.packedSize});
+            else
+                varchars.push_back(&c);
+        }
     }
 
     // Blob values are read with the row (the transaction ends with the cursor); the row keeps their index.

@@ -21,6 +21,7 @@ public:
         used_ = 0;
         chunkSize_ = 0; // the next row opens a chunk
         bytes_ = 0;
+        lastRow_ = -1;
     }
 
     // Room for a row of at most maxBytes; Commit(bytes) keeps the row with the bytes it really used.
@@ -45,8 +46,13 @@ public:
         ++count_;
     }
 
+    // Values are read field after field of one row: the last row's start is kept.
     const unsigned char* Row(int64_t row) const {
-        return index_[size_t(row) / kBlockRows].get()[size_t(row) % kBlockRows];
+        if (row != lastRow_) {
+            lastStart_ = index_[size_t(row) / kBlockRows].get()[size_t(row) % kBlockRows];
+            lastRow_ = row;
+        }
+        return lastStart_;
     }
     int64_t Count() const { return int64_t(count_); }
     // Bytes held: chunks and index blocks as allocated.
@@ -75,6 +81,8 @@ private:
     size_t used_ = 0;
     size_t chunkSize_ = 0;
     size_t bytes_ = 0;
+    mutable int64_t lastRow_ = -1;
+    mutable const unsigned char* lastStart_ = nullptr;
 };
 
 } // namespace qrt::fb
