@@ -56,9 +56,11 @@ protected:
         return *processes.back();
     }
 
-    // The settings file is complete once the last key of start-up has been written.
+    // The settings file is complete once the last key of start-up and the window's last database key have
+    // been written (the window's connection then fails: the folder has no database).
     bool SettingsComplete() const {
-        return Get(work + "/Config/MORVANEK.INI").contains("Localized_Boolean=-1");
+        const QByteArray ini = Get(work + "/Config/MORVANEK.INI");
+        return ini.contains("Localized_Boolean=-1") && ini.contains("Firebird_DLL_64=");
     }
 
     static void Close(QProcess& process) {
@@ -83,6 +85,8 @@ TEST_F(ExecutableTest, StartsCompletesSettingsAndRefusesASecondPlainStart) {
     const QByteArray ini = Get(work + "/Config/MORVANEK.INI");
     TLayout expected = ExpectedFirstStartLayout();
     expected.insert(expected.begin(), {"Extra", {"Note"}}); // written by the script before the others
+    for (const char* key : {"DB_QRTAK", "Firebird_DLL", "Firebird_DLL_64"}) // the window's, after start-up
+        expected[1].second.push_back(key);
     EXPECT_EQ(LayoutOf(ini), expected);
     EXPECT_TRUE(ini.contains("CSV_Kommazeichen_Wert=44\r\n"));
     EXPECT_TRUE(ini.contains("Note=Pr\xFC"
