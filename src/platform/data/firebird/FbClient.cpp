@@ -14,6 +14,27 @@ using namespace Firebird;
 
 // ---------------------------------------------------------------- client library
 
+namespace {
+
+// The client library shuts the engine down from a thread of its own when the process gets SIGINT or
+// SIGTERM, racing the program's own orderly exit (a crash in the engine's exit handlers). The program
+// handles those signals itself, so the library's shutdown on a signal is declined; the normal exit path
+// shuts the engine down.
+int DeclineShutdownOnSignal(const int reason, const int /*mask*/, void* /*arg*/) {
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+void KeepShutdownForTheProgram(void* handle) {
+    using RegisterShutdownCallback = ISC_STATUS (*)(ISC_STATUS*, FB_SHUTDOWN_CALLBACK, const int, void*);
+    auto registerCallback =
+        reinterpret_cast<RegisterShutdownCallback>(dlsym(handle, "fb_shutdown_callback"));
+    if (!registerCallback) return; // a client without it has no signal handling of its own either
+    ISC_STATUS status[20] = {};
+    registerCallback(status, DeclineShutdownOnSignal, fb_shut_confirmation, nullptr);
+}
+
+} // namespace
+
 std::shared_ptr<Client> LoadClient(const QString& path) {
     const QString name = path.isEmpty() ? kDefaultClientLibrary : path;
     const QByteArray file = name.toLocal8Bit();
@@ -32,6 +53,7 @@ std::shared_ptr<Client> LoadClient(const QString& path) {
             QStringLiteral("'%1' is no Firebird client library: fb_get_master_interface not found")
                 .arg(name));
     }
+    KeepShutdownForTheProgram(handle);
     auto client = std::make_shared<Client>();
     client->path = name;
     client->handle = handle;
