@@ -11,19 +11,17 @@ namespace qrt {
 // ---------------------------------------------------------------- TField
 
 TField::TField(TDataSet& dataSet, int index, QString fieldName, TFieldType dataType, int size)
-    : dataSet_(dataSet), index_(index), fieldName_(std::move(fieldName)), dataType_(dataType), size_(size)
-{
+    : dataSet_(dataSet), index_(index), fieldName_(std::move(fieldName)), dataType_(dataType), size_(size) {}
+
+QString TField::AsString() const {
+    return VarToStr(Value());
 }
 
-QString TField::AsString() const { return VarToStr(Value()); }
-
-bool TField::AppendAsciiText(std::string& out, const TFormatSettings& fs) const
-{
+bool TField::AppendAsciiText(std::string& out, const TFormatSettings& fs) const {
     return dataSet_.AppendFieldAsciiText(index_, out, fs);
 }
 
-int TField::AsInteger() const
-{
+int TField::AsInteger() const {
     const TVariant v = Value();
     auto checked = [this](long double x) {
         if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
@@ -35,7 +33,8 @@ int TField::AsInteger() const
     if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;
     if (auto d = std::get_if<double>(&v)) return checked(std::round(*d));
     if (auto f = std::get_if<float>(&v)) return checked(std::round(*f));
-    if (auto bcd = std::get_if<TBcd>(&v)) return checked(std::round(bcd->unscaled / std::pow(10.0L, bcd->scale)));
+    if (auto bcd = std::get_if<TBcd>(&v))
+        return checked(std::round(bcd->unscaled / std::pow(10.0L, bcd->scale)));
     if (auto s = std::get_if<QString>(&v)) {
         bool ok = false;
         const int n = s->trimmed().toInt(&ok);
@@ -45,10 +44,11 @@ int TField::AsInteger() const
     throw EDatabaseError(QStringLiteral("Field '%1' cannot be read as an integer").arg(fieldName_));
 }
 
-void TField::SetValue(const TVariant& value) { dataSet_.SetFieldValue(index_, value); }
+void TField::SetValue(const TVariant& value) {
+    dataSet_.SetFieldValue(index_, value);
+}
 
-QString TField::DisplayText() const
-{
+QString TField::DisplayText() const {
     if (OnGetText) {
         QString text;
         OnGetText(const_cast<TField&>(*this), text, true);
@@ -65,10 +65,10 @@ QString TField::DisplayText() const
 
 TDataSet::TDataSet() = default;
 
-TDataSet::~TDataSet()
-{
+TDataSet::~TDataSet() {
     if (!fields_.empty()) {
-        for (TDataSource* s : sources_) s->Notify(TDataEvent::FieldsClearing);
+        for (TDataSource* s : sources_)
+            s->Notify(TDataEvent::FieldsClearing);
     }
     const auto sources = sources_;
     for (TDataSource* s : sources) {
@@ -77,19 +77,16 @@ TDataSet::~TDataSet()
     }
 }
 
-void TDataSet::CheckActive() const
-{
+void TDataSet::CheckActive() const {
     if (!Active()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
-void TDataSet::CheckBrowseMode()
-{
+void TDataSet::CheckBrowseMode() {
     CheckActive();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) Post();
 }
 
-void TDataSet::Open()
-{
+void TDataSet::Open() {
     if (Active()) return;
     try {
         InternalOpen();
@@ -107,8 +104,7 @@ void TDataSet::Open()
     if (AfterOpen) AfterOpen(*this);
 }
 
-void TDataSet::Close()
-{
+void TDataSet::Close() {
     if (!Active()) return;
     editBuffer_.clear();
     DataEvent(TDataEvent::FieldsClearing);
@@ -121,20 +117,17 @@ void TDataSet::Close()
     DataEvent(TDataEvent::ActiveChanged);
 }
 
-void TDataSet::MoveTo(int64_t row)
-{
+void TDataSet::MoveTo(int64_t row) {
     current_ = row;
     bof_ = eof_ = false;
 }
 
-void TDataSet::Scrolled()
-{
+void TDataSet::Scrolled() {
     DataEvent(TDataEvent::RecordChanged);
     if (AfterScroll) AfterScroll(*this);
 }
 
-void TDataSet::First()
-{
+void TDataSet::First() {
     CheckBrowseMode();
     const bool any = RowExists(0);
     current_ = any ? 0 : -1;
@@ -143,8 +136,7 @@ void TDataSet::First()
     Scrolled();
 }
 
-void TDataSet::Next()
-{
+void TDataSet::Next() {
     CheckBrowseMode();
     if (eof_) return;
     if (RowExists(current_ + 1)) {
@@ -156,8 +148,7 @@ void TDataSet::Next()
     Scrolled();
 }
 
-void TDataSet::Prior()
-{
+void TDataSet::Prior() {
     CheckBrowseMode();
     if (bof_) return;
     if (current_ > 0) {
@@ -169,8 +160,7 @@ void TDataSet::Prior()
     Scrolled();
 }
 
-void TDataSet::Last()
-{
+void TDataSet::Last() {
     CheckBrowseMode();
     const int64_t count = FetchAllRows();
     current_ = count > 0 ? count - 1 : -1;
@@ -179,56 +169,53 @@ void TDataSet::Last()
     Scrolled();
 }
 
-void TDataSet::MoveBy(int64_t distance)
-{
+void TDataSet::MoveBy(int64_t distance) {
     CheckBrowseMode();
     if (distance == 0 || current_ < 0) return;
     int64_t target = std::max<int64_t>(0, current_ + distance);
     if (distance > 0) {
         // Fetch up to the target; stop at the last row.
-        while (target > current_ && !RowExists(target)) target = current_ + (target - current_) / 2;
+        while (target > current_ && !RowExists(target))
+            target = current_ + (target - current_) / 2;
         if (target == current_) {
             eof_ = true;
         } else {
             MoveTo(target);
         }
     } else {
-        if (current_ == 0) bof_ = true;
-        else MoveTo(target);
+        if (current_ == 0)
+            bof_ = true;
+        else
+            MoveTo(target);
     }
     Scrolled();
 }
 
-bool TDataSet::IsEmpty()
-{
+bool TDataSet::IsEmpty() {
     if (!Active()) return true;
     if (state_ == TDataSetState::dsInsert) return false;
     return !RowExists(0);
 }
 
-void TDataSet::SetRecNo(int64_t recNo)
-{
+void TDataSet::SetRecNo(int64_t recNo) {
     CheckBrowseMode();
     if (recNo < 1 || !RowExists(recNo - 1)) return;
     MoveTo(recNo - 1);
     Scrolled();
 }
 
-TField* TDataSet::FindField(const QString& name) const
-{
+TField* TDataSet::FindField(const QString& name) const {
     for (const auto& f : fields_)
         if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;
 }
 
-TField& TDataSet::FieldByName(const QString& name) const
-{
+TField& TDataSet::FieldByName(const QString& name) const {
     if (TField* f = FindField(name)) return *f;
     throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
-void TDataSet::DisableControls()
-{
+void TDataSet::DisableControls() {
     if (disableCount_ == 0) {
         activeWhenDisabled_ = Active();
         pendingActiveChange_ = false;
@@ -237,64 +224,62 @@ void TDataSet::DisableControls()
     ++disableCount_;
 }
 
-void TDataSet::EnableControls()
-{
+void TDataSet::EnableControls() {
     if (disableCount_ == 0) return;
     if (--disableCount_ > 0) return;
-    if (pendingActiveChange_ || Active() != activeWhenDisabled_) DataEvent(TDataEvent::ActiveChanged);
-    else if (pendingChange_) DataEvent(TDataEvent::DataSetChanged);
+    if (pendingActiveChange_ || Active() != activeWhenDisabled_)
+        DataEvent(TDataEvent::ActiveChanged);
+    else if (pendingChange_)
+        DataEvent(TDataEvent::DataSetChanged);
 }
 
-void TDataSet::DataEvent(TDataEvent event)
-{
+void TDataSet::DataEvent(TDataEvent event) {
     if (ControlsDisabled() && event != TDataEvent::FieldsClearing) {
-        if (event == TDataEvent::ActiveChanged) pendingActiveChange_ = true;
-        else pendingChange_ = true;
+        if (event == TDataEvent::ActiveChanged)
+            pendingActiveChange_ = true;
+        else
+            pendingChange_ = true;
         return;
     }
     const auto sources = sources_;
-    for (TDataSource* s : sources) s->Notify(event);
+    for (TDataSource* s : sources)
+        s->Notify(event);
 }
 
-TBookmark TDataSet::GetBookmark() const
-{
+TBookmark TDataSet::GetBookmark() const {
     if (!Active() || current_ < 0) return {};
     return TBookmark{current_, generation_};
 }
 
-bool TDataSet::BookmarkValid(const TBookmark& bookmark)
-{
+bool TDataSet::BookmarkValid(const TBookmark& bookmark) {
     return Active() && !bookmark.IsEmpty() && bookmark.generation == generation_ && RowExists(bookmark.row);
 }
 
-void TDataSet::GotoBookmark(const TBookmark& bookmark)
-{
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
     CheckBrowseMode();
     if (!BookmarkValid(bookmark)) throw EDatabaseError(QStringLiteral("Record not found"));
     MoveTo(bookmark.row);
     Scrolled();
 }
 
-bool TDataSet::OtherFieldIsNull(int field) const
-{
-    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return VarIsNull(editBuffer_.at(field));
+bool TDataSet::OtherFieldIsNull(int field) const {
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+        return VarIsNull(editBuffer_.at(field));
     if (current_ < 0 || !Active()) return true;
     return RowFieldIsNull(current_, field);
 }
 
-bool TDataSet::AppendFieldAsciiText(int field, std::string& out, const TFormatSettings& fs) const
-{
-    if (state_ == TDataSetState::dsBrowse && current_ >= 0) return RowAppendAsciiText(current_, field, out, fs);
+bool TDataSet::AppendFieldAsciiText(int field, std::string& out, const TFormatSettings& fs) const {
+    if (state_ == TDataSetState::dsBrowse && current_ >= 0)
+        return RowAppendAsciiText(current_, field, out, fs);
     return AppendAsciiVarText(FieldValue(field), out, fs);
 }
 
-bool TDataSet::RowAppendAsciiText(int64_t row, int field, std::string& out, const TFormatSettings& fs) const
-{
+bool TDataSet::RowAppendAsciiText(int64_t row, int field, std::string& out, const TFormatSettings& fs) const {
     return AppendAsciiVarText(RowFieldValue(row, field), out, fs);
 }
 
-TVariant TDataSet::OtherFieldValue(int field) const
-{
+TVariant TDataSet::OtherFieldValue(int field) const {
     if (readRow_ >= 0 && Active() && !(state_ == TDataSetState::dsEdit && readRow_ == current_))
         return RowFieldValue(readRow_, field);
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return editBuffer_.at(field);
@@ -302,8 +287,7 @@ TVariant TDataSet::OtherFieldValue(int field) const
     return RowFieldValue(current_, field);
 }
 
-void TDataSet::SetFieldValue(int field, const TVariant& value)
-{
+void TDataSet::SetFieldValue(int field, const TVariant& value) {
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
     TVariant stored = value;
@@ -316,41 +300,41 @@ void TDataSet::SetFieldValue(int field, const TVariant& value)
     DataEvent(TDataEvent::RecordChanged);
 }
 
-void TDataSet::Insert()
-{
+void TDataSet::Insert() {
     CheckBrowseMode();
     editBuffer_.assign(fields_.size(), TVariant{});
     state_ = TDataSetState::dsInsert;
     DataEvent(TDataEvent::StateChanged);
 }
 
-void TDataSet::Edit()
-{
+void TDataSet::Edit() {
     CheckBrowseMode();
     if (current_ < 0) {
         Insert();
         return;
     }
     editBuffer_.clear();
-    for (int i = 0; i < FieldCount(); ++i) editBuffer_.push_back(RowFieldValue(current_, i));
+    for (int i = 0; i < FieldCount(); ++i)
+        editBuffer_.push_back(RowFieldValue(current_, i));
     state_ = TDataSetState::dsEdit;
     DataEvent(TDataEvent::StateChanged);
 }
 
-void TDataSet::Post()
-{
+void TDataSet::Post() {
     CheckActive();
-    if (state_ == TDataSetState::dsInsert) InternalInsertRow(editBuffer_);
-    else if (state_ == TDataSetState::dsEdit) InternalUpdateRow(current_, editBuffer_);
-    else return;
+    if (state_ == TDataSetState::dsInsert)
+        InternalInsertRow(editBuffer_);
+    else if (state_ == TDataSetState::dsEdit)
+        InternalUpdateRow(current_, editBuffer_);
+    else
+        return;
     state_ = TDataSetState::dsBrowse;
     editBuffer_.clear();
     DataEvent(TDataEvent::StateChanged);
     DataEvent(TDataEvent::DataSetChanged);
 }
 
-void TDataSet::Cancel()
-{
+void TDataSet::Cancel() {
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
     state_ = TDataSetState::dsBrowse;
     editBuffer_.clear();
@@ -358,52 +342,57 @@ void TDataSet::Cancel()
     DataEvent(TDataEvent::DataSetChanged);
 }
 
-void TDataSet::Delete()
-{
+void TDataSet::Delete() {
     CheckActive();
     if (state_ == TDataSetState::dsInsert) {
         Cancel();
         return;
     }
     Cancel();
-    if (current_ < 0) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (current_ < 0)
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     InternalDeleteRow(current_);
 }
 
-void TDataSet::Refresh()
-{
+void TDataSet::Refresh() {
     CheckBrowseMode();
     InternalRefresh();
 }
 
-static void NotSupported()
-{
+static void NotSupported() {
     throw EDatabaseError(QStringLiteral("Operation not supported"));
 }
 
-void TDataSet::InternalInsertRow(const std::vector<TVariant>&) { NotSupported(); }
-void TDataSet::InternalUpdateRow(int64_t, const std::vector<TVariant>&) { NotSupported(); }
-void TDataSet::InternalDeleteRow(int64_t) { NotSupported(); }
-void TDataSet::InternalRefresh() { NotSupported(); }
+void TDataSet::InternalInsertRow(const std::vector<TVariant>&) {
+    NotSupported();
+}
+void TDataSet::InternalUpdateRow(int64_t, const std::vector<TVariant>&) {
+    NotSupported();
+}
+void TDataSet::InternalDeleteRow(int64_t) {
+    NotSupported();
+}
+void TDataSet::InternalRefresh() {
+    NotSupported();
+}
 
-TField& TDataSet::AddField(const QString& name, TFieldType type, int size)
-{
+TField& TDataSet::AddField(const QString& name, TFieldType type, int size) {
     fields_.push_back(CreateField(static_cast<int>(fields_.size()), name, type, size));
     return *fields_.back();
 }
 
-std::unique_ptr<TField> TDataSet::CreateField(int index, const QString& name, TFieldType type, int size)
-{
+std::unique_ptr<TField> TDataSet::CreateField(int index, const QString& name, TFieldType type, int size) {
     return std::make_unique<TField>(*this, index, name, type, size);
 }
 
-void TDataSet::RowsReplaced(int64_t keepRow)
-{
+void TDataSet::RowsReplaced(int64_t keepRow) {
     ++generation_;
     int64_t row = -1;
     if (keepRow >= 0) {
-        if (RowExists(keepRow)) row = keepRow;
-        else if (keepRow > 0 && RowExists(keepRow - 1)) row = keepRow - 1;
+        if (RowExists(keepRow))
+            row = keepRow;
+        else if (keepRow > 0 && RowExists(keepRow - 1))
+            row = keepRow - 1;
     }
     if (row < 0 && RowExists(0)) row = 0;
     current_ = row;
@@ -414,15 +403,14 @@ void TDataSet::RowsReplaced(int64_t keepRow)
 
 // ---------------------------------------------------------------- TDataSource / TDataLink
 
-TDataSource::~TDataSource()
-{
+TDataSource::~TDataSource() {
     SetDataSet(nullptr);
     const auto links = links_;
-    for (TDataLink* l : links) l->SetDataSource(nullptr);
+    for (TDataLink* l : links)
+        l->SetDataSource(nullptr);
 }
 
-void TDataSource::SetDataSet(TDataSet* dataSet)
-{
+void TDataSource::SetDataSet(TDataSet* dataSet) {
     if (dataSet_ == dataSet) return;
     if (dataSet_) {
         Notify(TDataEvent::FieldsClearing);
@@ -434,16 +422,17 @@ void TDataSource::SetDataSet(TDataSet* dataSet)
     Notify(TDataEvent::ActiveChanged);
 }
 
-void TDataSource::Notify(TDataEvent event)
-{
+void TDataSource::Notify(TDataEvent event) {
     const auto links = links_;
-    for (TDataLink* l : links) l->DataEvent(event);
+    for (TDataLink* l : links)
+        l->DataEvent(event);
 }
 
-TDataLink::~TDataLink() { SetDataSource(nullptr); }
+TDataLink::~TDataLink() {
+    SetDataSource(nullptr);
+}
 
-void TDataLink::SetDataSource(TDataSource* source)
-{
+void TDataLink::SetDataSource(TDataSource* source) {
     if (source_ == source) return;
     if (source_) {
         auto& v = source_->links_;
@@ -453,6 +442,8 @@ void TDataLink::SetDataSource(TDataSource* source)
     if (source_) source_->links_.push_back(this);
 }
 
-TDataSet* TDataLink::DataSet() const { return source_ ? source_->DataSet() : nullptr; }
+TDataSet* TDataLink::DataSet() const {
+    return source_ ? source_->DataSet() : nullptr;
+}
 
 } // namespace qrt

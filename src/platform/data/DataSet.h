@@ -24,12 +24,58 @@ namespace qrt {
 
 // Field data types, with the ordinals of the platform enumeration the exporter's rules are written in.
 enum class TFieldType : int {
-    ftUnknown = 0, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD, ftDate,
-    ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic, ftFmtMemo, ftParadoxOle,
-    ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString, ftLargeint, ftADT, ftArray, ftReference,
-    ftDataSet, ftOraBlob, ftOraClob, ftVariant, ftInterface, ftIDispatch, ftGuid, ftTimeStamp, ftFMTBcd,
-    ftFixedWideChar, ftWideMemo, ftOraTimeStamp, ftOraInterval, ftLongWord, ftShortint, ftByte, ftExtended,
-    ftConnection, ftParams, ftStream, ftTimeStampOffset, ftObject, ftSingle
+    ftUnknown = 0,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftWord,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftBCD,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBytes,
+    ftVarBytes,
+    ftAutoInc,
+    ftBlob,
+    ftMemo,
+    ftGraphic,
+    ftFmtMemo,
+    ftParadoxOle,
+    ftDBaseOle,
+    ftTypedBinary,
+    ftCursor,
+    ftFixedChar,
+    ftWideString,
+    ftLargeint,
+    ftADT,
+    ftArray,
+    ftReference,
+    ftDataSet,
+    ftOraBlob,
+    ftOraClob,
+    ftVariant,
+    ftInterface,
+    ftIDispatch,
+    ftGuid,
+    ftTimeStamp,
+    ftFMTBcd,
+    ftFixedWideChar,
+    ftWideMemo,
+    ftOraTimeStamp,
+    ftOraInterval,
+    ftLongWord,
+    ftShortint,
+    ftByte,
+    ftExtended,
+    ftConnection,
+    ftParams,
+    ftStream,
+    ftTimeStampOffset,
+    ftObject,
+    ftSingle
 };
 
 // A failure of the data layer; what() is the message a user sees (Firebird's own where it comes from there).
@@ -61,7 +107,7 @@ public:
     // Writers' fast path: appends AsString's text to out when it is all ASCII and answers true; otherwise
     // answers false and leaves out as it was.
     bool AppendAsciiText(std::string& out, const TFormatSettings& fs = FormatSettings()) const;
-    int AsInteger() const;    // raises EDatabaseError when the value is no whole number
+    int AsInteger() const;                // raises EDatabaseError when the value is no whole number
     void SetValue(const TVariant& value); // only in dsEdit / dsInsert
 
     // A double-precision floating-point field, the only kind a display pattern applies to.
@@ -128,12 +174,12 @@ public:
     bool IsEmpty();
     int64_t RecNo() const { return Active() ? current_ + 1 : 0; } // 1-based; 0 when closed
     void SetRecNo(int64_t recNo);                                 // 1-based
-    virtual int RecordCount() = 0;                                 // total records; 0 when closed
+    virtual int RecordCount() = 0;                                // total records; 0 when closed
 
     // Fields.
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField& Fields(int index) const { return *fields_.at(index); }
-    TField* FindField(const QString& name) const;  // case-insensitive; nullptr when absent
+    TField* FindField(const QString& name) const;   // case-insensitive; nullptr when absent
     TField& FieldByName(const QString& name) const; // raises EDatabaseError "Field 'X' not found"
 
     // Display updates of the bound controls.
@@ -186,8 +232,7 @@ public:
     bool RowAvailable(int64_t row) { return Active() && row >= 0 && RowExists(row); }
     class TRowScope {
     public:
-        TRowScope(TDataSet& dataSet, int64_t row) : dataSet_(dataSet), saved_(dataSet.readRow_)
-        {
+        TRowScope(TDataSet& dataSet, int64_t row) : dataSet_(dataSet), saved_(dataSet.readRow_) {
             dataSet_.readRow_ = row;
         }
         ~TRowScope() { dataSet_.readRow_ = saved_; }
@@ -201,15 +246,16 @@ public:
 
 protected:
     // Concrete datasets implement these.
-    virtual void InternalOpen() = 0;  // prepare rows; call AddField for each field
-    virtual void InternalClose() = 0; // release rows (fields are dropped by the base)
-    virtual bool RowExists(int64_t row) = 0;  // may fetch on demand
-    virtual int64_t FetchAllRows() = 0;       // fetch everything; answers the row count
+    virtual void InternalOpen() = 0;         // prepare rows; call AddField for each field
+    virtual void InternalClose() = 0;        // release rows (fields are dropped by the base)
+    virtual bool RowExists(int64_t row) = 0; // may fetch on demand
+    virtual int64_t FetchAllRows() = 0;      // fetch everything; answers the row count
     virtual bool RowFieldIsNull(int64_t row, int field) const = 0;
     virtual TVariant RowFieldValue(int64_t row, int field) const = 0;
     // The value text of one stored value as ASCII (see TField::AppendAsciiText). The default goes through
     // RowFieldValue; datasets that keep native values override it to skip the variant.
-    virtual bool RowAppendAsciiText(int64_t row, int field, std::string& out, const TFormatSettings& fs) const;
+    virtual bool RowAppendAsciiText(int64_t row, int field, std::string& out,
+                                    const TFormatSettings& fs) const;
     // Record actions; default: EDatabaseError "Operation not supported".
     virtual void InternalInsertRow(const std::vector<TVariant>& values);
     virtual void InternalUpdateRow(int64_t row, const std::vector<TVariant>& values);
@@ -231,7 +277,7 @@ private:
     friend class TDataSource;
     void CheckActive() const;
     void CheckBrowseMode();
-    void MoveTo(int64_t row); // row known to exist
+    void MoveTo(int64_t row);                  // row known to exist
     TVariant OtherFieldValue(int field) const; // FieldValue outside the plain browse read
     bool OtherFieldIsNull(int field) const;    // FieldIsNull likewise
     void Scrolled();
@@ -283,7 +329,11 @@ private:
     std::vector<TDataLink*> links_;
 };
 
-inline bool TField::IsNull() const { return dataSet_.FieldIsNull(index_); }
-inline TVariant TField::Value() const { return dataSet_.FieldValue(index_); }
+inline bool TField::IsNull() const {
+    return dataSet_.FieldIsNull(index_);
+}
+inline TVariant TField::Value() const {
+    return dataSet_.FieldValue(index_);
+}
 
 } // namespace qrt
