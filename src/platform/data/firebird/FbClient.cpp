@@ -26,8 +26,7 @@ int DeclineShutdownOnSignal(const int reason, const int /*mask*/, void* /*arg*/)
 
 void KeepShutdownForTheProgram(void* handle) {
     using RegisterShutdownCallback = ISC_STATUS (*)(ISC_STATUS*, FB_SHUTDOWN_CALLBACK, const int, void*);
-    auto registerCallback =
-        reinterpret_cast<RegisterShutdownCallback>(dlsym(handle, "fb_shutdown_callback"));
+    auto registerCallback = reinterpret_cast<RegisterShutdownCallback>(dlsym(handle, "fb_shutdown_callback"));
     if (!registerCallback) return; // a client without it has no signal handling of its own either
     ISC_STATUS status[20] = {};
     registerCallback(status, DeclineShutdownOnSignal, fb_shut_confirmation, nullptr);

@@ -51,7 +51,9 @@ TEST(FbParams, NamedParametersOutsideLiteralsAndComments) {
 // The count leaves out a trailing ORDER BY of plain columns only; anything that could change the count or
 // hold a parameter keeps the clause.
 TEST(FbParams, CountStatementDropsOnlyAPlainTrailingOrderBy) {
-    const auto counted = [](const QString& body) -> QString { return "select count(*) from (\n" + body + "\n)"; };
+    const auto counted = [](const QString& body) -> QString {
+        return "select count(*) from (\n" + body + "\n)";
+    };
     struct Case {
         QString in, body;
     } cases[] = {
