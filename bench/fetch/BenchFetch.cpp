@@ -4,8 +4,8 @@
 // Targets: ratio <= 1.15; row store <= 1.5 x rows x message size.
 // One more line, for information: the export window's work, opening the query and writing all its rows to a
 // file through the CSV exporter (record count, progress reports and all), against the same floor.
+#include "BenchSupport.h"
 #include "grid_export/DBGridExport.h"
-#include "platform/data/firebird/FbClient.h"
 #include "platform/data/firebird/FireDAC.h"
 
 #include <QDir>
@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 using namespace qrt;
 using Clock = std::chrono::steady_clock;
@@ -31,33 +30,15 @@ void MakeDatabase(const QString& path) {
     conn.Params.UserName = "SYSDBA";
     conn.Params.Database = path;
     conn.Open();
-    conn.ExecSQL(
-        "create table Messdaten (ID integer not null primary key, AUFTRAGKEY integer, BAUTEILNR integer, "
-        "Zeitpunkt timestamp, MESSWERT1 double precision, MESSWERT2 double precision, MESSWERT3 double "
-        "precision, MESSWERT4 double precision, MESSWERT5 double precision, MESSWERT6 double precision, "
-        "MESSWERT7 double precision, MESSWERT8 double precision, TEMPERATUR float, STATUS smallint, "
-        "KOMMENTAR varchar(40))");
-    conn.ExecSQL(
-        QStringLiteral(
-            "execute block as declare i integer = 0; begin while (i < %1) do begin "
-            "insert into Messdaten values (:i, 7, mod(:i, 30), dateadd(:i millisecond to timestamp "
-            "'2024-01-01 00:00:00'), :i * 0.1, :i * 0.2, :i * 0.3, :i * 0.4, :i * 0.5, :i * 0.6, "
-            ":i * 0.7, :i * 0.8, mod(:i, 100) / 4.0, mod(:i, 3), iif(mod(:i, 4) = 0, null, 'Kommentar ' "
-            "|| :i)); i = i + 1; end end")
-            .arg(kRows));
+    bench::CreateMeasurementTable(conn, kRows);
 }
 
 // The machine is shared, so the walk is timed in CPU time of this thread (the embedded engine fetches in
 // the caller's thread); wall time is printed beside it.
 struct Timer {
     Clock::time_point wall = Clock::now();
-    double cpu = ThreadCpu();
-    static double ThreadCpu() {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-    }
-    double Cpu() const { return ThreadCpu() - cpu; }
+    double cpu = bench::ThreadCpuSeconds();
+    double Cpu() const { return bench::ThreadCpuSeconds() - cpu; }
     double Wall() const { return std::chrono::duration<double>(Clock::now() - wall).count(); }
 };
 struct Times {
@@ -70,31 +51,10 @@ struct Times {
 
 // The floor: a bare cursor fetching every row into one buffer.
 void BareLoop(const QString& path, int64_t& rows, Times& times) {
-    using namespace Firebird;
-    auto client = fb::LoadClient({});
-    fb::Status st(*client);
-    IXpbBuilder* dpb = client->util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-    IAttachment* att = client->provider->attachDatabase(&st, path.toUtf8().constData(),
-                                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
-    const std::string tpb = fb::ReadTpb();
-    const Timer timer;
-    ITransaction* tra =
-        att->startTransaction(&st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.data()));
-    IStatement* stmt = att->prepare(&st, tra, 0, kStatement, 3, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* meta = stmt->getOutputMetadata(&st);
-    std::vector<unsigned char> buffer(meta->getMessageLength(&st));
-    IResultSet* cursor = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-    rows = 0;
-    while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
-        ++rows;
-    times.Keep(timer);
-    cursor->close(&st);
-    meta->release();
-    stmt->free(&st);
-    tra->commit(&st);
-    att->detach(&st);
+    const bench::BareFetchResult floor = bench::BareFetch(path, kStatement);
+    rows = floor.rows;
+    times.cpu = std::min(times.cpu, floor.cpuSeconds);
+    times.wall = std::min(times.wall, floor.wallSeconds);
 }
 
 // The query: First to Eof, every field's value read.

@@ -4,8 +4,8 @@
 // memory, and how responsive the window stayed: the longest stretch without an event pump, how often the
 // progress bar moved, and how soon "Abbruch" ended an export.
 // Target: single file ratio <= 1.6 (CPU time).
+#include "BenchSupport.h"
 #include "export_window/FoExport.h"
-#include "platform/data/firebird/FbClient.h"
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
 #include "platform/rtl/FormatSettings.h"
@@ -23,8 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <sys/resource.h>
 
 using namespace qrt;
 using Clock = std::chrono::steady_clock;
@@ -42,29 +40,10 @@ void MakeDatabase(const QString& path) {
     conn.Open();
     conn.ExecSQL("create table auftraege (AUFTRAGKEY integer not null primary key, VERSUCHSNR varchar(20))");
     conn.ExecSQL("insert into auftraege values (7, 'V7')");
-    conn.ExecSQL(
-        "create table Messdaten (ID integer not null primary key, AUFTRAGKEY integer, BAUTEILNR integer, "
-        "Zeitpunkt timestamp, MESSWERT1 double precision, MESSWERT2 double precision, MESSWERT3 double "
-        "precision, MESSWERT4 double precision, MESSWERT5 double precision, MESSWERT6 double precision, "
-        "MESSWERT7 double precision, MESSWERT8 double precision, TEMPERATUR float, STATUS smallint, "
-        "KOMMENTAR varchar(40))");
-    conn.ExecSQL(
-        QStringLiteral(
-            "execute block as declare i integer = 0; begin while (i < %1) do begin "
-            "insert into Messdaten values (:i, 7, mod(:i, 30), dateadd(:i millisecond to timestamp "
-            "'2024-01-01 00:00:00'), :i * 0.1, :i * 0.2, :i * 0.3, :i * 0.4, :i * 0.5, :i * 0.6, "
-            ":i * 0.7, :i * 0.8, mod(:i, 100) / 4.0, mod(:i, 3), iif(mod(:i, 4) = 0, null, 'Kommentar ' "
-            "|| :i)); i = i + 1; end end")
-            .arg(kRows));
+    bench::CreateMeasurementTable(conn, kRows);
     conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
     // The export per component selects one order's records of one component number.
     conn.ExecSQL("create index IX_MESSDATEN_BAUTEIL on Messdaten (AUFTRAGKEY, BAUTEILNR)");
-}
-
-double ThreadCpu() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
 struct Times {
@@ -73,39 +52,16 @@ struct Times {
 
 // Runs work once and keeps its times when they are the best so far.
 template <class Work> void Measure(Times& best, Work&& work) {
-    const double cpu = ThreadCpu();
+    const double cpu = bench::ThreadCpuSeconds();
     const auto wall = Clock::now();
     work();
-    best.cpu = std::min(best.cpu, ThreadCpu() - cpu);
+    best.cpu = std::min(best.cpu, bench::ThreadCpuSeconds() - cpu);
     best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - wall).count());
 }
 
 // The floor: a bare cursor fetching every row of the order into one buffer.
 int64_t BareLoop(const QString& path) {
-    using namespace Firebird;
-    auto client = fb::LoadClient({});
-    fb::Status st(*client);
-    IXpbBuilder* dpb = client->util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-    IAttachment* att = client->provider->attachDatabase(&st, path.toUtf8().constData(),
-                                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
-    const std::string tpb = fb::ReadTpb();
-    ITransaction* tra =
-        att->startTransaction(&st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.data()));
-    IStatement* stmt = att->prepare(&st, tra, 0, kFloorStatement, 3, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* meta = stmt->getOutputMetadata(&st);
-    std::vector<unsigned char> buffer(meta->getMessageLength(&st));
-    IResultSet* cursor = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-    int64_t rows = 0;
-    while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
-        ++rows;
-    cursor->close(&st);
-    meta->release();
-    stmt->free(&st);
-    tra->commit(&st);
-    att->detach(&st);
-    return rows;
+    return bench::BareFetch(path, kFloorStatement).rows;
 }
 
 // How the window kept up while an export ran: the pumps and the progress bar.
@@ -128,12 +84,6 @@ int64_t CountLines(const QString& path) {
     while (!(block = file.read(1 << 20)).isEmpty())
         lines += block.count('\n');
     return lines;
-}
-
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 } // namespace
@@ -265,7 +215,7 @@ int main(int argc, char** argv) {
         std::printf("Abbruch                 : clicked 300 ms in, export ended %.0f ms later with %lld lines "
                     "(total %.0f ms)\n",
                     cancelDelay * 1000, (long long)cancelledLines, cancelTotal * 1000);
-        std::printf("peak memory             : %.1f MB\n", PeakMegabytes());
+        std::printf("peak memory             : %.1f MB\n", bench::PeakMegabytes());
         return ratio <= 1.6 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_window_export: %s\n", e.what());
