@@ -2,28 +2,14 @@
 // A working folder with Config/, the store pointed at it, and every message box recorded and answered OK.
 #include "platform/os/MessageBox.h"
 #include "settings/MyLib_Ini.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace qrt::test {
-
-inline void Put(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(data);
-}
-
-inline QByteArray Get(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Replaces the file by one that exists but fails every read.
 inline void MakeUnreadable(const QString& path) {

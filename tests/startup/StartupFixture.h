@@ -1,5 +1,6 @@
 #pragma once
 #include "settings/MyLib_Ini.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,23 +9,7 @@
 #include <utility>
 #include <vector>
 
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace qrt::test {
-
-inline void Put(const QString& path, const QByteArray& data) {
-    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(data);
-}
-
-inline QByteArray Get(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Sections of a settings file with their keys, in file order.
 using TLayout = std::vector<std::pair<QString, QStringList>>;

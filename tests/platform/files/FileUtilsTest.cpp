@@ -1,4 +1,5 @@
 #include "platform/files/FileUtils.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,19 +7,10 @@
 #include <gtest/gtest.h>
 
 using namespace qrt;
+using qrt::test::Get;
+using qrt::test::Put;
 
 namespace {
-void Put(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray Get(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 class FileUtilsTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;

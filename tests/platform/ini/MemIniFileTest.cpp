@@ -1,5 +1,6 @@
 #include "platform/ini/MemIniFile.h"
 #include "platform/files/FileUtils.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -7,24 +8,10 @@
 #include <gtest/gtest.h>
 
 using namespace qrt;
-
-// Readable failure output for texts.
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+using qrt::test::Get;
+using qrt::test::Put;
 
 namespace {
-void Put(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray Get(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 class MemIniFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/TestFiles.h"
 // Shared pieces of the widget tests: the application object, answered message boxes, and an in-memory
 // dataset that records how it is read.
 #include "platform/data/MemDataSet.h"
@@ -9,10 +10,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace qrt::test {
 
