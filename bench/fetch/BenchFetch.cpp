@@ -27,9 +27,7 @@ const char* kStatement = "select * from Messdaten where AUFTRAGKEY = 7 order by 
 void MakeDatabase(const QString& path) {
     TFDConnection::CreateDatabase(path, "SYSDBA", {});
     TFDConnection conn;
-    conn.Params.UserName = "SYSDBA";
-    conn.Params.Database = path;
-    conn.Open();
+    bench::OpenAsSysdba(conn, path);
     bench::CreateMeasurementTable(conn, kRows);
 }
 
@@ -60,9 +58,7 @@ void BareLoop(const QString& path, int64_t& rows, Times& times) {
 // The query: First to Eof, every field's value read.
 void QueryWalk(const QString& path, int64_t& rows, int64_t& storeBytes, int& messageSize, Times& times) {
     TFDConnection conn;
-    conn.Params.UserName = "SYSDBA";
-    conn.Params.Database = path;
-    conn.Open();
+    bench::OpenAsSysdba(conn, path);
     TFDQuery q(&conn);
     q.SQL = QStringList{kStatement};
     const Timer timer;
@@ -87,9 +83,7 @@ void QueryWalk(const QString& path, int64_t& rows, int64_t& storeBytes, int& mes
 // up. Answers the lines written.
 int64_t ExportWalk(const QString& path, const QString& file, Times& times) {
     TFDConnection conn;
-    conn.Params.UserName = "SYSDBA";
-    conn.Params.Database = path;
-    conn.Open();
+    bench::OpenAsSysdba(conn, path);
     TFDQuery q(&conn);
     q.SQL = QStringList{kStatement};
     TDataSource source(&q);

@@ -8,6 +8,12 @@
 
 namespace qrt::bench {
 
+void OpenAsSysdba(TFDConnection& connection, const QString& database) {
+    connection.Params.UserName = "SYSDBA";
+    connection.Params.Database = database;
+    connection.Open();
+}
+
 void CreateMeasurementTable(TFDConnection& connection, int rows) {
     connection.ExecSQL(
         "create table Messdaten (ID integer not null primary key, AUFTRAGKEY integer, BAUTEILNR integer, "

@@ -9,6 +9,9 @@
 
 namespace qrt::bench {
 
+// Connects as SYSDBA without a password (the embedded engine needs none).
+void OpenAsSysdba(TFDConnection& connection, const QString& database);
+
 // Creates Messdaten (ID, AUFTRAGKEY, BAUTEILNR, Zeitpunkt, MESSWERT1..8, TEMPERATUR, STATUS, KOMMENTAR) and
 // fills it with `rows` records of order 7, components 0..29 in turn, every fourth KOMMENTAR NULL.
 void CreateMeasurementTable(TFDConnection& connection, int rows);

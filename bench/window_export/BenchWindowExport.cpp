@@ -35,9 +35,7 @@ const char* kFloorStatement = "select * from Messdaten where AUFTRAGKEY = 7 orde
 void MakeDatabase(const QString& path) {
     TFDConnection::CreateDatabase(path, "SYSDBA", {});
     TFDConnection conn;
-    conn.Params.UserName = "SYSDBA";
-    conn.Params.Database = path;
-    conn.Open();
+    bench::OpenAsSysdba(conn, path);
     conn.ExecSQL("create table auftraege (AUFTRAGKEY integer not null primary key, VERSUCHSNR varchar(20))");
     conn.ExecSQL("insert into auftraege values (7, 'V7')");
     bench::CreateMeasurementTable(conn, kRows);
