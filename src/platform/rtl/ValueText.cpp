@@ -3,11 +3,16 @@
 #include "CodePage.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qrt {
 
@@ -129,36 +134,129 @@ bool IsExactly(double x, const Decimal& d) {
     return exact.n == d.n && exact.exp == d.exp && std::memcmp(exact.digits, d.digits, d.n) == 0;
 }
 
-// The digits of x when x is a decimal of at most 15 digits with at most 8 after the point (most measured
-// values): N / 10^k == x for the smallest such k, with N exact below 10^15 and the division correctly
-// rounded, means N x 10^-k round-trips; no shorter or nearer decimal does (it would have passed at a
-// smaller k, or lie a whole unit of 10^-k away, which needs an ulp of x above that unit), so these are the
-// shortest round-trip digits, and at most 15 of them are x's 15-digit rounding. Answers false otherwise.
-bool ShortDecimalDigits(double x, Decimal& d) {
-    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    for (int k = 0; k < 9; ++k) {
-        const double m = x * kPow10[k];
-        if (!(std::fabs(m) < 1e15)) return false;
-        const double n = std::nearbyint(m);
-        if (n / kPow10[k] != x) continue;
-        char buf[24];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(std::fabs(n)));
-        int len = static_cast<int>(r.ptr - buf);
-        if (len == 1 && buf[0] == '0') return false; // not for zero or values below one unit of 10^-8
-        d.neg = x < 0;
-        d.exp = len - 1 - k;
-        while (len > 0 && buf[len - 1] == '0')
-            --len;
-        std::memcpy(d.digits, buf, static_cast<size_t>(len));
-        d.n = len;
+// |x| rounded to 15 significant digits, ties away from zero, by exact integer arithmetic, for
+// 1e-8 <= |x| < 1e15 (nearly every measured value): n, 10^14 <= n < 10^15, and the power of ten of its
+// first digit. With |x| = m * 2^-shift and s = 14 - floor(log10 |x|), n is m * 10^s * 2^-shift rounded
+// to an integer; m * 10^s fits 128 bits there. Answers false outside that range.
+bool Round15(double x, uint64_t& n, int& log10) {
+    static constexpr uint64_t kPow10[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52) & 0x7FF;
+    if (biased == 0 || biased == 0x7FF) return false; // zero, subnormal, infinite, NaN
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 1075 - biased;
+    // floor(log2 |x| * log10(2)), valid for |log2| < 1650: floor(log10 |x|) or one less.
+    log10 = ((biased - 1023) * 78913) >> 18;
+    for (;;) {
+        const int s = 14 - log10;
+        if (s < 0 || s > 22 || shift <= 0 || shift >= 128) return false;
+        unsigned __int128 scaled = static_cast<unsigned __int128>(m) * kPow10[std::min(s, 19)];
+        if (s > 19) scaled *= kPow10[s - 19];
+        const auto whole = static_cast<uint64_t>(scaled >> shift);
+        if (whole >= kPow10[15]) { // log10 was one too small
+            ++log10;
+            continue;
+        }
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        n = whole + ((scaled & ((half << 1) - 1)) >= half ? 1 : 0);
+        if (n == kPow10[15]) { // 999...9.5 carries into a new leading digit
+            n = kPow10[14];
+            ++log10;
+        }
         return true;
     }
-    return false;
+}
+
+// The 15 digits of 10^14 <= n < 10^15 into p[0..15) (p holds 16 bytes; p[15] is left as it is); answers
+// how many are left without trailing zeros.
+int Digits15(uint64_t n, char* p) {
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[size_t(2 * i)] = static_cast<char>('0' + i / 10);
+            pairs[size_t(2 * i + 1)] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
+    auto high = static_cast<uint32_t>(n / 100000000); // 7 digits
+    auto low = static_cast<uint32_t>(n % 100000000);  // 8 digits
+    for (int i = 0; i < 4; ++i, low /= 100)
+        std::memcpy(p + 13 - 2 * i, &kPairs[2 * (low % 100)], 2);
+    for (int i = 0; i < 3; ++i, high /= 100)
+        std::memcpy(p + 5 - 2 * i, &kPairs[2 * (high % 100)], 2);
+    p[0] = static_cast<char>('0' + high);
+#if defined(__SSE2__)
+    // One compare for all 15 digits: the last digit that is not '0' ends them (p[0] is never '0').
+    const __m128i zeros = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    return std::bit_width(~static_cast<unsigned>(_mm_movemask_epi8(zeros)) & 0x7FFFu);
+#else
+    int length = 15;
+    while (p[length - 1] == '0')
+        --length;
+    return length;
+#endif
+}
+
+// The general layout of x written into p (48 bytes) for the values Round15 takes and that need no exponent
+// (1e-5 <= |x| < 1e15); answers the length, or 0 when the general path must write x. Digits are copied 16
+// bytes at a time; what lies past the text's end is of no meaning.
+int PlainDoubleText(double x, char decimalSeparator, char* p) {
+    uint64_t n;
+    int exp;
+    if (!Round15(x, n, exp) || exp < -5 || exp >= 15) return 0;
+    char digits[32];
+    const int length = Digits15(n, digits);
+    char* at = p;
+    if (x < 0) *at++ = '-';
+    if (exp >= 0) {
+        const int whole = exp + 1; // digits before the separator; zeros past `length` included
+        std::memcpy(at, digits, 16);
+        at += whole;
+        if (length > whole) {
+            *at++ = decimalSeparator;
+            std::memcpy(at, digits + whole, 16);
+            at += length - whole;
+        }
+    } else {
+        std::memcpy(at, "0?00000", 8); // "0", the separator and up to four zeros
+        at[1] = decimalSeparator;
+        at += 1 - exp;
+        std::memcpy(at, digits, 16);
+        at += length;
+    }
+    return static_cast<int>(at - p);
 }
 
 // The exact value of a finite, nonzero double rounded to 15 significant digits, ties away from zero.
 Decimal DoubleDigits15(double x) {
-    if (Decimal d; ShortDecimalDigits(x, d)) return d;
+    {
+        Decimal fast;
+        if (uint64_t n; Round15(x, n, fast.exp)) {
+            fast.neg = x < 0;
+            fast.n = Digits15(n, fast.digits);
+            return fast;
+        }
+    }
     char buf[40];
     if (std::fabs(x) >= DBL_MIN) {
         // For normal doubles the shortest round-trip digits, when there are at most 15, are the correctly
@@ -236,6 +334,13 @@ template <class Out> void PutGeneral(Out& out, const Decimal& d, QChar decimalSe
 }
 
 template <class Out> void PutDouble(Out& out, double x, const TFormatSettings& fs) {
+    if (const char16_t separator = fs.DecimalSeparator.unicode(); separator < 0x80) {
+        char text[48];
+        if (const int length = PlainDoubleText(x, static_cast<char>(separator), text)) {
+            out.ascii(text, size_t(length));
+            return;
+        }
+    }
     if (!PutSpecial(out, x)) PutGeneral(out, DoubleDigits15(x), fs.DecimalSeparator);
 }
 

@@ -155,12 +155,16 @@ TEST(ValueText, FifteenDigitsAreRoundedHalfAwayFromZero) {
             << reference.toStdString() << " vs " << text.toStdString();
     };
     check(4498578895971.625); // an exact tie at the 15th digit
+    for (double edge : {1e-8, std::nextafter(1e-8, 0.0), 1e15, std::nextafter(1e15, 0.0), 999999999999999.5,
+                        0.1, 1.0, 9.999999999999995, 99999999999999.95})
+        check(edge);
     for (int i = 1; i <= 100000; ++i) {
         check(i * 0.1);
         check(i * 0.7 / 3);
         check(-(i * 3) / 1e8);          // short decimals: negative, eight places
         check(i * 9999999999.0 + 0.25); // and near fifteen digits
         uint64_t bits = random();
+        check(std::ldexp(double(bits >> 11), int(bits % 80) - 82)); // any 53 bits, 2^-29 to 2^50
         double x;
         std::memcpy(&x, &bits, sizeof x);
         check(x);

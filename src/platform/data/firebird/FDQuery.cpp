@@ -37,6 +37,8 @@ enum class Kind : unsigned char {
 };
 // How a fetched value is packed: an 8-byte move (the next value's move overwrites the excess), the exact
 // bytes, or a VARCHAR's length and bytes.
+// Bytes past the end of a fetched message and of a row's reserved room, so that Pack moves whole blocks.
+constexpr unsigned kPackSlack = 16;
 enum class PackKind : unsigned char { Move8, Exact, VarChar };
 
 struct Column {
@@ -159,11 +161,12 @@ unsigned PackLayout(std::vector<Column>& cols, unsigned varcharOffset) {
         c.packedValue = at;
         at += c.packedSize;
     }
-    // An 8-byte move must stay inside the fixed part: past it lie VARCHAR bytes already packed.
+    // Fixed values of up to 8 bytes move as 8 bytes: what a move writes past its value is overwritten by the
+    // next value, the VARCHAR bytes packed after them, or the next row (the store reserves the room).
     for (Column& c : cols)
-        c.packKind = c.type == SQL_VARYING                          ? PackKind::VarChar
-                     : c.packedSize <= 8 && c.packedValue + 8 <= at ? PackKind::Move8
-                                                                    : PackKind::Exact;
+        c.packKind = c.type == SQL_VARYING ? PackKind::VarChar
+                     : c.packedSize <= 8   ? PackKind::Move8
+                                           : PackKind::Exact;
     return at;
 }
 
@@ -223,8 +226,8 @@ struct TFDQuery::Impl {
     std::vector<int> blobCols;
     size_t messageLength = 0;
     unsigned fixedLength = 0;                // of a packed row
-    std::vector<unsigned char> message;      // one fetched message, packed into the store; 8 bytes spare
-                                             // for the 8-byte moves of its last values
+    std::vector<unsigned char> message;      // one fetched message, packed into the store; kPackSlack spare
+                                             // bytes for the block moves of its last values
     std::unique_ptr<fb::Status> fetchStatus; // kept for the walk: no status object per row
     fb::RowStore rows;
     struct Move {
@@ -280,7 +283,7 @@ struct TFDQuery::Impl {
         fixedLength = PackLayout(cols, 4);
         if (fixedLength + messageLength < 0x10000) fixedLength = PackLayout(cols, 2);
         PlanPack();
-        message.assign(messageLength + 8, 0);
+        message.assign(messageLength + kPackSlack, 0);
         blobCols.clear();
         for (int i = 0; i < int(cols.size()); ++i)
             if (cols[i].type == SQL_BLOB) blobCols.push_back(i);
@@ -348,14 +351,19 @@ struct TFDQuery::Impl {
 
     // Copies the fetched message into the store: NULL flags to bits, each value without padding, each
     // VARCHAR with only the bytes it holds. The bytes of a NULL value are copied too (they are never read),
-    // so only a VARCHAR, whose length would be garbage, asks whether it is NULL.
+    // so only a VARCHAR, whose length would be garbage, asks whether it is NULL. Moves are whole 8 or 16
+    // bytes; both the message and the reserved row have kPackSlack bytes beyond their end for that.
     void Pack() {
         const unsigned char* msg = message.data();
-        unsigned char* row = rows.Reserve(fixedLength + messageLength);
-        std::memset(row, 0, (cols.size() + 7) / 8);
-        for (const Column& c : cols)
-            row[c.nullByte] |=
-                c.nullMask & static_cast<unsigned char>(-int(Load<int16_t>(msg + c.nullOffset) != 0));
+        unsigned char* row = rows.Reserve(fixedLength + messageLength + kPackSlack);
+        unsigned bits = 0;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            bits |= unsigned(Load<int16_t>(msg + cols[i].nullOffset) != 0) << (i % 8);
+            if (i % 8 == 7 || i + 1 == cols.size()) {
+                row[i / 8] = static_cast<unsigned char>(bits);
+                bits = 0;
+            }
+        }
         for (const Move& m : moves8)
             std::memcpy(row + m.to, msg + m.from, 8);
         for (const Move& m : exactMoves)
@@ -372,7 +380,8 @@ struct TFDQuery::Impl {
             } else {
                 std::memcpy(to, &tail, 4);
             }
-            std::memcpy(row + tail, from, bytes);
+            for (unsigned i = 0; i < bytes; i += 16)
+                std::memcpy(row + tail + i, from + i, 16);
             tail += bytes;
         }
         rows.Commit(tail);
