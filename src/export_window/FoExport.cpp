@@ -261,6 +261,7 @@ void TFoExport::FormCreate() {
 }
 
 void TFoExport::MessdatenMasterSetValues(TDataSet&) {
+    if (exporting_) return; // the timer rests until the export has ended (see SetExportShield)
     Timer1->stop();
     Timer1->start(); // a full new interval after every change of order
 }
@@ -317,6 +318,12 @@ void TFoExport::SetExportShield(bool exporting) {
         control->setEnabled(!exporting);
     ProgressBar->setVisible(exporting);
     AbbruchBtn->setVisible(exporting);
+    // The export shows its own counts. The display's count would run another counting statement on the
+    // query the export is driving: over the count per component that takes as long as the count itself.
+    if (exporting)
+        Timer1->stop();
+    else
+        Timer1->start();
 }
 
 void TFoExport::BtnExportClick() {
@@ -372,11 +379,14 @@ void TFoExport::ExportPerComponent(const QString& orderKey, const QString& outpu
             Messdaten->SQL = QStringList{CountStatement(orderKey)};
             Messdaten->Open();
             counts.fill(0);
-            while (!Messdaten->Eof()) {
+            // The database may take seconds over the groups: the window keeps answering between them, and
+            // after "Abbruch" the counts are of no use.
+            while (!Messdaten->Eof() && !abbruch) {
                 const int component = Messdaten->FieldByName(QStringLiteral("Bauteilnr")).AsInteger();
                 if (InComponentSet(component))
                     counts[component - 1] = Messdaten->FieldByName(QStringLiteral("CC")).AsInteger();
                 Messdaten->Next();
+                ProcessMessages();
             }
         },
         [&] {

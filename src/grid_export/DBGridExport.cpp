@@ -154,8 +154,8 @@ void TDBGridCSVExport::WriteHeader() {
 }
 
 // The quoted form: the text in double quotes with each double quote doubled.
-void TDBGridCSVExport::AppendAsciiCell(std::string& out) {
-    const bool quote = QuoteEveryTime || HoldsSeparator(scratch_);
+void TDBGridCSVExport::AppendAsciiCell(bool scan, std::string& out) {
+    const bool quote = QuoteEveryTime || (scan && HoldsSeparator(scratch_));
     const TEncoding& encoding = FDocument->Encoding();
     if (!quote) {
         encoding.AppendAscii(scratch_, out);
@@ -195,11 +195,38 @@ bool TDBGridCSVExport::HoldsSeparator(std::string_view text) const {
     return text.find(sepAscii_) != std::string_view::npos;
 }
 
+namespace {
+
+bool IsNumberField(const TField& field) {
+    switch (field.DataType()) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftFloat:
+    case TFieldType::ftSingle:
+    case TFieldType::ftBCD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// Number cells are written with digits, '-', the exponent mark 'E', the decimal separator, or as "NAN" and
+// "INF". When no character of the separator is one of these, a number cell cannot hold it.
+bool TDBGridCSVExport::NumberTextMayHoldSeparator() const {
+    const QString numberChars = QStringLiteral("0123456789-EINAF") + FormatSettings().DecimalSeparator;
+    return std::any_of(Separator.cbegin(), Separator.cend(), [&](QChar c) { return numberChars.contains(c); });
+}
+
 // One guarded unit: NULL test, reading, converting, quoting, appending. Nothing stays in out before the text
-// is complete, so a failure leaves the cell empty.
-void TDBGridCSVExport::AppendCell(TField& field, std::string& out) {
-    if (field.IsNull()) return;
+// is complete, so a failure leaves the cell empty. scan: the cell's ASCII text may hold the separator.
+void TDBGridCSVExport::AppendCell(TField& field, bool scan, std::string& out) {
     if (!(UseFieldGetText && field.OnGetText)) {
+        // A NULL value has no ASCII text: the fast path appends nothing for it.
         // Fast path: the same text VarToStr(ReadFieldValue(field)) gives, written from the native value.
         if (asciiDirect_) {
             // Straight into out; only a cell that needs quotes is taken back out to be quoted.
@@ -212,29 +239,33 @@ void TDBGridCSVExport::AppendCell(TField& field, std::string& out) {
                 throw;
             }
             if (ascii) {
-                if (!QuoteEveryTime && !HoldsSeparator(std::string_view(out).substr(mark))) return;
+                if (out.size() == mark && field.IsNull()) return; // asked only for an empty text
+                if (!QuoteEveryTime && !(scan && HoldsSeparator(std::string_view(out).substr(mark)))) return;
                 scratch_.assign(out, mark);
                 out.resize(mark);
-                AppendAsciiCell(out);
+                AppendAsciiCell(scan, out);
                 return;
             }
         } else {
             scratch_.clear();
             if (field.AppendAsciiText(scratch_)) {
-                AppendAsciiCell(out);
+                if (scratch_.empty() && field.IsNull()) return;
+                AppendAsciiCell(scan, out);
                 return;
             }
         }
     }
+    if (field.IsNull()) return;
     AppendTextCell(VarToStr(ReadFieldValue(field)), out);
 }
 
 void TDBGridCSVExport::WriteRecordLine(bool& result) {
     std::string& out = FDocument->Buffer();
-    for (TRecordColumn& entry : FRecordColumns) {
+    for (size_t i = 0; i < FRecordColumns.size(); ++i) {
+        TRecordColumn& entry = FRecordColumns[i];
         if (entry.Exportable) {
             try {
-                AppendCell(*entry.Field, out);
+                AppendCell(*entry.Field, scanCells_[i] != 0, out);
             } catch (...) {
                 result = false;
                 ReportFailure(); // raises again unless Silent
@@ -282,6 +313,10 @@ bool TDBGridCSVExport::WriteRecords() {
         std::all_of(Separator.cbegin(), Separator.cend(), [](QChar c) { return c.unicode() < 0x80; });
     sepAscii_ = sepIsAscii_ ? Separator.toStdString() : std::string();
     asciiDirect_ = FDocument->Encoding().AsciiAsIs();
+    const bool scanNumbers = NumberTextMayHoldSeparator();
+    scanCells_.clear();
+    for (const TRecordColumn& entry : FRecordColumns)
+        scanCells_.push_back(scanNumbers || !entry.Field || !IsNumberField(*entry.Field) ? 1 : 0);
 
     bool result = true;
     try {

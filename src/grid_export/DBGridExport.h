@@ -146,8 +146,9 @@ protected:
 private:
     void WriteHeader();
     void WriteRecordLine(bool& result);
-    void AppendCell(TField& field, std::string& out);
-    void AppendAsciiCell(std::string& out);
+    void AppendCell(TField& field, bool scan, std::string& out);
+    void AppendAsciiCell(bool scan, std::string& out);
+    bool NumberTextMayHoldSeparator() const;
     bool HoldsSeparator(std::string_view text) const;
     void AppendTextCell(const QString& text, std::string& out);
     void RestorePosition(TDataSet& ds, TBookmark& bookmark);
@@ -163,6 +164,8 @@ private:
     bool sepIsAscii_ = true;
     bool asciiDirect_ = true; // the encoding writes ASCII as it is: cells go straight into the buffer
     std::string scratch_;     // one cell's ASCII text; reused, so the hot path does no heap work
+    // Per record column: whether its ASCII cells are scanned for the separator (number cells need not be).
+    std::vector<unsigned char> scanCells_;
 };
 
 } // namespace qrt

@@ -112,36 +112,51 @@ TEST_F(WindowTest, ExportAsOneFileWritesEveryRecordOfTheOrder) {
 }
 
 // "Abbruch", clicked while the export lets events run, ends the file at the next reporting point; no
-// further component is begun, and the query is given back all the same.
+// further component is begun, and the query is given back all the same. Clicked while the components are
+// being counted, it ends the export before any file.
 TEST_F(WindowTest, CancelDuringAnExport) {
-    for (const bool perComponent : {false, true}) {
-        SCOPED_TRACE(perComponent ? "per component" : "single file");
+    enum Moment { SingleFile, ComponentFile, Counting };
+    for (const Moment moment : {SingleFile, ComponentFile, Counting}) {
+        SCOPED_TRACE(moment);
+        const bool perComponent = moment != SingleFile;
         IniFile.reset();
         TFoExport& w = Open(StandardDb());
         SelectOrder(QStringLiteral("C300")); // component 5: 250 records, component 6: 10
         bool shielded = false;
-        // Runs inside the first pump of the export.
-        QTimer::singleShot(0, &w, [&] {
+        // Runs in the pumps of the export until the moment has come: the first pump of the file, or the
+        // first one of the count.
+        QTimer clicker;
+        clicker.setInterval(0);
+        QObject::connect(&clicker, &QTimer::timeout, &w, [&] {
+            if (moment == ComponentFile && w.EDBt->text().isEmpty()) return;
+            clicker.stop();
             shielded = w.Exporting() && !w.BtnExport->isEnabled() && !w.GridAuftraege->isEnabled() &&
                        !w.GridMessungen->isEnabled() && !w.DBNavigator1->isEnabled() &&
                        !w.Check_Datei_Pro_bauteil->isEnabled() && !w.AbbruchBtn->isHidden() &&
-                       !w.ProgressBar->isHidden();
+                       !w.ProgressBar->isHidden() && !w.Timer1->isActive();
             w.AbbruchBtn->click();
         });
-        const QString file = dir.filePath(QStringLiteral("cancel%1/Daten.csv").arg(perComponent));
+        clicker.start();
+        const QString file = dir.filePath(QStringLiteral("cancel%1/Daten.csv").arg(moment));
         QDir().mkpath(QFileInfo(file).path());
         ExportTo(file, perComponent);
         ASSERT_TRUE(boxes->boxes.empty());
         EXPECT_TRUE(shielded);
         EXPECT_TRUE(w.abbruch);
-        const QString written = perComponent ? dir.filePath(QStringLiteral("cancel1/Daten_05.csv")) : file;
-        EXPECT_EQ(ReadLines(written).size(), 1 + 100); // header and the records up to the first report
-        EXPECT_EQ(CsvFiles(QFileInfo(file).path()).size(), 1);
+        if (moment == Counting) {
+            EXPECT_TRUE(CsvFiles(QFileInfo(file).path()).isEmpty());
+        } else {
+            const QString written =
+                perComponent ? dir.filePath(QStringLiteral("cancel1/Daten_05.csv")) : file;
+            EXPECT_EQ(ReadLines(written).size(), 1 + 100); // header and the records up to the first report
+            EXPECT_EQ(CsvFiles(QFileInfo(file).path()).size(), 1);
+        }
         if (perComponent) {
             EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
         }
         EXPECT_TRUE(w.Messdaten->Active());
         EXPECT_EQ(w.Messdaten->RecordCount(), 260);
+        EXPECT_TRUE(w.Timer1->isActive());
         ExpectIdle();
         window.reset();
     }

@@ -320,6 +320,10 @@ TEST_F(CsvExport, ValueTextOfEveryKind) {
     exporter.ExportGrid();
     EXPECT_EQ(Output().substr(0, Output().find("\r\n")),
               "NAN,\"0,1\",05.03.2020 14:07:09,\"-12,345\",True,05.03.2020,");
+    // Any character of number text as the separator: number cells are tested too.
+    exporter.Separator = QStringLiteral("E");
+    exporter.ExportGrid();
+    EXPECT_NE(Output().find("\r\n\"1E308\"EEEEEE\r\n"), std::string::npos) << Output();
 }
 
 TEST_F(CsvExport, TextHandlerOnlyWithUseFieldGetText) {

@@ -390,7 +390,9 @@ TVariant TMemDataSet::RowFieldValue(int64_t row, int field) const {
 
 bool TMemDataSet::RowAppendAsciiText(int64_t row, int field, std::string& out,
                                      const TFormatSettings& fs) const {
-    return columns_[static_cast<size_t>(field)]->AppendAsciiText(static_cast<size_t>(row), out, fs);
+    const TMemColumn& column = *columns_[static_cast<size_t>(field)];
+    if (column.IsNull(static_cast<size_t>(row))) return true; // NULL has no text
+    return column.AppendAsciiText(static_cast<size_t>(row), out, fs);
 }
 
 void TMemDataSet::InternalInsertRow(const std::vector<TVariant>& values) {
