@@ -18,6 +18,29 @@ QString TField::AsString() const {
 }
 
 bool TField::AppendAsciiText(std::string& out, const TFormatSettings& fs) const {
+    if (packed_.kind != TPackedKind::None) {
+        if (const unsigned char* row = dataSet_.PackedCurrentRow()) {
+            if (row[packed_.nullByte] & packed_.nullMask) return true; // NULL has no text
+            const unsigned char* p = row + packed_.offset;
+            switch (packed_.kind) {
+            case TPackedKind::Int16:
+                AppendIntegerText(PackedLoad<int16_t>(p), out);
+                return true;
+            case TPackedKind::Int32:
+                AppendIntegerText(PackedLoad<int32_t>(p), out);
+                return true;
+            case TPackedKind::Int64:
+                AppendIntegerText(PackedLoad<int64_t>(p), out);
+                return true;
+            case TPackedKind::Single:
+                return AppendSingleText(PackedLoad<float>(p), out, fs);
+            case TPackedKind::Double:
+                return AppendFloatText(PackedLoad<double>(p), out, fs);
+            case TPackedKind::None:
+                break;
+            }
+        }
+    }
     return dataSet_.AppendFieldAsciiText(index_, out, fs);
 }
 
@@ -273,6 +296,10 @@ bool TDataSet::AppendFieldAsciiText(int field, std::string& out, const TFormatSe
     if (state_ == TDataSetState::dsBrowse && current_ >= 0)
         return RowAppendAsciiText(current_, field, out, fs);
     return AppendAsciiVarText(FieldValue(field), out, fs);
+}
+
+const unsigned char* TDataSet::PackedRow(int64_t) const {
+    return nullptr;
 }
 
 bool TDataSet::RowAppendAsciiText(int64_t row, int field, std::string& out, const TFormatSettings& fs) const {

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -87,6 +88,16 @@ public:
 
 class TDataSet;
 
+// Where a number field's value lies in a dataset's packed byte row (see TDataSet::PackedRow): fields read
+// such values inline, without a call into the dataset per value; a whole-table walk reads millions of them.
+enum class TPackedKind : unsigned char { None, Int16, Int32, Int64, Single, Double };
+struct TPackedField {
+    TPackedKind kind = TPackedKind::None; // None: the value is read through the dataset
+    unsigned char nullMask = 0;           // the NULL bit in row[nullByte]
+    uint16_t nullByte = 0;
+    uint32_t offset = 0; // of the value, stored unaligned in native byte order
+};
+
 class TField {
 public:
     TField(TDataSet& dataSet, int index, QString fieldName, TFieldType dataType, int size = 0);
@@ -121,11 +132,19 @@ public:
     QString DisplayText() const;
 
 private:
+    friend class TDataSet;
+    template <class T> T PackedLoad(const unsigned char* p) const {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+
     TDataSet& dataSet_;
     int index_;
     QString fieldName_;
     TFieldType dataType_;
     int size_;
+    TPackedField packed_;
 };
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
@@ -263,6 +282,10 @@ protected:
     virtual void InternalRefresh();
 
     TField& AddField(const QString& name, TFieldType type, int size = 0);
+    // Datasets whose records are packed byte rows describe their number fields and answer a row's bytes
+    // (valid until the rows are replaced or the dataset closes); the default has none.
+    static void SetPackedField(TField& field, const TPackedField& packed) { field.packed_ = packed; }
+    virtual const unsigned char* PackedRow(int64_t row) const;
     virtual std::unique_ptr<TField> CreateField(int index, const QString& name, TFieldType type, int size);
 
     // For concrete datasets whose rows were replaced under an open cursor (re-run, refresh, delete):
@@ -275,6 +298,18 @@ protected:
 
 private:
     friend class TDataSource;
+    friend class TField;
+    // The current record's packed row while browsing it (not under a TRowScope); null otherwise. Kept
+    // until the cursor moves or the rows are replaced (both change generation_ or current_).
+    const unsigned char* PackedCurrentRow() const {
+        if (readRow_ >= 0 || state_ != TDataSetState::dsBrowse || current_ < 0) return nullptr;
+        if (packedRowOf_ != current_ || packedGeneration_ != generation_) {
+            packedRow_ = PackedRow(current_);
+            packedRowOf_ = current_;
+            packedGeneration_ = generation_;
+        }
+        return packedRow_;
+    }
     void CheckActive() const;
     void CheckBrowseMode();
     void MoveTo(int64_t row);                  // row known to exist
@@ -295,6 +330,9 @@ private:
     bool activeWhenDisabled_ = false;
     uint64_t generation_ = 1;
     int64_t readRow_ = -1; // row of the innermost TRowScope; -1 = the current record
+    mutable const unsigned char* packedRow_ = nullptr;
+    mutable int64_t packedRowOf_ = -1;
+    mutable uint64_t packedGeneration_ = 0;
 };
 
 // Something that follows a data source: a grid, a navigator, a detail query, the record-count display.
@@ -330,9 +368,32 @@ private:
 };
 
 inline bool TField::IsNull() const {
+    if (packed_.kind != TPackedKind::None)
+        if (const unsigned char* row = dataSet_.PackedCurrentRow()) return row[packed_.nullByte] & packed_.nullMask;
     return dataSet_.FieldIsNull(index_);
 }
+
 inline TVariant TField::Value() const {
+    if (packed_.kind != TPackedKind::None) {
+        if (const unsigned char* row = dataSet_.PackedCurrentRow()) {
+            if (row[packed_.nullByte] & packed_.nullMask) return {};
+            const unsigned char* p = row + packed_.offset;
+            switch (packed_.kind) {
+            case TPackedKind::Int16:
+                return int64_t{PackedLoad<int16_t>(p)};
+            case TPackedKind::Int32:
+                return int64_t{PackedLoad<int32_t>(p)};
+            case TPackedKind::Int64:
+                return PackedLoad<int64_t>(p);
+            case TPackedKind::Single:
+                return PackedLoad<float>(p);
+            case TPackedKind::Double:
+                return PackedLoad<double>(p);
+            case TPackedKind::None:
+                break;
+            }
+        }
+    }
     return dataSet_.FieldValue(index_);
 }
 

@@ -170,6 +170,24 @@ unsigned PackLayout(std::vector<Column>& cols, unsigned varcharOffset) {
     return at;
 }
 
+// The kinds a field reads inline from a packed row: the numbers whose value is the stored value itself.
+TPackedKind PackedKindOf(Kind kind) {
+    switch (kind) {
+    case Kind::Int16:
+        return TPackedKind::Int16;
+    case Kind::Int32:
+        return TPackedKind::Int32;
+    case Kind::Int64:
+        return TPackedKind::Int64;
+    case Kind::Single:
+        return TPackedKind::Single;
+    case Kind::Double:
+        return TPackedKind::Double;
+    default:
+        return TPackedKind::None;
+    }
+}
+
 QString Quoted(const QString& name) {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
@@ -556,8 +574,18 @@ struct TFDQuery::Impl {
             q.Open();
             return;
         }
+        DescribePackedFields(); // the same fields over the new rows
         q.RowsReplaced(keepRow);
         if (afterOpen && q.AfterOpen) q.AfterOpen(q);
+    }
+
+    // Where the fields' number values lie in a packed row, for the fields' inline reads.
+    void DescribePackedFields() {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const Column& c = cols[i];
+            TPackedField packed{PackedKindOf(c.kind), c.nullMask, static_cast<uint16_t>(c.nullByte), c.packedValue};
+            TDataSet::SetPackedField(q.Fields(static_cast<int>(i)), packed);
+        }
     }
 
     // ---- master-detail
@@ -770,6 +798,11 @@ void TFDQuery::InternalOpen() {
     d.Execute();
     for (const Column& c : d.cols)
         AddField(c.name, c.fieldType, c.size);
+    d.DescribePackedFields();
+}
+
+const unsigned char* TFDQuery::PackedRow(int64_t row) const {
+    return impl_->rows.Row(row);
 }
 
 void TFDQuery::InternalClose() {

@@ -113,6 +113,7 @@ protected:
     void InternalClose() override;
     bool RowExists(int64_t row) override;
     int64_t FetchAllRows() override;
+    const unsigned char* PackedRow(int64_t row) const override;
     bool RowFieldIsNull(int64_t row, int field) const override;
     TVariant RowFieldValue(int64_t row, int field) const override;
     // Numbers, dates, times and ASCII text straight from the stored row; the rest through the value.

@@ -341,9 +341,18 @@ TEST(FbEmbedded, AsciiTextOfStoredValuesMatchesVarToStr) {
         for (; !q->Eof(); q->Next()) {
             for (int i = 0; i < q->FieldCount(); ++i) {
                 const TField& f = q->Fields(i);
-                const QString expected = VarToStr(f.Value(), fs);
-                std::string out = "x;";
                 const auto where = "row " + std::to_string(q->RecNo()) + " " + f.FieldName().toStdString();
+                // Fields read numbers inline from the current row; read through the query, under a row
+                // scope, the value must be the same.
+                TVariant stored;
+                {
+                    TDataSet::TRowScope scope(*q, q->RecNo() - 1);
+                    stored = f.Value();
+                }
+                EXPECT_EQ(f.Value(), stored) << where;
+                EXPECT_EQ(f.IsNull(), VarIsNull(stored)) << where;
+                const QString expected = VarToStr(stored, fs);
+                std::string out = "x;";
                 if (f.AppendAsciiText(out, fs)) {
                     EXPECT_EQ(out, "x;" + expected.toStdString()) << where;
                 } else {
