@@ -131,11 +131,13 @@ int main(int argc, char** argv) {
         // Warm the page cache once, then alternate and keep each side's best time.
         int64_t bareRows = 0, queryRows = 0, storeBytes = 0;
         int messageSize = 0;
-        Times bare, query, warm;
+        // The first walk takes its row-store blocks fresh from the system; later ones reuse them (the pool
+        // keeps the blocks of a closed query), as a re-run does in the window. The first is printed apart.
+        Times bare, query, warm, first;
         BareLoop(path, bareRows, warm);
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0; round < 7; ++round) {
             BareLoop(path, bareRows, bare);
-            QueryWalk(path, queryRows, storeBytes, messageSize, query);
+            QueryWalk(path, queryRows, storeBytes, messageSize, round == 0 ? first : query);
         }
         // The export as the window writes it: decimal comma, day.month.year.
         FormatSettings().ThousandSeparator = QChar(0);
@@ -160,6 +162,8 @@ int main(int argc, char** argv) {
                     query.cpu, query.wall);
         std::printf("time ratio       : %.3f CPU, %.3f wall (target <= 1.15)\n", ratio,
                     query.wall / bare.wall);
+        std::printf("first query walk : CPU %.3f s, ratio %.3f (row-store blocks fresh from the system)\n",
+                    first.cpu, first.cpu / bare.cpu);
         std::printf(
             "row store        : %.1f MB for %lld rows x %d bytes = %.1f MB, ratio %.3f (target <= 1.5)\n",
             storeBytes / 1e6, (long long)queryRows, messageSize, raw / 1e6, memRatio);
