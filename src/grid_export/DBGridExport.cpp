@@ -219,7 +219,8 @@ bool IsNumberField(const TField& field) {
 // "INF". When no character of the separator is one of these, a number cell cannot hold it.
 bool TDBGridCSVExport::NumberTextMayHoldSeparator() const {
     const QString numberChars = QStringLiteral("0123456789-EINAF") + FormatSettings().DecimalSeparator;
-    return std::any_of(Separator.cbegin(), Separator.cend(), [&](QChar c) { return numberChars.contains(c); });
+    return std::any_of(Separator.cbegin(), Separator.cend(),
+                       [&](QChar c) { return numberChars.contains(c); });
 }
 
 // One guarded unit: NULL test, reading, converting, quoting, appending. Nothing stays in out before the text

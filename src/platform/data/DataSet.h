@@ -369,7 +369,8 @@ private:
 
 inline bool TField::IsNull() const {
     if (packed_.kind != TPackedKind::None)
-        if (const unsigned char* row = dataSet_.PackedCurrentRow()) return row[packed_.nullByte] & packed_.nullMask;
+        if (const unsigned char* row = dataSet_.PackedCurrentRow())
+            return row[packed_.nullByte] & packed_.nullMask;
     return dataSet_.FieldIsNull(index_);
 }
 

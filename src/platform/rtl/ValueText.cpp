@@ -207,7 +207,8 @@ int Digits15(uint64_t n, char* p) {
     p[0] = static_cast<char>('0' + high);
 #if defined(__SSE2__)
     // One compare for all 15 digits: the last digit that is not '0' ends them (p[0] is never '0').
-    const __m128i zeros = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    const __m128i zeros =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
     return std::bit_width(~static_cast<unsigned>(_mm_movemask_epi8(zeros)) & 0x7FFFu);
 #else
     int length = 15;

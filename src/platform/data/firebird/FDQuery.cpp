@@ -583,7 +583,8 @@ struct TFDQuery::Impl {
     void DescribePackedFields() {
         for (size_t i = 0; i < cols.size(); ++i) {
             const Column& c = cols[i];
-            TPackedField packed{PackedKindOf(c.kind), c.nullMask, static_cast<uint16_t>(c.nullByte), c.packedValue};
+            TPackedField packed{PackedKindOf(c.kind), c.nullMask, static_cast<uint16_t>(c.nullByte),
+                                c.packedValue};
             TDataSet::SetPackedField(q.Fields(static_cast<int>(i)), packed);
         }
     }

@@ -1,5 +1,6 @@
 #include "RowStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <new>

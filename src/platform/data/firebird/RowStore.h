@@ -2,10 +2,8 @@
 // Fetched rows, packed (see the query for the row layout) and appended to 2 MB chunks without padding; an
 // index gives each row's start. One allocation per chunk or index block, none per row or value, and nothing
 // is ever copied or given back while rows come in.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace qrt::fb {
