@@ -37,9 +37,9 @@ enum class Kind : unsigned char {
 };
 // How a fetched value is packed: an 8-byte move (the next value's move overwrites the excess), the exact
 // bytes, or a VARCHAR's length and bytes.
+enum class PackKind : unsigned char { Move8, Exact, VarChar };
 // Bytes past the end of a fetched message and of a row's reserved room, so that Pack moves whole blocks.
 constexpr unsigned kPackSlack = 16;
-enum class PackKind : unsigned char { Move8, Exact, VarChar };
 
 struct Column {
     QString name;     // output name (alias)
