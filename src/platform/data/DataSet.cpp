@@ -21,27 +21,32 @@ bool TField::AppendAsciiText(std::string& out, const TFormatSettings& fs) const 
     if (packed_.kind != TPackedKind::None) {
         if (const unsigned char* row = dataSet_.PackedCurrentRow()) {
             if (row[packed_.nullByte] & packed_.nullMask) return true; // NULL has no text
-            const unsigned char* p = row + packed_.offset;
-            switch (packed_.kind) {
-            case TPackedKind::Int16:
-                AppendIntegerText(PackedLoad<int16_t>(p), out);
-                return true;
-            case TPackedKind::Int32:
-                AppendIntegerText(PackedLoad<int32_t>(p), out);
-                return true;
-            case TPackedKind::Int64:
-                AppendIntegerText(PackedLoad<int64_t>(p), out);
-                return true;
-            case TPackedKind::Single:
-                return AppendSingleText(PackedLoad<float>(p), out, fs);
-            case TPackedKind::Double:
-                return AppendFloatText(PackedLoad<double>(p), out, fs);
-            case TPackedKind::None:
-                break;
-            }
+            return AppendPackedNumberText(packed_.kind, row + packed_.offset, out, fs);
         }
     }
     return dataSet_.AppendFieldAsciiText(index_, out, fs);
+}
+
+bool AppendPackedNumberText(TPackedKind kind, const unsigned char* p, std::string& out,
+                            const TFormatSettings& fs) {
+    switch (kind) {
+    case TPackedKind::Int16:
+        AppendIntegerText(LoadPacked<int16_t>(p), out);
+        return true;
+    case TPackedKind::Int32:
+        AppendIntegerText(LoadPacked<int32_t>(p), out);
+        return true;
+    case TPackedKind::Int64:
+        AppendIntegerText(LoadPacked<int64_t>(p), out);
+        return true;
+    case TPackedKind::Single:
+        return AppendSingleText(LoadPacked<float>(p), out, fs);
+    case TPackedKind::Double:
+        return AppendFloatText(LoadPacked<double>(p), out, fs);
+    case TPackedKind::None:
+        break;
+    }
+    return true;
 }
 
 int TField::AsInteger() const {

@@ -98,6 +98,34 @@ struct TPackedField {
     uint32_t offset = 0; // of the value, stored unaligned in native byte order
 };
 
+template <class T> T LoadPacked(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The value of a number of the given kind (not None) stored at p.
+inline TVariant PackedNumberValue(TPackedKind kind, const unsigned char* p) {
+    switch (kind) {
+    case TPackedKind::Int16:
+        return int64_t{LoadPacked<int16_t>(p)};
+    case TPackedKind::Int32:
+        return int64_t{LoadPacked<int32_t>(p)};
+    case TPackedKind::Int64:
+        return LoadPacked<int64_t>(p);
+    case TPackedKind::Single:
+        return LoadPacked<float>(p);
+    case TPackedKind::Double:
+        return LoadPacked<double>(p);
+    case TPackedKind::None:
+        break;
+    }
+    return {};
+}
+// Its value text, as TField::AppendAsciiText gives it.
+bool AppendPackedNumberText(TPackedKind kind, const unsigned char* p, std::string& out,
+                            const TFormatSettings& fs);
+
 class TField {
 public:
     TField(TDataSet& dataSet, int index, QString fieldName, TFieldType dataType, int size = 0);
@@ -133,11 +161,6 @@ public:
 
 private:
     friend class TDataSet;
-    template <class T> T PackedLoad(const unsigned char* p) const {
-        T v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
 
     TDataSet& dataSet_;
     int index_;
@@ -378,21 +401,7 @@ inline TVariant TField::Value() const {
     if (packed_.kind != TPackedKind::None) {
         if (const unsigned char* row = dataSet_.PackedCurrentRow()) {
             if (row[packed_.nullByte] & packed_.nullMask) return {};
-            const unsigned char* p = row + packed_.offset;
-            switch (packed_.kind) {
-            case TPackedKind::Int16:
-                return int64_t{PackedLoad<int16_t>(p)};
-            case TPackedKind::Int32:
-                return int64_t{PackedLoad<int32_t>(p)};
-            case TPackedKind::Int64:
-                return PackedLoad<int64_t>(p);
-            case TPackedKind::Single:
-                return PackedLoad<float>(p);
-            case TPackedKind::Double:
-                return PackedLoad<double>(p);
-            case TPackedKind::None:
-                break;
-            }
+            return PackedNumberValue(packed_.kind, row + packed_.offset);
         }
     }
     return dataSet_.FieldValue(index_);

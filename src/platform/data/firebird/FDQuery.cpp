@@ -51,6 +51,7 @@ struct Column {
     unsigned nullByte = 0, packedValue = 0, packedSize = 0;
     unsigned char nullMask = 0;
     Kind kind = Kind::Other;
+    TPackedKind number = TPackedKind::None; // a number read as stored: shared with the fields' inline reads
     PackKind packKind = PackKind::Exact;
     int scale = 0;
     TFieldType fieldType = TFieldType::ftUnknown;
@@ -147,29 +148,6 @@ Kind KindOf(const Column& c) {
     }
 }
 
-// A packed row: a bitmap of the NULL values, then every value with its own size and no padding (values are
-// read with memcpy), then the bytes of the VARCHAR values. Answers the size of the fixed part.
-// varcharOffset: bytes of a VARCHAR's offset, 2 when every row fits in 64 KB, else 4.
-unsigned PackLayout(std::vector<Column>& cols, unsigned varcharOffset) {
-    unsigned at = unsigned(cols.size() + 7) / 8;
-    for (unsigned i = 0; i < cols.size(); ++i) {
-        Column& c = cols[i];
-        c.nullByte = i / 8;
-        c.nullMask = static_cast<unsigned char>(1u << (i % 8));
-        c.kind = KindOf(c);
-        c.packedSize = c.type == SQL_VARYING ? varcharOffset : c.type == SQL_BLOB ? 8 : c.length;
-        c.packedValue = at;
-        at += c.packedSize;
-    }
-    // Fixed values of up to 8 bytes move as 8 bytes: what a move writes past its value is overwritten by the
-    // next value, the VARCHAR bytes packed after them, or the next row (the store reserves the room).
-    for (Column& c : cols)
-        c.packKind = c.type == SQL_VARYING ? PackKind::VarChar
-                     : c.packedSize <= 8   ? PackKind::Move8
-                                           : PackKind::Exact;
-    return at;
-}
-
 // The kinds a field reads inline from a packed row: the numbers whose value is the stored value itself.
 TPackedKind PackedKindOf(Kind kind) {
     switch (kind) {
@@ -188,22 +166,40 @@ TPackedKind PackedKindOf(Kind kind) {
     }
 }
 
-QString Quoted(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+// A packed row: a bitmap of the NULL values, then every value with its own size and no padding (values are
+// read with memcpy), then the bytes of the VARCHAR values. Answers the size of the fixed part.
+// varcharOffset: bytes of a VARCHAR's offset, 2 when every row fits in 64 KB, else 4.
+unsigned PackLayout(std::vector<Column>& cols, unsigned varcharOffset) {
+    unsigned at = unsigned(cols.size() + 7) / 8;
+    for (unsigned i = 0; i < cols.size(); ++i) {
+        Column& c = cols[i];
+        c.nullByte = i / 8;
+        c.nullMask = static_cast<unsigned char>(1u << (i % 8));
+        c.kind = KindOf(c);
+        c.number = PackedKindOf(c.kind);
+        c.packedSize = c.type == SQL_VARYING ? varcharOffset : c.type == SQL_BLOB ? 8 : c.length;
+        c.packedValue = at;
+        at += c.packedSize;
+    }
+    // Fixed values of up to 8 bytes move as 8 bytes: what a move writes past its value is overwritten by the
+    // next value, the VARCHAR bytes packed after them, or the next row (the store reserves the room).
+    for (Column& c : cols)
+        c.packKind = c.type == SQL_VARYING ? PackKind::VarChar
+                     : c.packedSize <= 8   ? PackKind::Move8
+                                           : PackKind::Exact;
+    return at;
 }
 
-template <class T> T Load(const unsigned char* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+QString Quoted(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 // The text bytes of a CHAR or VARCHAR value in a packed row; CHAR loses its trailing blanks.
 std::pair<const char*, size_t> TextBytes(const Column& c, const unsigned char* row) {
     const unsigned char* p = row + c.packedValue;
     if (c.type == SQL_VARYING) {
-        p = row + (c.packedSize == 2 ? Load<uint16_t>(p) : Load<uint32_t>(p));
-        return {reinterpret_cast<const char*>(p + 2), Load<uint16_t>(p)};
+        p = row + (c.packedSize == 2 ? LoadPacked<uint16_t>(p) : LoadPacked<uint32_t>(p));
+        return {reinterpret_cast<const char*>(p + 2), LoadPacked<uint16_t>(p)};
     }
     size_t n = c.length;
     while (n > 0 && p[n - 1] == ' ')
@@ -376,7 +372,7 @@ struct TFDQuery::Impl {
         unsigned char* row = rows.Reserve(fixedLength + messageLength + kPackSlack);
         unsigned bits = 0;
         for (size_t i = 0; i < cols.size(); ++i) {
-            bits |= unsigned(Load<int16_t>(msg + cols[i].nullOffset) != 0) << (i % 8);
+            bits |= unsigned(LoadPacked<int16_t>(msg + cols[i].nullOffset) != 0) << (i % 8);
             if (i % 8 == 7 || i + 1 == cols.size()) {
                 row[i / 8] = static_cast<unsigned char>(bits);
                 bits = 0;
@@ -388,10 +384,10 @@ struct TFDQuery::Impl {
             std::memcpy(row + m.to, msg + m.from, m.size);
         unsigned tail = fixedLength;
         for (const Column* c : varchars) {
-            if (Load<int16_t>(msg + c->nullOffset)) continue;
+            if (LoadPacked<int16_t>(msg + c->nullOffset)) continue;
             const unsigned char* from = msg + c->offset;
             unsigned char* to = row + c->packedValue;
-            const unsigned bytes = 2u + Load<uint16_t>(from);
+            const unsigned bytes = 2u + LoadPacked<uint16_t>(from);
             if (c->packedSize == 2) {
                 const auto at = static_cast<uint16_t>(tail);
                 std::memcpy(to, &at, 2);
@@ -426,8 +422,8 @@ struct TFDQuery::Impl {
         fb::Status st(Client());
         for (int i : blobCols) {
             const Column& c = cols[i];
-            if (Load<int16_t>(slot + c.nullOffset)) continue;
-            ISC_QUAD id = Load<ISC_QUAD>(slot + c.offset);
+            if (LoadPacked<int16_t>(slot + c.nullOffset)) continue;
+            ISC_QUAD id = LoadPacked<ISC_QUAD>(slot + c.offset);
             Ref<IBlob> blob(Conn().att->openBlob(&st, tra, &id, 0, nullptr));
             QByteArray data;
             char buffer[32768];
@@ -465,31 +461,27 @@ struct TFDQuery::Impl {
         const unsigned char* base = rows.Row(row);
         if (base[c.nullByte] & c.nullMask) return {};
         const unsigned char* p = base + c.packedValue;
+        if (c.number != TPackedKind::None) return PackedNumberValue(c.number, p);
         switch (c.kind) {
-        case Kind::Int16:
-            return int64_t{Load<int16_t>(p)};
-        case Kind::Int32:
-            return int64_t{Load<int32_t>(p)};
-        case Kind::Int64:
-            return Load<int64_t>(p);
         case Kind::Bcd16:
-            return TBcd{Load<int16_t>(p), -c.scale};
+            return TBcd{LoadPacked<int16_t>(p), -c.scale};
         case Kind::Bcd32:
-            return TBcd{Load<int32_t>(p), -c.scale};
+            return TBcd{LoadPacked<int32_t>(p), -c.scale};
         case Kind::Bcd64:
-            return TBcd{Load<int64_t>(p), -c.scale};
-        case Kind::Single:
-            return Load<float>(p);
-        case Kind::Double:
-            return Load<double>(p);
+            return TBcd{LoadPacked<int64_t>(p), -c.scale};
         case Kind::Date:
-            return Date(Load<int32_t>(p));
+            return Date(LoadPacked<int32_t>(p));
         case Kind::Time:
-            return fb::DecodeTime(Load<uint32_t>(p));
+            return fb::DecodeTime(LoadPacked<uint32_t>(p));
         case Kind::TimeStamp:
-            return TSqlTimeStamp{Date(Load<int32_t>(p)), fb::DecodeTime(Load<uint32_t>(p + 4))};
+            return TSqlTimeStamp{Date(LoadPacked<int32_t>(p)), fb::DecodeTime(LoadPacked<uint32_t>(p + 4))};
         case Kind::Boolean:
             return *p != 0;
+        case Kind::Int16: // numbers: read above
+        case Kind::Int32:
+        case Kind::Int64:
+        case Kind::Single:
+        case Kind::Double:
         case Kind::Char:
         case Kind::VarChar:
         case Kind::Blob:
@@ -509,7 +501,7 @@ struct TFDQuery::Impl {
             return fb::DecodeText(text, size, c.charSet);
         }
         if (c.kind == Kind::Blob) {
-            const QByteArray& data = blobs[size_t(Load<uint64_t>(p))];
+            const QByteArray& data = blobs[size_t(LoadPacked<uint64_t>(p))];
             if (c.subType != 1) return data;
             if (data.isEmpty() && empty2Null) return {};
             return fb::DecodeText(data.constData(), size_t(data.size()), c.charSet);
@@ -523,7 +515,7 @@ struct TFDQuery::Impl {
         const Column& c = cols[field];
         if (c.type == SQL_TEXT || c.type == SQL_VARYING) return TextBytes(c, rows.Row(row)).second == 0;
         if (c.type == SQL_BLOB && c.subType == 1)
-            return blobs[size_t(Load<uint64_t>(rows.Row(row) + c.packedValue))].isEmpty();
+            return blobs[size_t(LoadPacked<uint64_t>(rows.Row(row) + c.packedValue))].isEmpty();
         return false;
     }
 
@@ -583,8 +575,7 @@ struct TFDQuery::Impl {
     void DescribePackedFields() {
         for (size_t i = 0; i < cols.size(); ++i) {
             const Column& c = cols[i];
-            TPackedField packed{PackedKindOf(c.kind), c.nullMask, static_cast<uint16_t>(c.nullByte),
-                                c.packedValue};
+            TPackedField packed{c.number, c.nullMask, static_cast<uint16_t>(c.nullByte), c.packedValue};
             TDataSet::SetPackedField(q.Fields(static_cast<int>(i)), packed);
         }
     }
@@ -666,7 +657,7 @@ struct TFDQuery::Impl {
         if (found) {
             const unsigned char* p = buffer.data() + outMeta->getOffset(&st, 0);
             *out = outMeta->getType(&st, 0) == SQL_VARYING
-                       ? QByteArray(reinterpret_cast<const char*>(p + 2), Load<uint16_t>(p))
+                       ? QByteArray(reinterpret_cast<const char*>(p + 2), LoadPacked<uint16_t>(p))
                        : QByteArray(reinterpret_cast<const char*>(p), int(outMeta->getLength(&st, 0)));
         }
         rs->close(&st);
@@ -845,33 +836,21 @@ bool TFDQuery::RowAppendAsciiText(int64_t row, int field, std::string& out, cons
     const unsigned char* base = d.rows.Row(row);
     if (base[c.nullByte] & c.nullMask) return true; // NULL has no text
     const unsigned char* p = base + c.packedValue;
+    if (c.number != TPackedKind::None) return AppendPackedNumberText(c.number, p, out, fs);
     switch (c.kind) {
-    case Kind::Int16:
-        AppendIntegerText(Load<int16_t>(p), out);
-        return true;
-    case Kind::Int32:
-        AppendIntegerText(Load<int32_t>(p), out);
-        return true;
-    case Kind::Int64:
-        AppendIntegerText(Load<int64_t>(p), out);
-        return true;
     case Kind::Bcd16:
-        return AppendBcdText(TBcd{Load<int16_t>(p), -c.scale}, out, fs);
+        return AppendBcdText(TBcd{LoadPacked<int16_t>(p), -c.scale}, out, fs);
     case Kind::Bcd32:
-        return AppendBcdText(TBcd{Load<int32_t>(p), -c.scale}, out, fs);
+        return AppendBcdText(TBcd{LoadPacked<int32_t>(p), -c.scale}, out, fs);
     case Kind::Bcd64:
-        return AppendBcdText(TBcd{Load<int64_t>(p), -c.scale}, out, fs);
-    case Kind::Single:
-        return AppendSingleText(Load<float>(p), out, fs);
-    case Kind::Double:
-        return AppendFloatText(Load<double>(p), out, fs);
+        return AppendBcdText(TBcd{LoadPacked<int64_t>(p), -c.scale}, out, fs);
     case Kind::Date:
-        return AppendDateText(d.Date(Load<int32_t>(p)), out, fs);
+        return AppendDateText(d.Date(LoadPacked<int32_t>(p)), out, fs);
     case Kind::Time:
-        return AppendTimeText(fb::DecodeTime(Load<uint32_t>(p)), out, fs);
+        return AppendTimeText(fb::DecodeTime(LoadPacked<uint32_t>(p)), out, fs);
     case Kind::TimeStamp:
-        return AppendTimeStampText({d.Date(Load<int32_t>(p)), fb::DecodeTime(Load<uint32_t>(p + 4))}, out,
-                                   fs);
+        return AppendTimeStampText(
+            {d.Date(LoadPacked<int32_t>(p)), fb::DecodeTime(LoadPacked<uint32_t>(p + 4))}, out, fs);
     case Kind::Char:
     case Kind::VarChar: {
         if (!fb::IsAsciiCompatible(c.charSet)) break;
@@ -880,6 +859,11 @@ bool TFDQuery::RowAppendAsciiText(int64_t row, int field, std::string& out, cons
         out.append(text, size); // an empty text is NULL or empty: no text either way
         return true;
     }
+    case Kind::Int16: // numbers: written above
+    case Kind::Int32:
+    case Kind::Int64:
+    case Kind::Single:
+    case Kind::Double:
     case Kind::Boolean:
     case Kind::Blob:
     case Kind::Other:
