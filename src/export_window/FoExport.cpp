@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace qrt {
 
@@ -311,6 +312,15 @@ void TFoExport::closeEvent(QCloseEvent* event) {
         QWidget::closeEvent(event);
 }
 
+void TFoExport::RequestClose() {
+    if (!exporting_) {
+        close();
+        return;
+    }
+    abbruch = true;
+    closeAfterExport_ = true;
+}
+
 void TFoExport::SetExportShield(bool exporting) {
     exporting_ = exporting;
     for (QWidget* control : std::array<QWidget*, 5>{GridAuftraege, GridMessungen, DBNavigator1,
@@ -347,6 +357,9 @@ void TFoExport::BtnExportClick() {
             w.ProgressBar->setValue(0);
             QDir::setCurrent(w.currentdir);
             w.SetExportShield(false);
+            // After the click's handler has returned, so the window goes as after any other click.
+            if (std::exchange(w.closeAfterExport_, false))
+                QMetaObject::invokeMethod(&w, &QWidget::close, Qt::QueuedConnection);
         }
     } finalGuard{*this};
     SetExportShield(true);

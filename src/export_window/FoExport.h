@@ -77,6 +77,9 @@ public:
 
     // True from the moment the export's progress controls are shown until its final guard ran.
     bool Exporting() const { return exporting_; }
+    // Closes the window as its close button does; a running export is first stopped as "Abbruch" stops it,
+    // and the window closes once the export's final guard has run.
+    void RequestClose();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +96,7 @@ private:
     void RestoreMeasurements(bool perComponent);
 
     bool exporting_ = false;
+    bool closeAfterExport_ = false;
     bool tickReporting_ = false; // a tick's failure is being reported
 };
 

@@ -1,25 +1,27 @@
 // Program entry: the start-up sequence, the main window, the message loop, the closing step.
 #include "export_window/FoExport.h"
+#include "platform/data/firebird/FireDAC.h"
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/StopSignals.h"
 #include "platform/ui/ErrorReport.h"
 #include "platform/ui/QtMessageBox.h"
 #include "startup/MyInit.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QScreen>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <memory>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
 void InstallApplicationServices() {
-    // QRT_MESSAGE_BOXES_TO_STDERR (tests only): leave the default handler in place, which writes every box
-    // to stderr and answers it with its first button, so a test can watch the boxes of a real process.
-    if (qEnvironmentVariableIsEmpty("QRT_MESSAGE_BOXES_TO_STDERR")) qrt::InstallQtMessageBoxes();
+    // QRT_MESSAGE_BOXES_TO_STDERR (tests only): "1" leaves the default handler in place, which writes every
+    // box to stderr and answers it with its first button, so a test can watch the boxes of a real process;
+    // "show" writes each box to stderr and then shows it as usual, so a test knows that a box is open.
+    const QByteArray testBoxes = qgetenv("QRT_MESSAGE_BOXES_TO_STDERR");
+    if (testBoxes.isEmpty() || testBoxes == "show") qrt::InstallQtMessageBoxes(testBoxes == "show");
     qrt::SetWorkAreaProvider([] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry().size() : QSize(0, 0);
@@ -27,21 +29,16 @@ void InstallApplicationServices() {
     qrt::SetProcessMessagesHook([] { QCoreApplication::processEvents(); });
 }
 
-// SIGTERM (logout, service stop) ends the message loop normally, so the closing step runs.
-int gTermPipe[2] = {-1, -1};
+QPointer<qrt::TFoExport> gWindow;
 
-void QuitOnSigterm(QCoreApplication& app) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gTermPipe) != 0) return;
-    auto* notifier = new QSocketNotifier(gTermPipe[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    struct sigaction action {};
-    action.sa_handler = [](int) {
-        const char byte = 1;
-        [[maybe_unused]] const auto written = ::write(gTermPipe[0], &byte, 1);
-    };
-    ::sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+// A stop signal closes the program as the window's close button does, from whatever state it is in: every
+// open box or dialog is answered as cancelled (and no new one opens, see StopRequested), and the window
+// closes, after a running export has stopped as "Abbruch" stops it. Before the window exists the start-up
+// code asks StopRequested itself.
+void StopOnSignal() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
+    if (gWindow) gWindow->RequestClose();
 }
 
 // The top-level report of an error that escaped every guard; it ends the process.
@@ -51,23 +48,39 @@ int ReportFatalError(const QString& message) {
     return 1;
 }
 
+// Runs the window until it closes. Destroying it detaches the database; the client libraries are shut down
+// after it, so the embedded engine has let go of the database before the single-instance marker goes.
+int RunWindow(QApplication& app) {
+    int exitCode = 0;
+    {
+        // Its creation reports its own failure and keeps the window (with empty grids).
+        const auto window = std::make_unique<qrt::TFoExport>();
+        gWindow = window.get();
+        if (!qrt::StopRequested()) {
+            window->show();
+            exitCode = app.exec();
+        }
+    }
+    qrt::ShutdownDatabaseClients();
+    return exitCode;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     const int paramCount = argc - 1; // before QApplication takes its own options out
+    // Before any thread exists, so that every thread inherits the blocked stop signals.
+    qrt::BlockStopSignals();
     // Reports an exception that escapes an event handler and lets the event loop go on.
     qrt::TApplication app(argc, argv);
     InstallApplicationServices();
-    QuitOnSigterm(app);
+    qrt::WatchStopSignals(&app, [](int) { StopOnSignal(); });
     try {
-        if (qrt::MyInitStartup(paramCount) == qrt::TStartupResult::EndProcess) {
+        if (qrt::MyInitStartup(paramCount) == qrt::TStartupResult::EndProcess || qrt::StopRequested()) {
             qrt::MyInitClose();
             return 0;
         }
-        // Its creation reports its own failure and keeps the window (with empty grids).
-        const auto window = std::make_unique<qrt::TFoExport>();
-        window->show();
-        const int exitCode = app.exec();
+        const int exitCode = RunWindow(app);
         qrt::MyInitClose();
         return exitCode;
     } catch (const std::exception& error) {

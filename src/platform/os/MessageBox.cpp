@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "StopSignals.h"
+
 #include <cstdio>
 
 namespace qrt {
@@ -30,6 +32,8 @@ TModalResult ResultOf(TMsgDlgBtn button) {
 } // namespace
 
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons) {
+    // The program is closing on a stop signal: nobody is there to answer.
+    if (StopRequested()) return TModalResult::mrNone;
     if (Handler()) return Handler()(text, type, buttons);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     return buttons.empty() ? TModalResult::mrNone : ResultOf(buttons.front());

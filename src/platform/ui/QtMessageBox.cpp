@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace qrt {
 
@@ -56,8 +57,16 @@ TModalResult ShowBox(const QString& text, TMsgDlgType type, const TMsgDlgButtons
 
 } // namespace
 
-void InstallQtMessageBoxes() {
-    SetMessageBoxHandler(ShowBox);
+void InstallQtMessageBoxes(bool echoToStderr) {
+    if (!echoToStderr) {
+        SetMessageBoxHandler(ShowBox);
+        return;
+    }
+    SetMessageBoxHandler([](const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        return ShowBox(text, type, buttons);
+    });
 }
 
 } // namespace qrt

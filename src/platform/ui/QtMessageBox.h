@@ -2,7 +2,8 @@
 
 namespace qrt {
 
-// Routes every MessageDlg of the program to a modal QMessageBox. Needs a QApplication.
-void InstallQtMessageBoxes();
+// Routes every MessageDlg of the program to a modal QMessageBox. Needs a QApplication. echoToStderr (tests
+// only) writes each box's text to stderr before it is shown.
+void InstallQtMessageBoxes(bool echoToStderr = false);
 
 } // namespace qrt

@@ -1,5 +1,7 @@
 #include "SaveDialog.h"
 
+#include "platform/os/StopSignals.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +21,7 @@ TSaveDialogHandler SetSaveDialogHandler(TSaveDialogHandler handler) {
 }
 
 bool TSaveDialog::Execute() {
+    if (StopRequested()) return false; // the program is closing: nobody is there to answer
     if (Handler()) return Handler()(*this);
     QFileDialog dialog(parent_, Title, InitialDir);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);

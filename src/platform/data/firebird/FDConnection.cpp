@@ -17,6 +17,10 @@ void TFDPhysFBDriverLink::Release() {
     loaded_.reset();
 }
 
+void ShutdownDatabaseClients() {
+    fb::ShutdownClients();
+}
+
 // ---------------------------------------------------------------- transactions
 
 ITransaction* StartTransaction(fb::Client& client, IAttachment* att, const std::string& tpb) {

@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
 #include <ibase.h>
@@ -32,7 +33,26 @@ void KeepShutdownForTheProgram(void* handle) {
     registerCallback(status, DeclineShutdownOnSignal, fb_shut_confirmation, nullptr);
 }
 
+// Every library loaded so far (each once), for the shutdown at the end of the process.
+std::vector<void*>& LoadedLibraries() {
+    static std::vector<void*> libraries;
+    return libraries;
+}
+
+void RememberLoaded(void* handle) {
+    auto& libraries = LoadedLibraries();
+    if (std::find(libraries.begin(), libraries.end(), handle) == libraries.end()) libraries.push_back(handle);
+}
+
 } // namespace
+
+void ShutdownClients() {
+    using Shutdown = int (*)(unsigned int timeout, const int reason);
+    for (void* handle : LoadedLibraries())
+        if (auto shutdown = reinterpret_cast<Shutdown>(dlsym(handle, "fb_shutdown")))
+            shutdown(kShutdownTimeoutMs, fb_shutrsn_app_stopped);
+    LoadedLibraries().clear();
+}
 
 std::shared_ptr<Client> LoadClient(const QString& path) {
     const QString name = path.isEmpty() ? kDefaultClientLibrary : path;
@@ -53,6 +73,7 @@ std::shared_ptr<Client> LoadClient(const QString& path) {
                 .arg(name));
     }
     KeepShutdownForTheProgram(handle);
+    RememberLoaded(handle);
     auto client = std::make_shared<Client>();
     client->path = name;
     client->handle = handle;

@@ -26,6 +26,11 @@ struct Client {
 // Loads the library at path (empty = the default client); raises EDatabaseError naming the path.
 std::shared_ptr<Client> LoadClient(const QString& path);
 
+// Shuts down every client library loaded so far: its engine (the embedded one closes its database files and
+// locks) and its threads. Only after every attachment has been detached; no library can be used after it.
+void ShutdownClients();
+constexpr unsigned kShutdownTimeoutMs = 1500;
+
 // A Firebird failure turned into the layer's error; connectionLost tells a broken link to the server.
 class FbError : public EDatabaseError {
 public:

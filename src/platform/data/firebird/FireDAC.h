@@ -40,6 +40,11 @@ public:
     void Clear() { *this = TFDConnectionParams{}; }
 };
 
+// The last database step of a process, after every connection has been destroyed: shuts the loaded client
+// libraries down (the embedded engine gives up its database files and lock files), so nothing of this
+// process can block the next one.
+void ShutdownDatabaseClients();
+
 class TFDConnection {
 public:
     TFDConnection();
