@@ -11,15 +11,22 @@
 #include <QDialog>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
 
+// QRT_MESSAGE_BOXES_TO_STDERR (tests only): "1" leaves the default box handler in place, which writes every
+// box to stderr and answers it with its first button, so a test can watch the boxes of a real process;
+// "show" writes each box to stderr and then shows it as usual, so a test knows that a box is open. In both
+// modes the program also writes "QRT window shown" once its window is up and the event loop runs.
+bool TestMode() {
+    return !qEnvironmentVariableIsEmpty("QRT_MESSAGE_BOXES_TO_STDERR");
+}
+
 void InstallApplicationServices() {
-    // QRT_MESSAGE_BOXES_TO_STDERR (tests only): "1" leaves the default handler in place, which writes every
-    // box to stderr and answers it with its first button, so a test can watch the boxes of a real process;
-    // "show" writes each box to stderr and then shows it as usual, so a test knows that a box is open.
     const QByteArray testBoxes = qgetenv("QRT_MESSAGE_BOXES_TO_STDERR");
     if (testBoxes.isEmpty() || testBoxes == "show") qrt::InstallQtMessageBoxes(testBoxes == "show");
     qrt::SetWorkAreaProvider([] {
@@ -58,6 +65,11 @@ int RunWindow(QApplication& app) {
         gWindow = window.get();
         if (!qrt::StopRequested()) {
             window->show();
+            if (TestMode())
+                QTimer::singleShot(0, [] {
+                    std::fputs("QRT window shown\n", stderr);
+                    std::fflush(stderr);
+                });
             exitCode = app.exec();
         }
     }

@@ -1,0 +1,99 @@
+// Stopping the real qrtexport executable by a signal while its embedded demo database is open, or while a box
+// is open: it must end by itself, quickly and with exit code 0, and leave nothing that blocks the next start.
+#include "ProgramProcess.h"
+#include "support/TestFiles.h"
+
+#include <csignal>
+
+using namespace qrt::test;
+
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    // One demo database for the whole suite: making it takes seconds.
+    static void SetUpTestSuite() {
+        demo = new QTemporaryDir;
+        QProcess maker;
+        maker.start(MAKE_DEMO_DB_PATH, {demo->path()});
+        ASSERT_TRUE(maker.waitForFinished(120000)) << "make-demo-db did not end";
+        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    }
+    static void TearDownTestSuite() {
+        delete demo;
+        demo = nullptr;
+    }
+    static QString DemoDatabase() { return demo->path() + "/Data/DB_QRTAK.FDB"; }
+
+    QTemporaryDir root;
+    QString work = root.path() + "/work";
+    ProgramProcesses programs{root.path()};
+
+    void UseDatabase(const QString& database) {
+        Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    }
+
+    // The program has its window up and holds the database file open.
+    static bool HoldsDatabaseOpen(QProcess& process, const QString& database) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == database) return true;
+        return false;
+    }
+
+    static void ExpectEndsByItselfWithin5s(QProcess& process) {
+        ASSERT_TRUE(process.waitForFinished(5000)) << "still running 5 s after the signal";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+
+    // A new start comes up with its window (not refused, not blocked by the stopped one), then closes.
+    void ExpectNextStartComesUp() {
+        QProcess& next = programs.Launch(work);
+        StderrLog log(next);
+        ASSERT_TRUE(WaitFor([&] {
+            return log.Contains(kWindowShown) || next.state() == QProcess::NotRunning;
+        })) << log.Text().toStdString();
+        EXPECT_TRUE(log.Contains(kWindowShown)) << log.Text().toStdString();
+        EXPECT_FALSE(log.Contains("läuft bereits"));
+        next.terminate();
+        ExpectEndsByItselfWithin5s(next);
+    }
+
+    static QTemporaryDir* demo;
+};
+
+QTemporaryDir* LifecycleTest::demo = nullptr;
+
+} // namespace
+
+TEST_F(LifecycleTest, StopSignalWithDatabaseOpenEndsTheProgramAndTheNextStartComesUp) {
+    UseDatabase(DemoDatabase());
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        QProcess& program = programs.Launch(work);
+        StderrLog log(program);
+        ASSERT_TRUE(WaitFor([&] { return log.Contains(kWindowShown); })) << log.Text().toStdString();
+        ASSERT_TRUE(HoldsDatabaseOpen(program, DemoDatabase()));
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signalNumber), 0);
+        ExpectEndsByItselfWithin5s(program);
+        EXPECT_FALSE(log.Contains("Fehler")) << log.Text().toStdString();
+        ExpectNextStartComesUp();
+    }
+}
+
+TEST_F(LifecycleTest, StopSignalWhileTheConnectionErrorBoxIsOpenEndsTheProgram) {
+    const QString missing = root.path() + "/missing/DB.FDB";
+    UseDatabase(missing);
+    QProcess& program = programs.Launch(work, {}, "show");
+    StderrLog log(program);
+    // The box with Firebird's message about the missing file is open (it is printed just before it shows).
+    ASSERT_TRUE(WaitFor([&] { return log.Contains(missing.toUtf8()); })) << log.Text().toStdString();
+    QThread::msleep(200);
+    ASSERT_EQ(program.state(), QProcess::Running);
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ExpectEndsByItselfWithin5s(program);
+    EXPECT_FALSE(log.Contains(kWindowShown));
+}

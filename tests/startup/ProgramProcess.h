@@ -1,0 +1,88 @@
+#pragma once
+// The real qrtexport executable run by a test on the offscreen platform, in a private runtime folder (its
+// single-instance marker) and without a session bus (no credential store: the embedded engine needs no
+// password). QRT_MESSAGE_BOXES_TO_STDERR=1 makes it print its message boxes to stderr, answering each with
+// its first button, and announce its window there; "show" prints each box and then shows it.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace qrt::test {
+
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// What the program prints once its window is shown and its event loop runs.
+inline const QByteArray kWindowShown = "QRT window shown";
+
+class ProgramProcesses {
+public:
+    explicit ProgramProcesses(const QString& root) : root_(root) {
+        QDir().mkpath(RuntimeFolder());
+        QFile::setPermissions(RuntimeFolder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // Any program still running is ended by its own id.
+    ~ProgramProcesses() {
+        for (auto& p : processes_) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->kill();
+            p->waitForFinished(10000);
+        }
+    }
+
+    QString RuntimeFolder() const { return root_ + QStringLiteral("/runtime"); }
+
+    QProcess& Launch(const QString& folder, const QStringList& arguments = {},
+                     const QByteArray& boxes = QByteArrayLiteral("1"),
+                     const QString& program = QRTEXPORT_PATH) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", RuntimeFolder());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QRT_MESSAGE_BOXES_TO_STDERR", QString::fromLatin1(boxes));
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root_ + "/no-session-bus");
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(folder);
+        process->start(program, arguments);
+        EXPECT_TRUE(process->waitForStarted());
+        processes_.push_back(std::move(process));
+        return *processes_.back();
+    }
+
+private:
+    QString root_;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+// Everything the process has written to stderr so far, kept across calls.
+class StderrLog {
+public:
+    explicit StderrLog(QProcess& process) : process_(process) {}
+    const QByteArray& Text() {
+        process_.waitForReadyRead(10); // lets the process object take in what arrived on either channel
+        text_ += process_.readAllStandardError();
+        return text_;
+    }
+    bool Contains(const QByteArray& part) { return Text().contains(part); }
+
+private:
+    QProcess& process_;
+    QByteArray text_;
+};
+
+} // namespace qrt::test
