@@ -351,33 +351,45 @@ void TFoExport::BtnExportClick() {
     Exportdialog->FileName = exportFolder + QStringLiteral("/Daten.csv");
     if (!Exportdialog->Execute()) return;
 
-    struct FinalGuard {
-        TFoExport& w;
-        ~FinalGuard() {
-            w.ProgressBar->setValue(0);
-            QDir::setCurrent(w.currentdir);
-            w.SetExportShield(false);
-            // After the click's handler has returned, so the window goes as after any other click.
-            if (std::exchange(w.closeAfterExport_, false))
-                QMetaObject::invokeMethod(&w, &QWidget::close, Qt::QueuedConnection);
-        }
-    } finalGuard{*this};
     SetExportShield(true);
-
     const QString fileName = Exportdialog->FileName;
     const QFileInfo confirmed(fileName);
     const QString outputFolder = confirmed.path() + u'/';
     const QString baseName = BaseName(confirmed.fileName(), Exportdialog->DefaultExt);
-    if (perComponent)
-        ExportPerComponent(orderKey, outputFolder, baseName);
-    else
-        ExportSingleFile(fileName);
+    try {
+        if (perComponent)
+            ExportPerComponent(orderKey, outputFolder, baseName);
+        else
+            ExportSingleFile(fileName);
+        unsetCursor();
+    } catch (...) {
+        FinishExport(perComponent, true);
+        throw;
+    }
+    FinishExport(perComponent, false);
+}
 
-    unsetCursor();
-    RestoreMeasurements(perComponent);
-    ProcessMessages();
-    EnableAllControls(*Auftraege);
-    EnableAllControls(*Messdaten);
+// The end of every export, after success, a stop or a failure: the measurement query gets its normal
+// statement back and is open for the selected order again (a component's statement left in it would show,
+// and export, that order's component under every other order), then the window is idle again. When the
+// export failed, its failure is the one reported; a failure of putting the query back is then left out.
+void TFoExport::FinishExport(bool perComponent, bool exportFailed) {
+    std::exception_ptr restoreFailure;
+    try {
+        RestoreMeasurements(perComponent);
+        ProcessMessages();
+        EnableAllControls(*Auftraege);
+        EnableAllControls(*Messdaten);
+    } catch (...) {
+        restoreFailure = std::current_exception();
+    }
+    ProgressBar->setValue(0);
+    QDir::setCurrent(currentdir);
+    SetExportShield(false);
+    // After the click's handler has returned, so the window goes as after any other click.
+    if (std::exchange(closeAfterExport_, false))
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (restoreFailure && !exportFailed) std::rethrow_exception(restoreFailure);
 }
 
 void TFoExport::ExportPerComponent(const QString& orderKey, const QString& outputFolder,
@@ -446,6 +458,7 @@ void TFoExport::RestoreMeasurements(bool perComponent) {
         Messdaten->First();
         return;
     }
+    Messdaten->Close(); // a failed component's export leaves the query open on that component
     Messdaten->SQL.clear();
     Messdaten->SQL = QStringList{RestoredStatement()};
     formatieren = true;

@@ -94,6 +94,7 @@ private:
     void ExportPerComponent(const QString& orderKey, const QString& outputFolder, const QString& baseName);
     void ExportSingleFile(const QString& fileName);
     void RestoreMeasurements(bool perComponent);
+    void FinishExport(bool perComponent, bool exportFailed);
 
     bool exporting_ = false;
     bool closeAfterExport_ = false;

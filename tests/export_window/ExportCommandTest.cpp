@@ -162,6 +162,36 @@ TEST_F(WindowTest, CancelDuringAnExport) {
     }
 }
 
+// A stop of the program (a signal) during an export: the export ends as with "Abbruch", its final step puts
+// the query back, and then the window closes.
+TEST_F(WindowTest, AStopRequestDuringAnExportEndsItFirstThenClosesTheWindow) {
+    TFoExport& w = Open(StandardDb());
+    w.show();
+    SelectOrder(QStringLiteral("C300"));
+    bool wasExporting = false;
+    QTimer stopper; // in the export's pumps, once the first component's file is being written
+    stopper.setInterval(0);
+    QObject::connect(&stopper, &QTimer::timeout, &w, [&] {
+        if (w.EDBt->text().isEmpty()) return;
+        stopper.stop();
+        wasExporting = w.Exporting();
+        w.RequestClose();
+        EXPECT_TRUE(w.isVisible()); // not while the export runs
+    });
+    stopper.start();
+    const QString file = dir.filePath(QStringLiteral("stop/Daten.csv"));
+    QDir().mkpath(QFileInfo(file).path());
+    ExportTo(file, true);
+    EXPECT_TRUE(wasExporting);
+    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_EQ(ReadLines(dir.filePath(QStringLiteral("stop/Daten_05.csv"))).size(), 1 + 100);
+    EXPECT_EQ(CsvFiles(QFileInfo(file).path()).size(), 1);
+    EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
+    ExpectIdle();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST_F(WindowTest, AnOrderWithOnlyCollectiveComponentNumbersGetsNoFile) {
     TFoExport& w = Open(StandardDb());
     SelectOrder(QStringLiteral("B200"));
@@ -280,11 +310,56 @@ TEST_F(WindowTest, AnUnwritableOutputFolder) {
     EXPECT_EQ(ReadBytes(folder + QStringLiteral("/Daten.csv")), "old");
     EXPECT_EQ(ReadBytes(folder + QStringLiteral("/Daten_05.csv")), "old");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
-    // The failure left the component's statement in the query; a later export per component puts it back.
+    // The failure gave the query its normal statement back.
+    EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
     ExportTo(dir.filePath(QStringLiteral("again.csv")), true);
     EXPECT_EQ(boxes->boxes.size(), 1u);
-    EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
     EXPECT_EQ(ReadLines(dir.filePath(QStringLiteral("again_05.csv"))).size(), 251);
+}
+
+// An export per component that fails (a component's file cannot be made; the count cannot be read) gives
+// the query its normal statement back, open for the selected order: the next order's grid and single file
+// hold that order's records, never the failed order's component.
+TEST_F(WindowTest, AFailedExportPerComponentLeavesNoOtherOrdersDataBehind) {
+    const QString database = dir.filePath(QStringLiteral("failing.fdb"));
+    QStringList sql = StandardSchema();
+    sql << QStringLiteral("alter table Messdaten alter BAUTEILNR type bigint")
+        << QStringLiteral("insert into auftraege values (1, 'F1', 'Datei scheitert')")
+        << QStringLiteral("insert into auftraege values (2, 'F2', 'Zaehlung scheitert')")
+        << QStringLiteral("insert into auftraege values (3, 'G3', 'Danach')") << InsertRecords(1, 5, 3)
+        << InsertRecords(1, 6, 2, 100) << InsertRecords(2, 1, 2)
+        << QStringLiteral("insert into Messdaten (AUFTRAGKEY, BAUTEILNR) values (2, 10000000000)")
+        << InsertRecords(3, 1, 4);
+    MakeDatabase(database, sql);
+    TFoExport& w = Open(database);
+    const struct {
+        const char* order;
+        const char* expectedMessage;
+    } cases[] = {{"F1", "A folder has that name"}, {"F2", "out of range"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        boxes->boxes.clear();
+        const QString folder = dir.filePath(QStringLiteral("fail/") + c.order);
+        QDir().mkpath(folder + QStringLiteral("/Daten_05.csv")); // a folder where component 5's file goes
+        SelectOrder(QString::fromLatin1(c.order));
+        ExportTo(folder + QStringLiteral("/Daten.csv"), true);
+        ASSERT_EQ(boxes->boxes.size(), 1u);
+        EXPECT_TRUE(boxes->boxes[0].text.contains(QString::fromLatin1(c.expectedMessage)))
+            << boxes->boxes[0].text.toStdString();
+        EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
+        ExpectIdle();
+
+        SelectOrder(QStringLiteral("G3"));
+        EXPECT_EQ(w.Messdaten->RecordCount(), 4);
+        EXPECT_EQ(Shown(0).value(0), "3");
+        const QString single = folder + QStringLiteral("/G3.csv");
+        ExportTo(single, false);
+        ASSERT_EQ(boxes->boxes.size(), 1u) << boxes->boxes.back().text.toStdString();
+        const QStringList lines = ReadLines(single);
+        ASSERT_EQ(lines.size(), 1 + 4);
+        for (const QString& line : lines.mid(1))
+            EXPECT_TRUE(line.startsWith(QStringLiteral("3;1;"))) << line.toStdString();
+    }
 }
 
 // An order key that is no integer never reaches a statement: the command stops before its dialog.
