@@ -3,9 +3,10 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -18,13 +19,28 @@ bool IsOwnPrivateFolder(const QByteArray& path) {
            (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-int FlockRetrying(int fd, int operation) {
+// Sets a lock of the given type over the whole file without waiting; F_OFD_SETLK never blocks. A lock of the
+// other type that this open file already holds is replaced atomically. On failure errno tells why.
+bool TryLock(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET; // l_start 0 and l_len 0: the whole file, also as it grows
     int rc;
     do
-        rc = ::flock(fd, operation);
+        rc = ::fcntl(fd, F_OFD_SETLK, &lock);
     while (rc != 0 && errno == EINTR);
-    return rc;
+    return rc == 0;
 }
+
+// The last TryLock failed because another open file holds a conflicting lock.
+bool HeldElsewhere() {
+    return errno == EAGAIN || errno == EACCES;
+}
+
+// A start that finds the marker write-locked tries its read lock this often, with a short pause between:
+// another start holds the write lock only for the moment between two system calls.
+constexpr int kReadLockAttempts = 100;
+constexpr std::chrono::microseconds kReadLockPause{500};
 } // namespace
 
 QString TSingleInstanceGuard::LockFolder() {
@@ -44,8 +60,23 @@ TSingleInstanceGuard TSingleInstanceGuard::Create(const QString& name) {
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return guard;
     guard.FFd = fd;
-    guard.FAlreadyExisted = FlockRetrying(fd, LOCK_EX | LOCK_NB) != 0;
-    FlockRetrying(fd, LOCK_SH);
+    if (TryLock(fd, F_WRLCK)) {
+        // No other instance holds the marker. Should the change to the read lock fail, the write lock
+        // stays: the marker is held all the same, and later starts find it taken.
+        TryLock(fd, F_RDLCK);
+        return guard;
+    }
+    if (!HeldElsewhere()) { // the file system offers no such locks: a start without marker
+        guard.Close();
+        return guard;
+    }
+    guard.FAlreadyExisted = true;
+    for (int attempt = 0; attempt < kReadLockAttempts; ++attempt) {
+        if (TryLock(fd, F_RDLCK)) return guard;
+        if (!HeldElsewhere()) break;
+        std::this_thread::sleep_for(kReadLockPause);
+    }
+    guard.Close(); // the other instance still counts; this one just does not help to keep the marker
     return guard;
 }
 

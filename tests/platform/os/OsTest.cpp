@@ -1,9 +1,17 @@
 #include "platform/os/Application.h"
 #include "platform/os/SingleInstance.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 using namespace qrt;
 
@@ -32,6 +40,47 @@ TEST_F(SingleInstanceTest, FirstHolderCreatesLaterOnesFindItTaken) {
     EXPECT_TRUE(TSingleInstanceGuard::Create("QRTEXPORT").AlreadyExisted());
     second.Close();
     EXPECT_FALSE(TSingleInstanceGuard::Create("QRTEXPORT").AlreadyExisted());
+}
+
+// A start whose lock file another open file description holds with a write lock (as every start does for
+// the moment in which it learns that it is first) finds the marker taken and does not wait for it.
+TEST_F(SingleInstanceTest, ExclusivelyHeldMarkerIsFoundTakenWithoutWaiting) {
+    const QByteArray path = QFile::encodeName(runtime.path() + "/QRTEXPORT");
+    const int holder = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    struct flock exclusive {};
+    exclusive.l_type = F_WRLCK;
+    exclusive.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &exclusive), 0);
+
+    auto created = std::async(std::launch::async, [] { return TSingleInstanceGuard::Create("QRTEXPORT"); });
+    // A hang guard, not a speed target: a waiting Create would never return while the holder lives.
+    const bool returned = created.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    ::close(holder); // lets a waiting Create go on, so that its thread ends
+    ASSERT_TRUE(returned) << "Create waited for the exclusive holder";
+    EXPECT_TRUE(created.get().AlreadyExisted());
+}
+
+// Starts that take the marker at the same moment: exactly one of them learns that it is first, and the
+// marker is never free while one of them holds it.
+TEST_F(SingleInstanceTest, OfSimultaneousStartsExactlyOneIsFirst) {
+    constexpr int kStarts = 4;
+    for (int round = 0; round < 200; ++round) {
+        std::vector<TSingleInstanceGuard> guards(kStarts);
+        std::latch go(kStarts);
+        std::vector<std::thread> starts;
+        for (int i = 0; i < kStarts; ++i)
+            starts.emplace_back([&, i] {
+                go.arrive_and_wait();
+                guards[i] = TSingleInstanceGuard::Create("QRTEXPORT");
+            });
+        for (std::thread& start : starts)
+            start.join();
+        int first = 0;
+        for (const TSingleInstanceGuard& guard : guards)
+            first += guard.AlreadyExisted() ? 0 : 1;
+        ASSERT_EQ(first, 1) << "round " << round;
+    }
 }
 
 TEST_F(SingleInstanceTest, UnusableLockFolderMeansNoMarker) {
