@@ -1,6 +1,7 @@
 #include "MemIniFile.h"
 
 #include "platform/files/FileUtils.h"
+#include "platform/rtl/CodePage.h"
 
 namespace qrt {
 
@@ -114,8 +115,14 @@ QString TMemIniFile::Text() const {
     return text;
 }
 
-void TMemIniFile::UpdateFile() const {
-    WriteFileReplacing(FFileName, EncodeText(Text(), FEncoding));
+void TMemIniFile::UpdateFile() {
+    const QString text = Text();
+    // A character that Windows-1252 lacks (a folder "Łódź", a unit "Ω") would be saved as "?" and read back
+    // so: such a file is written as UTF-8 with a mark from then on.
+    const TTextEncoding encoding =
+        FEncoding == TTextEncoding::Ansi && !FitsWindows1252(text) ? TTextEncoding::Utf8 : FEncoding;
+    WriteFileReplacing(FFileName, EncodeText(text, encoding));
+    FEncoding = encoding;
 }
 
 } // namespace qrt

@@ -8,7 +8,8 @@
 // - sections and keys are looked up without regard to letter case (full upper-case mapping); when a key
 //   occurs twice in a section, the later entry is the one read and changed;
 // - a save writes every section as "[name]", its entries, and an empty line, each line ending with CR LF,
-//   in the encoding the file was read in (a file missing at creation: Windows-1252 without a mark).
+//   in the encoding the file was read in (a file missing at creation: Windows-1252 without a mark); a
+//   Windows-1252 file that now holds a character the code page lacks is saved as UTF-8 with a mark.
 #include "platform/ini/TextFile.h"
 
 #include <QHash>
@@ -35,7 +36,7 @@ public:
 
     // Writes the whole file anew, through a temporary file and a rename. Throws EFileError on failure;
     // the file on disk then stays as it was.
-    void UpdateFile() const;
+    void UpdateFile();
     // The text UpdateFile writes, before encoding.
     QString Text() const;
 

@@ -47,6 +47,42 @@ QString StripControls(QStringView text) {
     return text.sliced(begin, end - begin).toString();
 }
 
+bool IsMultiByteUtf8(QByteArrayView bytes) {
+    bool multiByte = false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        // The lead byte fixes the length and the range of the first continuation byte, which excludes
+        // overlong forms, surrogates and code points above U+10FFFF.
+        int length;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p < length || p[1] < low || p[1] > high) return false;
+        for (int i = 2; i < length; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF) return false;
+        p += length;
+        multiByte = true;
+    }
+    return multiByte;
+}
+
 TTextContent DecodeText(const QByteArray& bytes) {
     for (const TMark& mark : kMarks) {
         if (!bytes.startsWith(mark.bytes)) continue;
@@ -54,6 +90,7 @@ TTextContent DecodeText(const QByteArray& bytes) {
         const QString text = decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size()));
         return {SplitLines(text), mark.encoding};
     }
+    if (IsMultiByteUtf8(bytes)) return {SplitLines(QString::fromUtf8(bytes)), TTextEncoding::Utf8NoMark};
     return {SplitLines(DecodeWindows1252(bytes.constData(), size_t(bytes.size()))), TTextEncoding::Ansi};
 }
 
@@ -63,6 +100,7 @@ TTextContent LoadTextFile(const QString& path) {
 
 QByteArray EncodeText(const QString& text, TTextEncoding encoding) {
     if (encoding == TTextEncoding::Ansi) return QByteArray::fromStdString(EncodeWindows1252(text));
+    if (encoding == TTextEncoding::Utf8NoMark) return text.toUtf8();
     for (const TMark& mark : kMarks) {
         if (mark.encoding != encoding) continue;
         QStringEncoder encoder(mark.converter, QStringConverter::Flag::Stateless);

@@ -51,6 +51,15 @@ void AppendWindows1252(QStringView text, std::string& out) {
     out.resize(static_cast<size_t>(dst - out.data()));
 }
 
+bool FitsWindows1252(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) continue;
+        if (EncodeChar(u) == '?') return false;
+    }
+    return true;
+}
+
 std::string EncodeWindows1252(QStringView text) {
     std::string out;
     AppendWindows1252(text, out);

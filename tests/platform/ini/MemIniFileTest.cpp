@@ -87,6 +87,7 @@ TEST_F(MemIniFileTest, SaveKeepsTheEncodingItWasReadIn) {
         {"UTF-16 LE", EncodeText(section, TTextEncoding::Utf16LE), TTextEncoding::Utf16LE},
         {"UTF-16 BE", EncodeText(section, TTextEncoding::Utf16BE), TTextEncoding::Utf16BE},
         {"no mark", QByteArray("[S]\r\nv=\xE4\xDF\x80\r\n"), TTextEncoding::Ansi},
+        {"UTF-8 from an editor, no mark", section.toUtf8(), TTextEncoding::Utf8NoMark},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -100,12 +101,58 @@ TEST_F(MemIniFileTest, SaveKeepsTheEncodingItWasReadIn) {
     }
     EXPECT_TRUE(EncodeText("x", TTextEncoding::Utf16BE).startsWith("\xFE\xFF"));
 
-    // A file missing at creation is written in Windows-1252 without a mark; what it cannot hold becomes "?".
+    // A file missing at creation is written in Windows-1252 without a mark, as long as the code page holds
+    // every character; from the first one it lacks, the file is UTF-8 with a mark.
     QFile::remove(name);
     TMemIniFile fresh(name);
-    fresh.WriteString("S", "v", "ä中");
+    fresh.WriteString("S", "v", "ä€");
     fresh.UpdateFile();
-    EXPECT_EQ(Get(name), "[S]\r\nv=\xE4?\r\n\r\n");
+    EXPECT_EQ(Get(name), "[S]\r\nv=\xE4\x80\r\n\r\n");
+    fresh.WriteString("S", "w", "Łódź Ω");
+    fresh.UpdateFile();
+    EXPECT_EQ(Get(name), "\xEF\xBB\xBF[S]\r\nv=ä€\r\nw=Łódź Ω\r\n\r\n");
+    EXPECT_EQ(TMemIniFile(name).ReadString("S", "w", ""), "Łódź Ω");
+    EXPECT_EQ(fresh.Encoding(), TTextEncoding::Utf8);
+
+    // A Windows-1252 file that needs nothing else stays byte for byte.
+    const QByteArray windows = "[Einheiten]\r\nTemperatur=\xB0"
+                               "C\r\nPreis=\x80 \xE4\r\n\r\n";
+    EXPECT_EQ(RoundTrip(windows), windows);
+}
+
+// Without a mark: valid UTF-8 with a multi-byte sequence is UTF-8, anything else Windows-1252.
+TEST_F(MemIniFileTest, FilesWithoutAMarkAreUtf8OnlyWhenTheyAreValidMultiByteUtf8) {
+    const struct {
+        QByteArray bytes;
+        bool utf8;
+    } cases[] = {
+        {"plain ASCII", false},
+        {"\xC2\xB0"
+         "C",
+         true},                     // °C
+        {"\xE2\x82\xAC", true},     // €
+        {"\xF0\x9F\x98\x80", true}, // U+1F600
+        {"\xB0"
+         "C",
+         false},                     // Windows-1252 °C
+        {"\xC3\xA4\xE4", false},     // UTF-8 ä, then a lone Windows-1252 ä
+        {"\xC0\x80", false},         // overlong
+        {"\xE0\x80\xAF", false},     // overlong
+        {"\xED\xA0\x80", false},     // surrogate
+        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+        {"\xE2\x82", false},         // cut short
+        {"\xC2"
+         "A",
+         false}, // continuation missing
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsMultiByteUtf8(c.bytes), c.utf8) << c.bytes.toHex().toStdString();
+
+    Put(name, "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENTEMP]\neinheit=\xC2\xB0"
+              "C\nR=\xCE\xA9\n");
+    TMemIniFile ini(name);
+    EXPECT_EQ(ini.ReadString("\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENTEMP", "einheit", ""), "°C");
+    EXPECT_EQ(ini.ReadString("\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENTEMP", "R", ""), "Ω");
 }
 
 TEST_F(MemIniFileTest, DamagedFilesLoadWhatCanBeRead) {
