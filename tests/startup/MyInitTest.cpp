@@ -175,11 +175,17 @@ TEST_F(MyInitTest, MissingSettingsFileAsksAbortOrIgnore) {
     EXPECT_FALSE(QFile::exists(Ini()));
     MyInitClose();
 
-    answer = TModalResult::mrIgnore;
-    boxes.clear();
-    EXPECT_EQ(Start(), TStartupResult::GoOn);
-    EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(LayoutOf(Get(Ini())), ExpectedFirstStartLayout());
+    // Every answer but Abort goes on, also none (the box closed by Escape or its close button).
+    for (const TModalResult goOn : {TModalResult::mrIgnore, TModalResult::mrNone}) {
+        SCOPED_TRACE(static_cast<int>(goOn));
+        QFile::remove(Ini());
+        answer = goOn;
+        boxes.clear();
+        EXPECT_EQ(Start(), TStartupResult::GoOn);
+        EXPECT_EQ(Texts(), QStringList{"INI-File nicht gefunden. Programm wird beendet."});
+        EXPECT_EQ(LayoutOf(Get(Ini())), ExpectedFirstStartLayout());
+        MyInitClose();
+    }
 }
 
 TEST_F(MyInitTest, StartedInTheRootTheExecutablesFolderIsTheWorkingFolder) {

@@ -15,8 +15,8 @@ using TMsgDlgButtons = std::vector<TMsgDlgBtn>;
 using TMessageBoxHandler =
     std::function<TModalResult(const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons)>;
 
-// Shows a modal box and answers the button chosen. After a stop signal (StopRequested) it shows nothing and
-// answers mrNone at once.
+// Shows a modal box and answers the button chosen, mrNone when it was closed without choosing one. After a
+// stop signal (StopRequested) it shows nothing and answers mrNone at once.
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons);
 
 // Replaces the handler; answers the previous one. Without a handler a box is written to stderr and

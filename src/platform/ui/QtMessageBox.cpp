@@ -2,7 +2,10 @@
 
 #include "platform/os/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -42,16 +45,37 @@ constexpr ButtonMap kButtons[] = {
     {TMsgDlgBtn::mbNo, QMessageBox::No, TModalResult::mrNo},
 };
 
+// A box that only a click ends with an answer. QMessageBox itself turns Escape and the window's close button
+// into a click on the button it takes for the escape button (Abort, Cancel, No, or a box's only button);
+// here both close the box without clicking anything.
+class TClickOnlyMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override { QDialog::closeEvent(event); } // rejects the box
+};
+
 TModalResult ShowBox(const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons) {
-    QMessageBox box(IconOf(type), QApplication::applicationName(), text);
+    TClickOnlyMessageBox box(IconOf(type), QApplication::applicationName(), text);
     QMessageBox::StandardButtons qtButtons;
     for (TMsgDlgBtn b : buttons)
         for (const auto& m : kButtons)
             if (m.button == b) qtButtons |= m.qt;
     box.setStandardButtons(qtButtons ? qtButtons : QMessageBox::StandardButtons(QMessageBox::Ok));
-    const int answer = box.exec();
+    QMessageBox::StandardButton clicked = QMessageBox::NoButton;
+    QObject::connect(&box, &QMessageBox::buttonClicked,
+                     [&](QAbstractButton* button) { clicked = box.standardButton(button); });
+    box.exec();
     for (const auto& m : kButtons)
-        if (m.qt == answer) return m.result;
+        if (m.qt == clicked) return m.result;
     return TModalResult::mrNone;
 }
 

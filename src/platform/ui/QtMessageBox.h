@@ -2,8 +2,9 @@
 
 namespace qrt {
 
-// Routes every MessageDlg of the program to a modal QMessageBox. Needs a QApplication. echoToStderr (tests
-// only) writes each box's text to stderr before it is shown.
+// Routes every MessageDlg of the program to a modal QMessageBox. Needs a QApplication. A box answers the
+// button clicked; closed without a click (Escape, the window's close button) it answers mrNone. echoToStderr
+// (tests only) writes each box's text to stderr before it is shown.
 void InstallQtMessageBoxes(bool echoToStderr = false);
 
 } // namespace qrt
