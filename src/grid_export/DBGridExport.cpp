@@ -10,19 +10,33 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <string_view>
+#include <type_traits>
 
 namespace qrt {
 
 // ---------------------------------------------------------------- TCustomDBGridExport
 
 bool TCustomDBGridExport::ExportGrid() {
+    // A second export from a handler of the running one would reset its snapshot and its output under it.
+    if (FExporting) throw EExportDBGridException(QStringLiteral("An export is already running"));
     if (!Grid) throw EExportDBGridException(QStringLiteral("No grid assigned"));
     if (!Grid->DataSource() || !Grid->DataSource()->DataSet())
         throw EExportDBGridException(QStringLiteral("Dataset or DataSource unassigned"));
-    ReadGridColumns();
-    const bool result = WriteRecords();
-    if (result) SaveOutput();
+    FExporting = true;
+    bool result = false;
+    try {
+        ReadGridColumns();
+        result = WriteRecords();
+        if (result) SaveOutput();
+    } catch (...) {
+        // The output is closed (an unsaved temporary file removed) before the failure goes on.
+        CloseOutput();
+        FExporting = false;
+        throw;
+    }
     CloseOutput();
+    FExporting = false;
     return result;
 }
 
@@ -140,62 +154,25 @@ QString TDBGridCSVExport::SeparatorText(TExportSeparator separator) {
     return QStringLiteral("\t");
 }
 
-void TDBGridCSVExport::WriteHeader() {
-    QString header;
-    for (const TRecordColumn& entry : FRecordColumns) {
-        if (!entry.Visible) continue;
-        if (header.isEmpty())
-            header = entry.ColumnName;
-        else
-            header += Separator + entry.ColumnName;
-    }
-    FDocument->Encoding().Append(header, FDocument->Buffer());
-    FDocument->EndLine();
-}
-
-// The quoted form: the text in double quotes with each double quote doubled.
-void TDBGridCSVExport::AppendAsciiCell(bool scan, std::string& out) {
-    const bool quote = QuoteEveryTime || (scan && HoldsSeparator(scratch_));
-    const TEncoding& encoding = FDocument->Encoding();
-    if (!quote) {
-        encoding.AppendAscii(scratch_, out);
-        return;
-    }
-    encoding.AppendAscii("\"", out);
-    size_t from = 0;
-    for (size_t q = scratch_.find('"'); q != std::string::npos; q = scratch_.find('"', from)) {
-        encoding.AppendAscii(std::string_view(scratch_).substr(from, q + 1 - from), out);
-        encoding.AppendAscii("\"", out);
-        from = q + 1;
-    }
-    encoding.AppendAscii(std::string_view(scratch_).substr(from), out);
-    encoding.AppendAscii("\"", out);
-}
-
-void TDBGridCSVExport::AppendTextCell(const QString& text, std::string& out) {
-    const TEncoding& encoding = FDocument->Encoding();
-    if (QuoteEveryTime || (!Separator.isEmpty() && text.contains(Separator))) {
-        QString quoted = text;
-        quoted.replace(u'"', QStringLiteral("\"\""));
-        encoding.Append(QString(u'"' + quoted + u'"'), out);
-    } else {
-        encoding.Append(text, out);
-    }
-}
-
-// Whether an ASCII cell text holds the separator (and so needs quotes).
-bool TDBGridCSVExport::HoldsSeparator(std::string_view text) const {
-    if (!sepIsAscii_ || sepAscii_.empty()) return false;
-    if (sepAscii_.size() == 1) { // cells are short: a plain loop beats a library call
-        const char sep = sepAscii_[0];
-        for (char c : text)
-            if (c == sep) return true;
-        return false;
-    }
-    return text.find(sepAscii_) != std::string_view::npos;
-}
-
 namespace {
+
+// The quoting rule for every text the writer puts out, values and captions, ASCII cells (Char = char) and
+// any other text (Char = char16_t, UTF-16) alike: a text is quoted when it holds the separator, a '"', a CR
+// or an LF.
+template <class Char>
+bool NeedsQuotes(std::basic_string_view<Char> text, std::basic_string_view<Char> separator) {
+    using U = std::make_unsigned_t<Char>;
+    // Without a separator, '"' stands in for its first character: it quotes anyway.
+    const Char first = separator.empty() ? Char('"') : separator[0];
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) { // cells are short: a plain loop beats a library call
+        const Char c = text[i];
+        if (static_cast<U>(c) <= U('"') && (c == Char('"') || c == Char('\r') || c == Char('\n')))
+            return true;
+        if (c == first && text.substr(i, separator.size()) == separator) return true;
+    }
+    return false;
+}
 
 bool IsNumberField(const TField& field) {
     switch (field.DataType()) {
@@ -213,7 +190,61 @@ bool IsNumberField(const TField& field) {
     }
 }
 
+std::u16string_view Utf16(const QString& text) {
+    return {QStringView(text).utf16(), static_cast<size_t>(text.size())};
+}
+
+// The quoted form: the text in double quotes with each double quote doubled.
+QString Quoted(const QString& text) {
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 } // namespace
+
+void TDBGridCSVExport::WriteHeader() {
+    // An empty header so far takes the next caption without a separator before it.
+    QString header;
+    for (const TRecordColumn& entry : FRecordColumns) {
+        if (!entry.Visible) continue;
+        const QString caption = NeedsQuotes(Utf16(entry.ColumnName), std::u16string_view(sepText_))
+                                    ? Quoted(entry.ColumnName)
+                                    : entry.ColumnName;
+        if (header.isEmpty())
+            header = caption;
+        else
+            header += Separator + caption;
+    }
+    FDocument->Encoding().Append(header, FDocument->Buffer());
+    FDocument->EndLine();
+}
+
+// Whether a value's text is quoted: its ASCII text (scan: it may hold the separator), or any text.
+bool TDBGridCSVExport::QuoteValue(std::string_view ascii, bool scan) const {
+    return QuoteEveryTime || (scan && NeedsQuotes(ascii, std::string_view(sepAscii_)));
+}
+bool TDBGridCSVExport::QuoteValue(const QString& text) const {
+    return QuoteEveryTime || NeedsQuotes(Utf16(text), std::u16string_view(sepText_));
+}
+
+// scratch_ in its quoted form.
+void TDBGridCSVExport::AppendQuotedAscii(std::string& out) {
+    const TEncoding& encoding = FDocument->Encoding();
+    encoding.AppendAscii("\"", out);
+    size_t from = 0;
+    for (size_t q = scratch_.find('"'); q != std::string::npos; q = scratch_.find('"', from)) {
+        encoding.AppendAscii(std::string_view(scratch_).substr(from, q + 1 - from), out);
+        encoding.AppendAscii("\"", out);
+        from = q + 1;
+    }
+    encoding.AppendAscii(std::string_view(scratch_).substr(from), out);
+    encoding.AppendAscii("\"", out);
+}
+
+void TDBGridCSVExport::AppendText(const QString& text, bool quote, std::string& out) {
+    FDocument->Encoding().Append(quote ? Quoted(text) : text, out);
+}
 
 // Number cells are written with digits, '-', the exponent mark 'E', the decimal separator, or as "NAN" and
 // "INF". When no character of the separator is one of these, a number cell cannot hold it.
@@ -241,23 +272,27 @@ void TDBGridCSVExport::AppendCell(TField& field, bool scan, std::string& out) {
             }
             if (ascii) {
                 if (out.size() == mark && field.IsNull()) return; // asked only for an empty text
-                if (!QuoteEveryTime && !(scan && HoldsSeparator(std::string_view(out).substr(mark)))) return;
+                if (!QuoteValue(std::string_view(out).substr(mark), scan)) return;
                 scratch_.assign(out, mark);
                 out.resize(mark);
-                AppendAsciiCell(scan, out);
+                AppendQuotedAscii(out);
                 return;
             }
         } else {
             scratch_.clear();
             if (field.AppendAsciiText(scratch_)) {
                 if (scratch_.empty() && field.IsNull()) return;
-                AppendAsciiCell(scan, out);
+                if (QuoteValue(scratch_, scan))
+                    AppendQuotedAscii(out);
+                else
+                    FDocument->Encoding().AppendAscii(scratch_, out);
                 return;
             }
         }
     }
     if (field.IsNull()) return;
-    AppendTextCell(VarToStr(ReadFieldValue(field)), out);
+    const QString text = VarToStr(ReadFieldValue(field));
+    AppendText(text, QuoteValue(text), out);
 }
 
 void TDBGridCSVExport::WriteRecordLine(bool& result) {
@@ -281,21 +316,34 @@ void TDBGridCSVExport::WriteRecordLine(bool& result) {
     FDocument->EndLine();
 }
 
-// Back to the record that was current before the walk; the bookmark is released and the controls are
-// enabled on every way out.
-void TDBGridCSVExport::RestorePosition(TDataSet& ds, TBookmark& bookmark) {
-    struct Release {
-        TDataSet& ds;
-        TBookmark& bookmark;
-        ~Release() {
-            ds.FreeBookmark(bookmark);
-            ds.EnableControls();
-        }
-    } release{ds, bookmark};
+// Back to the record that was current before the walk, the bookmark freed and the controls enabled. Plain
+// code, every step attempted whatever the others did (enabling the controls sends the catch-up notice, and
+// a control that reads rows then may fail). Answers the failures in the order they happened.
+std::array<std::exception_ptr, 2> TDBGridCSVExport::EndWalk(TDataSet& ds, TBookmark& bookmark) {
+    std::array<std::exception_ptr, 2> failures;
     try {
         if (ds.BookmarkValid(bookmark)) ds.GotoBookmark(bookmark);
     } catch (...) {
-        ReportFailure(); // leaves the result as it is
+        failures[0] = std::current_exception();
+    }
+    ds.FreeBookmark(bookmark);
+    try {
+        ds.EnableControls();
+    } catch (...) {
+        failures[1] = std::current_exception();
+    }
+    return failures;
+}
+
+// Each failure in turn through ReportFailure: with Silent false the first one raises.
+void TDBGridCSVExport::ReportEach(const std::array<std::exception_ptr, 2>& failures) {
+    for (const std::exception_ptr& failure : failures) {
+        if (!failure) continue;
+        try {
+            std::rethrow_exception(failure);
+        } catch (...) {
+            ReportFailure();
+        }
     }
 }
 
@@ -310,9 +358,10 @@ bool TDBGridCSVExport::WriteRecords() {
 
     sepBytes_.clear();
     FDocument->Encoding().Append(Separator, sepBytes_);
-    sepIsAscii_ =
+    sepText_.assign(Utf16(Separator));
+    const bool sepIsAscii =
         std::all_of(Separator.cbegin(), Separator.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    sepAscii_ = sepIsAscii_ ? Separator.toStdString() : std::string();
+    sepAscii_ = sepIsAscii ? Separator.toStdString() : std::string();
     asciiDirect_ = FDocument->Encoding().AsciiAsIs();
     const bool scanNumbers = NumberTextMayHoldSeparator();
     scanCells_.clear();
@@ -320,6 +369,9 @@ bool TDBGridCSVExport::WriteRecords() {
         scanCells_.push_back(scanNumbers || !entry.Field || !IsNumberField(*entry.Field) ? 1 : 0);
 
     bool result = true;
+    // Failures of the clean-up after the walk. They come after every line was written: reported, they leave
+    // the result as it is (with Silent false the first one raises, and nothing is saved).
+    std::array<std::exception_ptr, 2> endFailures;
     try {
         if (ShowColumnName) WriteHeader();
         TDataSet& ds = *Grid->DataSource()->DataSet();
@@ -328,6 +380,7 @@ bool TDBGridCSVExport::WriteRecords() {
         ReportProgress(0, count, 0, Caption);
         ds.DisableControls();
         TBookmark bookmark = ds.GetBookmark();
+        std::exception_ptr walkFailure;
         try {
             ds.First();
             while (!ds.Eof()) {
@@ -340,19 +393,23 @@ bool TDBGridCSVExport::WriteRecords() {
             }
             ReportProgress(0, count, count, Caption);
         } catch (...) {
-            RestorePosition(ds, bookmark);
-            throw;
+            walkFailure = std::current_exception();
         }
-        RestorePosition(ds, bookmark);
+        endFailures = EndWalk(ds, bookmark);
+        if (walkFailure) std::rethrow_exception(walkFailure);
     } catch (const EFileError&) {
-        // The file could not be written (full disk): the caller hears it, and the target stays untouched.
+        // The file could not be written (full disk): the caller hears it whatever Silent says, and the target
+        // stays untouched. A silent exporter reports the clean-up's failures first.
         FDocument.reset();
+        if (Silent) ReportEach(endFailures);
         throw;
     } catch (...) {
+        // The walk's failure is reported first; with Silent false it raises and the clean-up's go unreported.
         FDocument.reset();
-        ReportFailure();
         result = false;
+        ReportFailure();
     }
+    ReportEach(endFailures);
     return result;
 }
 

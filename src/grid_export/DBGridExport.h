@@ -9,25 +9,34 @@
 //
 // Contracts:
 // - GUI thread only. The progress handler is called synchronously once per record and may let the event
-//   loop run; there is no re-entrancy guard: do not start a second export from inside it.
+//   loop run. A second ExportGrid while one runs (from the progress or exception handler, or from the event
+//   loop) raises EExportDBGridException "An export is already running" and changes nothing of the running
+//   export.
 // - The column snapshot refers to the grid's columns and fields without owning them; it is valid only
 //   during the export that took it.
 // - A file export streams into a temporary file beside FileName and replaces FileName only when the
-//   export succeeded: a failed, raised or disk-full export leaves the previous file as it was.
+//   export succeeded: a failed, raised or disk-full export leaves the previous file as it was. An existing
+//   FileName without its owner's write bit is refused before anything is read (also for root).
+// - The walk over the dataset disables its controls and keeps a bookmark of the current record. Going back
+//   to that record, freeing the bookmark and enabling the controls are plain code attempted on every way
+//   out; a failure in them is reported like any other (ReportFailure), never from a destructor.
 #include "platform/data/DBGrid.h"
 #include "platform/rtl/TextEncoding.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qrt {
 
-// Misuse of an exporter: nothing bound to export.
+// Misuse of an exporter: nothing bound to export, or an export started while one runs.
 class EExportDBGridException : public std::runtime_error {
 public:
     explicit EExportDBGridException(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -70,9 +79,10 @@ public:
     // Message of the last failure reported; never cleared by an export.
     const QString& LastExceptionMessage() const { return FLastExceptionMessage; }
 
-    // Runs one export: snapshot, WriteRecords, SaveOutput when it answered true, CloseOutput. Answers what
-    // WriteRecords answered. Raises EExportDBGridException "No grid assigned" or "Dataset or DataSource
-    // unassigned" before anything is read, written or deleted. Catches nothing else.
+    // Runs one export: snapshot, WriteRecords, SaveOutput when it answered true; CloseOutput on every way
+    // out. Answers what WriteRecords answered. Raises EExportDBGridException "An export is already running",
+    // "No grid assigned" or "Dataset or DataSource unassigned" before anything is read, written or deleted.
+    // Catches nothing else.
     bool ExportGrid();
 
     // The owner's notice: when the bound grid is being removed, Grid becomes none.
@@ -107,6 +117,7 @@ protected:
 
 private:
     QString FLastExceptionMessage;
+    bool FExporting = false;
 };
 
 class TCustomDBGridTextExport : public TCustomDBGridExport {
@@ -118,8 +129,12 @@ public:
 class TExportDocument;
 
 // Delimited text: an optional header line of column captions, then one line per record in which every
-// visible column gives its cell followed by the separator. A value is quoted when it contains the separator
-// or QuoteEveryTime is set; lines end with CR LF.
+// visible column gives its cell followed by the separator; lines end with CR LF.
+//
+// Quoting (the standard CSV rule): a value or a caption is quoted, inner '"' doubled, when it holds the
+// separator, a '"', a CR or an LF. QuoteEveryTime also quotes every other non-NULL value, the empty text
+// too; it does not apply to captions. A NULL value is always an empty cell. Every text that is not quoted
+// is written as it is.
 class TDBGridCSVExport : public TCustomDBGridTextExport {
 public:
     TDBGridCSVExport();
@@ -147,24 +162,28 @@ private:
     void WriteHeader();
     void WriteRecordLine(bool& result);
     void AppendCell(TField& field, bool scan, std::string& out);
-    void AppendAsciiCell(bool scan, std::string& out);
+    bool QuoteValue(std::string_view ascii, bool scan) const;
+    bool QuoteValue(const QString& text) const;
+    void AppendQuotedAscii(std::string& out);
     bool NumberTextMayHoldSeparator() const;
-    bool HoldsSeparator(std::string_view text) const;
-    void AppendTextCell(const QString& text, std::string& out);
-    void RestorePosition(TDataSet& ds, TBookmark& bookmark);
+    void AppendText(const QString& text, bool quote, std::string& out);
+    std::array<std::exception_ptr, 2> EndWalk(TDataSet& ds, TBookmark& bookmark);
+    void ReportEach(const std::array<std::exception_ptr, 2>& failures);
 
     std::unique_ptr<TExportDocument> FDocument;
     TExportDestination FDestination = edFile;
     TExportSeparator FExportSeparator = esTab;
 
-    // Per export: the separator as encoded bytes and, when it is ASCII, as the text the quoting test looks
-    // for.
+    // Per export: the separator as encoded bytes, as the text the quoting rule looks for in any text and,
+    // when it is ASCII, as the ASCII text it looks for in ASCII cells (else empty: no ASCII cell can hold
+    // it).
     std::string sepBytes_;
+    std::u16string sepText_;
     std::string sepAscii_;
-    bool sepIsAscii_ = true;
     bool asciiDirect_ = true; // the encoding writes ASCII as it is: cells go straight into the buffer
     std::string scratch_;     // one cell's ASCII text; reused, so the hot path does no heap work
-    // Per record column: whether its ASCII cells are scanned for the separator (number cells need not be).
+    // Per record column: whether its ASCII cells are tested by the quoting rule. Number text never holds '"',
+    // CR or LF, so number cells need not be when it cannot hold the separator either.
     std::vector<unsigned char> scanCells_;
 };
 

@@ -18,9 +18,15 @@ std::unique_ptr<TExportDocument> TExportDocument::ForFile(const QString& fileNam
     doc->path_ = Shown(fileName);
     if (fileName.isEmpty())
         throw EFCreateError(QStringLiteral("Cannot create file \"\". No file name given"));
-    if (QFileInfo(fileName).isDir())
+    const QFileInfo target(fileName);
+    if (target.isDir())
         throw EFCreateError(
             QStringLiteral("Cannot create file \"%1\". A folder has that name").arg(doc->path_));
+    // A file without its owner's write bit is read-only for every user: the rename would replace it even
+    // for root, who may write anything.
+    if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner))
+        throw EFCreateError(
+            QStringLiteral("Cannot create file \"%1\". The file is read-only").arg(doc->path_));
     doc->file_ = std::make_unique<QSaveFile>(fileName);
     // Never write into the target itself: a read-only folder is an error, not a reason to overwrite in place.
     doc->file_->setDirectWriteFallback(false);

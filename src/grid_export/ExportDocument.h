@@ -17,7 +17,8 @@ namespace qrt {
 class TExportDocument {
 public:
     // Creates the temporary file; raises EFCreateError naming the path when the folder is missing or
-    // read-only or the name is empty. Writes the encoding's byte-order mark.
+    // read-only, the name is empty or names a folder, or the target exists without its owner's write bit
+    // (also for root). Writes the encoding's byte-order mark.
     static std::unique_ptr<TExportDocument> ForFile(const QString& fileName, const TEncoding& encoding);
     static std::unique_ptr<TExportDocument> ForText();
     ~TExportDocument(); // an uncommitted temporary file is removed

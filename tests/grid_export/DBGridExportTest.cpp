@@ -2,6 +2,7 @@
 #include "grid_export/DBGridExport.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/FileError.h"
+#include "platform/rtl/ValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,12 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -23,6 +26,31 @@ using namespace qrt;
 namespace {
 
 using Report = std::tuple<uint32_t, uint32_t, uint32_t>;
+
+// A dataset on a connection that can go down: every row read raises once it is down.
+class DyingDataSet : public TMemDataSet {
+public:
+    bool down = false;
+
+protected:
+    bool RowExists(int64_t row) override {
+        if (down) throw EDatabaseError(QStringLiteral("connection lost"));
+        return TMemDataSet::RowExists(row);
+    }
+};
+
+// A grid view that fetches rows when it hears that they changed (as on the catch-up notice of the last
+// EnableControls); its fetch fails once set to.
+class FetchingView : public TDBGridObserver {
+public:
+    int notices = 0;
+    bool fails = false;
+    void DataChanged(TDataEvent event) override {
+        if (event != TDataEvent::DataSetChanged) return;
+        ++notices;
+        if (fails) throw EDatabaseError(QStringLiteral("the view cannot fetch rows"));
+    }
+};
 
 // Gives tests the protected steps of the exporter.
 class TestableExport : public TDBGridCSVExport {
@@ -106,7 +134,7 @@ protected:
 
     QTemporaryDir dir;
     TFormatSettings saved;
-    TMemDataSet ds;
+    DyingDataSet ds;
     TDataSource source{&ds};
     TDBGrid grid;
     TestableExport exporter;
@@ -114,6 +142,57 @@ protected:
     uint32_t stopAt = 0;
     uint32_t raiseAt = 0;
 };
+
+// A reader of RFC 4180 text, independent of the writer: records end with CR LF and their fields are
+// separated by the separator (any text). A field that starts with '"' runs to the next '"' that is not
+// doubled and may hold anything; any other field must hold no '"', CR or LF. Malformed text fails the test.
+std::vector<QStringList> ReadCsv(QStringView text, QStringView separator) {
+    std::vector<QStringList> records;
+    QStringList record;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto at = [&](QStringView what) { return !what.isEmpty() && text.mid(i).startsWith(what); };
+    while (i < n) {
+        QString field;
+        if (text[i] == u'"') {
+            for (++i;; ++i) {
+                if (i == n) {
+                    ADD_FAILURE() << "a quoted field does not end";
+                    return records;
+                }
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"')
+                        ++i;
+                    else
+                        break;
+                }
+                field += text[i];
+            }
+            ++i; // the closing quote
+        } else {
+            for (; i < n && !at(separator) && !at(u"\r\n"); ++i) {
+                if (text[i] == u'"' || text[i] == u'\r' || text[i] == u'\n') {
+                    ADD_FAILURE() << "unquoted field with a quote or a line break at " << i;
+                    return records;
+                }
+                field += text[i];
+            }
+        }
+        record.append(field);
+        if (at(separator)) {
+            i += separator.size();
+        } else if (at(u"\r\n")) {
+            i += 2;
+            records.push_back(record);
+            record.clear();
+        } else {
+            ADD_FAILURE() << "text after a quoted field at " << i;
+            return records;
+        }
+    }
+    if (!record.isEmpty()) ADD_FAILURE() << "the last record has no line end";
+    return records;
+}
 
 QGuiApplication& GuiApp() {
     static int argc = 1;
@@ -242,7 +321,9 @@ TEST_F(CsvExport, HeaderCaptions) {
     grid.Columns()[1].Title.Caption = QStringLiteral("Wert;mV");
     exporter.QuoteEveryTime = true;
     exporter.ExportGrid();
-    EXPECT_EQ(Output(), "Wert;mV;C\r\n\"1\";\"2\";\"3\";\r\n"); // captions never quoted, no leading separator
+    // A caption is quoted by the rule alone, not by QuoteEveryTime; an empty first caption gives no leading
+    // separator.
+    EXPECT_EQ(Output(), "\"Wert;mV\";C\r\n\"1\";\"2\";\"3\";\r\n");
 
     for (int i = 0; i < 3; ++i)
         grid.Columns()[i].Visible = false;
@@ -251,44 +332,133 @@ TEST_F(CsvExport, HeaderCaptions) {
 }
 
 TEST_F(CsvExport, QuotingRule) {
+    // Each text as the only value and as the only caption, in ANSI. off / on: the cell with QuoteEveryTime
+    // off / on. A caption is written as the cell with QuoteEveryTime off, in both modes.
     struct Case {
+        QString separator;
         TVariant value;
-        bool quoteEveryTime;
-        std::string cell;
+        std::string off;
+        std::string on;
     };
+    const QString semi = QStringLiteral(";");
+    const QString bars = QStringLiteral("||");
     const Case cases[] = {
-        {QStringLiteral("a;b"), false, "\"a;b\""},
-        {QStringLiteral("say \"hi\";x"), false, "\"say \"\"hi\"\";x\""},
-        {QStringLiteral("5\" tall"), false, "5\" tall"}, // no separator: written unchanged
-        {QStringLiteral("line1\r\nline2"), false, "line1\r\nline2"},
-        {QStringLiteral("line1\r\n;"), false, "\"line1\r\n;\""},
-        {QStringLiteral("Grüße;€"), false, "\"Gr\xFC\xDF\x65;\x80\""},
-        {QStringLiteral("中\"x"), false, "?\"x"}, // not in Windows-1252
-        {QString(QChar(0)) + u'x', false, std::string("\0x", 2)},
-        {QStringLiteral("plain"), true, "\"plain\""},
-        {QStringLiteral("a\"b"), true, "\"a\"\"b\""},
-        {QString(), true, "\"\""}, // empty, not NULL
-        {TVariant{}, true, ""},    // NULL: always an empty cell
+        {semi, QStringLiteral("plain text"), "plain text", "\"plain text\""},
+        {semi, QString(), "", "\"\""}, // empty, not NULL
+        {semi, QStringLiteral("a;b"), "\"a;b\"", "\"a;b\""},
+        {semi, QStringLiteral("5\" tall"), "\"5\"\" tall\"", "\"5\"\" tall\""},
+        {semi, QStringLiteral("\"q\""), "\"\"\"q\"\"\"", "\"\"\"q\"\"\""},
+        {semi, QStringLiteral("\""), "\"\"\"\"", "\"\"\"\""},
+        {semi, QStringLiteral("a\rb"), "\"a\rb\"", "\"a\rb\""},
+        {semi, QStringLiteral("a\nb"), "\"a\nb\"", "\"a\nb\""},
+        {semi, QStringLiteral("line1\r\nline2"), "\"line1\r\nline2\"", "\"line1\r\nline2\""},
+        {semi, QStringLiteral("'a' b,c|d\t"), "'a' b,c|d\t", "\"'a' b,c|d\t\""},
+        {semi, QStringLiteral("Grüße;€"), "\"Gr\xFC\xDF\x65;\x80\"", "\"Gr\xFC\xDF\x65;\x80\""},
+        {semi, QStringLiteral("Grüße"), "Gr\xFC\xDF\x65", "\"Gr\xFC\xDF\x65\""},
+        {semi, QStringLiteral("中\"x"), "\"?\"\"x\"", "\"?\"\"x\""}, // not in Windows-1252
+        {semi, QString(QChar(0)) + u'x', std::string("\0x", 2), std::string("\"\0x\"", 4)},
+        {bars, QStringLiteral("x||y"), "\"x||y\"", "\"x||y\""},
+        {bars, QStringLiteral("x|y|"), "x|y|", "\"x|y|\""},
+        {bars, QStringLiteral("|x\"|"), "\"|x\"\"|\"", "\"|x\"\"|\""},
+        {QStringLiteral("\""), QStringLiteral("ab"), "ab", "\"ab\""},
+        {QString(), QStringLiteral("a;b"), "a;b", "\"a;b\""}, // no separator at all
+        {semi, TVariant{}, "", ""},                           // NULL: always an empty cell
     };
     ds.AddFieldDef(QStringLiteral("T"), TFieldType::ftString);
     ds.Open();
-    exporter.ShowColumnName = false;
+    const auto asAString = [](TField& f, QString& text, bool) { text = f.AsString(); };
+    // Every cell's text one byte after the other, each followed by a zero byte: UTF-16 LE of ASCII.
+    const auto widened = [](const std::string& ascii) {
+        std::string bytes;
+        for (char c : ascii)
+            bytes.append({c, '\0'});
+        return bytes;
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.off);
         ds.ClearRecords();
         ds.AppendRecord({c.value});
-        exporter.QuoteEveryTime = c.quoteEveryTime;
-        exporter.ExportGrid();
-        EXPECT_EQ(Output(), c.cell + ";\r\n") << c.cell;
+        const QString text = VarToStr(c.value);
+        grid.Columns()[0].Title.Caption = text;
+        exporter.Separator = c.separator;
+        const std::string sep = c.separator.toStdString(); // ASCII in every case
+        for (bool everyTime : {false, true}) {
+            SCOPED_TRACE(everyTime);
+            exporter.QuoteEveryTime = everyTime;
+            const std::string cell = everyTime ? c.on : c.off;
+            // The same bytes from the value's own text and from a text handler's.
+            for (bool handler : {false, true}) {
+                exporter.UseFieldGetText = handler;
+                ds.Fields(0).OnGetText = nullptr;
+                if (handler) ds.Fields(0).OnGetText = asAString;
+                exporter.Encoding = nullptr;
+                exporter.ExportGrid();
+                EXPECT_EQ(Output(), c.off + "\r\n" + cell + sep + "\r\n") << "handler " << handler;
+                // UTF-16: ASCII cells are quoted by the same rule before they are widened.
+                const bool ascii =
+                    std::all_of(text.cbegin(), text.cend(), [](QChar q) { return q.unicode() < 0x80; });
+                if (!ascii) continue;
+                exporter.Encoding = &TEncoding::Unicode();
+                exporter.ExportGrid();
+                EXPECT_EQ(Output(), "\xFF\xFE" + widened(c.off + "\r\n" + cell + sep + "\r\n"))
+                    << "handler " << handler;
+            }
+        }
     }
+}
 
-    // A separator set directly is used as it stands, also for the quoting test.
-    ds.ClearRecords();
-    ds.AppendRecord({QStringLiteral("x||y")});
-    ds.AppendRecord({QStringLiteral("x|y")});
-    exporter.QuoteEveryTime = false;
-    exporter.Separator = QStringLiteral("||");
-    exporter.ExportGrid();
-    EXPECT_EQ(Output(), "\"x||y\"||\r\nx|y||\r\n");
+TEST_F(CsvExport, RoundTripThroughAStandardReader) {
+    const QString awkward[] = {QStringLiteral("a;b,c|d\te f"),
+                               QStringLiteral("say \"hi\""),
+                               QStringLiteral("\"q\""),
+                               QStringLiteral("\""),
+                               QStringLiteral("line1\r\nline2"),
+                               QStringLiteral("cr\ronly"),
+                               QStringLiteral("lf\nonly\n"),
+                               QStringLiteral("\r\n"),
+                               QString(),
+                               QStringLiteral(" spaced "),
+                               QStringLiteral("||"),
+                               QStringLiteral("Grüße \"€\"; 中文"),
+                               QStringLiteral("plain")};
+    ds.AddFieldDef(QStringLiteral("Name"), TFieldType::ftString);
+    ds.AddFieldDef(QStringLiteral("Wert"), TFieldType::ftFloat);
+    ds.AddFieldDef(QStringLiteral("Notiz"), TFieldType::ftMemo);
+    ds.AddFieldDef(QStringLiteral("N"), TFieldType::ftInteger);
+    const qsizetype count = std::size(awkward);
+    for (qsizetype i = 0; i < count; ++i)
+        ds.AppendRecord({awkward[i], i % 4 == 3 ? TVariant{} : TVariant{-2.5 * static_cast<double>(i)},
+                         i % 5 == 4 ? TVariant{} : TVariant{awkward[count - 1 - i] + u'\n' + awkward[i]},
+                         int64_t{i}});
+    ds.Open();
+    const QStringList captions = {QStringLiteral("Name; \"kurz\""), QStringLiteral("Wert\r\n[mV]"),
+                                  QStringLiteral("x,y|z\t \"\""), QStringLiteral("N")};
+    for (int c = 0; c < 4; ++c)
+        grid.Columns()[c].Title.Caption = captions[c];
+    // What the file must give back: the header, then per record its value texts and the empty field after
+    // the record's last separator.
+    std::vector<QStringList> expected{captions};
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        QStringList values;
+        for (int c = 0; c < 4; ++c)
+            values.append(ds.Fields(c).AsString());
+        values.append(QString());
+        expected.push_back(values);
+    }
+    exporter.Encoding = &TEncoding::UTF8();
+    for (const char* separator : {",", ";", "\t", " ", "|", "||"}) {
+        for (bool everyTime : {false, true}) {
+            SCOPED_TRACE(std::string(separator) + (everyTime ? " every time" : ""));
+            exporter.Separator = QString::fromLatin1(separator);
+            exporter.QuoteEveryTime = everyTime;
+            EXPECT_TRUE(exporter.ExportGrid());
+            const std::string bytes = Output();
+            ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+            const QString text =
+                QString::fromUtf8(bytes.data() + 3, static_cast<qsizetype>(bytes.size() - 3));
+            EXPECT_EQ(ReadCsv(text, exporter.Separator), expected);
+        }
+    }
 }
 
 TEST_F(CsvExport, ValueTextOfEveryKind) {
@@ -446,6 +616,152 @@ TEST_F(CsvExport, ClosedDatasetIsAWalkFailure) {
     EXPECT_FALSE(QFile::exists(exporter.FileName));
 }
 
+TEST_F(CsvExport, CleanUpFailuresAreReportedLikeAnyOther) {
+    // The walk may break off (the progress handler raises at record 2); after the last record the connection
+    // may go, so going back to the starting record fails; the grid's view may fail to fetch rows when the
+    // controls come back. Each is reported, the walk's first.
+    DefineIds(3);
+    FetchingView view;
+    grid.AddObserver(&view);
+    const QString walkBroke = QStringLiteral("the walk broke off");
+    const QString lost = QStringLiteral("connection lost");
+    const QString viewFailed = QStringLiteral("the view cannot fetch rows");
+    struct Case {
+        bool walkFails, restoreFails, viewFails;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {false, false, true, {viewFailed}},
+        {false, true, false, {lost}},
+        {false, true, true, {lost, viewFailed}},
+        {true, false, true, {walkBroke, viewFailed}},
+    };
+    for (const Case& c : cases) {
+        for (bool silent : {false, true}) {
+            SCOPED_TRACE(c.messages.join(u'+').toStdString() + (silent ? " silent" : ""));
+            Write(exporter.FileName, "old");
+            ds.SetRecNo(2);
+            view.notices = 0;
+            view.fails = c.viewFails;
+            QStringList reported;
+            exporter.Silent = silent;
+            exporter.OnException = [&](TCustomDBGridExport& sender) {
+                reported.append(sender.LastExceptionMessage());
+            };
+            exporter.OnProgress = [&](TCustomDBGridExport&, uint32_t, uint32_t max, uint32_t position,
+                                      const QString&, bool&) {
+                if (c.walkFails && position == 2) throw EDatabaseError(walkBroke);
+                if (position == max) ds.down = c.restoreFails; // after the last record
+            };
+            if (silent) {
+                // Without a failure of the walk every line was written: the file is saved.
+                EXPECT_EQ(exporter.ExportGrid(), !c.walkFails);
+                EXPECT_EQ(reported, c.messages);
+                EXPECT_EQ(Output(), c.walkFails ? "old" : "ID;V0\r\n1;v1;\r\n2;v2;\r\n3;v3;\r\n");
+                EXPECT_EQ(exporter.LastExceptionMessage(), c.messages.back());
+            } else {
+                try {
+                    exporter.ExportGrid();
+                    ADD_FAILURE() << "no failure";
+                } catch (const EDatabaseError& e) {
+                    EXPECT_EQ(QString::fromUtf8(e.what()), c.messages.front());
+                }
+                EXPECT_TRUE(reported.isEmpty());
+                EXPECT_EQ(Output(), "old");
+                EXPECT_EQ(exporter.LastExceptionMessage(), c.messages.front());
+            }
+            ds.down = false;
+            EXPECT_EQ(view.notices, 1); // the controls came back in every case
+            EXPECT_FALSE(ds.ControlsDisabled());
+            EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.csv")});
+            if (!c.restoreFails) {
+                EXPECT_EQ(ds.RecNo(), 2);
+            }
+        }
+    }
+    grid.RemoveObserver(&view);
+}
+
+TEST_F(CsvExport, SecondExportWhileOneRunsIsRefused) {
+    DefineIds(4);
+    Write(exporter.FileName, "old");
+    ds.SetRecNo(3);
+    QStringList refusals;
+    const auto exportAgain = [&] {
+        try {
+            exporter.ExportGrid();
+            refusals.append(QStringLiteral("<ran>"));
+        } catch (const EExportDBGridException& e) {
+            refusals.append(QString::fromUtf8(e.what()));
+        }
+    };
+    // From the progress handler: refused, and the running export writes its file whole.
+    exporter.OnProgress = [&](TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,
+                              bool&) {
+        if (position == 2) exportAgain();
+    };
+    EXPECT_TRUE(exporter.ExportGrid());
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("An export is already running")});
+    EXPECT_EQ(Output(), "ID;V0\r\n1;v1;\r\n2;v2;\r\n3;v3;\r\n4;v4;\r\n");
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.csv")});
+    EXPECT_EQ(ds.RecNo(), 3);
+
+    // From the exception handler of a silent export: refused, and its walk goes on to the end.
+    exporter.OnProgress = nullptr;
+    exporter.Silent = true;
+    FailOnRecord(2);
+    exporter.OnException = [&](TCustomDBGridExport&) { exportAgain(); };
+    refusals.clear();
+    Write(exporter.FileName, "old");
+    EXPECT_FALSE(exporter.ExportGrid());
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("An export is already running")});
+    EXPECT_EQ(exporter.LastExceptionMessage(), QStringLiteral("cannot read record 2"));
+    EXPECT_EQ(Output(), "old");
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.csv")});
+
+    // Once an export has ended, by success or by a raised failure, the next one runs.
+    exporter.Silent = false;
+    EXPECT_THROW(exporter.ExportGrid(), EDatabaseError);
+    exporter.UseFieldGetText = false;
+    EXPECT_TRUE(exporter.ExportGrid());
+    EXPECT_EQ(Output(), "ID;V0\r\n1;v1;\r\n2;v2;\r\n3;v3;\r\n4;v4;\r\n");
+}
+
+TEST_F(CsvExport, TargetWithoutOwnerWriteBitIsRefused) {
+    // Refused for every user, root included, before anything is read; the file keeps bytes and mode.
+    DefineIds(2);
+    const QByteArray path = QFile::encodeName(exporter.FileName);
+    const auto mode = [&] {
+        struct stat st {};
+        return ::stat(path.constData(), &st) == 0 ? st.st_mode & 07777 : mode_t{0};
+    };
+    for (mode_t readOnly : {mode_t{0444}, mode_t{0466}}) {
+        for (bool silent : {false, true}) {
+            SCOPED_TRACE(std::to_string(readOnly) + (silent ? " silent" : ""));
+            Write(exporter.FileName, "old");
+            ASSERT_EQ(::chmod(path.constData(), readOnly), 0);
+            exporter.Silent = silent;
+            reports.clear();
+            try {
+                exporter.ExportGrid();
+                ADD_FAILURE() << "no failure";
+            } catch (const EFCreateError& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()),
+                          QStringLiteral("Cannot create file \"%1\". The file is read-only")
+                              .arg(exporter.FileName));
+            }
+            EXPECT_TRUE(reports.empty());
+            EXPECT_EQ(Read(exporter.FileName), "old");
+            EXPECT_EQ(mode(), readOnly);
+            EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.csv")});
+            ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+        }
+    }
+    // With the owner's write bit back, it is replaced.
+    EXPECT_TRUE(exporter.ExportGrid());
+    EXPECT_EQ(Output(), "ID;V0\r\n1;v1;\r\n2;v2;\r\n");
+}
+
 TEST_F(CsvExport, FileThatCannotBeCreated) {
     DefineIds(2);
     struct Case {
@@ -508,6 +824,18 @@ TEST_F(CsvExport, FullDiskKeepsThePreviousFile) {
         exporter.Silent = silent;
         EXPECT_THROW(exporter.ExportGrid(), EWriteError);
     }
+    // A silent exporter also reports a failure of the clean-up after the walk; the write failure still
+    // reaches the caller.
+    FetchingView view;
+    view.fails = true;
+    grid.AddObserver(&view);
+    QStringList reported;
+    exporter.OnException = [&](TCustomDBGridExport& sender) {
+        reported.append(sender.LastExceptionMessage());
+    };
+    EXPECT_THROW(exporter.ExportGrid(), EWriteError);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("the view cannot fetch rows")});
+    grid.RemoveObserver(&view);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(Read(exporter.FileName), "old");
