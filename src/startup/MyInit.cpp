@@ -61,10 +61,11 @@ void SetFormatSettings() {
     formats.ShortTimeFormat = QStringLiteral("HH:mm:ss");
 }
 
-// The current folder; started in the file-system root, the executable's folder instead.
+// The current folder; started in the file-system root, the executable's folder instead, and so when the
+// current folder is unknown (deleted since the start: getcwd fails, and Qt answers an empty path).
 bool SetAppPath() {
     AppPath = QDir::currentPath();
-    if (AppPath == u"/") {
+    if (AppPath.isEmpty() || AppPath == u"/") {
         AppPath = QFileInfo(ExeName()).absolutePath();
         if (AppPath.endsWith(u'/')) AppPath.chop(1);
     }

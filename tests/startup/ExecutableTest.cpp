@@ -42,7 +42,8 @@ protected:
         }
     }
 
-    QProcess& Launch(const QString& folder, const QStringList& arguments = {}) {
+    QProcess& Launch(const QString& folder, const QStringList& arguments = {},
+                     const QString& program = QRTEXPORT_PATH) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", root.path() + "/runtime");
@@ -50,7 +51,7 @@ protected:
         env.insert("QRT_MESSAGE_BOXES_TO_STDERR", "1");
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(folder);
-        process->start(QRTEXPORT_PATH, arguments);
+        process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted());
         processes.push_back(std::move(process));
         return *processes.back();
@@ -58,8 +59,9 @@ protected:
 
     // The settings file is complete once the last key of start-up and the window's last database key have
     // been written (the window's connection then fails: the folder has no database).
-    bool SettingsComplete() const {
-        const QByteArray ini = Get(work + "/Config/MORVANEK.INI");
+    bool SettingsComplete() const { return SettingsComplete(work); }
+    static bool SettingsComplete(const QString& folder) {
+        const QByteArray ini = Get(folder + "/Config/MORVANEK.INI");
         return ini.contains("Localized_Boolean=-1") && ini.contains("Firebird_DLL_64=");
     }
 
@@ -119,4 +121,34 @@ TEST_F(ExecutableTest, DesktopFolderIsRefused) {
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(process.readAllStandardError().contains("Startpfad (Desktop) nicht erlaubt"));
     EXPECT_FALSE(QDir(desktop + "/Config").exists());
+}
+
+// Started in a folder that is deleted before the program asks for its current folder (which is then unknown),
+// the program works in the executable's folder, as when started in the file-system root.
+TEST_F(ExecutableTest, UnknownCurrentFolderMeansTheExecutablesFolder) {
+    const RootConfigWatch rootConfig;
+    if (rootConfig.existedBefore) GTEST_SKIP() << "/Config exists: a Config folder made there would not show";
+    // A copy of the program, so that the folders it makes beside itself stay in the test's folder.
+    const QString bin = root.path() + "/bin";
+    const QString program = bin + "/qrtexport";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QFile::copy(QRTEXPORT_PATH, program));
+    Put(bin + "/Config/MORVANEK.INI", "");
+    const QString gone = root.path() + "/gone";
+    ASSERT_TRUE(QDir().mkpath(gone));
+
+    // sh deletes its current folder and then becomes the program: the process is the program's.
+    QProcess& process =
+        Launch(root.path(), {"-c", R"(cd "$1" && rmdir "$1" && exec "$2")", "sh", gone, program}, "/bin/sh");
+    // Missing its working folder the program would create /Config, find no settings file there and end
+    // (the first button of that box is Abort).
+    ASSERT_TRUE(WaitFor([&] { return SettingsComplete(bin) || process.waitForFinished(20); }));
+    const QByteArray messages = process.readAllStandardError();
+    EXPECT_FALSE(rootConfig.Appeared());
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    ASSERT_EQ(process.state(), QProcess::Running) << messages.toStdString();
+    EXPECT_FALSE(messages.contains("INI-File nicht gefunden")) << messages.toStdString();
+    for (const QString& folder : kCreatedFolders)
+        EXPECT_TRUE(QDir(bin + u'/' + folder).exists()) << folder.toStdString();
+    Close(process);
 }

@@ -6,6 +6,7 @@
 #include "startup/MyInit.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <stdexcept>
 
 using namespace qrt;
@@ -188,13 +189,41 @@ TEST_F(MyInitTest, MissingSettingsFileAsksAbortOrIgnore) {
     }
 }
 
-TEST_F(MyInitTest, StartedInTheRootTheExecutablesFolderIsTheWorkingFolder) {
-    Put(root.path() + "/bin/Config/MORVANEK.INI", "");
-    ASSERT_TRUE(QDir::setCurrent("/"));
-    EXPECT_EQ(Start(), TStartupResult::GoOn);
-    EXPECT_EQ(AppPath, root.path() + "/bin");
-    EXPECT_EQ(Configpath, root.path() + "/bin/Config");
-    EXPECT_TRUE(QDir(root.path() + "/bin/Data").exists());
+// Started in the file-system root, or in a folder deleted since (the current folder is unknown then), the
+// program works in the executable's folder.
+TEST_F(MyInitTest, StartedInTheRootOrAnUnknownFolderTheExecutablesFolderIsTheWorkingFolder) {
+    const QString bin = root.path() + "/bin";
+    Put(bin + "/Config/MORVANEK.INI", "");
+    // Should the working folder be missed, start-up ends at the settings box before it creates more.
+    answer = TModalResult::mrAbort;
+    const QString gone = root.path() + "/gone";
+    struct Case {
+        const char* name;
+        std::function<void()> enter;
+    };
+    const Case cases[] = {
+        {"root", [] { ASSERT_TRUE(QDir::setCurrent("/")); }},
+        {"deleted",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(gone));
+             ASSERT_TRUE(QDir::setCurrent(gone));
+             ASSERT_TRUE(QDir().rmdir(gone));
+             ASSERT_EQ(QDir::currentPath(), QString()); // what Qt answers when getcwd fails
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RootConfigWatch rootConfig;
+        boxes.clear();
+        c.enter();
+        EXPECT_EQ(Start(), TStartupResult::GoOn);
+        EXPECT_TRUE(boxes.empty()) << Texts().join("|").toStdString();
+        EXPECT_EQ(AppPath, bin);
+        EXPECT_EQ(Configpath, bin + "/Config");
+        EXPECT_TRUE(QDir(bin + "/Data").exists());
+        EXPECT_FALSE(rootConfig.Appeared());
+        MyInitClose();
+    }
 }
 
 TEST_F(MyInitTest, UnreadableSettingsFileEndsStartUp) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <utility>
@@ -41,5 +42,22 @@ inline TLayout ExpectedFirstStartLayout() {
 }
 
 inline const QStringList kCreatedFolders{"Data", "Export", "Help", "Reports", "Scripts", "Temp", "Resource"};
+
+// The Config folder in the file-system root, which a start that misses its working folder would create (the
+// tests run as root). Notes whether it existed before and removes it, when empty, if it appeared since.
+class RootConfigWatch {
+public:
+    const bool existedBefore = QFileInfo::exists(kPath);
+    RootConfigWatch() = default;
+    RootConfigWatch(const RootConfigWatch&) = delete;
+    RootConfigWatch& operator=(const RootConfigWatch&) = delete;
+    ~RootConfigWatch() {
+        if (Appeared()) QDir(QStringLiteral("/")).rmdir(QStringLiteral("Config"));
+    }
+    bool Appeared() const { return !existedBefore && QFileInfo::exists(kPath); }
+
+private:
+    static inline const QString kPath = QStringLiteral("/Config");
+};
 
 } // namespace qrt::test
