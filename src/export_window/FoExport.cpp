@@ -340,6 +340,9 @@ void TFoExport::BtnExportClick() {
     abbruch = false;
     const bool perComponent = Check_Datei_Pro_bauteil->isChecked();
     currentdir = QDir::currentPath();
+    // A working folder deleted under the program is unknown (empty): the export folder then goes below
+    // the program's own working folder, never to the file-system root.
+    if (currentdir.isEmpty()) currentdir = AppPath;
     const QString testNumber =
         SafeFolderName(Auftraege->FieldByName(QStringLiteral("VERSUCHSNR")).AsString());
     const QString orderKey = Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString();

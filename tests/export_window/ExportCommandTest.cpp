@@ -250,6 +250,23 @@ TEST_F(WindowTest, TestNumberFolderAndCancelledDialog) {
     ExpectIdle();
 }
 
+// A working folder deleted under the program: the export folder goes below the program's working folder,
+// never to the file-system root.
+TEST_F(WindowTest, AnUnknownWorkingFolderPutsTheExportBelowTheProgramsFolder) {
+    TFoExport& w = Open(StandardDb());
+    SelectOrder(QStringLiteral("C300"));
+    const bool rootHadExport = QFileInfo::exists(QStringLiteral("/Export"));
+    QDir(dir.path()).mkdir(QStringLiteral("gone"));
+    QDir::setCurrent(dir.filePath(QStringLiteral("gone")));
+    QDir(dir.path()).rmdir(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir::currentPath().isEmpty());
+    answerFile.clear(); // the user cancels
+    w.BtnExport->click();
+    EXPECT_EQ(lastDialog.InitialDir, dir.filePath(QStringLiteral("Export/C300")));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Export/C300"))).exists());
+    EXPECT_EQ(QFileInfo::exists(QStringLiteral("/Export")), rootHadExport);
+}
+
 // A component above 100000 records reports at every 1000th record, one of exactly 100000 at every 100th.
 TEST_F(WindowTest, ReportingStepOfLargeComponents) {
     const QString database = dir.filePath(QStringLiteral("large.fdb"));
