@@ -1,11 +1,13 @@
 # QRTExport — the two user commands are `make run` and `make test`.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
 RUN_DIR    ?= run
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 
-.PHONY: run test build configure deps bench clean
+.PHONY: run test build configure deps bench fuzz fuzz-build clean
 
 QRTEXPORT  := $(BUILD)/qrtexport
 RUN_TARGETS := qrtexport make-demo-db qrtexport-password
@@ -31,15 +33,26 @@ run: configure
 		xvfb-run -a $(abspath $(QRTEXPORT)); \
 	fi
 
-# Every test, then the non-GUI tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test, then the non-GUI tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# each fuzz target for a short while.
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j 2
 	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQRT_SANITIZE=ON -DQRT_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	@cd $(BUILD_ASAN) && ctest --output-on-failure -LE gui
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(if $(CI),15,10)
+
+# The parsers under libFuzzer (clang), each for FUZZ_SECONDS from the seed corpus in fuzz/corpus.
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRT_FUZZ=ON \
+		-DQRT_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS)
+
+fuzz: fuzz-build
+	@tools/run-fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

@@ -6,6 +6,11 @@ target_compile_definitions(qrt_common INTERFACE QT_NO_KEYWORDS QT_USE_QSTRINGBUI
 if(QRT_WERROR)
     target_compile_options(qrt_common INTERFACE -Werror)
 endif()
+if(QRT_FUZZ)
+    target_compile_options(qrt_common INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(qrt_common INTERFACE -fsanitize=address,undefined)
+endif()
 if(QRT_SANITIZE)
     target_compile_options(qrt_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                 -fno-sanitize-recover=undefined)

@@ -59,6 +59,9 @@ void IniClose();
 // Applies a pending script (archived first as UPDATES/Update_NNN.INI and removed), then creates IniFile
 // from IniFileName when it is empty. Failures show "Fehler beim Öffnen von " + IniFileName.
 void ProcessUpdateIni();
+// Applies the script's lines to ini in memory: "[Section]", "Key=Value", "DEL_SECTION Section",
+// "DEL_KEY Section,Key", "REN_KEY Section,OldKey,NewKey"; ";" and "//" comments; other lines change nothing.
+void ApplyUpdateScript(TMemIniFile& ini, const QStringList& lines);
 // Decimal text of value, "0"-padded in front to width, then cut to its first width characters.
 QString IntToStrZero(int value, int width);
 

@@ -90,6 +90,12 @@ void ApplyLine(TMemIniFile& ini, const QString& rawLine, QString& currentSection
 
 } // namespace
 
+void ApplyUpdateScript(TMemIniFile& ini, const QStringList& lines) {
+    QString currentSection;
+    for (const QString& line : lines)
+        ApplyLine(ini, line, currentSection);
+}
+
 void ProcessUpdateIni() {
     const QString script = Configpath + QStringLiteral("/UPDATE.INI");
     try {
@@ -98,9 +104,7 @@ void ProcessUpdateIni() {
             ArchiveAndRemove(script);
             IniFile.reset();
             IniFile = std::make_unique<TMemIniFile>(IniFileName);
-            QString currentSection;
-            for (const QString& line : lines)
-                ApplyLine(*IniFile, line, currentSection);
+            ApplyUpdateScript(*IniFile, lines);
             IniFile->UpdateFile();
         }
         if (!IniFile) IniFile = std::make_unique<TMemIniFile>(IniFileName);

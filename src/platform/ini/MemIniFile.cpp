@@ -117,12 +117,16 @@ QString TMemIniFile::Text() const {
 
 void TMemIniFile::UpdateFile() {
     const QString text = Text();
-    // A character that Windows-1252 lacks (a folder "Łódź", a unit "Ω") would be saved as "?" and read back
-    // so: such a file is written as UTF-8 with a mark from then on.
-    const TTextEncoding encoding =
-        FEncoding == TTextEncoding::Ansi && !FitsWindows1252(text) ? TTextEncoding::Utf8 : FEncoding;
-    WriteFileReplacing(FFileName, EncodeText(text, encoding));
-    FEncoding = encoding;
+    QByteArray bytes = EncodeText(text, FEncoding);
+    // Windows-1252 would lose a character the code page lacks (a folder "Łódź", a unit "Ω"), and bytes that
+    // happen to form UTF-8 would be read back as UTF-8: such a file is written as UTF-8 with a mark from
+    // then on.
+    if (FEncoding == TTextEncoding::Ansi && (!FitsWindows1252(text) || IsMultiByteUtf8(bytes))) {
+        WriteFileReplacing(FFileName, EncodeText(text, TTextEncoding::Utf8));
+        FEncoding = TTextEncoding::Utf8;
+        return;
+    }
+    WriteFileReplacing(FFileName, bytes);
 }
 
 } // namespace qrt

@@ -9,7 +9,8 @@
 //   occurs twice in a section, the later entry is the one read and changed;
 // - a save writes every section as "[name]", its entries, and an empty line, each line ending with CR LF,
 //   in the encoding the file was read in (a file missing at creation: Windows-1252 without a mark); a
-//   Windows-1252 file that now holds a character the code page lacks is saved as UTF-8 with a mark.
+//   Windows-1252 file that now holds a character the code page lacks, or whose bytes would read back as
+//   UTF-8, is saved as UTF-8 with a mark.
 #include "platform/ini/TextFile.h"
 
 #include <QHash>

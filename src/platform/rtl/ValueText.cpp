@@ -748,7 +748,7 @@ QString RenderSection(const PatternSection& p, const PatternDigits& digits, bool
     const int len = static_cast<int>(digits.intPart.size());
     bool intDone = false;
     auto putIntDigits = [&](int from, int to) { // positions [from, to) of the integer digits
-        for (int q = std::max(from, 0); q < to; ++q) {
+        for (int q = std::max(from, 0); q < std::min(to, len); ++q) {
             out.append(QLatin1Char(digits.intPart[q]));
             const int rest = len - 1 - q;
             if (p.grouping && !p.scientific && rest > 0 && rest % 3 == 0 && !fs.ThousandSeparator.isNull())
@@ -761,6 +761,7 @@ QString RenderSection(const PatternSection& p, const PatternDigits& digits, bool
     };
     int intIndex = 0, fracIndex = 0;
     bool afterPoint = false;
+    bool afterExponent = false; // the section's digits end with the exponent: the rest is literal
     const QStringView s = p.text;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
@@ -770,6 +771,8 @@ QString RenderSection(const PatternSection& p, const PatternDigits& digits, bool
                 ++j;
             out.append(s.mid(i + 1, j - i - 1));
             i = j;
+        } else if (afterExponent) {
+            out.append(c);
         } else if (IsExponentAt(s, i)) {
             finishInt();
             out.append(c);
@@ -787,6 +790,7 @@ QString RenderSection(const PatternSection& p, const PatternDigits& digits, bool
             --i;
             QString e = QString::number(std::abs(digits.exponent));
             out.append(QString(std::max<qsizetype>(0, minDigits - e.size()), u'0') + e);
+            afterExponent = true;
         } else if ((c == u'0' || c == u'#') && !afterPoint) {
             // Placeholder k of P shows integer position len - P + k; the first also shows any excess.
             const int pos = len - p.intPlaceholders + intIndex;

@@ -114,6 +114,14 @@ TEST_F(MemIniFileTest, SaveKeepsTheEncodingItWasReadIn) {
     EXPECT_EQ(TMemIniFile(name).ReadString("S", "w", ""), "Łódź Ω");
     EXPECT_EQ(fresh.Encoding(), TTextEncoding::Utf8);
 
+    // Windows-1252 text whose bytes, once a save has dropped the rest, would read back as UTF-8 ("Ã¤" is
+    // C3 A4, the UTF-8 "ä"): it is saved as UTF-8 with a mark, so it reads back as it was.
+    Put(name, "junk before any section \xA2\r\n[S]\r\nk=\xC3\xA4\r\n");
+    TMemIniFile mojibake(name);
+    EXPECT_EQ(mojibake.Encoding(), TTextEncoding::Ansi);
+    mojibake.UpdateFile();
+    EXPECT_EQ(TMemIniFile(name).ReadString("S", "k", ""), "Ã¤");
+
     // A Windows-1252 file that needs nothing else stays byte for byte.
     const QByteArray windows = "[Einheiten]\r\nTemperatur=\xB0"
                                "C\r\nPreis=\x80 \xE4\r\n\r\n";
