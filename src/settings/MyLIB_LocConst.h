@@ -16,5 +16,6 @@ inline const QString SFehlerPathInit = QStringLiteral("Fehler PathInit");
 inline const QString SFehlerVerzeichnis = QStringLiteral("Fehler Verzeichnis kann nicht erstellt werden");
 inline const QString SFehlerSchliessen = QStringLiteral("Fehler beim Schliessen von ");
 inline const QString SFehlerOeffnen = QStringLiteral("Fehler beim Öffnen von ");
+inline const QString SFehlerLoeschen = QStringLiteral("Fehler beim Löschen von ");
 
 } // namespace qrt

@@ -57,7 +57,9 @@ void IniClose();
 
 // ---- Update script Configpath + "/UPDATE.INI" ----
 // Applies a pending script (archived first as UPDATES/Update_NNN.INI and removed), then creates IniFile
-// from IniFileName when it is empty. Failures show "Fehler beim Öffnen von " + IniFileName.
+// from IniFileName when it is empty. Failures show "Fehler beim Öffnen von " + IniFileName. The script's
+// name may differ in letter case (a file from Windows). A script that cannot be removed is applied once per
+// run and reported once with "Fehler beim Löschen von " + its name.
 void ProcessUpdateIni();
 // Applies the script's lines to ini in memory: "[Section]", "Key=Value", "DEL_SECTION Section",
 // "DEL_KEY Section,Key", "REN_KEY Section,OldKey,NewKey"; ";" and "//" comments; other lines change nothing.

@@ -88,6 +88,13 @@ void ApplyLine(TMemIniFile& ini, const QString& rawLine, QString& currentSection
     ini.WriteString(currentSection, line.left(eq), line.mid(eq + 1));
 }
 
+// Scripts that could not be removed after they were applied (their folder refuses changes): within one run
+// each is applied once, and its removal failure is reported once.
+QStringList& StuckScripts() {
+    static QStringList scripts;
+    return scripts;
+}
+
 } // namespace
 
 void ApplyUpdateScript(TMemIniFile& ini, const QStringList& lines) {
@@ -97,15 +104,18 @@ void ApplyUpdateScript(TMemIniFile& ini, const QStringList& lines) {
 }
 
 void ProcessUpdateIni() {
-    const QString script = Configpath + QStringLiteral("/UPDATE.INI");
+    const QString script = FileNameIgnoringCase(Configpath, QStringLiteral("UPDATE.INI"));
     try {
-        if (FileExists(script)) {
+        if (FileExists(script) && !StuckScripts().contains(script)) {
             const QStringList lines = LoadTextFile(script).lines;
             ArchiveAndRemove(script);
+            const bool stuck = FileExists(script);
+            if (stuck) StuckScripts().append(script);
             IniFile.reset();
             IniFile = std::make_unique<TMemIniFile>(IniFileName);
             ApplyUpdateScript(*IniFile, lines);
             IniFile->UpdateFile();
+            if (stuck) MessageDlg(SFehlerLoeschen + script, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
         }
         if (!IniFile) IniFile = std::make_unique<TMemIniFile>(IniFileName);
     } catch (const std::exception&) {

@@ -83,7 +83,7 @@ bool SetConfigpath() {
 }
 
 bool OpenSettingsFile() {
-    IniFileName = Configpath + QStringLiteral("/MORVANEK.INI");
+    IniFileName = FileNameIgnoringCase(Configpath, QStringLiteral("MORVANEK.INI"));
     if (!FileExists(IniFileName)) {
         const TModalResult answer =
             MessageDlg(QStringLiteral("INI-File nicht gefunden. Programm wird beendet."),

@@ -1,6 +1,9 @@
 #include "SettingsFixture.h"
 
+#include "platform/files/FileUtils.h"
 #include "platform/ini/TextFile.h"
+
+#include <QProcess>
 
 using namespace qrt;
 using namespace qrt::test;
@@ -101,6 +104,45 @@ TEST_F(UpdateIniTest, GarbageScriptIsAppliedAsFarAsItReads) {
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(IniFile->ReadString("S", "k", "-"), "v");
     EXPECT_FALSE(QFile::exists(Script()));
+}
+
+// Files copied from a Windows PC may spell the names in other letter cases.
+TEST_F(UpdateIniTest, ScriptAndSettingsFileNamedInAnotherLetterCase) {
+    Put(Config("morvanek.ini"), "[P]\r\nk=1\r\n");
+    Put(Config("Update.ini"), "[P]\r\nk=2\r\n");
+    IniFileName = FileNameIgnoringCase(Configpath, "MORVANEK.INI");
+    EXPECT_EQ(IniFileName, Config("morvanek.ini"));
+    ProcessUpdateIni();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(Get(Config("morvanek.ini")), "[P]\r\nk=2\r\n\r\n");
+    EXPECT_FALSE(QFile::exists(Config("Update.ini")));
+    EXPECT_EQ(Get(Archive(1)), "[P]\r\nk=2\r\n");
+    EXPECT_EQ(QDir(Configpath).entryList(QDir::Files), QStringList{"morvanek.ini"});
+}
+
+// A Config folder that refuses new files (and so every rename and removal) while the settings file may be
+// written: the file is rewritten in place, and the script, which cannot be removed, is applied once per run
+// and reported once, however often the settings are read.
+TEST_F(UpdateIniTest, ConfigFolderThatRefusesNewFiles) {
+    Put(IniFileName, "[P]\r\nk=1\r\n");
+    Put(Script(), "[P]\r\nk=2\r\n");
+    struct Immutable {
+        QString folder;
+        bool set = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+        ~Immutable() {
+            if (set) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+        }
+    } immutable{Configpath};
+    if (!immutable.set) GTEST_SKIP() << "chattr +i is not available here";
+
+    for (int read = 0; read < 5; ++read)
+        EXPECT_EQ(IniReadInteger("P", "k", 0), 2) << read;
+    IniFile->WriteString("P", "k", "3"); // a value set after the script must not be undone by it
+    IniFile->UpdateFile();
+    EXPECT_EQ(IniReadInteger("P", "k", 0), 3);
+    EXPECT_EQ(boxes, QStringList{"Fehler beim Löschen von " + Script()});
+    EXPECT_EQ(Get(IniFileName), "[P]\r\nk=3\r\n\r\n");
+    EXPECT_TRUE(QFile::exists(Script()));
 }
 
 TEST(IntToStrZeroTest, Table) {

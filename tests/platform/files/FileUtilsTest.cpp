@@ -3,8 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qrt;
 using qrt::test::Get;
@@ -52,6 +55,21 @@ TEST_F(FileUtilsTest, CopyNeverOverwrites) {
     EXPECT_FALSE(CopyFileNoOverwrite(Path("missing"), Path("other")));
 }
 
+TEST_F(FileUtilsTest, FileNameIgnoringCaseTakesTheExactNameFirstThenTheOneOtherSpelling) {
+    const QString exact = Path("MORVANEK.INI");
+    EXPECT_EQ(FileNameIgnoringCase(dir.path(), "MORVANEK.INI"), exact); // nothing there
+    QDir(dir.path()).mkdir("morvanek.ini");                             // a folder does not count
+    EXPECT_EQ(FileNameIgnoringCase(dir.path(), "MORVANEK.INI"), exact);
+    Put(Path("Morvanek.ini"), "x");
+    EXPECT_EQ(FileNameIgnoringCase(dir.path(), "MORVANEK.INI"), Path("Morvanek.ini"));
+    Put(Path("MORVANEK.ini"), "y"); // two other spellings: neither is the one
+    EXPECT_EQ(FileNameIgnoringCase(dir.path(), "MORVANEK.INI"), exact);
+    Put(exact, "z");
+    EXPECT_EQ(FileNameIgnoringCase(dir.path(), "MORVANEK.INI"), exact);
+    Put(Path("ÄNDERUNG.INI"), "u"); // only ASCII letters fold
+    EXPECT_EQ(FileNameIgnoringCase(dir.path(), "änderung.ini"), Path("änderung.ini"));
+}
+
 TEST_F(FileUtilsTest, ExtractFilePathKeepsTheClosingSlash) {
     EXPECT_EQ(ExtractFilePath("/tmp/a/b"), "/tmp/a/");
     EXPECT_EQ(ExtractFilePath("/app"), "/");
@@ -73,4 +91,80 @@ TEST_F(FileUtilsTest, WriteFileReplacingReplacesWholeOrNothing) {
     QDir(dir.path()).mkdir("isfolder");
     EXPECT_THROW(WriteFileReplacing(Path("isfolder"), "x"), EFileError);
     EXPECT_THROW(ReadWholeFile(Path("missing.ini")), EFileError);
+}
+
+namespace {
+// Owners and groups that exist only as numbers: another operator, their shared group, and the writer.
+constexpr uid_t kOtherUser = 4243;
+constexpr gid_t kSharedGroup = 4242;
+constexpr uid_t kWriter = 65534;
+
+struct stat StatOf(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info;
+}
+
+void Own(const QString& path, uid_t user, gid_t group, mode_t mode) {
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(::chown(native.constData(), user, group), 0);
+    ASSERT_EQ(::chmod(native.constData(), mode), 0);
+}
+
+// Runs WriteFileReplacing as the plain user kWriter, a member of kSharedGroup.
+void WriteAsPlainUser(const QString& path, const QByteArray& text) {
+    QProcess writer;
+    writer.start(QStringLiteral("setpriv"),
+                 {QStringLiteral("--reuid=%1").arg(kWriter), QStringLiteral("--regid=%1").arg(kWriter),
+                  QStringLiteral("--groups=%1").arg(kSharedGroup), QStringLiteral(WRITE_FILE_AS_PATH), path,
+                  QString::fromLatin1(text)});
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+}
+} // namespace
+
+// A save keeps the file's mode, owner and group as far as the writer may set them, so a settings file
+// shared by several operator accounts stays shared; a folder that refuses new files gets the file
+// rewritten in place.
+TEST_F(FileUtilsTest, WriteFileReplacingKeepsModeOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand files to other users";
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+
+    // Root saves another operator's file: everything stays.
+    Put(Path("root.ini"), "old");
+    Own(Path("root.ini"), kOtherUser, kSharedGroup, 0664);
+    WriteFileReplacing(Path("root.ini"), "new");
+    const struct stat byRoot = StatOf(Path("root.ini"));
+    EXPECT_EQ(Get(Path("root.ini")), "new");
+    EXPECT_EQ(byRoot.st_uid, kOtherUser);
+    EXPECT_EQ(byRoot.st_gid, kSharedGroup);
+    EXPECT_EQ(byRoot.st_mode & 07777, 0664u);
+
+    // A plain operator saves a file of the shared group in a group-writable folder: the file becomes theirs
+    // (nobody else may give it away) but stays in the group with its mode, so the others can save it too.
+    QDir(dir.path()).mkdir("shared");
+    Own(Path("shared"), 0, kSharedGroup, 0775);
+    Put(Path("shared/MORVANEK.INI"), "old");
+    Own(Path("shared/MORVANEK.INI"), kOtherUser, kSharedGroup, 0664);
+    WriteAsPlainUser(Path("shared/MORVANEK.INI"), "by operator");
+    const struct stat byOperator = StatOf(Path("shared/MORVANEK.INI"));
+    EXPECT_EQ(Get(Path("shared/MORVANEK.INI")), "by operator");
+    EXPECT_EQ(byOperator.st_gid, kSharedGroup);
+    EXPECT_EQ(byOperator.st_mode & 07777, 0664u);
+    EXPECT_EQ(QDir(Path("shared")).entryList(QDir::Files | QDir::Hidden), QStringList{"MORVANEK.INI"});
+
+    // The folder refuses new files, the file may be written: rewritten in place, shorter than before.
+    QDir(dir.path()).mkdir("closed");
+    Put(Path("closed/MORVANEK.INI"), "a longer old content");
+    Own(Path("closed/MORVANEK.INI"), kOtherUser, kSharedGroup, 0664);
+    Own(Path("closed"), 0, 0, 0755);
+    const ino_t inode = StatOf(Path("closed/MORVANEK.INI")).st_ino;
+    WriteAsPlainUser(Path("closed/MORVANEK.INI"), "in place");
+    const struct stat inPlace = StatOf(Path("closed/MORVANEK.INI"));
+    EXPECT_EQ(Get(Path("closed/MORVANEK.INI")), "in place");
+    EXPECT_EQ(inPlace.st_ino, inode);
+    EXPECT_EQ(inPlace.st_uid, kOtherUser);
+    EXPECT_EQ(inPlace.st_gid, kSharedGroup);
 }
