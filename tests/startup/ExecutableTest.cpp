@@ -1,60 +1,23 @@
-// Runs the real qrtexport executable on the offscreen platform. QRT_MESSAGE_BOXES_TO_STDERR makes the
-// program print its message boxes to stderr (answering each with its first button) instead of showing them.
+// Runs the real qrtexport executable on the offscreen platform, its message boxes printed to stderr and
+// answered with their first button (ProgramProcess.h).
+#include "ProgramProcess.h"
 #include "StartupFixture.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
-#include <functional>
-#include <memory>
+#include <QDirIterator>
 
 using namespace qrt::test;
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 class ExecutableTest : public ::testing::Test {
 protected:
     QTemporaryDir root;
     QString work = root.path() + "/work";
-    std::vector<std::unique_ptr<QProcess>> processes;
-
-    void SetUp() override {
-        QDir().mkpath(root.path() + "/runtime");
-        QFile::setPermissions(root.path() + "/runtime",
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    void TearDown() override {
-        for (auto& p : processes) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->kill();
-            p->waitForFinished();
-        }
-    }
+    ProgramProcesses programs{root.path()};
 
     QProcess& Launch(const QString& folder, const QStringList& arguments = {},
                      const QString& program = QRTEXPORT_PATH) {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", root.path() + "/runtime");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QRT_MESSAGE_BOXES_TO_STDERR", "1");
-        process->setProcessEnvironment(env);
-        process->setWorkingDirectory(folder);
-        process->start(program, arguments);
-        EXPECT_TRUE(process->waitForStarted());
-        processes.push_back(std::move(process));
-        return *processes.back();
+        return programs.Launch(folder, arguments, "1", program);
     }
 
     // The settings file is complete once the last key of start-up and the window's last database key have
@@ -151,4 +114,38 @@ TEST_F(ExecutableTest, UnknownCurrentFolderMeansTheExecutablesFolder) {
     for (const QString& folder : kCreatedFolders)
         EXPECT_TRUE(QDir(bin + u'/' + folder).exists()) << folder.toStdString();
     Close(process);
+}
+
+// A working folder whose path holds characters that Windows-1252 lacks: the first start writes the paths
+// into the settings file without loss (UTF-8 with a mark), so the second start works in the same folders and
+// finds the database there.
+TEST_F(ExecutableTest, AFolderNameOutsideWindows1252SurvivesTwoStarts) {
+    const QString folder = root.path() + "/srv/Łódź/QRT";
+    QProcess maker;
+    maker.start(MAKE_DEMO_DB_PATH, {folder});
+    ASSERT_TRUE(maker.waitForFinished(120000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    Put(folder + "/Config/MORVANEK.INI", "");
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        QProcess& program = Launch(folder);
+        StderrLog log(program);
+        ASSERT_TRUE(WaitFor([&] { return log.Contains(kWindowShown); })) << log.Text().toStdString();
+        // No box (the database was found): the window's line and, at most, the offscreen platform's notice.
+        QByteArrayList lines = log.Text().trimmed().split('\n');
+        lines.removeIf(
+            [](const QByteArray& line) { return line.startsWith("This plugin does not support"); });
+        EXPECT_EQ(lines, QByteArrayList{kWindowShown});
+        Close(program);
+    }
+    const QByteArray ini = Get(folder + "/Config/MORVANEK.INI");
+    EXPECT_TRUE(ini.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(ini.contains(("Datapath=" + folder + "/Data\r\n").toUtf8()));
+    EXPECT_FALSE(ini.contains('?'));
+    QStringList stray;
+    for (QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();)
+        if (it.next().contains(u'?')) stray << it.filePath();
+    EXPECT_TRUE(stray.isEmpty()) << stray.join(u' ').toStdString();
 }

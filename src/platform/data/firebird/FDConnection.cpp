@@ -62,6 +62,9 @@ void EndTransaction(fb::Client& client, ITransaction*& tra, bool commit) {
 static std::string Dpb(fb::Client& client, const TFDConnectionParams& params) {
     fb::Status st(client);
     Ref<IXpbBuilder> dpb(client.util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
+    // Names go to the client as UTF-8, a database path with "Łódź" in it included; without this tag the
+    // client would read the path in the machine's locale and refuse what the locale cannot hold.
+    dpb->insertTag(&st, isc_dpb_utf8_filename);
     dpb->insertString(&st, isc_dpb_user_name, params.UserName.toUtf8().constData());
     if (!params.Password.isEmpty())
         dpb->insertString(&st, isc_dpb_password, params.Password.toUtf8().constData());
@@ -165,6 +168,7 @@ void TFDConnection::CreateDatabase(const QString& database, const QString& userN
     try {
         fb::Status st(*client);
         Ref<IXpbBuilder> dpb(client->util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
+        dpb->insertTag(&st, isc_dpb_utf8_filename);
         dpb->insertString(&st, isc_dpb_user_name, userName.toUtf8().constData());
         if (!password.isEmpty()) dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertInt(&st, isc_dpb_page_size, 8192);

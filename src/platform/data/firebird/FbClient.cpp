@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <clocale>
+#include <langinfo.h>
 #include <cstring>
 #include <dlfcn.h>
 #include <ibase.h>
@@ -33,6 +35,15 @@ void KeepShutdownForTheProgram(void* handle) {
     registerCallback(status, DeclineShutdownOnSignal, fb_shut_confirmation, nullptr);
 }
 
+// The client converts a database path between UTF-8 and the character set of the process's C locale. File
+// names here are UTF-8 (Qt's rule on Linux); under a locale that is not (the plain "C" locale of a process
+// that never set one, or LANG unset), a path with "Łódź" in it could not be converted at all.
+void UseUtf8FileNames() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && std::strcmp(codeset, "UTF-8") == 0) return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 // Every library loaded so far (each once), for the shutdown at the end of the process.
 std::vector<void*>& LoadedLibraries() {
     static std::vector<void*> libraries;
@@ -57,6 +68,7 @@ void ShutdownClients() {
 std::shared_ptr<Client> LoadClient(const QString& path) {
     const QString name = path.isEmpty() ? kDefaultClientLibrary : path;
     const QByteArray file = name.toLocal8Bit();
+    UseUtf8FileNames();
     // RTLD_NODELETE: the library starts threads, so it must never be unmapped.
     void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
