@@ -109,14 +109,18 @@ TEST_F(UpdateIniTest, GarbageScriptIsAppliedAsFarAsItReads) {
 // Files copied from a Windows PC may spell the names in other letter cases.
 TEST_F(UpdateIniTest, ScriptAndSettingsFileNamedInAnotherLetterCase) {
     Put(Config("morvanek.ini"), "[P]\r\nk=1\r\n");
-    Put(Config("Update.ini"), "[P]\r\nk=2\r\n");
+    Put(Config("Update.ini"), "[P]\r\nk=2\r\nunit=\xC2\xB0"
+                              "C\r\n"); // UTF-8 from an editor, no mark
     IniFileName = FileNameIgnoringCase(Configpath, "MORVANEK.INI");
     EXPECT_EQ(IniFileName, Config("morvanek.ini"));
     ProcessUpdateIni();
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_EQ(Get(Config("morvanek.ini")), "[P]\r\nk=2\r\n\r\n");
+    // The settings file stays Windows-1252: the code page has "°".
+    EXPECT_EQ(Get(Config("morvanek.ini")), "[P]\r\nk=2\r\nunit=\xB0"
+                                           "C\r\n\r\n");
     EXPECT_FALSE(QFile::exists(Config("Update.ini")));
-    EXPECT_EQ(Get(Archive(1)), "[P]\r\nk=2\r\n");
+    EXPECT_EQ(Get(Archive(1)), "[P]\r\nk=2\r\nunit=\xC2\xB0"
+                               "C\r\n");
     EXPECT_EQ(QDir(Configpath).entryList(QDir::Files), QStringList{"morvanek.ini"});
 }
 

@@ -189,6 +189,18 @@ TEST_F(MyInitTest, MissingSettingsFileAsksAbortOrIgnore) {
     }
 }
 
+// A settings file copied from Windows may be spelt in another letter case: it is the settings file.
+TEST_F(MyInitTest, SettingsFileInAnotherLetterCaseIsFound) {
+    Put(work + "/Config/morvanek.ini", "[PROGRAMM]\r\nHintdauer=4000\r\n");
+    EXPECT_EQ(Start(), TStartupResult::GoOn);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(IniFileName, work + "/Config/morvanek.ini");
+    EXPECT_TRUE(Get(IniFileName).contains("Hintdauer=4000\r\n"));
+    EXPECT_TRUE(Get(IniFileName).contains("Datapath="));
+    EXPECT_FALSE(QFile::exists(Ini()));
+    MyInitClose();
+}
+
 // Started in the file-system root, or in a folder deleted since (the current folder is unknown then), the
 // program works in the executable's folder.
 TEST_F(MyInitTest, StartedInTheRootOrAnUnknownFolderTheExecutablesFolderIsTheWorkingFolder) {
