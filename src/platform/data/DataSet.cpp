@@ -114,12 +114,19 @@ void TDataSet::CheckBrowseMode() {
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) Post();
 }
 
+void TDataSet::CheckForward(int64_t target) const {
+    if (forwardOnly_ && target < current_)
+        throw EDatabaseError(QStringLiteral("This dataset reads forward only (Unidirectional): it cannot go "
+                                            "back to an earlier record"));
+}
+
 void TDataSet::Open() {
     if (Active()) return;
     try {
         InternalOpen();
     } catch (...) {
         fields_.clear();
+        forwardOnly_ = false;
         throw;
     }
     state_ = TDataSetState::dsBrowse;
@@ -141,6 +148,7 @@ void TDataSet::Close() {
     state_ = TDataSetState::dsInactive;
     current_ = -1;
     bof_ = eof_ = true;
+    forwardOnly_ = false;
     ++generation_;
     DataEvent(TDataEvent::ActiveChanged);
 }
@@ -157,6 +165,7 @@ void TDataSet::Scrolled() {
 
 void TDataSet::First() {
     CheckBrowseMode();
+    CheckForward(0);
     const bool any = RowExists(0);
     current_ = any ? 0 : -1;
     bof_ = true;
@@ -180,6 +189,7 @@ void TDataSet::Prior() {
     CheckBrowseMode();
     if (bof_) return;
     if (current_ > 0) {
+        CheckForward(current_ - 1);
         --current_;
         eof_ = false;
     } else {
@@ -201,7 +211,9 @@ void TDataSet::MoveBy(int64_t distance) {
     CheckBrowseMode();
     if (distance == 0 || current_ < 0) return;
     int64_t target = std::max<int64_t>(0, current_ + distance);
-    if (distance > 0) {
+    if (distance > 0 && forwardOnly_) {
+        StepForward(distance);
+    } else if (distance > 0) {
         // Fetch up to the target; stop at the last row.
         while (target > current_ && !RowExists(target))
             target = current_ + (target - current_) / 2;
@@ -211,12 +223,27 @@ void TDataSet::MoveBy(int64_t distance) {
             MoveTo(target);
         }
     } else {
-        if (current_ == 0)
+        if (current_ == 0) {
             bof_ = true;
-        else
+        } else {
+            CheckForward(target);
             MoveTo(target);
+        }
     }
     Scrolled();
+}
+
+void TDataSet::StepForward(int64_t distance) {
+    // Each fetch replaces the kept row, so the cursor follows it at once (also when a fetch fails).
+    int64_t moved = 0;
+    while (moved < distance && RowExists(current_ + 1)) {
+        ++current_;
+        ++moved;
+    }
+    if (moved == 0)
+        eof_ = true;
+    else
+        bof_ = eof_ = false;
 }
 
 bool TDataSet::IsEmpty() {
@@ -227,6 +254,13 @@ bool TDataSet::IsEmpty() {
 
 void TDataSet::SetRecNo(int64_t recNo) {
     CheckBrowseMode();
+    if (forwardOnly_ && recNo >= 1) {
+        CheckForward(recNo - 1);
+        if (recNo - 1 == current_ || current_ < 0) return;
+        StepForward(recNo - 1 - current_);
+        Scrolled();
+        return;
+    }
     if (recNo < 1 || !RowExists(recNo - 1)) return;
     MoveTo(recNo - 1);
     Scrolled();
@@ -280,11 +314,13 @@ TBookmark TDataSet::GetBookmark() const {
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) {
-    return Active() && !bookmark.IsEmpty() && bookmark.generation == generation_ && RowExists(bookmark.row);
+    if (!Active() || bookmark.IsEmpty() || bookmark.generation != generation_) return false;
+    return forwardOnly_ ? bookmark.row == current_ : RowExists(bookmark.row);
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
     CheckBrowseMode();
+    if (bookmark.generation == generation_ && !bookmark.IsEmpty()) CheckForward(bookmark.row);
     if (!BookmarkValid(bookmark)) throw EDatabaseError(QStringLiteral("Record not found"));
     MoveTo(bookmark.row);
     Scrolled();
@@ -419,6 +455,7 @@ std::unique_ptr<TField> TDataSet::CreateField(int index, const QString& name, TF
 
 void TDataSet::RowsReplaced(int64_t keepRow) {
     ++generation_;
+    if (forwardOnly_) keepRow = -1; // rows are read from the first again
     int64_t row = -1;
     if (keepRow >= 0) {
         if (RowExists(keepRow))

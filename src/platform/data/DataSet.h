@@ -9,6 +9,7 @@
 //   concrete classes supply rows, values and record count.
 // - While controls are disabled (DisableControls nests by a count) no notice reaches the data sources;
 //   the last EnableControls sends one catch-up notice.
+// - A forward-only dataset (see ForwardOnly) keeps only its current row: the cursor moves only forward.
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Variant.h"
 
@@ -216,7 +217,13 @@ public:
     bool IsEmpty();
     int64_t RecNo() const { return Active() ? current_ + 1 : 0; } // 1-based; 0 when closed
     void SetRecNo(int64_t recNo);                                 // 1-based
-    virtual int RecordCount() = 0;                                // total records; 0 when closed
+    // Whether the open dataset reads forward only: First (before the cursor has moved), Next, Last, MoveBy
+    // and SetRecNo forward, Eof and the current record's values work; moving to an earlier record raises
+    // EDatabaseError; a bookmark is valid only while its record is the current one; RowAvailable answers
+    // only for the current record and never fetches. MoveBy and SetRecNo past the end stop at the last
+    // record (the rows between are gone).
+    bool ForwardOnly() const { return forwardOnly_; }
+    virtual int RecordCount() = 0; // total records; 0 when closed
 
     // Fields.
     int FieldCount() const { return static_cast<int>(fields_.size()); }
@@ -268,10 +275,13 @@ public:
     void SetFieldValue(int field, const TVariant& value); // dsEdit / dsInsert only
 
     // For views that show many records at once (grid views). RowAvailable answers whether the 0-based row
-    // exists, fetching up to it when needed. While a TRowScope lives, field reads (Value, AsString,
-    // DisplayText) answer from its row instead of the current record, without moving the cursor and
-    // without any notice; the current record in dsEdit still answers from the edit buffer.
-    bool RowAvailable(int64_t row) { return Active() && row >= 0 && RowExists(row); }
+    // exists, fetching up to it when needed (forward only: whether it is the current record). While a
+    // TRowScope lives, field reads (Value, AsString, DisplayText) answer from its row instead of the current
+    // record, without moving the cursor and without any notice; the current record in dsEdit still answers
+    // from the edit buffer.
+    bool RowAvailable(int64_t row) {
+        return Active() && row >= 0 && (forwardOnly_ ? row == current_ : RowExists(row));
+    }
     class TRowScope {
     public:
         TRowScope(TDataSet& dataSet, int64_t row) : dataSet_(dataSet), saved_(dataSet.readRow_) {
@@ -305,6 +315,10 @@ protected:
     virtual void InternalRefresh();
 
     TField& AddField(const QString& name, TFieldType type, int size = 0);
+    // Set by InternalOpen of a dataset that keeps only the latest row it fetched (see ForwardOnly): RowExists
+    // then still answers whether a row existed, but only the last row it fetched can be read. Cleared by
+    // Close.
+    void SetForwardOnly(bool forwardOnly) { forwardOnly_ = forwardOnly; }
     // Datasets whose records are packed byte rows describe their number fields and answer a row's bytes
     // (valid until the rows are replaced or the dataset closes); the default has none.
     static void SetPackedField(TField& field, const TPackedField& packed) { field.packed_ = packed; }
@@ -335,7 +349,9 @@ private:
     }
     void CheckActive() const;
     void CheckBrowseMode();
-    void MoveTo(int64_t row);                  // row known to exist
+    void CheckForward(int64_t target) const; // raises when a forward-only cursor would move back
+    void StepForward(int64_t distance); // forward only: row by row, so the current row stays the kept one
+    void MoveTo(int64_t row);           // row known to exist
     TVariant OtherFieldValue(int field) const; // FieldValue outside the plain browse read
     bool OtherFieldIsNull(int field) const;    // FieldIsNull likewise
     void Scrolled();
@@ -353,6 +369,7 @@ private:
     bool activeWhenDisabled_ = false;
     uint64_t generation_ = 1;
     int64_t readRow_ = -1; // row of the innermost TRowScope; -1 = the current record
+    bool forwardOnly_ = false;
     mutable const unsigned char* packedRow_ = nullptr;
     mutable int64_t packedRowOf_ = -1;
     mutable uint64_t packedGeneration_ = 0;

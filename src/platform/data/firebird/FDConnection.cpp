@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include <utility>
+
 namespace qrt {
 
 using namespace Firebird;
@@ -89,6 +91,8 @@ void TFDConnection::Impl::Attach() {
 void TFDConnection::Impl::DropAttachment() {
     for (TFDQuery* q : queries)
         q->DropServerHandles();
+    if (snapshot) snapshot->release();
+    snapshot = nullptr;
     if (att) att->release();
     att = nullptr;
 }
@@ -96,10 +100,112 @@ void TFDConnection::Impl::DropAttachment() {
 void TFDConnection::Impl::EnsureAttached() {
     if (!att) throw EDatabaseError(QStringLiteral("The connection to the database is closed"));
     if (!lost) return;
+    if (inSnapshot) RaiseSnapshotLost({});
     if (!owner.AutoReconnect)
         throw fb::FbError(QStringLiteral("The connection to the database was lost"), false);
     DropAttachment();
     Attach();
+}
+
+// ---------------------------------------------------------------- snapshot
+
+namespace {
+const char* const kSnapshotWhat = "(one view of the database at one moment, read by several statements)";
+
+QString SnapshotClosedMessage() {
+    return QStringLiteral(
+               "The connection to the database was closed during a snapshot %1. The snapshot cannot "
+               "continue: end it and start again.")
+        .arg(QLatin1String(kSnapshotWhat));
+}
+} // namespace
+
+ITransaction* TFDConnection::Impl::BeginRead(bool& shared) {
+    shared = inSnapshot;
+    if (!inSnapshot) return StartTransaction(*client, att, fb::ReadTpb());
+    if (!snapshot) throw fb::FbError(snapshotGone, false);
+    return snapshot;
+}
+
+void TFDConnection::Impl::AbandonSnapshot(const QString& why) {
+    if (inSnapshot && snapshotGone.isEmpty()) snapshotGone = why;
+    if (!snapshot) return;
+    if (lost) {
+        snapshot->release(); // the server ended it with the link
+        snapshot = nullptr;
+        return;
+    }
+    try {
+        EndTransaction(*client, snapshot, true);
+    } catch (const FbException&) {
+        // Ignored deliberately: the connection is going away, and the detach ends the transaction on the
+        // server; EndTransaction has released the handle.
+    }
+}
+
+void TFDConnection::Impl::RaiseSnapshotLost(const QString& cause) {
+    QString message = QStringLiteral("The connection to the database was lost during a snapshot %1. A new "
+                                     "connection cannot continue that snapshot: end it and start again.")
+                          .arg(QLatin1String(kSnapshotWhat));
+    if (!cause.isEmpty()) message += u'\n' + cause;
+    throw fb::FbError(message, true);
+}
+
+bool TFDConnection::InSnapshot() const {
+    return impl_->inSnapshot;
+}
+
+void TFDConnection::StartSnapshot() {
+    Impl& d = *impl_;
+    if (d.inSnapshot)
+        throw EDatabaseError(QStringLiteral("A snapshot is already running on this connection"));
+    if (!Connected())
+        throw EDatabaseError(
+            QStringLiteral("Cannot start a snapshot: the connection to the database is closed"));
+    d.snapshot = d.Run([&] { return StartTransaction(d.Client(), d.att, fb::SnapshotTpb()); });
+    d.snapshotGone.clear();
+    d.inSnapshot = true;
+}
+
+void TFDConnection::EndSnapshot() {
+    Impl& d = *impl_;
+    if (!d.inSnapshot) return;
+    // The cursors reading in it close first: the transaction is never ended under an open cursor.
+    for (TFDQuery* q : std::vector<TFDQuery*>(d.queries))
+        q->SnapshotEnding();
+    d.inSnapshot = false;
+    d.snapshotGone.clear();
+    if (!d.snapshot) return; // gone with its connection already
+    if (d.lost) {
+        d.snapshot->release(); // the server ended it with the link; the next use attaches again
+        d.snapshot = nullptr;
+        return;
+    }
+    try {
+        d.Guard([&] { EndTransaction(d.Client(), d.snapshot, true); });
+    } catch (const fb::FbError& e) {
+        // A lost connection is ignored deliberately: the server has ended the transaction with the link.
+        if (!e.connectionLost) throw;
+    }
+}
+
+TSnapshotScope::TSnapshotScope(TFDConnection& connection) : connection_(connection) {
+    connection_.StartSnapshot();
+}
+
+TSnapshotScope::~TSnapshotScope() {
+    if (!running_) return;
+    try {
+        connection_.EndSnapshot();
+    } catch (const EDatabaseError&) {
+        // A destructor cannot raise; EndSnapshot leaves no transaction behind even when it fails, and End()
+        // is there for a caller that must hear the failure.
+    }
+}
+
+void TSnapshotScope::End() {
+    if (!std::exchange(running_, false)) return;
+    connection_.EndSnapshot();
 }
 
 // ---------------------------------------------------------------- connection
@@ -111,6 +217,7 @@ TFDConnection::~TFDConnection() {
         q->Close();
         q->Connection = nullptr;
     }
+    impl_->AbandonSnapshot({});
     if (impl_->att) {
         try {
             fb::Status st(*impl_->client);
@@ -135,6 +242,7 @@ void TFDConnection::SetConnected(bool connected) {
     }
     for (TFDQuery* q : std::vector<TFDQuery*>(d.queries))
         q->Close();
+    d.AbandonSnapshot(SnapshotClosedMessage());
     try {
         fb::Status st(d.Client());
         d.att->detach(&st);
@@ -187,6 +295,7 @@ void TFDConnection::DropDatabase() {
     if (!Connected()) Open();
     for (TFDQuery* q : std::vector<TFDQuery*>(d.queries))
         q->Close();
+    d.AbandonSnapshot(SnapshotClosedMessage());
     d.Run([&] {
         fb::Status st(d.Client());
         d.att->dropDatabase(&st);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace qrt {
 
@@ -233,9 +234,12 @@ struct TFDQuery::Impl {
     uint64_t epoch = 0;
     IStatement* stmt = nullptr;
     ITransaction* tra = nullptr;
+    bool sharedTra = false; // tra is the connection's snapshot: never ended here
     IResultSet* cursor = nullptr;
     bool cursorLost = false;
+    bool snapshotEnded = false; // the cursor went with the snapshot it read in
     bool fetchedAll = true;
+    bool forwardOnly = false; // Unidirectional as it was at Open: the store keeps the current row only
     std::vector<Column> cols;
     std::vector<int> blobCols;
     size_t messageLength = 0;
@@ -250,6 +254,7 @@ struct TFDQuery::Impl {
     std::vector<Move> moves8, exactMoves; // Pack's plan
     std::vector<const Column*> varchars;
     std::vector<QByteArray> blobs;
+    std::vector<QByteArray> nextBlobs; // forward only: the blobs of the row being fetched
     // The last date decoded: neighbouring rows mostly share their date.
     mutable int32_t lastDays = 0;
     mutable TSqlDate lastDate = fb::DecodeDate(0);
@@ -273,26 +278,32 @@ struct TFDQuery::Impl {
         return values;
     }
 
-    // Prepares the statement text and opens its cursor in a new read-only transaction.
+    // Prepares the statement text and opens its cursor in a new read-only transaction, or in the
+    // connection's snapshot while one runs. A failure leaves no handle behind.
     void Execute() {
         const QByteArray text = parsed.sql.toUtf8();
         const std::vector<TVariant> values = ParamValues();
-        Conn().Run([&] {
-            ReleaseHandles(false);
-            fb::Client& cl = Client();
-            IAttachment* att = Conn().att;
-            fb::Status st(cl);
-            tra = StartTransaction(cl, att, fb::ReadTpb());
-            stmt = att->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-            Ref<IMessageMetadata> out(stmt->getOutputMetadata(&st));
-            Ref<IMessageMetadata> declared(stmt->getInputMetadata(&st));
-            fb::InputMessage in;
-            fb::BuildInput(cl, declared.get(), values, Options(), in);
-            cursor = stmt->openCursor(&st, tra, in.meta, in.buffer.data(), out.get(), 0);
-            cols = ColumnsOf(cl, out.get());
-            messageLength = out->getMessageLength(&st);
-            epoch = Conn().epoch;
-        });
+        try {
+            Conn().Run([&] {
+                ReleaseHandles(false);
+                fb::Client& cl = Client();
+                IAttachment* att = Conn().att;
+                fb::Status st(cl);
+                epoch = Conn().epoch;
+                tra = Conn().BeginRead(sharedTra);
+                stmt = att->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+                Ref<IMessageMetadata> out(stmt->getOutputMetadata(&st));
+                Ref<IMessageMetadata> declared(stmt->getInputMetadata(&st));
+                fb::InputMessage in;
+                fb::BuildInput(cl, declared.get(), values, Options(), in);
+                cursor = stmt->openCursor(&st, tra, in.meta, in.buffer.data(), out.get(), 0);
+                cols = ColumnsOf(cl, out.get());
+                messageLength = out->getMessageLength(&st);
+            });
+        } catch (...) {
+            ReleaseHandles(true);
+            throw;
+        }
         // A packed row is never longer than its fixed part and the message.
         fixedLength = PackLayout(cols, 4);
         if (fixedLength + messageLength < 0x10000) fixedLength = PackLayout(cols, 2);
@@ -302,9 +313,12 @@ struct TFDQuery::Impl {
         for (int i = 0; i < int(cols.size()); ++i)
             if (cols[i].type == SQL_BLOB) blobCols.push_back(i);
         rows.Clear();
+        rows.SetKeepLastOnly(forwardOnly);
         blobs.clear();
+        nextBlobs.clear();
         fetchedAll = false;
         cursorLost = false;
+        snapshotEnded = false;
         count.reset();
     }
 
@@ -329,6 +343,7 @@ struct TFDQuery::Impl {
         };
         end(cursor, [](IResultSet* c, ThrowStatusWrapper* st) { c->close(st); });
         end(stmt, [](IStatement* s, ThrowStatusWrapper* st) { s->free(st); });
+        if (std::exchange(sharedTra, false)) tra = nullptr; // the snapshot is the connection's to end
         end(tra, [](ITransaction* t, ThrowStatusWrapper* st) { t->commit(st); });
     }
 
@@ -336,16 +351,25 @@ struct TFDQuery::Impl {
 
     bool FetchOne() {
         if (fetchedAll) return false;
-        if (cursorLost || !cursor)
+        if (cursorLost || !cursor) {
+            if (snapshotEnded)
+                throw EDatabaseError(QStringLiteral(
+                    "The snapshot this query was reading in has ended before all its rows were "
+                    "read: open or refresh the query to read them"));
             throw EDatabaseError(
                 QStringLiteral("The connection to the database was lost while reading the query"));
+        }
         int rc = 0;
         try {
             rc = Conn().Guard([&] {
                 if (!fetchStatus) fetchStatus = std::make_unique<fb::Status>(Client());
                 fb::Status& st = *fetchStatus; // the wrapper clears it before each call
                 int r = cursor->fetchNext(&st, message.data());
-                if (r == IStatus::RESULT_OK && !blobCols.empty()) LoadBlobs(message.data());
+                if (r == IStatus::RESULT_OK && !blobCols.empty()) {
+                    // Forward only, the current row's blobs stay readable until the new row replaces it.
+                    if (forwardOnly) nextBlobs.clear();
+                    LoadBlobs(message.data(), forwardOnly ? nextBlobs : blobs);
+                }
                 return r;
             });
         } catch (...) {
@@ -356,6 +380,7 @@ struct TFDQuery::Impl {
         }
         if (rc == IStatus::RESULT_OK) {
             Pack();
+            if (forwardOnly && !blobCols.empty()) blobs.swap(nextBlobs);
             return true;
         }
         fetchedAll = true;
@@ -417,8 +442,9 @@ struct TFDQuery::Impl {
         }
     }
 
-    // Blob values are read with the row (the transaction ends with the cursor); the row keeps their index.
-    void LoadBlobs(unsigned char* slot) {
+    // Blob values are read with the row (the transaction ends with the cursor) into `into`; the row keeps
+    // their index there.
+    void LoadBlobs(unsigned char* slot, std::vector<QByteArray>& into) {
         fb::Status st(Client());
         for (int i : blobCols) {
             const Column& c = cols[i];
@@ -435,8 +461,8 @@ struct TFDQuery::Impl {
             }
             blob->close(&st);
             blob.release();
-            const uint64_t index = blobs.size();
-            blobs.push_back(std::move(data));
+            const uint64_t index = into.size();
+            into.push_back(std::move(data));
             std::memcpy(slot + c.offset, &index, sizeof index);
         }
     }
@@ -739,7 +765,8 @@ int TFDQuery::RecordCount() {
         d.count = d.Conn().Run([&] {
             fb::Client& cl = d.Client();
             fb::Status st(cl);
-            ITransaction* t = StartTransaction(cl, d.Conn().att, fb::ReadTpb());
+            bool shared = false; // the snapshot: the connection ends it
+            ITransaction* t = d.Conn().BeginRead(shared);
             int64_t n = 0;
             try {
                 Ref<IStatement> s(d.Conn().att->prepare(&st, t, 0, text.constData(), 3, 0));
@@ -755,10 +782,10 @@ int TFDQuery::RecordCount() {
                 s->execute(&st, t, in.meta, in.buffer.data(), outMeta.get(), buffer.data());
                 std::memcpy(&n, buffer.data() + outMeta->getOffset(&st, 0), sizeof n);
             } catch (...) {
-                EndTransaction(cl, t, false);
+                if (!shared) EndTransaction(cl, t, false);
                 throw;
             }
-            EndTransaction(cl, t, true);
+            if (!shared) EndTransaction(cl, t, true);
             return n;
         });
     }
@@ -782,8 +809,18 @@ void TFDQuery::DropServerHandles() {
     if (hadCursor && !d.fetchedAll) d.cursorLost = true;
 }
 
+void TFDQuery::SnapshotEnding() {
+    Impl& d = *impl_;
+    if (!d.sharedTra) return; // reads in a transaction of its own, or has no cursor
+    const bool unread = d.cursor && !d.fetchedAll;
+    d.ReleaseHandles(true);
+    if (unread) d.cursorLost = d.snapshotEnded = true;
+}
+
 void TFDQuery::InternalOpen() {
     Impl& d = *impl_;
+    d.forwardOnly = Unidirectional;
+    SetForwardOnly(Unidirectional);
     d.BindMaster();
     d.Prepare();
     d.SetMasterValues();

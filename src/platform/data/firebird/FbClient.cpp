@@ -6,10 +6,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <clocale>
-#include <langinfo.h>
 #include <cstring>
 #include <dlfcn.h>
 #include <ibase.h>
+#include <langinfo.h>
 
 namespace qrt::fb {
 
@@ -139,6 +139,10 @@ std::string ReadTpb() {
 std::string WriteTpb() {
     return {char(isc_tpb_version3), char(isc_tpb_write), char(isc_tpb_read_committed),
             char(isc_tpb_rec_version), char(isc_tpb_nowait)};
+}
+
+std::string SnapshotTpb() {
+    return {char(isc_tpb_version3), char(isc_tpb_read), char(isc_tpb_concurrency), char(isc_tpb_nowait)};
 }
 
 // ---------------------------------------------------------------- dates

@@ -58,8 +58,9 @@ private:
 };
 
 // Parameter blocks.
-std::string ReadTpb();  // read-only, read committed, record versions, no wait
-std::string WriteTpb(); // read-write, read committed, record versions, no wait
+std::string ReadTpb();     // read-only, read committed, record versions, no wait
+std::string WriteTpb();    // read-write, read committed, record versions, no wait
+std::string SnapshotTpb(); // read-only, concurrency (one snapshot of the database), no wait
 
 // Dates in Firebird's encoding: days since 1858-11-17; times in 1/10000 s.
 TSqlDate DecodeDate(int32_t days);

@@ -17,29 +17,47 @@ struct TFDConnection::Impl {
     bool lost = false;  // the server link broke; the next use attaches again (AutoReconnect)
     std::vector<TFDQuery*> queries;
 
+    // The snapshot: inSnapshot from StartSnapshot to EndSnapshot. Its transaction goes earlier when the
+    // connection is lost or closed; snapshotGone then says why, and every read raises it until EndSnapshot.
+    bool inSnapshot = false;
+    Firebird::ITransaction* snapshot = nullptr;
+    QString snapshotGone;
+
     fb::Client& Client() { return *client; }
     void Attach();
     void DropAttachment(); // releases a broken attachment without talking to the server
     void EnsureAttached();
+
+    // The transaction a read runs in: the snapshot while one runs (shared = true: the reader must not end
+    // it), else a new read-only read-committed one that the reader ends. Inside Run.
+    Firebird::ITransaction* BeginRead(bool& shared);
+    // Ends the snapshot's transaction because the connection goes away, leaving inSnapshot as it is; a
+    // failure to end it is ignored (the detach that follows ends it on the server all the same).
+    void AbandonSnapshot(const QString& why);
+    [[noreturn]] void RaiseSnapshotLost(const QString& cause);
 
     // Runs f (OO API calls) and turns a Firebird failure into FbError, noting a lost connection.
     template <class F> auto Guard(F&& f) {
         try {
             return f();
         } catch (const Firebird::FbException& e) {
-            if (fb::IsConnectionLost(e.getStatus())) lost = true;
+            if (fb::IsConnectionLost(e.getStatus())) {
+                lost = true;
+                if (inSnapshot) RaiseSnapshotLost(fb::FormatStatus(*client, e.getStatus()));
+            }
             fb::Raise(*client, e);
         }
     }
 
-    // Guard, and when the connection turns out to be lost, attach again once and run f again.
+    // Guard, and when the connection turns out to be lost, attach again once and run f again; not inside a
+    // snapshot, which a new attachment cannot continue.
     template <class F> auto Run(F&& f) {
         for (int attempt = 0;; ++attempt) {
             try {
                 EnsureAttached();
                 return Guard(f);
             } catch (const fb::FbError& e) {
-                if (!e.connectionLost || !owner.AutoReconnect || attempt > 0) throw;
+                if (!e.connectionLost || inSnapshot || !owner.AutoReconnect || attempt > 0) throw;
             }
         }
     }

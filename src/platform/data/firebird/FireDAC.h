@@ -71,11 +71,46 @@ public:
     // Drops the connected database and disconnects.
     void DropDatabase();
 
+    // One read-only snapshot (concurrency) transaction for a group of statements, such as one export: while
+    // it runs, every query Open and re-run (master-detail, Refresh) and every RecordCount of this connection
+    // reads in it and sees the database as it was when the snapshot started. Outside it, each of them reads
+    // in a read-only read-committed transaction of its own.
+    // - StartSnapshot raises EDatabaseError when a snapshot runs already or the connection is closed. A
+    //   query that is open when it starts keeps reading in its own transaction until it runs again.
+    // - ExecSQL and the record actions write in transactions of their own; the snapshot does not see them.
+    // - EndSnapshot commits it; nothing when none runs. A query still reading in it stops first: its cursor
+    //   is closed, the rows it has read stay readable, and reading further raises EDatabaseError until the
+    //   query is opened or refreshed again. A failure to end it is raised, except when the connection is lost
+    //   (the server has ended it with the link). Afterwards it is gone whatever happened, and queries read in
+    //   their own transactions again.
+    // - A lost connection ends the snapshot: a new attachment cannot continue it, so AutoReconnect does not
+    //   apply. Reads raise EDatabaseError saying so until EndSnapshot; the next read after it attaches again.
+    //   Closing the connection ends it likewise.
+    void StartSnapshot();
+    void EndSnapshot();
+    bool InSnapshot() const;
+
     struct Impl;
     Impl& impl() { return *impl_; }
 
 private:
     std::unique_ptr<Impl> impl_;
+};
+
+// Runs the connection's snapshot (see TFDConnection::StartSnapshot) for the life of the scope: ended on every
+// way out. End ends it earlier and raises what EndSnapshot raises; the destructor cannot raise, so a failure
+// to end it there is not heard (the snapshot is gone all the same).
+class TSnapshotScope {
+public:
+    explicit TSnapshotScope(TFDConnection& connection);
+    ~TSnapshotScope();
+    TSnapshotScope(const TSnapshotScope&) = delete;
+    TSnapshotScope& operator=(const TSnapshotScope&) = delete;
+    void End();
+
+private:
+    TFDConnection& connection_;
+    bool running_ = true;
 };
 
 // A query over the connection, implementing the dataset API. Named parameters (":Auftragkey").
@@ -89,6 +124,10 @@ public:
 
     TFDConnection* Connection = nullptr;
     QStringList SQL; // the statement text, one item per line
+    // Forward only, set before Open: a walk that reads each row once keeps only the current row (memory the
+    // same for any number of rows) and cannot go back; see TDataSet::ForwardOnly. RecordCount, re-runs and
+    // the field reads work as usual.
+    bool Unidirectional = false;
 
     // Parameters by name (case-insensitive), set before Open.
     void SetParam(const QString& name, const TVariant& value);
@@ -110,6 +149,8 @@ public:
 
     // Called by the connection when its attachment goes away: the query's cursor is gone with it.
     void DropServerHandles();
+    // Called by the connection before its snapshot ends: a cursor reading in it is closed.
+    void SnapshotEnding();
 
     struct Impl;
 

@@ -1,5 +1,7 @@
 #include "RowStore.h"
 
+#include "platform/data/DataSet.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -68,6 +70,8 @@ void RowStore::Clear() {
         BlockPool::Give(reinterpret_cast<unsigned char*>(block));
     chunks_.clear();
     index_.clear();
+    lastOnlyBuffer_.reset();
+    start_ = nullptr;
     count_ = 0;
     used_ = 0;
     chunkSize_ = 0; // the next row opens a chunk
@@ -76,11 +80,20 @@ void RowStore::Clear() {
 }
 
 void RowStore::NewChunk(size_t maxBytes) {
+    if (lastOnly_) { // once per statement: every row fits the room of the longest
+        lastOnlyBuffer_ = std::make_unique_for_overwrite<unsigned char[]>(maxBytes);
+        start_ = lastOnlyBuffer_.get();
+        chunkSize_ = maxBytes;
+        bytes_ = maxBytes;
+        used_ = 0;
+        return;
+    }
     const size_t size = std::max(BlockPool::kBlockBytes, (maxBytes + BlockPool::kBlockBytes - 1) /
                                                              BlockPool::kBlockBytes * BlockPool::kBlockBytes);
     chunks_.reserve(chunks_.size() + 1);
     unsigned char* start = size == BlockPool::kBlockBytes ? BlockPool::Take() : BlockPool::TakeLarge(size);
     chunks_.push_back({start, size});
+    start_ = start;
     chunkSize_ = size;
     bytes_ += size;
     used_ = 0;
@@ -90,6 +103,15 @@ void RowStore::NewIndexBlock() {
     index_.reserve(index_.size() + 1);
     index_.push_back(reinterpret_cast<const unsigned char**>(BlockPool::Take()));
     bytes_ += BlockPool::kBlockBytes;
+}
+
+const unsigned char* RowStore::OnlyRow(int64_t row) const {
+    if (count_ == 0 || row != int64_t(count_) - 1)
+        throw EDatabaseError(
+            QStringLiteral("Record %1 is no longer held: a forward-only query keeps only its "
+                           "current record")
+                .arg(row + 1));
+    return start_;
 }
 
 } // namespace qrt::fb

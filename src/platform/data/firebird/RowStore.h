@@ -2,8 +2,11 @@
 // Fetched rows, packed (see the query for the row layout) and appended to 2 MB chunks without padding; an
 // index gives each row's start. One allocation per chunk or index block, none per row or value, and nothing
 // is ever copied or given back while rows come in.
+// A store that keeps only the last row (a forward-only walk) has one buffer of one row's room, which each
+// row overwrites: no chunks, no index, its memory the same after any number of rows.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qrt::fb {
@@ -32,30 +35,42 @@ public:
     RowStore& operator=(const RowStore&) = delete;
     ~RowStore() { Clear(); }
 
+    // Empties the store; the mode stays.
     void Clear();
+    // Whether the store keeps only the last row; set while it is empty.
+    void SetKeepLastOnly(bool lastOnly) { lastOnly_ = lastOnly; }
 
     // Room for a row of at most maxBytes; Commit(bytes) keeps the row with the bytes it really used.
+    // Keeping the last row only, the room is always the one buffer (used_ stays 0).
     unsigned char* Reserve(size_t maxBytes) {
         if (used_ + maxBytes > chunkSize_) NewChunk(maxBytes);
-        return chunks_.back().start + used_;
+        return start_ + used_;
     }
     void Commit(size_t bytes) {
+        if (lastOnly_) { // the row stays in the buffer until the next one overwrites it
+            ++count_;
+            lastRow_ = -1;
+            return;
+        }
         if (count_ % kIndexRows == 0) NewIndexBlock(); // the index grows without copying
-        index_.back()[count_ % kIndexRows] = chunks_.back().start + used_;
+        index_.back()[count_ % kIndexRows] = start_ + used_;
         used_ += bytes;
         ++count_;
     }
 
-    // Values are read field after field of one row: the last row's start is kept.
+    // Values are read field after field of one row: the last row's start is kept. Keeping the last row
+    // only, any other row raises EDatabaseError (it has been overwritten).
     const unsigned char* Row(int64_t row) const {
         if (row != lastRow_) {
-            lastStart_ = index_[size_t(row) / kIndexRows][size_t(row) % kIndexRows];
+            lastStart_ =
+                lastOnly_ ? OnlyRow(row) : index_[size_t(row) / kIndexRows][size_t(row) % kIndexRows];
             lastRow_ = row;
         }
         return lastStart_;
     }
+    // Rows committed so far (keeping the last row only, too).
     int64_t Count() const { return int64_t(count_); }
-    // Bytes held: chunks and index blocks as allocated.
+    // Bytes held: chunks and index blocks as allocated, or the one row buffer.
     int64_t Bytes() const { return int64_t(bytes_); }
 
 private:
@@ -67,8 +82,12 @@ private:
     };
     void NewChunk(size_t maxBytes);
     void NewIndexBlock();
+    const unsigned char* OnlyRow(int64_t row) const;
 
     std::vector<Chunk> chunks_;
+    unsigned char* start_ = nullptr; // of the chunk rows are appended to, or of the one row buffer
+    std::unique_ptr<unsigned char[]> lastOnlyBuffer_;
+    bool lastOnly_ = false;
     std::vector<const unsigned char**> index_;
     size_t count_ = 0;
     size_t used_ = 0;

@@ -37,6 +37,12 @@ struct TempDatabase {
         }
     }
     void Exec(const QString& sql) { conn.ExecSQL(sql); }
+    // Opens another connection to this database as the same user.
+    void Connect(TFDConnection& other) const {
+        other.DriverName = conn.DriverName;
+        other.Params = conn.Params;
+        other.Open();
+    }
 };
 
 } // namespace qrt::test

@@ -1,11 +1,13 @@
 // The Firebird layer against real databases of the embedded engine.
 #include "FbTestDb.h"
+#include "SnapshotCheck.h"
 
 #include "platform/data/firebird/FbClient.h"
 #include "platform/rtl/ValueText.h"
 
 #include <QFile>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qrt;
@@ -24,6 +26,36 @@ std::vector<int> Column(TFDQuery& q, const QString& field) {
     for (q.First(); !q.Eof(); q.Next())
         out.push_back(q.FieldByName(field).AsInteger());
     return out;
+}
+
+// Table t: a column of every type the layer maps (and several character sets), six rows keyed by k: NULLs,
+// extremes, padding, non-ASCII text, -0.0.
+void CreateStoredValues(TempDatabase& db) {
+    db.Exec(
+        "create table t (k integer, si smallint, i integer, bi bigint, f float, d double precision, "
+        "n numeric(18,4), n0 numeric(9,0), dt date, tm time, ts timestamp, c char(6), cu char(4) character "
+        "set utf8, v varchar(20), vw varchar(5) character set win1252, vo varchar(4) character set octets, "
+        "bo boolean, mt blob sub_type text)");
+    const char* rows[] = {
+        "1, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, "
+        "null",
+        "2, -32768, -2147483648, -9223372036854775807 - 1, -3.4e38, -1.7976931348623157e308, -0.0001, -5, "
+        "'0001-01-01', '00:00:00', '2024-03-05 00:00:00', 'ab', 'x', 'a;b \"c\"', 'plain', x'41', false, "
+        "'memo'",
+        "3, 32767, 2147483647, 9223372036854775807, 1.17549435e-38, 1e-300, 12345678901234.5678, 0, "
+        "'9999-12-31', '23:59:59.9999', '2023-12-31 23:59:58.5', '      ', '', '', '', x'00', true, ''",
+        "4, 0, -1, 1000000000000000, 0.1, 0.1, 0, 7, '2024-02-29', '12:00:00.0010', '1858-11-17 "
+        "00:00:00.0001', "
+        "'  pad', 'Grüß', 'Grüße', _win1252 x'80', x'E4', null, 'Grüße'",
+        "5, 1, 1, 1, 1.5e-7, 1e15, 1, 1, '2000-01-01', '01:02:03', '2000-01-01 01:02:03', 'ab cd', ' ', ' x "
+        "', "
+        "'a ', x'7F', true, null",
+        "6, 2, 2, 2, 3.4e38, 1e-5, -1, 1, '2000-01-01', '01:02:03', '2000-01-01 01:02:03', 'z', 'z', "
+        "'x', 'y', x'20', false, 'z'",
+    };
+    for (const char* r : rows)
+        db.Exec(QStringLiteral("insert into t values (%1)").arg(QString::fromUtf8(r)));
+    db.Exec("update t set d = -0e0 * 1 where k = 6");
 }
 
 } // namespace
@@ -236,6 +268,26 @@ TEST_F(FbMasterDetail, DisabledMasterDrivesDetailOnlyWhenEnabled) {
     EXPECT_EQ(detail->RecordCount(), 6);
 }
 
+// A detail re-run on the master's move reads in the snapshot too: a row committed meanwhile shows only after
+// it.
+TEST_F(FbMasterDetail, ReRunReadsInTheSnapshot) {
+    master->Open();
+    detail->Open();
+    TFDConnection other;
+    db.Connect(other);
+    {
+        TSnapshotScope snapshot(db.conn);
+        other.ExecSQL("insert into messdaten values (2, 9, current_timestamp)");
+        master->Next(); // order 2
+        EXPECT_EQ(detail->RecordCount(), 4);
+        EXPECT_EQ(Column(*detail, "BAUTEILNR"), (std::vector<int>{0, 1, 2, 3}));
+    }
+    master->Prior();
+    master->Next();
+    EXPECT_EQ(detail->RecordCount(), 5);
+    EXPECT_EQ(Column(*detail, "BAUTEILNR"), (std::vector<int>{0, 1, 2, 3, 9}));
+}
+
 TEST(FbEmbedded, RecordActions) {
     TempDatabase db;
     db.Exec("create table t (k integer, s varchar(5), c char(3))");
@@ -304,31 +356,7 @@ TEST(FbEmbedded, WholeWalkKeepsRawRows) {
 // output as it was.
 TEST(FbEmbedded, AsciiTextOfStoredValuesMatchesVarToStr) {
     TempDatabase db;
-    db.Exec(
-        "create table t (k integer, si smallint, i integer, bi bigint, f float, d double precision, "
-        "n numeric(18,4), n0 numeric(9,0), dt date, tm time, ts timestamp, c char(6), cu char(4) character "
-        "set utf8, v varchar(20), vw varchar(5) character set win1252, vo varchar(4) character set octets, "
-        "bo boolean, mt blob sub_type text)");
-    const char* rows[] = {
-        "1, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, "
-        "null",
-        "2, -32768, -2147483648, -9223372036854775807 - 1, -3.4e38, -1.7976931348623157e308, -0.0001, -5, "
-        "'0001-01-01', '00:00:00', '2024-03-05 00:00:00', 'ab', 'x', 'a;b \"c\"', 'plain', x'41', false, "
-        "'memo'",
-        "3, 32767, 2147483647, 9223372036854775807, 1.17549435e-38, 1e-300, 12345678901234.5678, 0, "
-        "'9999-12-31', '23:59:59.9999', '2023-12-31 23:59:58.5', '      ', '', '', '', x'00', true, ''",
-        "4, 0, -1, 1000000000000000, 0.1, 0.1, 0, 7, '2024-02-29', '12:00:00.0010', '1858-11-17 "
-        "00:00:00.0001', "
-        "'  pad', 'Grüß', 'Grüße', _win1252 x'80', x'E4', null, 'Grüße'",
-        "5, 1, 1, 1, 1.5e-7, 1e15, 1, 1, '2000-01-01', '01:02:03', '2000-01-01 01:02:03', 'ab cd', ' ', ' x "
-        "', "
-        "'a ', x'7F', true, null",
-        "6, 2, 2, 2, 3.4e38, 1e-5, -1, 1, '2000-01-01', '01:02:03', '2000-01-01 01:02:03', 'z', 'z', "
-        "'x', 'y', x'20', false, 'z'",
-    };
-    for (const char* r : rows)
-        db.Exec(QStringLiteral("insert into t values (%1)").arg(QString::fromUtf8(r)));
-    db.Exec("update t set d = -0e0 * 1 where k = 6");
+    CreateStoredValues(db);
 
     TFormatSettings comma;
     comma.DecimalSeparator = u',';
@@ -459,4 +487,258 @@ TEST(FbEmbedded, DriverLinkReleaseLoadsVendorLibAgain) {
     } catch (const EDatabaseError& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains("/nonexistent/libfbclient.so")) << e.what();
     }
+}
+
+// ---------------------------------------------------------------- snapshot
+
+TEST(FbSnapshot, ReadsOneMoment) {
+    TempDatabase db;
+    test::ExpectSnapshotReadsOneMoment(db);
+}
+
+TEST(FbSnapshot, StartsOnceAndEndsOnEveryWayOut) {
+    TFDConnection closed;
+    EXPECT_THROW(closed.StartSnapshot(), EDatabaseError);
+    EXPECT_FALSE(closed.InSnapshot());
+
+    TempDatabase db;
+    db.conn.StartSnapshot();
+    EXPECT_THROW(db.conn.StartSnapshot(), EDatabaseError);
+    EXPECT_TRUE(db.conn.InSnapshot());
+    db.conn.EndSnapshot();
+    EXPECT_FALSE(db.conn.InSnapshot());
+    db.conn.EndSnapshot(); // none runs: nothing to do
+
+    try {
+        TSnapshotScope scope(db.conn);
+        EXPECT_TRUE(db.conn.InSnapshot());
+        throw std::runtime_error("failure inside the snapshot");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(db.conn.InSnapshot());
+    {
+        TSnapshotScope scope(db.conn);
+        scope.End();
+        EXPECT_FALSE(db.conn.InSnapshot());
+        db.conn.StartSnapshot(); // not the scope's: its destructor leaves it alone
+    }
+    EXPECT_TRUE(db.conn.InSnapshot());
+    db.conn.EndSnapshot();
+
+    // A closed connection ends the snapshot's transaction; reads raise, saying so, until it is ended.
+    auto q = Query(db.conn, "select * from rdb$database");
+    db.conn.StartSnapshot();
+    db.conn.Close();
+    EXPECT_TRUE(db.conn.InSnapshot());
+    try {
+        q->Open();
+        ADD_FAILURE() << "read after the snapshot's connection was closed";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("snapshot")) << e.what();
+    }
+    db.conn.EndSnapshot();
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 1);
+}
+
+// Ending the snapshot under a query that has not read all its rows closes its cursor first: the rows read so
+// far stay, reading on raises until the query runs again. A query opened before the snapshot reads on.
+TEST(FbSnapshot, EndingClosesTheCursorsReadingInIt) {
+    TempDatabase db;
+    db.Exec("create table t (id integer)");
+    db.Exec("execute block as declare i integer = 0; begin while (i < 3000) do begin "
+            "insert into t values (:i); i = i + 1; end end");
+    for (const bool unidirectional : {false, true}) {
+        SCOPED_TRACE(unidirectional ? "forward only" : "row store");
+        auto before = Query(db.conn, "select id from t order by id");
+        before->Open();
+        auto inside = Query(db.conn, "select id from t order by id");
+        inside->Unidirectional = unidirectional;
+        auto complete = Query(db.conn, "select id from t where id < 3");
+        {
+            TSnapshotScope snapshot(db.conn);
+            inside->Open();
+            complete->Open();
+            complete->Last();
+            for (int i = 0; i < 10; ++i)
+                inside->Next();
+        }
+        EXPECT_EQ(inside->FieldByName("ID").AsInteger(), 10);
+        EXPECT_EQ(inside->RecordCount(), 3000); // counted anew, outside the snapshot
+        try {
+            while (!inside->Eof())
+                inside->Next();
+            ADD_FAILURE() << "read on after the snapshot ended";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("snapshot")) << e.what();
+        }
+        inside->Refresh();
+        EXPECT_EQ(Column(*inside, "ID").size(), 3000u);
+        EXPECT_EQ(Column(*complete, "ID"), (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(Column(*before, "ID").size(), 3000u);
+    }
+}
+
+// ---------------------------------------------------------------- forward only
+
+// Every column type, walked as the CSV exporter walks (count, controls off, bookmark, First, Next/Eof with
+// each field's value and text, back to the bookmark when valid): the same values and text in both modes.
+TEST(FbUnidirectional, SameValuesAndTextAsTheRowStore) {
+    TempDatabase db;
+    CreateStoredValues(db);
+    TFormatSettings comma;
+    comma.DecimalSeparator = u',';
+    comma.ShortDateFormat = "dd.mm.yyyy";
+    struct Walk {
+        int count = 0;
+        std::vector<std::string> lines;
+        bool bookmarkValid = false;
+    };
+    const auto walk = [&](bool unidirectional) {
+        // A binary blob too: the layer's other blob kind.
+        auto q = Query(db.conn, "select t.*, cast(vo as blob sub_type binary) b from t order by k");
+        q->Unidirectional = unidirectional;
+        q->Open();
+        EXPECT_EQ(q->ForwardOnly(), unidirectional);
+        Walk w;
+        w.count = q->RecordCount();
+        q->DisableControls();
+        TBookmark mark = q->GetBookmark();
+        for (q->First(); !q->Eof(); q->Next()) {
+            std::string line;
+            for (int i = 0; i < q->FieldCount(); ++i) {
+                const TField& f = q->Fields(i);
+                const TVariant v = f.Value();
+                line += std::to_string(int(f.DataType())) + ":" + std::to_string(v.index()) + ":" +
+                        std::to_string(f.IsNull()) + ":" + VarToStr(v, comma).toStdString() + ":" +
+                        f.DisplayText().toStdString() + ":";
+                if (!f.AppendAsciiText(line, comma)) line += "(not ASCII)";
+                line += ';';
+            }
+            w.lines.push_back(line);
+        }
+        w.bookmarkValid = q->BookmarkValid(mark);
+        if (w.bookmarkValid) q->GotoBookmark(mark);
+        q->FreeBookmark(mark);
+        q->EnableControls();
+        EXPECT_TRUE(mark.IsEmpty());
+        return w;
+    };
+    const Walk stored = walk(false);
+    const Walk forward = walk(true);
+    EXPECT_EQ(stored.count, 6);
+    EXPECT_EQ(forward.count, 6);
+    ASSERT_EQ(stored.lines.size(), 6u);
+    EXPECT_EQ(forward.lines, stored.lines);
+    EXPECT_TRUE(stored.bookmarkValid);
+    EXPECT_FALSE(forward.bookmarkValid); // the first record is gone
+}
+
+// Forward only, the store holds one row: its memory is the same after the first row and after 200,000.
+TEST(FbUnidirectional, MemoryStaysFlat) {
+    TempDatabase db;
+    db.Exec("create table t (id integer, v double precision, s varchar(20))");
+    db.Exec("execute block as declare i integer = 0; begin while (i < 200000) do begin "
+            "insert into t values (:i, :i * 0.5, 'row ' || :i); i = i + 1; end end");
+    const auto walk = [&](bool unidirectional, int64_t& firstBytes, int64_t& maxBytes) {
+        auto q = Query(db.conn, "select * from t order by id");
+        q->Unidirectional = unidirectional;
+        q->Open();
+        firstBytes = maxBytes = q->RowStoreBytes();
+        int64_t n = 0, sum = 0;
+        for (; !q->Eof(); q->Next(), ++n) {
+            sum += q->FieldByName("ID").AsInteger();
+            maxBytes = std::max(maxBytes, q->RowStoreBytes());
+        }
+        EXPECT_EQ(n, 200000);
+        EXPECT_EQ(sum, int64_t(199999) * 200000 / 2);
+        EXPECT_EQ(q->FetchedRows(), 200000);
+    };
+    int64_t forwardFirst = 0, forwardMax = 0, storedFirst = 0, storedMax = 0;
+    walk(true, forwardFirst, forwardMax);
+    walk(false, storedFirst, storedMax);
+    EXPECT_EQ(forwardMax, forwardFirst);
+    EXPECT_LT(forwardMax, 4096);
+    EXPECT_GT(storedMax, 200000 * 8); // the row store holds every row
+}
+
+TEST(FbUnidirectional, MovingBackRaisesAndForwardWorks) {
+    TempDatabase db;
+    db.Exec("create table t (id integer)");
+    for (int i = 1; i <= 5; ++i)
+        db.Exec(QStringLiteral("insert into t values (%1)").arg(i));
+    const auto open = [&](const QString& sql = "select id from t order by id") {
+        auto q = Query(db.conn, sql);
+        q->Unidirectional = true;
+        q->Open();
+        return q;
+    };
+    const auto id = [](TFDQuery& q) { return q.FieldByName("ID").AsInteger(); };
+
+    struct Back {
+        const char* what;
+        std::function<void(TFDQuery&)> move;
+        int current; // the record the cursor stays on
+    } back[] = {
+        {"Prior", [](TFDQuery& q) { q.Next(), q.Prior(); }, 2},
+        {"Last, Prior", [](TFDQuery& q) { q.Last(), q.Prior(); }, 5},
+        {"First after moving", [](TFDQuery& q) { q.Next(), q.First(); }, 2},
+        {"MoveBy back", [](TFDQuery& q) { q.MoveBy(3), q.MoveBy(-1); }, 4},
+        {"SetRecNo back", [](TFDQuery& q) { q.SetRecNo(3), q.SetRecNo(1); }, 3},
+        {"earlier bookmark",
+         [](TFDQuery& q) {
+             const TBookmark mark = q.GetBookmark();
+             q.Next();
+             q.GotoBookmark(mark);
+         },
+         2},
+    };
+    for (const Back& c : back) {
+        auto q = open();
+        try {
+            c.move(*q);
+            ADD_FAILURE() << c.what << ": moved back";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("forward only")) << c.what << ": " << e.what();
+        }
+        EXPECT_EQ(id(*q), c.current) << c.what;
+        EXPECT_EQ(q->RecNo(), c.current) << c.what;
+    }
+
+    auto q = open();
+    EXPECT_FALSE(q->IsEmpty());
+    q->First(); // not moved yet
+    q->Prior(); // at the first record: stays
+    EXPECT_TRUE(q->Bof());
+    q->MoveBy(2);
+    EXPECT_EQ(id(*q), 3);
+    EXPECT_FALSE(q->RowAvailable(0)); // only the current record is held, and nothing is fetched ahead
+    EXPECT_TRUE(q->RowAvailable(2));
+    EXPECT_FALSE(q->RowAvailable(3));
+    EXPECT_EQ(q->FetchedRows(), 3);
+    {
+        TDataSet::TRowScope earlier(*q, 0);
+        EXPECT_THROW(q->FieldByName("ID").Value(), EDatabaseError);
+    }
+    q->SetRecNo(4);
+    EXPECT_EQ(id(*q), 4);
+    q->SetRecNo(9); // past the end: stops at the last record
+    EXPECT_EQ(id(*q), 5);
+    q->Next();
+    EXPECT_TRUE(q->Eof());
+    EXPECT_EQ(id(*q), 5);
+    EXPECT_EQ(q->RecordCount(), 5);
+    q->Refresh(); // runs again, from the first record
+    EXPECT_EQ(id(*q), 1);
+    EXPECT_EQ(Column(*q, "ID"), (std::vector<int>{1, 2, 3, 4, 5}));
+
+    // A bookmark of the record that is still current stays valid: one record, walked to its end.
+    auto one = open("select id from t where id = 4");
+    TBookmark mark = one->GetBookmark();
+    for (one->First(); !one->Eof(); one->Next()) {
+    }
+    ASSERT_TRUE(one->BookmarkValid(mark));
+    one->GotoBookmark(mark);
+    EXPECT_EQ(id(*one), 4);
+    one->FreeBookmark(mark);
 }

@@ -1,6 +1,7 @@
 // The Firebird layer against a real server on 127.0.0.1, started by the test fixture
 // (server/start-server.sh).
 #include "FbTestDb.h"
+#include "SnapshotCheck.h"
 
 #include <QFile>
 #include <QProcess>
@@ -92,4 +93,45 @@ TEST_F(FbServer, WrongPasswordIsRefusedWithoutShowingIt) {
         EXPECT_FALSE(message.contains("Wrong-Secret-42"));
     }
     EXPECT_FALSE(conn.Connected());
+}
+
+TEST_F(FbServer, SnapshotReadsOneMoment) {
+    TempDatabase db(server().Database("snapshot.fdb"), "SYSDBA", server().password);
+    test::ExpectSnapshotReadsOneMoment(db);
+}
+
+// A new attachment cannot continue a snapshot: with the link lost, reads raise and say so (AutoReconnect does
+// not apply) until the snapshot is ended; the first read after that attaches again.
+TEST_F(FbServer, LostConnectionEndsTheSnapshot) {
+    TempDatabase db(server().Database("snapshot-lost.fdb"), "SYSDBA", server().password);
+    db.Exec("create table t (id integer)");
+    db.Exec("insert into t values (1)");
+    TFDQuery q(&db.conn);
+    q.SQL = QStringList{"select * from t"};
+    db.conn.StartSnapshot();
+    q.Open();
+    q.Close();
+
+    server().Run("stop-server.sh", {"keep"});
+    const auto expectSnapshotLost = [&](const char* when) {
+        try {
+            q.Close();
+            q.Open();
+            ADD_FAILURE() << when << ": read without the snapshot";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("lost during a snapshot"))
+                << when << ": " << e.what();
+        }
+    };
+    expectSnapshotLost("server stopped");
+    server().Run("start-server.sh", {"restart"});
+    expectSnapshotLost("server back");
+    EXPECT_TRUE(db.conn.InSnapshot());
+
+    EXPECT_NO_THROW(db.conn.EndSnapshot()); // the server ended it with the link
+    EXPECT_FALSE(db.conn.InSnapshot());
+    q.Close();
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("ID").AsInteger(), 1);
 }
