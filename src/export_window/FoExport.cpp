@@ -1,6 +1,8 @@
 #include "FoExport.h"
 
-#include "ExportRules.h"
+#include "export_core/Database.h"
+#include "export_core/ExportCore.h"
+#include "export_core/ExportRules.h"
 #include "platform/os/Application.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/ui/ErrorReport.h"
@@ -25,7 +27,6 @@ namespace qrt {
 
 namespace {
 
-const QString kPathSection = QStringLiteral("Path");
 constexpr int kDesignWidth = 1410;
 constexpr int kDesignHeight = 1146;
 
@@ -38,17 +39,6 @@ QFont WindowFont() {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
-}
-
-// Runs work, then cleanup, also when work fails; the failure goes on after the cleanup.
-template <class Work, class Cleanup> void RunGuarded(Work&& work, Cleanup&& cleanup) {
-    try {
-        work();
-    } catch (...) {
-        cleanup();
-        throw;
-    }
-    cleanup();
 }
 
 void EnableAllControls(TDataSet& dataSet) {
@@ -96,12 +86,11 @@ void TFoExport::CreateComponents() {
     FDConnection->AutoReconnect = true;
 
     Auftraege = std::make_unique<TFDQuery>(FDConnection.get());
-    Auftraege->SQL = QStringList{QStringLiteral("select * from auftraege order by versuchsnr")};
+    Auftraege->SQL = QStringList{OrdersStatement()};
     DSAuftraege = std::make_unique<TDataSource>(Auftraege.get());
 
     Messdaten = std::make_unique<TFDQuery>(FDConnection.get());
-    Messdaten->SQL = QStringList{QStringLiteral("select * from Messdaten where Auftragkey = :Auftragkey"),
-                                 QStringLiteral("order by zeitpunkt")};
+    Messdaten->SQL = MeasurementStatement();
     Messdaten->MasterFields = QStringLiteral("AUFTRAGKEY");
     Messdaten->DetailFields = QStringLiteral("AUFTRAGKEY");
     Messdaten->SetMasterSource(DSAuftraege.get());
@@ -235,25 +224,10 @@ void TFoExport::SetTabOrder() {
 // ---------------------------------------------------------------- creation and record count
 
 void TFoExport::FormCreate() {
-    const QString database =
-        IniReadString(kPathSection, QStringLiteral("DB_QRTAK"), Datapath + QStringLiteral("/DB_QRTAK.FDB"));
-    const QString clientLibrary =
-        IniReadString(kPathSection, QStringLiteral("Firebird_DLL"), QStringLiteral("libfbclient.so.2"));
-    const QString clientLibrary64 =
-        IniReadString(kPathSection, QStringLiteral("Firebird_DLL_64"), Client64Default(clientLibrary));
-
-    FDPhysFBDriverLink->DriverID = QStringLiteral("FB25");
-    FDPhysFBDriverLink->VendorLib = clientLibrary64;
-    FDPhysFBDriverLink->Release();
-
-    FDConnection->Params.Clear();
-    FDConnection->DriverName = QStringLiteral("FB");
-    FDConnection->Params.DriverID = QStringLiteral("FB25");
-    FDConnection->Params.UserName = QStringLiteral("SYSDBA");
+    const TDatabaseSettings settings = ReadDatabaseSettings();
     // None stored: connect without one (the embedded engine needs none; a server answers for itself).
-    FDConnection->Params.Password = ReadDatabasePassword(database).value_or(QString());
-    FDConnection->Params.Database = database;
-    FDConnection->SetConnected(true);
+    ConnectDatabase(*FDConnection, *FDPhysFBDriverLink, settings,
+                    ReadDatabasePassword(settings.database).value_or(QString()));
 
     formatieren = false;
     Messdaten->Open();
@@ -336,6 +310,43 @@ void TFoExport::SetExportShield(bool exporting) {
         Timer1->start();
 }
 
+namespace {
+
+// The window's side of a running export: the tool row shows it, and its event loop runs at the quiet moments
+// and reporting points, where "Abbruch" is heard.
+class TWindowExportProgress : public TExportProgress {
+public:
+    explicit TWindowExportProgress(TFoExport& window) : w_(window) {}
+
+    void QueryOpening(bool countStatement) override { w_.formatieren = !countStatement; }
+    bool Idle() override {
+        ProcessMessages();
+        return !w_.abbruch;
+    }
+    void FileBegun(const QString&, int component, int records) override {
+        if (component > 0) {
+            w_.EDBt->setText(ComponentLabel(component));
+            w_.anzrecord = records;
+            w_.EdAnzDut->setText(QString::number(records));
+        } else {
+            w_.EDBt->clear(); // the count shown last stays the range, also when it is not this order's yet
+        }
+        w_.ProgressBar->setRange(0, w_.anzrecord);
+        w_.ProgressBar->setValue(0);
+        w_.ProgressBar->repaint();
+    }
+    bool Progress(uint32_t position) override {
+        bool aContinue = true;
+        w_.CSVExportProgress(*w_.CSVExport, 0, 0, position, w_.CSVExport->Caption, aContinue);
+        return aContinue;
+    }
+
+private:
+    TFoExport& w_;
+};
+
+} // namespace
+
 void TFoExport::BtnExportClick() {
     abbruch = false;
     const bool perComponent = Check_Datei_Pro_bauteil->isChecked();
@@ -343,48 +354,40 @@ void TFoExport::BtnExportClick() {
     // A working folder deleted under the program is unknown (empty): the export folder then goes below
     // the program's own working folder, never to the file-system root.
     if (currentdir.isEmpty()) currentdir = AppPath;
-    const QString testNumber =
-        SafeFolderName(Auftraege->FieldByName(QStringLiteral("VERSUCHSNR")).AsString());
-    const QString orderKey = Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString();
-    if (perComponent) CheckOrderKey(orderKey); // before any folder, dialog or statement
+    const QString testNumber = Auftraege->FieldByName(QStringLiteral("VERSUCHSNR")).AsString();
+    TExportParams params;
+    params.orderKey = Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString();
+    params.perComponent = perComponent;
+    if (perComponent) CheckOrderKey(params.orderKey); // before any folder, dialog or statement
 
-    const QString exportFolder = QDir::cleanPath(currentdir + QStringLiteral("/Export/") + testNumber);
-    QDir().mkpath(exportFolder); // not checked: the dialog opens all the same
-    Exportdialog->InitialDir = exportFolder;
-    Exportdialog->FileName = exportFolder + QStringLiteral("/Daten.csv");
+    QDir().mkpath(ExportFolder(currentdir, testNumber)); // not checked: the dialog opens all the same
+    Exportdialog->InitialDir = ExportFolder(currentdir, testNumber);
+    Exportdialog->FileName = ProposedExportFile(currentdir, testNumber);
     if (!Exportdialog->Execute()) return;
+    params.fileName = Exportdialog->FileName;
 
     SetExportShield(true);
-    const QString fileName = Exportdialog->FileName;
-    const QFileInfo confirmed(fileName);
-    const QString outputFolder = confirmed.path() + u'/';
-    const QString baseName = BaseName(confirmed.fileName(), Exportdialog->DefaultExt);
+    TWindowExportProgress progress(*this);
     try {
-        if (perComponent)
-            ExportPerComponent(orderKey, outputFolder, baseName);
-        else
-            ExportSingleFile(fileName);
+        TExportCore(*Messdaten, *CSVExport, progress).Run(params);
         unsetCursor();
     } catch (...) {
-        FinishExport(perComponent, true);
+        FinishExport(true);
         throw;
     }
-    FinishExport(perComponent, false);
+    FinishExport(false);
 }
 
-// The end of every export, after success, a stop or a failure: the measurement query gets its normal
-// statement back and is open for the selected order again (a component's statement left in it would show,
-// and export, that order's component under every other order), then the window is idle again. When the
-// export failed, its failure is the one reported; a failure of putting the query back is then left out.
-void TFoExport::FinishExport(bool perComponent, bool exportFailed) {
-    std::exception_ptr restoreFailure;
+// The end of every export, after success, a stop or a failure (the export core has given the measurement
+// query its normal statement back): the window is idle again.
+void TFoExport::FinishExport(bool exportFailed) {
+    std::exception_ptr failure;
     try {
-        RestoreMeasurements(perComponent);
         ProcessMessages();
         EnableAllControls(*Auftraege);
         EnableAllControls(*Messdaten);
     } catch (...) {
-        restoreFailure = std::current_exception();
+        failure = std::current_exception();
     }
     ProgressBar->setValue(0);
     QDir::setCurrent(currentdir);
@@ -392,80 +395,8 @@ void TFoExport::FinishExport(bool perComponent, bool exportFailed) {
     // After the click's handler has returned, so the window goes as after any other click.
     if (std::exchange(closeAfterExport_, false))
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    if (restoreFailure && !exportFailed) std::rethrow_exception(restoreFailure);
-}
-
-void TFoExport::ExportPerComponent(const QString& orderKey, const QString& outputFolder,
-                                   const QString& baseName) {
-    formatieren = false;
-    std::array<int, 29> counts{};
-    Messdaten->DisableControls();
-    RunGuarded(
-        [&] {
-            GridMessungen->Columns().Clear();
-            Messdaten->Close();
-            Messdaten->SQL = QStringList{CountStatement(orderKey)};
-            Messdaten->Open();
-            counts.fill(0);
-            // The database may take seconds over the groups: the window keeps answering between them, and
-            // after "Abbruch" the counts are of no use.
-            while (!Messdaten->Eof() && !abbruch) {
-                const int component = Messdaten->FieldByName(QStringLiteral("Bauteilnr")).AsInteger();
-                if (InComponentSet(component))
-                    counts[component - 1] = Messdaten->FieldByName(QStringLiteral("CC")).AsInteger();
-                Messdaten->Next();
-                ProcessMessages();
-            }
-        },
-        [&] {
-            Messdaten->Close();
-            Messdaten->EnableControls();
-        });
-
-    for (int component = 1; component <= 29 && !abbruch; ++component) {
-        if (!InComponentSet(component) || counts[component - 1] <= 0) continue;
-        EDBt->setText(ComponentLabel(component));
-        Messdaten->Close();
-        formatieren = true;
-        Messdaten->SQL = QStringList{ComponentStatement(orderKey, component)};
-        Messdaten->Open();
-        ProcessMessages();
-        const QString fileName = ComponentFileName(outputFolder, baseName, component);
-        anzrecord = Messdaten->RecordCount();
-        EdAnzDut->setText(QString::number(anzrecord));
-        ProgressBar->setRange(0, anzrecord);
-        ProgressBar->setValue(0);
-        ProgressBar->repaint();
-        CSVExport->SetExportSeparator(esSemiColon);
-        CSVExport->FileName = fileName;
-        ProcessMessages();
-        CSVExport->ExportGrid();
-        Messdaten->Close();
-        ProcessMessages();
-    }
-}
-
-void TFoExport::ExportSingleFile(const QString& fileName) {
-    Messdaten->First();
-    EDBt->clear();
-    ProgressBar->setRange(0, anzrecord); // the count shown last, also when it is not the current order's yet
-    ProgressBar->setValue(0);
-    ProcessMessages();
-    CSVExport->SetExportSeparator(esSemiColon);
-    CSVExport->FileName = fileName;
-    CSVExport->ExportGrid();
-}
-
-void TFoExport::RestoreMeasurements(bool perComponent) {
-    if (!perComponent) {
-        Messdaten->First();
-        return;
-    }
-    Messdaten->Close(); // a failed component's export leaves the query open on that component
-    Messdaten->SQL.clear();
-    Messdaten->SQL = QStringList{RestoredStatement()};
-    formatieren = true;
-    Messdaten->Open();
+    // When the export failed, its failure is the one reported.
+    if (failure && !exportFailed) std::rethrow_exception(failure);
 }
 
 void TFoExport::CSVExportProgress(TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,

@@ -9,7 +9,7 @@
 // - Construction builds the components and runs FormCreate; a failure of FormCreate is reported in one
 //   error box and the window stays, with empty grids.
 // - The database password comes from the credential store and is never written anywhere.
-#include "ColumnFormats.h"
+#include "export_core/ColumnFormats.h"
 #include "grid_export/DBGridExport.h"
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/ui/DBNavigator.h"
@@ -91,10 +91,7 @@ private:
     void SetColumnFormats();
     void ApplyColumnFormats();
     void SetExportShield(bool exporting);
-    void ExportPerComponent(const QString& orderKey, const QString& outputFolder, const QString& baseName);
-    void ExportSingleFile(const QString& fileName);
-    void RestoreMeasurements(bool perComponent);
-    void FinishExport(bool perComponent, bool exportFailed);
+    void FinishExport(bool exportFailed);
 
     bool exporting_ = false;
     bool closeAfterExport_ = false;

@@ -28,6 +28,7 @@ bool TCustomDBGridExport::ExportGrid() {
     try {
         ReadGridColumns();
         result = WriteRecords();
+        if (result && BeforeSave) BeforeSave(*this);
         if (result) SaveOutput();
     } catch (...) {
         // The output is closed (an unsaved temporary file removed) before the failure goes on.
@@ -369,6 +370,7 @@ bool TDBGridCSVExport::WriteRecords() {
         scanCells_.push_back(scanNumbers || !entry.Field || !IsNumberField(*entry.Field) ? 1 : 0);
 
     bool result = true;
+    FRecordsWritten = 0;
     // Failures of the clean-up after the walk. They come after every line was written: reported, they leave
     // the result as it is (with Silent false the first one raises, and nothing is saved).
     std::array<std::exception_ptr, 2> endFailures;
@@ -376,7 +378,8 @@ bool TDBGridCSVExport::WriteRecords() {
         if (ShowColumnName) WriteHeader();
         TDataSet& ds = *Grid->DataSource()->DataSet();
         const auto count = static_cast<uint32_t>(std::max(ds.RecordCount(), 0));
-        uint32_t k = 0;
+        uint32_t& k = FRecordsWritten;
+        k = 0;
         ReportProgress(0, count, 0, Caption);
         ds.DisableControls();
         TBookmark bookmark = ds.GetBookmark();

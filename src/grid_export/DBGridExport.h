@@ -76,8 +76,13 @@ public:
     bool Silent = true; // true: failures go to OnException and are swallowed; false: they reach the caller
     TExportProgressEvent OnProgress;
     TExportNotifyEvent OnException;
+    // Called after a walk that may be saved, before the output is saved; raising refuses the save (the
+    // output is discarded, a previous file of that name stays) and the failure reaches the caller.
+    TExportNotifyEvent BeforeSave;
     // Message of the last failure reported; never cleared by an export.
     const QString& LastExceptionMessage() const { return FLastExceptionMessage; }
+    // The records the last walk wrote (lines after the header).
+    uint32_t RecordsWritten() const { return FRecordsWritten; }
 
     // Runs one export: snapshot, WriteRecords, SaveOutput when it answered true; CloseOutput on every way
     // out. Answers what WriteRecords answered. Raises EExportDBGridException "An export is already running",
@@ -114,6 +119,7 @@ protected:
 
     int FColumnCount = 0;
     std::vector<TRecordColumn> FRecordColumns;
+    uint32_t FRecordsWritten = 0;
 
 private:
     QString FLastExceptionMessage;

@@ -96,12 +96,14 @@ bool OpenSettingsFile() {
 
 } // namespace
 
-TStartupResult MyInitStartup(int paramCount) {
+TStartupResult MyInitStartup(int paramCount, TStartupOptions options) {
     constexpr TStartupResult end = TStartupResult::EndProcess;
     if (!GoOnAfter(SetProgramName, Text(SFehlerProgrammname))) return end;
-    if (!GoOnAfter(TakeSingleInstanceMarker, Text(SFehlerApphandle))) return end;
-    if (!GoOnAfter([paramCount] { return RefuseSecondInstance(paramCount); }, Text(SFehlerParamcount)))
-        return end;
+    if (options.singleInstance) {
+        if (!GoOnAfter(TakeSingleInstanceMarker, Text(SFehlerApphandle))) return end;
+        if (!GoOnAfter([paramCount] { return RefuseSecondInstance(paramCount); }, Text(SFehlerParamcount)))
+            return end;
+    }
     SetFormatSettings();
     if (!GoOnAfter(SetAppPath, [] { return SFehlerAppPath + AppPath; })) return end;
     if (!GoOnAfter(SetConfigpath, Text(SFehlerConfigpath))) return end;

@@ -5,11 +5,16 @@ namespace qrt {
 
 enum class TStartupResult { GoOn, EndProcess };
 
+struct TStartupOptions {
+    // The window is one per user; the batch command may run beside it and beside itself.
+    bool singleInstance = true;
+};
+
 // Program name, single-instance test, format settings, AppPath, Configpath, settings file, update script,
 // PathInit, IniClose. paramCount is the number of command-line arguments besides the executable's own
 // name. Answers EndProcess when the process must end now with exit code 0 (after MyInitClose); errors of
 // the unguarded settings work propagate to the caller's top-level report.
-TStartupResult MyInitStartup(int paramCount);
+TStartupResult MyInitStartup(int paramCount, TStartupOptions options = {});
 
 // Frees the settings object without saving and closes Apphandle. Safe to call more than once.
 void MyInitClose();

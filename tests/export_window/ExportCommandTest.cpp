@@ -1,7 +1,7 @@
 // The export command on real embedded databases: files per component and as one file, cancel, the
 // reporting step, file names, failures, the query given back and the safe forms.
 #include "WindowFixture.h"
-#include "export_window/ExportRules.h"
+#include "export_core/ExportRules.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -7,6 +7,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/SaveDialog.h"
 #include "settings/MyLib_Ini.h"
+#include "support/MeasurementDb.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -34,43 +35,6 @@ inline void WriteBytes(const QString& path, const QByteArray& data) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(data);
-}
-
-// Creates an embedded database at path and runs the statements on it.
-inline void MakeDatabase(const QString& path, const QStringList& statements) {
-    QDir().mkpath(QFileInfo(path).path());
-    TFDConnection::CreateDatabase(path, QStringLiteral("SYSDBA"), {});
-    TFDConnection conn;
-    conn.Params.UserName = QStringLiteral("SYSDBA");
-    conn.Params.Database = path;
-    conn.Open();
-    for (const QString& sql : statements)
-        conn.ExecSQL(sql);
-}
-
-// Inserts `count` records of one component of one order inside the engine; values follow i.
-inline QString InsertRecords(int order, int component, int count, int firstSecond = 0) {
-    return QStringLiteral(
-               "execute block as declare i integer = 0; begin while (i < %3) do begin "
-               "insert into Messdaten (AUFTRAGKEY, BAUTEILNR, Zeitpunkt, SPANNUNG, STROM, LEISTUNG, "
-               "WIDERSTAND, "
-               "DRUCK, ZAEHLER, KOMMENTAR) values (%1, %2, dateadd(%4 + :i second to timestamp '2024-03-01 "
-               "08:00:00'), 12.3456 + %2, 0.5, 6.4, 999.5, -2.5, 42, 'K' || %2 || '-' || :i); i = i + 1; end "
-               "end")
-        .arg(order)
-        .arg(component)
-        .arg(count)
-        .arg(firstSecond);
-}
-
-inline QStringList StandardSchema() {
-    return {
-        QStringLiteral("create table auftraege (AUFTRAGKEY integer not null primary key, VERSUCHSNR "
-                       "varchar(20), BEZEICHNUNG varchar(40))"),
-        QStringLiteral("create table Messdaten (AUFTRAGKEY integer not null, BAUTEILNR integer, Zeitpunkt "
-                       "timestamp, SPANNUNG double precision, STROM double precision, LEISTUNG double "
-                       "precision, WIDERSTAND double precision, DRUCK double precision, ZAEHLER integer, "
-                       "KOMMENTAR varchar(40))")};
 }
 
 // Records of component b of order 1 (A100): b % 3 + 1, for b = 0..31.

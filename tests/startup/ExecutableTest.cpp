@@ -1,6 +1,6 @@
 // Runs the real qrtexport executable on the offscreen platform, its message boxes printed to stderr and
 // answered with their first button (ProgramProcess.h).
-#include "ProgramProcess.h"
+#include "support/ProgramProcess.h"
 #include "StartupFixture.h"
 
 #include <QDirIterator>
@@ -17,7 +17,7 @@ protected:
 
     QProcess& Launch(const QString& folder, const QStringList& arguments = {},
                      const QString& program = QRTEXPORT_PATH) {
-        return programs.Launch(folder, arguments, "1", program);
+        return programs.Launch(program, folder, arguments);
     }
 
     // The settings file is complete once the last key of start-up and the window's last database key have

@@ -1,6 +1,6 @@
 // Stopping the real qrtexport executable by a signal while its embedded demo database is open, or while a box
 // is open: it must end by itself, quickly and with exit code 0, and leave nothing that blocks the next start.
-#include "ProgramProcess.h"
+#include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
 
 #include <csignal>
@@ -49,7 +49,7 @@ protected:
 
     // A new start comes up with its window (not refused, not blocked by the stopped one), then closes.
     void ExpectNextStartComesUp() {
-        QProcess& next = programs.Launch(work);
+        QProcess& next = programs.Launch(QRTEXPORT_PATH, work);
         StderrLog log(next);
         ASSERT_TRUE(WaitFor([&] {
             return log.Contains(kWindowShown) || next.state() == QProcess::NotRunning;
@@ -71,7 +71,7 @@ TEST_F(LifecycleTest, StopSignalWithDatabaseOpenEndsTheProgramAndTheNextStartCom
     UseDatabase(DemoDatabase());
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
-        QProcess& program = programs.Launch(work);
+        QProcess& program = programs.Launch(QRTEXPORT_PATH, work);
         StderrLog log(program);
         ASSERT_TRUE(WaitFor([&] { return log.Contains(kWindowShown); })) << log.Text().toStdString();
         ASSERT_TRUE(HoldsDatabaseOpen(program, DemoDatabase()));
@@ -86,7 +86,7 @@ TEST_F(LifecycleTest, StopSignalWithDatabaseOpenEndsTheProgramAndTheNextStartCom
 TEST_F(LifecycleTest, StopSignalWhileTheConnectionErrorBoxIsOpenEndsTheProgram) {
     const QString missing = root.path() + "/missing/DB.FDB";
     UseDatabase(missing);
-    QProcess& program = programs.Launch(work, {}, "show");
+    QProcess& program = programs.Launch(QRTEXPORT_PATH, work, {}, "show");
     StderrLog log(program);
     // The box with Firebird's message about the missing file is open (it is printed just before it shows).
     ASSERT_TRUE(WaitFor([&] { return log.Contains(missing.toUtf8()); })) << log.Text().toStdString();

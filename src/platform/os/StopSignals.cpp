@@ -6,6 +6,7 @@
 #include <csignal>
 #include <pthread.h>
 #include <sys/signalfd.h>
+#include <thread>
 #include <unistd.h>
 
 namespace qrt {
@@ -55,6 +56,19 @@ void WatchStopSignals(QObject* context, std::function<void(int signalNumber)> on
             onStop(static_cast<int>(info.ssi_signo));
         }
     });
+}
+
+void WatchStopSignalsOnThread(std::function<void(int signalNumber)> onStop) {
+    if (gSignalFd < 0) return;
+    std::thread([onStop = std::move(onStop)] {
+        const sigset_t set = StopSet();
+        for (;;) {
+            int signalNumber = 0;
+            if (sigwait(&set, &signalNumber) != 0) continue;
+            gStopRequested = true;
+            onStop(signalNumber);
+        }
+    }).detach();
 }
 
 bool StopRequested() {

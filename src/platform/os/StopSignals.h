@@ -24,6 +24,10 @@ bool BlockStopSignals();
 // BlockStopSignals() to have succeeded; does nothing otherwise.
 void WatchStopSignals(QObject* context, std::function<void(int signalNumber)> onStop);
 
+// For a program without an event loop: calls onStop on a thread of its own once per stop signal. onStop
+// must only set flags (atomics) that the main thread looks at. Needs BlockStopSignals() to have succeeded.
+void WatchStopSignalsOnThread(std::function<void(int signalNumber)> onStop);
+
 bool StopRequested();
 // Sets the flag without a signal (a stop that the program asks of itself, and tests).
 void RequestStop();

@@ -1,5 +1,7 @@
 #include "ExportRules.h"
 
+#include <QDir>
+
 namespace qrt {
 
 namespace {
@@ -53,6 +55,14 @@ void CheckOrderKey(const QString& key) {
             QStringLiteral(
                 "Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Der Export wird nicht ausgeführt.")
                 .arg(key));
+}
+
+QString ExportFolder(const QString& workingFolder, const QString& testNumber) {
+    return QDir::cleanPath(workingFolder + QStringLiteral("/Export/") + SafeFolderName(testNumber));
+}
+
+QString ProposedExportFile(const QString& workingFolder, const QString& testNumber) {
+    return ExportFolder(workingFolder, testNumber) + QStringLiteral("/Daten.csv");
 }
 
 QString BaseName(const QString& fileName, const QString& ext) {

@@ -1,5 +1,5 @@
 #pragma once
-// The real qrtexport executable run by a test on the offscreen platform, in a private runtime folder (its
+// The real qrtexport executables run by a test on the offscreen platform, in a private runtime folder (its
 // single-instance marker) and without a session bus (no credential store: the embedded engine needs no
 // password). QRT_MESSAGE_BOXES_TO_STDERR=1 makes it print its message boxes to stderr, answering each with
 // its first button, and announce its window there; "show" prints each box and then shows it.
@@ -47,9 +47,9 @@ public:
 
     QString RuntimeFolder() const { return root_ + QStringLiteral("/runtime"); }
 
-    QProcess& Launch(const QString& folder, const QStringList& arguments = {},
-                     const QByteArray& boxes = QByteArrayLiteral("1"),
-                     const QString& program = QRTEXPORT_PATH) {
+    // Starts program (qrtexport, qrtexport-batch) in folder.
+    QProcess& Launch(const QString& program, const QString& folder, const QStringList& arguments = {},
+                     const QByteArray& boxes = QByteArrayLiteral("1")) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", RuntimeFolder());

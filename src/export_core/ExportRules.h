@@ -23,6 +23,11 @@ QString StripBlanks(const QString& text);
 // "/", "\" and control characters become "_"; "." and ".." become "_". Empty stays empty.
 QString SafeFolderName(const QString& testNumber);
 
+// The folder an order's export goes to: workingFolder + "/Export/" + SafeFolderName(testNumber).
+QString ExportFolder(const QString& workingFolder, const QString& testNumber);
+// The file proposed in it: "Daten.csv".
+QString ProposedExportFile(const QString& workingFolder, const QString& testNumber);
+
 // Raises EExportInputError unless key is an optional "-" followed by decimal digits, so it can stand in a
 // statement as a number.
 void CheckOrderKey(const QString& key);

@@ -1,6 +1,6 @@
 // Rules of the export command that need no window: names, folder safety, statements, patterns.
-#include "export_window/ExportRules.h"
-#include "export_window/ColumnFormats.h"
+#include "export_core/ExportRules.h"
+#include "export_core/ColumnFormats.h"
 
 #include <QList>
 #include <gtest/gtest.h>

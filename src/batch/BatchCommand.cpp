@@ -1,0 +1,264 @@
+#include "BatchCommand.h"
+
+#include "TerminalProgress.h"
+#include "export_core/ColumnFormats.h"
+#include "export_core/Database.h"
+#include "export_core/ExportRules.h"
+#include "platform/data/DBGrid.h"
+#include "platform/os/credentials/CredentialStore.h"
+#include "settings/MyLib_Ini.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+
+namespace qrt {
+
+namespace {
+
+void Print(std::FILE* out, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
+
+// A failure of the command's input: the message, and exit code 2, before anything is written.
+class EBadInput : public std::runtime_error {
+public:
+    explicit EBadInput(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+bool IsLocalFile(const QString& database) {
+    // "host:path" and "inet://..." name a server; a plain path (no colon before the first "/") is a file.
+    const qsizetype colon = database.indexOf(u':');
+    const qsizetype slash = database.indexOf(u'/');
+    return colon < 0 || (slash >= 0 && slash < colon);
+}
+
+} // namespace
+
+// The database parts of the command: the same components the window holds, without widgets.
+struct TBatchCommand::TParts {
+    TFDPhysFBDriverLink driverLink;
+    TFDConnection connection;
+    TFDQuery measurements{&connection};
+    TDataSource source{&measurements};
+    TDBGrid grid;
+    TDBGridCSVExport exporter;
+    // The terminal's progress; it also tells the captions whether the count's columns are opening.
+    struct TProgress : TTerminalProgress {
+        TParts& parts;
+        TProgress(TParts& owner, bool quiet)
+            : TTerminalProgress(stderr, ::isatty(STDERR_FILENO) != 0, quiet), parts(owner) {}
+        void QueryOpening(bool countStatement) override { parts.countOpen = countStatement; }
+    } progress;
+    TExportCore core{measurements, exporter, progress};
+    bool formatsRead = false;
+    bool countOpen = false;
+
+    explicit TParts(bool quiet) : progress(*this, quiet) {
+        connection.DriverLink = &driverLink;
+        connection.LoginPrompt = false;
+        connection.AutoReconnect = true;
+        measurements.SQL = MeasurementStatement();
+        measurements.Unidirectional = true; // the walk reads every row once: no rows kept
+        grid.SetDataSource(&source);
+        exporter.Grid = &grid;
+        exporter.SetDestination(edFile);
+        exporter.SetExportSeparator(esSemiColon);
+        exporter.QuoteEveryTime = false;
+        exporter.Silent = false;
+        measurements.AfterOpen = [this](TDataSet&) { ApplyCaptions(); };
+    }
+
+    // The captions the window's lower grid shows: read from the settings once, for the measurement
+    // statement's columns, and set by position at every later opening (never on the count's columns).
+    void ApplyCaptions() {
+        if (countOpen) return;
+        TDBGridColumns& columns = grid.Columns();
+        const int count = std::min(columns.Count(), kColumnFormatCount);
+        for (int i = 0; i < count; ++i) {
+            if (!formatsRead) ColumnFormats[i] = ReadColumnFormat(columns[i].FieldName);
+            columns[i].Title.Caption = ColumnFormats[i].cp;
+        }
+        formatsRead = true;
+    }
+};
+
+TBatchCommand::TBatchCommand(TBatchOptions options) : options_(std::move(options)) {}
+TBatchCommand::~TBatchCommand() = default;
+
+void TBatchCommand::RequestStop() {
+    if (parts_) parts_->core.RequestStop();
+}
+
+int TBatchCommand::Run() {
+    parts_ = std::make_unique<TParts>(options_.quiet || options_.list);
+    try {
+        Connect();
+        const std::vector<TOrder> orders = ReadOrders();
+        if (options_.list) {
+            List(orders);
+            return kExitOk;
+        }
+        const std::vector<TJob> jobs = PlanFiles(SelectOrders(orders));
+        return Export(jobs);
+    } catch (const EBadInput& error) {
+        Print(stderr, QString::fromUtf8(error.what()));
+        return kExitUsage;
+    } catch (const std::exception& error) {
+        parts_->progress.Interrupted();
+        Print(stderr, QString::fromUtf8(error.what()));
+        return kExitFailure;
+    }
+}
+
+void TBatchCommand::Connect() {
+    const TDatabaseSettings settings = ReadDatabaseSettings();
+    try {
+        ConnectDatabase(parts_->connection, parts_->driverLink, settings,
+                        ReadDatabasePassword(settings.database).value_or(QString()));
+    } catch (const EDatabaseError& error) {
+        QString message = QString::fromUtf8(error.what());
+        // The embedded engine opens a database file for one process only.
+        if (IsLocalFile(settings.database) && QFileInfo::exists(settings.database))
+            message = QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden. Eine Datenbankdatei kann "
+                                     "nur ein Programm zugleich öffnen; ist sie im Fenster von QRT Daten "
+                                     "Export geöffnet, schließen Sie es, oder legen Sie die Datenbank auf "
+                                     "einen Firebird-Server (DB_QRTAK=Rechner:Pfad), den alle Programme "
+                                     "gemeinsam nutzen.\n%2")
+                          .arg(settings.database, message);
+        throw EDatabaseError(message);
+    }
+}
+
+std::vector<TBatchCommand::TOrder> TBatchCommand::ReadOrders() {
+    TFDQuery orders(&parts_->connection);
+    orders.SQL = QStringList{OrdersStatement()};
+    orders.Open();
+    std::vector<TOrder> result;
+    for (; !orders.Eof(); orders.Next())
+        result.push_back({orders.FieldByName(QStringLiteral("AUFTRAGKEY")).AsString(),
+                          orders.FieldByName(QStringLiteral("VERSUCHSNR")).AsString()});
+    return result;
+}
+
+std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector<TOrder>& orders) const {
+    if (options_.all) return orders;
+    std::vector<TOrder> selected;
+    for (const QString& wanted : options_.testNumbers) {
+        std::vector<const TOrder*> matches;
+        for (const TOrder& order : orders)
+            if (StripBlanks(order.testNumber) == StripBlanks(wanted)) matches.push_back(&order);
+        if (matches.empty()) throw EBadInput(QStringLiteral("Unbekannte Versuchsnummer \"%1\"").arg(wanted));
+        if (matches.size() > 1) {
+            QStringList keys;
+            for (const TOrder* order : matches)
+                keys << order->key;
+            throw EBadInput(QStringLiteral("Die Versuchsnummer \"%1\" bezeichnet mehrere Aufträge "
+                                           "(Auftragsschlüssel %2); wählen Sie einen mit --key")
+                                .arg(wanted, keys.join(QStringLiteral(", "))));
+        }
+        selected.push_back(*matches.front());
+    }
+    for (const QString& key : options_.keys) {
+        const auto found = std::find_if(orders.begin(), orders.end(), [&](const TOrder& order) {
+            return order.key.toLongLong() == key.toLongLong();
+        });
+        if (found == orders.end())
+            throw EBadInput(QStringLiteral("Unbekannter Auftragsschlüssel %1").arg(key));
+        selected.push_back(*found);
+    }
+    return selected;
+}
+
+std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {
+    QString workingFolder = QDir::currentPath();
+    if (workingFolder.isEmpty()) workingFolder = AppPath;
+    const QString output =
+        options_.output.isEmpty() ? QString() : QDir(workingFolder).absoluteFilePath(options_.output);
+    std::vector<TJob> jobs;
+    for (const TOrder& order : selected) {
+        QString file;
+        if (output.isEmpty()) // the window's proposal
+            file = ProposedExportFile(workingFolder, order.testNumber);
+        else if (selected.size() == 1)
+            file = output;
+        else // one folder per test number inside the output folder
+            file = QDir::cleanPath(output + u'/' + SafeFolderName(order.testNumber) +
+                                   QStringLiteral("/Daten.csv"));
+        jobs.push_back({order, file});
+    }
+    // Every folder first: a folder that cannot be made is bad input, found before anything is written.
+    for (const TJob& job : jobs) {
+        const QString folder = QFileInfo(job.file).absolutePath();
+        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+            throw EBadInput(QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(folder));
+    }
+    return jobs;
+}
+
+void TBatchCommand::List(const std::vector<TOrder>& orders) {
+    TFDQuery counts(&parts_->connection);
+    counts.SQL =
+        QStringList{QStringLiteral("select AUFTRAGKEY, count(*) as CC from MESSDATEN group by AUFTRAGKEY")};
+    counts.Open();
+    std::map<qint64, qint64> perOrder;
+    for (; !counts.Eof(); counts.Next())
+        perOrder[counts.FieldByName(QStringLiteral("AUFTRAGKEY")).AsString().toLongLong()] =
+            counts.FieldByName(QStringLiteral("CC")).AsString().toLongLong();
+    for (const TOrder& order : orders)
+        Print(stdout, QStringLiteral("%1\t%2\t%3")
+                          .arg(order.key, order.testNumber)
+                          .arg(perOrder[order.key.toLongLong()]));
+}
+
+int TBatchCommand::Export(const std::vector<TJob>& jobs) {
+    TParts& p = *parts_;
+    QJsonArray summary;
+    const auto printSummary = [&] {
+        if (options_.json)
+            Print(stdout,
+                  QString::fromUtf8(QJsonDocument(summary).toJson(QJsonDocument::Indented)).trimmed());
+    };
+    int exitCode = kExitOk;
+    try {
+        for (const TJob& job : jobs) {
+            if (p.core.StopRequested()) break;
+            p.measurements.Close();
+            p.measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{job.order.key.toLongLong()});
+            p.measurements.Open();
+            TExportParams params;
+            params.orderKey = job.order.key;
+            params.fileName = job.file;
+            params.perComponent = options_.perComponent;
+            params.keepStoppedFile = false;
+            const TExportResult result = p.core.Run(params);
+            for (const TExportedFile& file : result.files)
+                summary.append(QJsonObject{{QStringLiteral("path"), file.path},
+                                           {QStringLiteral("orderKey"), file.orderKey.toLongLong()},
+                                           {QStringLiteral("testNumber"), job.order.testNumber},
+                                           {QStringLiteral("component"), file.component},
+                                           {QStringLiteral("records"), qint64(file.records)},
+                                           {QStringLiteral("bytes"), qint64(file.bytes)}});
+            if (result.stopped) break;
+        }
+        if (p.core.StopRequested()) {
+            p.progress.Interrupted();
+            Print(stderr, QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen."));
+            exitCode = kExitStopped;
+        }
+    } catch (...) {
+        printSummary();
+        throw;
+    }
+    printSummary();
+    return exitCode;
+}
+
+} // namespace qrt

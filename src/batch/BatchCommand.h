@@ -1,0 +1,48 @@
+#pragma once
+// qrtexport-batch after start-up: connects to the database the settings name, selects the orders, and
+// exports each through the export core, as the window's "Export" command would write it.
+#include "BatchOptions.h"
+#include "export_core/ExportCore.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace qrt {
+
+enum TBatchExit : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitStopped = 130 };
+
+class TBatchCommand {
+public:
+    explicit TBatchCommand(TBatchOptions options);
+    ~TBatchCommand();
+
+    // Runs the command; messages go to standard error, the list and the JSON summary to standard output.
+    // Answers the exit code.
+    int Run();
+    // Stops the running export as a signal asks: the file under way is discarded. Safe from another thread.
+    void RequestStop();
+
+private:
+    struct TOrder {
+        QString key;
+        QString testNumber;
+    };
+    struct TJob {
+        TOrder order;
+        QString file;
+    };
+
+    void Connect();
+    std::vector<TOrder> ReadOrders();
+    std::vector<TOrder> SelectOrders(const std::vector<TOrder>& orders) const;
+    std::vector<TJob> PlanFiles(const std::vector<TOrder>& selected) const;
+    void List(const std::vector<TOrder>& orders);
+    int Export(const std::vector<TJob>& jobs);
+
+    TBatchOptions options_;
+    struct TParts;
+    std::unique_ptr<TParts> parts_;
+};
+
+} // namespace qrt

@@ -1,0 +1,97 @@
+#include "BatchOptions.h"
+
+#include "export_core/ExportRules.h"
+
+namespace qrt {
+
+namespace {
+
+// The value of an option that needs one: "--key N", "--key=N", "-k N" or "-kN".
+QString TakeValue(const QStringList& arguments, qsizetype& i, const QString& argument, const QString& name) {
+    const qsizetype eq = argument.indexOf(u'=');
+    if (argument.startsWith(QStringLiteral("--")) && eq > 0) return argument.mid(eq + 1);
+    if (!argument.startsWith(QStringLiteral("--")) && argument.size() > 2) return argument.mid(2);
+    if (i + 1 >= arguments.size())
+        throw EBatchUsage(QStringLiteral("Option %1 braucht einen Wert").arg(name));
+    return arguments[++i];
+}
+
+bool Is(const QString& argument, const char* shortName, const char* longName) {
+    const QString longText = QString::fromLatin1(longName);
+    if (argument == longText || argument.startsWith(longText + u'=')) return true;
+    return shortName && (argument == QString::fromLatin1(shortName) ||
+                         (argument.startsWith(QString::fromLatin1(shortName)) && argument.size() > 2 &&
+                          !argument.startsWith(QStringLiteral("--"))));
+}
+
+} // namespace
+
+TBatchOptions ParseBatchOptions(const QStringList& arguments) {
+    TBatchOptions options;
+    bool onlyOrders = false; // after "--" every argument is a test number
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (onlyOrders || !argument.startsWith(u'-') || argument == QStringLiteral("-")) {
+            options.testNumbers << argument;
+        } else if (argument == QStringLiteral("--")) {
+            onlyOrders = true;
+        } else if (Is(argument, "-k", "--key")) {
+            const QString key = StripBlanks(TakeValue(arguments, i, argument, QStringLiteral("--key")));
+            try {
+                CheckOrderKey(key);
+            } catch (const EExportInputError&) {
+                throw EBatchUsage(QStringLiteral("--key \"%1\" ist keine ganze Zahl").arg(key));
+            }
+            options.keys << key;
+        } else if (Is(argument, "-o", "--output")) {
+            options.output = TakeValue(arguments, i, argument, QStringLiteral("--output"));
+            if (options.output.isEmpty()) throw EBatchUsage(QStringLiteral("--output braucht einen Pfad"));
+        } else if (argument == QStringLiteral("-a") || argument == QStringLiteral("--all")) {
+            options.all = true;
+        } else if (argument == QStringLiteral("-p") || argument == QStringLiteral("--per-component")) {
+            options.perComponent = true;
+        } else if (argument == QStringLiteral("-l") || argument == QStringLiteral("--list")) {
+            options.list = true;
+        } else if (argument == QStringLiteral("-q") || argument == QStringLiteral("--quiet")) {
+            options.quiet = true;
+        } else if (argument == QStringLiteral("--json")) {
+            options.json = true;
+        } else if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help")) {
+            options.help = true;
+        } else if (argument == QStringLiteral("-V") || argument == QStringLiteral("--version")) {
+            options.version = true;
+        } else {
+            throw EBatchUsage(QStringLiteral("Unbekannte Option %1").arg(argument));
+        }
+    }
+    if (options.help || options.version || options.list) return options;
+    const bool named = !options.testNumbers.isEmpty() || !options.keys.isEmpty();
+    if (options.all && named)
+        throw EBatchUsage(QStringLiteral("--all und einzelne Aufträge schließen einander aus"));
+    if (!options.all && !named)
+        throw EBatchUsage(QStringLiteral("Kein Auftrag angegeben (Versuchsnummer, --key oder --all)"));
+    return options;
+}
+
+QString BatchHelpText() {
+    return QStringLiteral(
+        "Aufruf: qrtexport-batch [Optionen] VERSUCHSNR...\n"
+        "Exportiert die Messdaten von Aufträgen ohne Fenster, wie der Befehl \"Export\" des Programms.\n"
+        "\n"
+        "  VERSUCHSNR...        die Aufträge mit diesen Versuchsnummern\n"
+        "  -k, --key N          der Auftrag mit dem Auftragsschlüssel N (mehrfach möglich)\n"
+        "  -a, --all            alle Aufträge, nach Versuchsnummer\n"
+        "  -p, --per-component  eine Datei je Bauteilnummer, wie \"Datei pro Bauteil\"\n"
+        "  -o, --output PFAD    die Datei (sonst Export/<Versuchsnr>/Daten.csv im Arbeitsordner);\n"
+        "                       bei mehreren Aufträgen ein Ordner mit einem Ordner je Versuchsnummer\n"
+        "  -l, --list           die Aufträge auflisten (Schlüssel, Versuchsnummer, Datensätze)\n"
+        "  -q, --quiet          kein Fortschritt\n"
+        "      --json           Zusammenfassung auf der Standardausgabe: ein Objekt je Datei\n"
+        "  -h, --help           diese Hilfe\n"
+        "  -V, --version        die Version\n"
+        "\n"
+        "Rückgabewerte: 0 alle Dateien geschrieben, 1 Fehler, 2 falscher Aufruf oder unbekannter Auftrag,\n"
+        "130 durch SIGINT oder SIGTERM angehalten (die angefangene Datei wird verworfen).\n");
+}
+
+} // namespace qrt

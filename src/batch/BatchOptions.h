@@ -1,0 +1,34 @@
+#pragma once
+// The command line of qrtexport-batch.
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace qrt {
+
+// Bad usage: the message is shown with a hint to --help, and the command ends with exit code 2.
+class EBatchUsage : public std::runtime_error {
+public:
+    explicit EBatchUsage(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+struct TBatchOptions {
+    QStringList testNumbers; // ORDER...: orders by test number (compared trimmed)
+    QStringList keys;        // --key N (repeatable): orders by key, each an integer
+    bool all = false;
+    bool perComponent = false;
+    QString output; // --output: the file, or with several orders a folder of one folder per test number
+    bool list = false;
+    bool quiet = false;
+    bool json = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the arguments (without the program's name). Raises EBatchUsage for unknown options, a --key that
+// is no integer, both --all and orders, or nothing to do.
+TBatchOptions ParseBatchOptions(const QStringList& arguments);
+
+QString BatchHelpText();
+
+} // namespace qrt

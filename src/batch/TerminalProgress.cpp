@@ -1,0 +1,75 @@
+#include "TerminalProgress.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace qrt {
+
+namespace {
+constexpr int kBarWidth = 30;
+constexpr qint64 kRedrawMs = 200;
+
+QString Duration(double seconds) {
+    const auto s = static_cast<qint64>(seconds + 0.5);
+    return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QChar(u'0'));
+}
+} // namespace
+
+TTerminalProgress::TTerminalProgress(std::FILE* out, bool terminal, bool quiet)
+    : out_(out), terminal_(terminal), quiet_(quiet) {}
+
+void TTerminalProgress::FileBegun(const QString& path, int, int records) {
+    path_ = path;
+    total_ = records;
+    clock_.start();
+    lastDraw_ = -1;
+    if (!quiet_ && terminal_) DrawBar(0);
+}
+
+bool TTerminalProgress::Progress(uint32_t position) {
+    // Checked every 4096 records: the clock costs more than a record.
+    if (quiet_ || !terminal_ || (position & 4095) != 0) return true;
+    if (clock_.elapsed() - lastDraw_ >= kRedrawMs) DrawBar(position);
+    return true;
+}
+
+void TTerminalProgress::DrawBar(uint32_t position) {
+    lastDraw_ = clock_.elapsed();
+    const double seconds = std::max<double>(lastDraw_, 1) / 1000.0;
+    const double rate = position / seconds;
+    const int done =
+        total_ > 0 ? static_cast<int>(kBarWidth * std::min<double>(1.0, double(position) / total_)) : 0;
+    const QString left =
+        rate > 0 && total_ > int(position) ? Duration((total_ - position) / rate) : QStringLiteral("-");
+    const QString line = QStringLiteral("\r[%1%2] %3/%4 Datensätze  %5/s  noch %6  %7")
+                             .arg(QString(done, u'#'), QString(kBarWidth - done, u'.'))
+                             .arg(position)
+                             .arg(total_)
+                             .arg(static_cast<qint64>(rate))
+                             .arg(left, QFileInfo(path_).fileName());
+    std::fputs(line.toLocal8Bit().constData(), out_);
+    std::fputs("\x1b[K", out_); // the rest of an older, longer line
+    std::fflush(out_);
+    barOpen_ = true;
+}
+
+void TTerminalProgress::FileWritten(const TExportedFile& file) {
+    if (quiet_) return;
+    if (terminal_) {
+        DrawBar(static_cast<uint32_t>(file.records));
+        std::fputs("\n", out_);
+        barOpen_ = false;
+        return;
+    }
+    std::fprintf(out_, "%s: %lld Datensätze, %lld Bytes\n", file.path.toLocal8Bit().constData(),
+                 static_cast<long long>(file.records), static_cast<long long>(file.bytes));
+    std::fflush(out_);
+}
+
+void TTerminalProgress::Interrupted() {
+    if (!barOpen_) return;
+    std::fputs("\n", out_);
+    barOpen_ = false;
+}
+
+} // namespace qrt

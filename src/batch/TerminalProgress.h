@@ -1,0 +1,35 @@
+#pragma once
+// The batch command's progress on standard error: on a terminal a bar that redraws in place (records done
+// of the file's total, rate, time left); otherwise one line per file, so a log stays readable.
+#include "export_core/ExportCore.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace qrt {
+
+class TTerminalProgress : public TExportProgress {
+public:
+    // quiet: nothing at all. terminal: redraw a bar (else one line per file).
+    TTerminalProgress(std::FILE* out, bool terminal, bool quiet);
+
+    void FileBegun(const QString& path, int component, int records) override;
+    bool Progress(uint32_t position) override;
+    void FileWritten(const TExportedFile& file) override;
+    // Ends a bar line that a failure or a stop interrupted.
+    void Interrupted();
+
+private:
+    void DrawBar(uint32_t position);
+
+    std::FILE* out_;
+    bool terminal_;
+    bool quiet_;
+    QString path_;
+    int total_ = 0;
+    QElapsedTimer clock_;
+    qint64 lastDraw_ = -1;
+    bool barOpen_ = false;
+};
+
+} // namespace qrt

@@ -1,0 +1,76 @@
+// qrtexport-batch: the export command without a person at the screen (scripts, cron jobs, bench PCs).
+#include "BatchCommand.h"
+#include "BatchOptions.h"
+#include "platform/data/firebird/FireDAC.h"
+#include "platform/os/Application.h"
+#include "platform/os/StopSignals.h"
+#include "startup/MyInit.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+std::atomic<qrt::TBatchCommand*> gCommand{nullptr};
+
+int Usage(const QString& message) {
+    std::fprintf(stderr, "%s\n%s\n", message.toLocal8Bit().constData(), "Hilfe: qrtexport-batch --help");
+    return qrt::kExitUsage;
+}
+
+int RunCommand(const qrt::TBatchOptions& options, int paramCount) {
+    // The window's program: the same name, marker-free start-up and settings file.
+    qrt::SetExeName(QFileInfo(qrt::ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
+    // Start-up boxes are written to stderr and answered with their first button: a box after which the
+    // program would end (a missing settings file answered "Abort") ends the command.
+    if (qrt::MyInitStartup(paramCount, qrt::TStartupOptions{.singleInstance = false}) ==
+        qrt::TStartupResult::EndProcess)
+        return qrt::kExitFailure;
+    int exitCode = qrt::kExitOk;
+    {
+        qrt::TBatchCommand command(options);
+        gCommand = &command;
+        exitCode = command.Run();
+        gCommand = nullptr;
+    }
+    qrt::ShutdownDatabaseClients();
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Before any thread exists: no library's own handler may take the stop signals.
+    qrt::BlockStopSignals();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(QRT_VERSION));
+    qrt::WatchStopSignalsOnThread([](int) {
+        if (qrt::TBatchCommand* command = gCommand) command->RequestStop();
+    });
+
+    qrt::TBatchOptions options;
+    try {
+        options = qrt::ParseBatchOptions(QCoreApplication::arguments().mid(1));
+    } catch (const qrt::EBatchUsage& error) {
+        return Usage(QString::fromUtf8(error.what()));
+    }
+    if (options.help) {
+        std::fputs(qrt::BatchHelpText().toLocal8Bit().constData(), stdout);
+        return qrt::kExitOk;
+    }
+    if (options.version) {
+        std::printf("qrtexport-batch %s\n", QRT_VERSION);
+        return qrt::kExitOk;
+    }
+    try {
+        const int exitCode = RunCommand(options, argc - 1);
+        qrt::MyInitClose();
+        return exitCode;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        qrt::MyInitClose();
+        return qrt::kExitFailure;
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The export command without widgets: the measurement records of one order to one file, or to one file per
+// component number, through the CSV exporter that walks the measurement query. The window and the batch
+// command are two thin front ends over it.
+//
+// Contracts:
+// - One thread; the front end's progress handler is called synchronously and may let its event loop run.
+// - Every statement of one export (the count per component, each component's statement, the single file's
+//   re-run, every record count) reads one read-only snapshot of the database, started at the first
+//   statement and ended on every way out: all files of one export show the database at one moment.
+// - A file is kept only when it holds exactly the records its count announced, or when a stop ended it and
+//   the front end keeps stopped files (the window keeps the lines so far; the batch command discards them,
+//   keeping the previous file of that name).
+// - On every way out (success, stop, failure) the measurement query gets its normal statement back and is
+//   open again outside the snapshot; a failure of that is reported only when the export itself succeeded.
+// - Raises on failure with the failure's own message; never shows a box.
+#include "grid_export/DBGridExport.h"
+#include "platform/data/firebird/FireDAC.h"
+
+#include <QString>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace qrt {
+
+struct TExportParams {
+    QString orderKey; // AUFTRAGKEY of the order as text; must be an integer
+    QString fileName; // the single file, or the file the component files are named after
+    bool perComponent = false;
+    bool keepStoppedFile = true; // a stop keeps the lines so far (the window) or discards the file (batch)
+};
+
+struct TExportedFile {
+    QString path;
+    QString orderKey;
+    int component = 0; // 0: the single file
+    int64_t records = 0;
+    int64_t bytes = 0;
+};
+
+struct TExportResult {
+    std::vector<TExportedFile> files;
+    bool stopped = false;
+};
+
+// What the front end hears of a running export, and where it may ask for a stop.
+class TExportProgress {
+public:
+    virtual ~TExportProgress() = default;
+    // The measurement query is about to open: the count per component (countStatement), a component's
+    // records, or the normal statement again.
+    virtual void QueryOpening(bool /*countStatement*/) {}
+    // A quiet moment (between the groups of the count, around each component's file): the window lets its
+    // events run. False asks for a stop: no further file is begun (a file under way ends as Progress says).
+    virtual bool Idle() { return true; }
+    // A file is begun; records is the count announced for it (component 0: the single file).
+    virtual void FileBegun(const QString& /*path*/, int /*component*/, int /*records*/) {}
+    // After `position` records of the current file (0 before the first; the count once more at the end).
+    // False asks for a stop; the exporter then ends the file after that record.
+    virtual bool Progress(uint32_t /*position*/) { return true; }
+    // A file is complete on disk.
+    virtual void FileWritten(const TExportedFile& /*file*/) {}
+};
+
+class TExportCore {
+public:
+    // measurements: the query the exporter's grid shows; its normal statement is the one it holds now.
+    TExportCore(TFDQuery& measurements, TDBGridCSVExport& exporter, TExportProgress& progress);
+
+    // Runs one export. Raises EExportInputError for an order key that is no integer (before any statement)
+    // and the failure's own error otherwise.
+    TExportResult Run(const TExportParams& params);
+
+    // Asks the running export to stop as "Abbruch" does; safe from a signal handler's thread.
+    void RequestStop() { stop_ = true; }
+    bool StopRequested() const { return stop_; }
+
+private:
+    void ExportPerComponent(const TExportParams& params, TExportResult& result);
+    std::array<int, 29> CountPerComponent(const QString& orderKey);
+    void ExportSingleFile(const TExportParams& params, TExportResult& result);
+    void WriteFile(const TExportParams& params, const QString& path, int component, int announced,
+                   TExportResult& result);
+    void GiveQueryBack(bool perComponent);
+    // No further file once a stop was asked: by RequestStop, or by the front end's answer.
+    bool GoOn() const { return !stop_ && !stopped_; }
+
+    TFDQuery& measurements_;
+    TDBGridCSVExport& exporter_;
+    TExportProgress& progress_;
+    QStringList normalStatement_;
+    std::atomic<bool> stop_{false}; // RequestStop: also ends the current file at its next record
+    bool stopped_ = false;          // the front end asked for a stop: the current file ends as it answers
+};
+
+} // namespace qrt

@@ -1,0 +1,168 @@
+// The real qrtexport-batch in a working folder with its settings file and an embedded database the test
+// makes: orders chosen by test number, key or all; bad input; a stop by signal.
+#include "support/MeasurementDb.h"
+#include "support/ProgramProcess.h"
+#include "support/TestFiles.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <csignal>
+
+using namespace qrt::test;
+
+namespace {
+
+constexpr int kBigRecords = 300000;
+
+// Orders: 1 A100 (components 5: 3 records, 6: 2), 2 B200 (component 1: 4), 3 and 4 both "DUP",
+// 5 BIG (component 7: kBigRecords).
+QStringList BatchDatabase() {
+    QStringList sql = StandardSchema();
+    sql << QStringLiteral("insert into auftraege values (1, 'A100', 'a')")
+        << QStringLiteral("insert into auftraege values (2, ' B200 ', 'b')")
+        << QStringLiteral("insert into auftraege values (3, 'DUP', 'c')")
+        << QStringLiteral("insert into auftraege values (4, 'DUP', 'd')")
+        << QStringLiteral("insert into auftraege values (5, 'BIG', 'e')") << InsertRecords(1, 5, 3)
+        << InsertRecords(1, 6, 2, 100) << InsertRecords(2, 1, 4) << InsertRecords(5, 7, kBigRecords);
+    return sql;
+}
+
+class BatchTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        suite = new QTemporaryDir;
+        MakeDatabase(Database(), BatchDatabase());
+    }
+    static void TearDownTestSuite() {
+        delete suite;
+        suite = nullptr;
+    }
+    static QString Database() { return suite->filePath(QStringLiteral("batch.fdb")); }
+
+    QTemporaryDir root;
+    QString work = root.path() + "/work";
+    ProgramProcesses programs{root.path()};
+
+    void SetUp() override {
+        Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + Database().toUtf8() + "\r\n");
+    }
+
+    struct TRun {
+        int exitCode = -1;
+        QByteArray out, err;
+    };
+    TRun Batch(const QStringList& arguments) {
+        QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, arguments);
+        EXPECT_TRUE(process.waitForFinished(120000)) << "qrtexport-batch did not end";
+        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    QStringList CsvFiles() const {
+        QStringList files;
+        for (QDirIterator it(root.path(), {"*.csv"}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            files << QDir(root.path()).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+    static int Lines(const QString& path) { return Get(path).count("\r\n"); }
+
+    // The process holds a file in folder open (the export's file before it gets its name).
+    static bool WritesInto(QProcess& process, const QString& folder) {
+        process.waitForReadyRead(1); // lets the process object notice an end
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget().startsWith(folder + u'/')) return true;
+        return false;
+    }
+
+    static QTemporaryDir* suite;
+};
+
+QTemporaryDir* BatchTest::suite = nullptr;
+
+} // namespace
+
+TEST_F(BatchTest, OrdersByTestNumberKeyOrAll) {
+    // One order to its default file, as the window proposes it; the test number is compared trimmed.
+    TRun run = Batch({"B200"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(CsvFiles(), QStringList{"work/Export/B200/Daten.csv"});
+    EXPECT_EQ(Lines(work + "/Export/B200/Daten.csv"), 1 + 4);
+
+    // By key, per component, to a file of the caller's choice; the JSON summary lists every file.
+    run = Batch({"-p", "-k", "1", "-o", "out/A.csv", "--json", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const QJsonArray files = QJsonDocument::fromJson(run.out).array();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0].toObject()["path"].toString(), work + "/out/A_05.csv");
+    EXPECT_EQ(files[0].toObject()["component"].toInt(), 5);
+    EXPECT_EQ(files[0].toObject()["records"].toInt(), 3);
+    EXPECT_EQ(files[0].toObject()["bytes"].toInt(), QFileInfo(work + "/out/A_05.csv").size());
+    EXPECT_EQ(files[1].toObject()["records"].toInt(), 2);
+    EXPECT_EQ(Lines(work + "/out/A_06.csv"), 1 + 2);
+
+    // Several orders into a folder: one folder per test number.
+    run = Batch({"A100", "-k", "2", "-o", "many"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Lines(work + "/many/A100/Daten.csv"), 1 + 5);
+    EXPECT_EQ(Lines(work + "/many/B200/Daten.csv"), 1 + 4);
+    // One line per file on stderr when it is no terminal.
+    EXPECT_TRUE(run.err.contains("many/A100/Daten.csv: 5 Datensätze")) << run.err.toStdString();
+
+    run = Batch({"--list"});
+    ASSERT_EQ(run.exitCode, 0);
+    // In the upper grid's order: by test number.
+    EXPECT_EQ(run.out, "2\t B200 \t4\n1\tA100\t5\n5\tBIG\t" + QByteArray::number(kBigRecords) +
+                           "\n3\tDUP\t0\n4\tDUP\t0\n");
+}
+
+TEST_F(BatchTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
+    Put(work + "/blocker", "a file where a folder would have to be");
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"X1"}, "Unbekannte Versuchsnummer \"X1\""},
+        {{"DUP"}, "bezeichnet mehrere Aufträge (Auftragsschlüssel 3, 4)"},
+        {{"-k", "1 or 1=1"}, "--key \"1 or 1=1\" ist keine ganze Zahl"},
+        {{"-k", "99"}, "Unbekannter Auftragsschlüssel 99"},
+        {{"--all", "A100"}, "schließen einander aus"},
+        {{}, "Kein Auftrag angegeben"},
+        {{"--frobnicate"}, "Unbekannte Option --frobnicate"},
+        {{"A100", "-o", "blocker/sub/x.csv"}, "kann nicht angelegt werden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const TRun run = Batch(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.message)))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_TRUE(CsvFiles().isEmpty()) << CsvFiles().join(' ').toStdString();
+}
+
+// A stop by SIGINT or SIGTERM while a file is written: that file is discarded, the previous file of its
+// name stays, no temporary file is left, and the command ends with 130.
+TEST_F(BatchTest, StopSignalDuringAFileKeepsThePreviousFile) {
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        const QString folder = work + QStringLiteral("/stop%1").arg(signalNumber);
+        Put(folder + "/Daten.csv", "the previous export");
+        QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"BIG", "-o", folder + "/Daten.csv"});
+        // The file being written (unnamed until it is complete) is open in the folder: the walk is under way.
+        ASSERT_TRUE(
+            WaitFor([&] { return WritesInto(process, folder) || process.state() == QProcess::NotRunning; }));
+        ASSERT_TRUE(WritesInto(process, folder)) << "the export ended before the signal";
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signalNumber), 0);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 130) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(Get(folder + "/Daten.csv"), "the previous export");
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Daten.csv"});
+    }
+}

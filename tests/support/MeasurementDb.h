@@ -1,0 +1,51 @@
+#pragma once
+// Measurement databases made by the tests: the tables the program reads (auftraege, Messdaten) with records
+// inserted inside the engine, on the embedded engine or a server.
+#include "platform/data/firebird/FireDAC.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace qrt::test {
+
+// Creates the database (a file path: embedded; "inet://...": a server) and runs the statements on it.
+inline void MakeDatabase(const QString& database, const QStringList& statements,
+                         const QString& password = QString()) {
+    if (!database.contains(QStringLiteral("://"))) QDir().mkpath(QFileInfo(database).path());
+    TFDConnection::CreateDatabase(database, QStringLiteral("SYSDBA"), password);
+    TFDConnection conn;
+    conn.Params.UserName = QStringLiteral("SYSDBA");
+    conn.Params.Password = password;
+    conn.Params.Database = database;
+    conn.Open();
+    for (const QString& sql : statements)
+        conn.ExecSQL(sql);
+}
+
+// Inserts `count` records of one component of one order inside the engine; values follow i.
+inline QString InsertRecords(int order, int component, int count, int firstSecond = 0) {
+    return QStringLiteral(
+               "execute block as declare i integer = 0; begin while (i < %3) do begin "
+               "insert into Messdaten (AUFTRAGKEY, BAUTEILNR, Zeitpunkt, SPANNUNG, STROM, LEISTUNG, "
+               "WIDERSTAND, "
+               "DRUCK, ZAEHLER, KOMMENTAR) values (%1, %2, dateadd(%4 + :i second to timestamp '2024-03-01 "
+               "08:00:00'), 12.3456 + %2, 0.5, 6.4, 999.5, -2.5, 42, 'K' || %2 || '-' || :i); i = i + 1; end "
+               "end")
+        .arg(order)
+        .arg(component)
+        .arg(count)
+        .arg(firstSecond);
+}
+
+inline QStringList StandardSchema() {
+    return {
+        QStringLiteral("create table auftraege (AUFTRAGKEY integer not null primary key, VERSUCHSNR "
+                       "varchar(20), BEZEICHNUNG varchar(40))"),
+        QStringLiteral("create table Messdaten (AUFTRAGKEY integer not null, BAUTEILNR integer, Zeitpunkt "
+                       "timestamp, SPANNUNG double precision, STROM double precision, LEISTUNG double "
+                       "precision, WIDERSTAND double precision, DRUCK double precision, ZAEHLER integer, "
+                       "KOMMENTAR varchar(40))")};
+}
+
+} // namespace qrt::test
