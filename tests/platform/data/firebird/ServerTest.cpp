@@ -2,55 +2,23 @@
 // (server/start-server.sh).
 #include "FbTestDb.h"
 #include "SnapshotCheck.h"
+#include "support/FbServer.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace qrt;
+using qrt::test::FbTestServer;
 using qrt::test::TempDatabase;
 
 namespace {
 
-struct Server {
-    QString state, root, password;
-    int port = 0;
-
-    static Server& Get() {
-        static Server s = Load();
-        return s;
-    }
-    static Server Load() {
-        Server s;
-        s.state = qEnvironmentVariable("QRT_FB_SERVER_STATE");
-        QFile env(s.state + "/server.env");
-        if (env.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : env.readAll().split('\n')) {
-                if (line.startsWith("root=")) s.root = QString::fromLocal8Bit(line.mid(5));
-                if (line.startsWith("port=")) s.port = line.mid(5).toInt();
-            }
-        }
-        QFile pw(s.state + "/sysdba.pw");
-        if (pw.open(QIODevice::ReadOnly)) s.password = QString::fromUtf8(pw.readAll());
-        return s;
-    }
-    QString Database(const QString& name) const {
-        return QStringLiteral("inet://127.0.0.1:%1/%2/data/%3").arg(port).arg(root, name);
-    }
-    void Run(const QString& script, const QStringList& args) const {
-        const QString dir = qEnvironmentVariable("QRT_FB_SERVER_SCRIPTS");
-        ASSERT_EQ(QProcess::execute(dir + "/" + script, QStringList{state} + args), 0)
-            << script.toStdString();
-    }
-};
-
 class FbServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Server::Get().port == 0) GTEST_SKIP() << "no server state (run through ctest's server fixture)";
+        if (!FbTestServer::Get().Running())
+            GTEST_SKIP() << "no server state (run through ctest's server fixture)";
     }
-    const Server& server() { return Server::Get(); }
+    const FbTestServer& server() { return FbTestServer::Get(); }
 };
 
 } // namespace
