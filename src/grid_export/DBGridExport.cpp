@@ -248,9 +248,12 @@ void TDBGridCSVExport::AppendText(const QString& text, bool quote, std::string& 
 }
 
 // Number cells are written with digits, '-', the exponent mark 'E', the decimal separator, or as "NAN" and
-// "INF". When no character of the separator is one of these, a number cell cannot hold it.
-bool TDBGridCSVExport::NumberTextMayHoldSeparator() const {
-    const QString numberChars = QStringLiteral("0123456789-EINAF") + FormatSettings().DecimalSeparator;
+// "INF". They need the quoting test only when the separator shares a character with these, or when the
+// decimal separator itself is one that asks for quotes ('"', CR, LF: a settings file may set any character).
+bool TDBGridCSVExport::NumberTextMayNeedQuotes() const {
+    const QChar decimal = FormatSettings().DecimalSeparator;
+    if (decimal == u'"' || decimal == u'\r' || decimal == u'\n') return true;
+    const QString numberChars = QStringLiteral("0123456789-EINAF") + decimal;
     return std::any_of(Separator.cbegin(), Separator.cend(),
                        [&](QChar c) { return numberChars.contains(c); });
 }
@@ -364,7 +367,7 @@ bool TDBGridCSVExport::WriteRecords() {
         std::all_of(Separator.cbegin(), Separator.cend(), [](QChar c) { return c.unicode() < 0x80; });
     sepAscii_ = sepIsAscii ? Separator.toStdString() : std::string();
     asciiDirect_ = FDocument->Encoding().AsciiAsIs();
-    const bool scanNumbers = NumberTextMayHoldSeparator();
+    const bool scanNumbers = NumberTextMayNeedQuotes();
     scanCells_.clear();
     for (const TRecordColumn& entry : FRecordColumns)
         scanCells_.push_back(scanNumbers || !entry.Field || !IsNumberField(*entry.Field) ? 1 : 0);

@@ -171,7 +171,7 @@ private:
     bool QuoteValue(std::string_view ascii, bool scan) const;
     bool QuoteValue(const QString& text) const;
     void AppendQuotedAscii(std::string& out);
-    bool NumberTextMayHoldSeparator() const;
+    bool NumberTextMayNeedQuotes() const;
     void AppendText(const QString& text, bool quote, std::string& out);
     std::array<std::exception_ptr, 2> EndWalk(TDataSet& ds, TBookmark& bookmark);
     void ReportEach(const std::array<std::exception_ptr, 2>& failures);
@@ -188,8 +188,8 @@ private:
     std::string sepAscii_;
     bool asciiDirect_ = true; // the encoding writes ASCII as it is: cells go straight into the buffer
     std::string scratch_;     // one cell's ASCII text; reused, so the hot path does no heap work
-    // Per record column: whether its ASCII cells are tested by the quoting rule. Number text never holds '"',
-    // CR or LF, so number cells need not be when it cannot hold the separator either.
+    // Per record column: whether its ASCII cells are tested by the quoting rule; number cells only when their
+    // characters can ask for quotes (NumberTextMayNeedQuotes).
     std::vector<unsigned char> scanCells_;
 };
 

@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 namespace qrt {
 
 namespace {
@@ -46,21 +49,28 @@ TExportDocument::~TExportDocument() {
     if (file_) file_->cancelWriting();
 }
 
-void TExportDocument::WriteFailed() const {
-    throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(path_, file_->errorString()));
+void TExportDocument::WriteFailed(int error) const {
+    // The file's own text can be empty or "Unknown error" after a failed flush; the system's reason (a full
+    // disk, a size limit) is then the one that tells the user what happened.
+    QString reason = file_->errorString();
+    if ((reason.isEmpty() || reason == QStringLiteral("Unknown error")) && error != 0)
+        reason = QString::fromLocal8Bit(std::strerror(error));
+    throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(path_, reason));
 }
 
 void TExportDocument::Flush() {
     if (!file_) return; // a memory document keeps everything
     const auto size = static_cast<qint64>(buffer_.size());
-    if (file_->write(buffer_.data(), size) != size || !file_->flush()) WriteFailed();
+    errno = 0;
+    if (file_->write(buffer_.data(), size) != size || !file_->flush()) WriteFailed(errno);
     buffer_.clear();
 }
 
 void TExportDocument::Commit() {
     if (!file_) return;
     Flush();
-    if (!file_->commit()) WriteFailed();
+    errno = 0;
+    if (!file_->commit()) WriteFailed(errno);
     file_.reset();
 }
 

@@ -43,7 +43,7 @@ private:
         encoding_.AppendAscii("\r\n", lineEnd_);
     }
     void Flush();
-    [[noreturn]] void WriteFailed() const;
+    [[noreturn]] void WriteFailed(int error) const;
 
     const TEncoding& encoding_;
     std::unique_ptr<QSaveFile> file_;

@@ -3,6 +3,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/StopSignals.h"
 #include "platform/rtl/FormatSettings.h"
 #include "settings/MyLIB_LocConst.h"
 #include "settings/MyLib_Ini.h"
@@ -88,7 +89,8 @@ bool OpenSettingsFile() {
         const TModalResult answer =
             MessageDlg(QStringLiteral("INI-File nicht gefunden. Programm wird beendet."),
                        TMsgDlgType::mtCustom, {TMsgDlgBtn::mbAbort, TMsgDlgBtn::mbIgnore});
-        if (answer == TModalResult::mrAbort) return false;
+        // A stop signal closed the box: the program ends as with Abort, before it writes anything.
+        if (answer == TModalResult::mrAbort || StopRequested()) return false;
     }
     IniFile = std::make_unique<TMemIniFile>(IniFileName);
     return true;

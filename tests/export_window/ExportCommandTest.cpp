@@ -2,6 +2,7 @@
 // reporting step, file names, failures, the query given back and the safe forms.
 #include "WindowFixture.h"
 #include "export_core/ExportRules.h"
+#include "support/CsvReader.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -377,6 +378,62 @@ TEST_F(WindowTest, AFailedExportPerComponentLeavesNoOtherOrdersDataBehind) {
         for (const QString& line : lines.mid(1))
             EXPECT_TRUE(line.startsWith(QStringLiteral("3;1;"))) << line.toStdString();
     }
+}
+
+// Texts with the separator, quotes and line breaks, and captions with the separator and quotes: the file that
+// the window writes reads back through a standard CSV reader with every record, value and caption as stored.
+TEST_F(WindowTest, AwkwardTextsReadBackThroughAStandardReader) {
+    const QString database = dir.filePath(QStringLiteral("awkward.fdb"));
+    const QStringList texts{"a;b", "say \"hi\"", "\"q\"", "two\r\nlines", "cr\ronly", "lf\nonly", "plain"};
+    QStringList sql = StandardSchema();
+    sql << QStringLiteral("insert into auftraege values (1, 'T1', 'x')");
+    for (int i = 0; i < texts.size(); ++i) {
+        QString literal = texts[i];
+        literal.replace(u'\'', QStringLiteral("''"));
+        sql << QStringLiteral(
+                   "insert into Messdaten (AUFTRAGKEY, BAUTEILNR, KOMMENTAR, ZAEHLER) values (1, 1, "
+                   "'%1', %2)")
+                   .arg(literal)
+                   .arg(i);
+    }
+    MakeDatabase(database, sql);
+    Settings(database, "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENKOMMENTAR]\r\ncaption=Text;frei\r\n"
+                       "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENZAEHLER]\r\ncaption=\"Nr\"\r\n");
+    Open();
+    SelectOrder(QStringLiteral("T1"));
+    ExportTo(dir.filePath(QStringLiteral("awkward.csv")), false);
+    ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
+
+    const std::vector<QStringList> rows =
+        ReadCsv(QString::fromLatin1(ReadBytes(dir.filePath(QStringLiteral("awkward.csv")))), u";");
+    ASSERT_EQ(rows.size(), size_t(1 + texts.size()));
+    const QStringList header = rows[0];
+    ASSERT_EQ(header.size(), 10);
+    EXPECT_EQ(header[8], "\"Nr\"");
+    EXPECT_EQ(header[9], "Text;frei");
+    QStringList read(texts.size()); // by the record's number: the records have no time to order them
+    for (size_t row = 1; row < rows.size(); ++row) {
+        EXPECT_EQ(rows[row].size(), 11); // every record line ends with the separator
+        read[rows[row].value(8).toInt()] = rows[row].value(9);
+    }
+    EXPECT_EQ(read, texts);
+}
+
+// A target without its owner's write bit is refused, also for root, and stays as it was.
+TEST_F(WindowTest, AReadOnlyTargetIsRefusedAndKept) {
+    Open(StandardDb());
+    SelectOrder(QStringLiteral("C300"));
+    const QString file = dir.filePath(QStringLiteral("readonly.csv"));
+    WriteBytes(file, "old");
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ExportTo(file, false);
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_TRUE(boxes->boxes[0].text.contains(QStringLiteral("read-only")))
+        << boxes->boxes[0].text.toStdString();
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("readonly*")}, QDir::Files | QDir::Hidden),
+              QStringList{"readonly.csv"});
+    ExpectIdle();
 }
 
 // An order key that is no integer never reaches a statement: the command stops before its dialog.

@@ -3,6 +3,7 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/FileError.h"
 #include "platform/rtl/ValueText.h"
+#include "support/CsvReader.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 using namespace qrt;
+using qrt::test::ReadCsv;
 
 namespace {
 
@@ -142,57 +145,6 @@ protected:
     uint32_t stopAt = 0;
     uint32_t raiseAt = 0;
 };
-
-// A reader of RFC 4180 text, independent of the writer: records end with CR LF and their fields are
-// separated by the separator (any text). A field that starts with '"' runs to the next '"' that is not
-// doubled and may hold anything; any other field must hold no '"', CR or LF. Malformed text fails the test.
-std::vector<QStringList> ReadCsv(QStringView text, QStringView separator) {
-    std::vector<QStringList> records;
-    QStringList record;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    const auto at = [&](QStringView what) { return !what.isEmpty() && text.mid(i).startsWith(what); };
-    while (i < n) {
-        QString field;
-        if (text[i] == u'"') {
-            for (++i;; ++i) {
-                if (i == n) {
-                    ADD_FAILURE() << "a quoted field does not end";
-                    return records;
-                }
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"')
-                        ++i;
-                    else
-                        break;
-                }
-                field += text[i];
-            }
-            ++i; // the closing quote
-        } else {
-            for (; i < n && !at(separator) && !at(u"\r\n"); ++i) {
-                if (text[i] == u'"' || text[i] == u'\r' || text[i] == u'\n') {
-                    ADD_FAILURE() << "unquoted field with a quote or a line break at " << i;
-                    return records;
-                }
-                field += text[i];
-            }
-        }
-        record.append(field);
-        if (at(separator)) {
-            i += separator.size();
-        } else if (at(u"\r\n")) {
-            i += 2;
-            records.push_back(record);
-            record.clear();
-        } else {
-            ADD_FAILURE() << "text after a quoted field at " << i;
-            return records;
-        }
-    }
-    if (!record.isEmpty()) ADD_FAILURE() << "the last record has no line end";
-    return records;
-}
 
 QGuiApplication& GuiApp() {
     static int argc = 1;
@@ -494,6 +446,15 @@ TEST_F(CsvExport, ValueTextOfEveryKind) {
     exporter.Separator = QStringLiteral("E");
     exporter.ExportGrid();
     EXPECT_NE(Output().find("\r\n\"1E308\"EEEEEE\r\n"), std::string::npos) << Output();
+
+    // A decimal separator that asks for quotes itself (a settings file may set any character).
+    exporter.SetExportSeparator(esSemiColon);
+    for (const auto& [decimal, cell] : {std::pair{u'"', "\"0\"\"1\""}, std::pair{u'\n', "\"0\n1\""}}) {
+        FormatSettings().DecimalSeparator = decimal;
+        exporter.ExportGrid();
+        EXPECT_EQ(Output().substr(0, Output().find(';', 4) + 1), std::string("NAN;") + cell + ";")
+            << Output();
+    }
 }
 
 TEST_F(CsvExport, TextHandlerOnlyWithUseFieldGetText) {
@@ -822,7 +783,14 @@ TEST_F(CsvExport, FullDiskKeepsThePreviousFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     for (bool silent : {false, true}) {
         exporter.Silent = silent;
-        EXPECT_THROW(exporter.ExportGrid(), EWriteError);
+        try {
+            exporter.ExportGrid();
+            ADD_FAILURE() << "the write must fail";
+        } catch (const EWriteError& error) { // the system's reason, not "Unknown error"
+            EXPECT_TRUE(
+                QString::fromUtf8(error.what()).endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                << error.what();
+        }
     }
     // A silent exporter also reports a failure of the clean-up after the walk; the write failure still
     // reaches the caller.

@@ -97,3 +97,16 @@ TEST_F(LifecycleTest, StopSignalWhileTheConnectionErrorBoxIsOpenEndsTheProgram) 
     ExpectEndsByItselfWithin5s(program);
     EXPECT_FALSE(log.Contains(kWindowShown));
 }
+
+// A stop signal while "INI-File nicht gefunden" waits for its answer ends the program as Abort does: no
+// settings file and no folders appear.
+TEST_F(LifecycleTest, StopSignalAtTheMissingSettingsFileBoxWritesNothing) {
+    QDir().mkpath(work);
+    QProcess& program = programs.Launch(QRTEXPORT_PATH, work, {}, "show");
+    StderrLog log(program);
+    ASSERT_TRUE(WaitFor([&] { return log.Contains("INI-File nicht gefunden"); })) << log.Text().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ExpectEndsByItselfWithin5s(program);
+    EXPECT_FALSE(QFile::exists(work + "/Config/MORVANEK.INI"));
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Config"});
+}

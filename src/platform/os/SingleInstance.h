@@ -5,7 +5,8 @@
 // it gets it, no other instance holds the marker, and it turns the write lock into a read lock in one atomic
 // step, so the file is never free in between. A start that finds the marker taken takes a read lock beside
 // the others'. Every instance keeps its read lock for the life of the process (the kernel drops it at exit),
-// so a later start finds the marker taken. No step ever waits for another process.
+// so a later start finds the marker taken. No step blocks on another process: a start that meets another
+// one in its first, exclusive moment retries for at most about 50 ms.
 #include <QString>
 
 namespace qrt {

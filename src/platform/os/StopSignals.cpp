@@ -75,8 +75,4 @@ bool StopRequested() {
     return gStopRequested;
 }
 
-void RequestStop() {
-    gStopRequested = true;
-}
-
 } // namespace qrt

@@ -29,7 +29,5 @@ void WatchStopSignals(QObject* context, std::function<void(int signalNumber)> on
 void WatchStopSignalsOnThread(std::function<void(int signalNumber)> onStop);
 
 bool StopRequested();
-// Sets the flag without a signal (a stop that the program asks of itself, and tests).
-void RequestStop();
 
 } // namespace qrt

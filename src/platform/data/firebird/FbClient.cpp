@@ -19,10 +19,11 @@ using namespace Firebird;
 
 namespace {
 
-// The client library shuts the engine down from a thread of its own when the process gets SIGINT or
-// SIGTERM, racing the program's own orderly exit (a crash in the engine's exit handlers). The program
-// handles those signals itself, so the library's shutdown on a signal is declined; the normal exit path
-// shuts the engine down.
+// The client library installs handlers for SIGINT and SIGTERM that start an engine shutdown from a thread of
+// its own; a database detached after that never comes back (the detach loops). Our programs block those
+// signals in every thread and read them themselves (platform/os/StopSignals), so the handlers do not run;
+// should one run all the same (a process that did not block them), its shutdown is declined and the
+// program's own exit path shuts the engine down.
 int DeclineShutdownOnSignal(const int reason, const int /*mask*/, void* /*arg*/) {
     return reason == fb_shutrsn_signal ? 1 : 0;
 }
