@@ -1,0 +1,296 @@
+// Load on the test server: eight qrtexport-batch processes at once, each exporting another order (per
+// component or as one file) from one database on 127.0.0.1, while the test commits new records into those
+// orders the whole time. Every process ends with 0 and says nothing, and every file is complete and shows its
+// order at one moment. Runs inside with-secret-service.sh: the batch command reads the server's password from
+// the credential store, where the test puts it first.
+#include "platform/data/firebird/FbTestDb.h"
+#include "platform/os/credentials/CredentialStore.h"
+#include "support/FbServer.h"
+#include "support/MeasurementDb.h"
+#include "support/TestFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace qrt::test {
+namespace {
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_batch_server";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+constexpr int kOrders = 8;     // keys 1..8, test numbers L1..L8; the odd ones are exported per component
+constexpr int kRecords = 1500; // per component 5, 6 and 7 at the start
+constexpr int kWriterComponents[] = {5, 6, 7, 8}; // 8 has no records at the start
+constexpr qint64 kDeadlineMs = 60000;             // every process ends within this, or the test fails
+
+// The writer's records, numbered from 1 and commented "W<n>": each commit inserts the next kOrders of them,
+// one per order, and each order's records go to its components in turn. The commits follow each other on one
+// connection, so a snapshot of the database holds exactly the writer's records 1..S for some S.
+struct TWriterRecord {
+    int order, component;
+};
+TWriterRecord WriterRecord(int n) {
+    return {(n - 1) % kOrders + 1, kWriterComponents[((n - 1) / kOrders) % 4]};
+}
+// The statement of one commit: records first..first + kOrders - 1.
+QString WriterInsert(int first) {
+    QString sql = QStringLiteral("execute block as begin ");
+    for (int n = first; n < first + kOrders; ++n) {
+        const TWriterRecord r = WriterRecord(n);
+        sql += QStringLiteral("insert into Messdaten (AUFTRAGKEY, BAUTEILNR, Zeitpunkt, ZAEHLER, KOMMENTAR) "
+                              "values (%1, %2, dateadd(%3 second to timestamp '2024-04-01 00:00:00'), %3, "
+                              "'W%3'); ")
+                   .arg(r.order)
+                   .arg(r.component)
+                   .arg(n);
+    }
+    return sql + QStringLiteral("end");
+}
+// The writer's last record of order among 1..committed (0: none).
+int LastWriterRecordOf(int order, int committed) {
+    for (int n = committed; n > 0; --n)
+        if (WriterRecord(n).order == order) return n;
+    return 0;
+}
+
+// The batch processes; any still running at the end is ended by its own id.
+class Batches {
+public:
+    ~Batches() {
+        for (auto& p : processes_) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->kill();
+            p->waitForFinished(10000);
+        }
+    }
+    QProcess& Launch(const QString& folder, const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        // The session bus of the private credential store comes with the environment.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QRT_FB_SERVER_STATE"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QRT_MESSAGE_BOXES_TO_STDERR"), QStringLiteral("1"));
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(folder);
+        process->start(QStringLiteral(QRTEXPORT_BATCH_PATH), arguments);
+        EXPECT_TRUE(process->waitForStarted());
+        processes_.push_back(std::move(process));
+        return *processes_.back();
+    }
+    bool AnyRunning() const {
+        for (const auto& p : processes_)
+            if (p->state() != QProcess::NotRunning) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+// One file of an export, read back: its records by component (the writer's numbers and the start's
+// comments), and its failures.
+struct TFileRecords {
+    int records = 0;
+    std::map<int, std::set<int>> writer;       // component -> writer numbers
+    std::map<int, std::set<QString>> original; // component -> comments of the start's records
+};
+
+TFileRecords ReadExport(const QString& path, int order, int fileComponent) {
+    TFileRecords out;
+    const QByteArray csv = Get(path);
+    EXPECT_TRUE(csv.endsWith("\r\n")) << "the file ends inside a line";
+    QList<QByteArray> lines = csv.split('\n');
+    lines.removeLast(); // after the last line end
+    if (lines.isEmpty()) {
+        ADD_FAILURE() << "empty file";
+        return out;
+    }
+    const auto cells = [](QByteArray line) {
+        EXPECT_TRUE(line.endsWith('\r')) << line.toStdString();
+        line.chop(1);
+        return line.split(';');
+    };
+    const QList<QByteArray> header = cells(lines[0]);
+    const qsizetype orderAt = header.indexOf("AUFTRAGKEY"), componentAt = header.indexOf("BAUTEILNR"),
+                    commentAt = header.indexOf("KOMMENTAR");
+    if (orderAt < 0 || componentAt < 0 || commentAt < 0) {
+        ADD_FAILURE() << "header " << lines[0].toStdString();
+        return out;
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        // Every cell of a record is followed by the separator, as in the window's files; the header's are
+        // not.
+        const QList<QByteArray> row = cells(lines[i]);
+        if (row.size() != header.size() + 1 || !row.last().isEmpty()) {
+            ADD_FAILURE() << "line " << i << ": " << lines[i].toStdString();
+            continue;
+        }
+        ++out.records;
+        EXPECT_EQ(row[orderAt].toInt(), order) << lines[i].toStdString();
+        const int component = row[componentAt].toInt();
+        if (fileComponent != 0) {
+            EXPECT_EQ(component, fileComponent) << lines[i].toStdString();
+        }
+        const QByteArray& comment = row[commentAt];
+        if (comment.startsWith('W'))
+            EXPECT_TRUE(out.writer[component].insert(comment.mid(1).toInt()).second)
+                << "twice: " << comment.data();
+        else
+            EXPECT_TRUE(out.original[component].insert(QString::fromLatin1(comment)).second)
+                << "twice: " << comment.data();
+    }
+    return out;
+}
+
+class BatchServerLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        if (!FbTestServer::Get().Running())
+            GTEST_SKIP() << "no server state (run through ctest's server fixture)";
+    }
+};
+
+TEST_F(BatchServerLoad, EightExportsWhileRecordsAreCommittedEachShowOneMoment) {
+    const FbTestServer& server = FbTestServer::Get();
+    const QString database = server.Database(QStringLiteral("batch-load.fdb"));
+    TempDatabase db(database, QStringLiteral("SYSDBA"), server.password);
+    for (const QString& sql : StandardSchema())
+        db.Exec(sql);
+    for (int order = 1; order <= kOrders; ++order) {
+        db.Exec(QStringLiteral("insert into auftraege values (%1, 'L%1', 'Last')").arg(order));
+        for (const int component : {5, 6, 7})
+            db.Exec(InsertRecords(order, component, kRecords, component * kRecords));
+    }
+    // The batch command finds the password under the database's name exactly as DB_QRTAK spells it.
+    WriteDatabasePassword(database, server.password);
+
+    QTemporaryDir root;
+    const QString work = root.filePath(QStringLiteral("work"));
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    Batches batches;
+
+    // The writer: one record per commit, on the test's own connection, from before the first process starts
+    // until the last one has ended.
+    int committed = 0; // the writer's records
+    const auto commit = [&] {
+        db.Exec(WriterInsert(committed + 1));
+        committed += kOrders;
+    };
+    for (int i = 0; i < 3; ++i)
+        commit();
+
+    struct TExport {
+        QProcess* process = nullptr;
+        bool perComponent = false;
+        int committedAtLaunch = 0, committedAtEnd = -1;
+    };
+    std::map<int, TExport> exports;
+    QElapsedTimer clock;
+    clock.start();
+    for (int order = 1; order <= kOrders; ++order) {
+        TExport& e = exports[order];
+        e.perComponent = order % 2 == 1;
+        QStringList arguments{QStringLiteral("-k"), QString::number(order),
+                              QStringLiteral("-q"), QStringLiteral("--json"),
+                              QStringLiteral("-o"), QStringLiteral("out/L%1/Daten.csv").arg(order)};
+        if (e.perComponent) arguments << QStringLiteral("-p");
+        e.committedAtLaunch = committed;
+        e.process = &batches.Launch(work, arguments);
+        commit();
+    }
+    while (batches.AnyRunning() && clock.elapsed() < kDeadlineMs) {
+        commit();
+        QCoreApplication::processEvents(); // the processes' ends and output
+        for (auto& [order, e] : exports)
+            if (e.committedAtEnd < 0 && e.process->state() == QProcess::NotRunning)
+                e.committedAtEnd = committed;
+    }
+    ASSERT_FALSE(batches.AnyRunning()) << "a batch process did not end within " << kDeadlineMs << " ms";
+    for (auto& [order, e] : exports) {
+        e.process->waitForFinished(1000); // the rest of its output
+        if (e.committedAtEnd < 0) e.committedAtEnd = committed;
+    }
+
+    for (const auto& [order, e] : exports) {
+        SCOPED_TRACE(QStringLiteral("order %1 %2")
+                         .arg(order)
+                         .arg(e.perComponent ? "per component" : "one file")
+                         .toStdString());
+        const QByteArray err = e.process->readAllStandardError();
+        ASSERT_EQ(e.process->exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(e.process->exitCode(), 0) << err.toStdString();
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+        // The writer was committing while this export ran.
+        EXPECT_GT(e.committedAtEnd - e.committedAtLaunch, kOrders);
+
+        // The summary names the files on disk, with their records and sizes.
+        const QJsonArray summary = QJsonDocument::fromJson(e.process->readAllStandardOutput()).array();
+        const QString folder = work + QStringLiteral("/out/L%1").arg(order);
+        QStringList named;
+        std::map<int, std::set<int>> writer;       // component -> writer numbers, over all files
+        std::map<int, std::set<QString>> original; // component -> the start's records, over all files
+        std::set<int> fileComponents;
+        for (const QJsonValue& value : summary) {
+            const QJsonObject file = value.toObject();
+            const QString path = file["path"].toString();
+            const int component = file["component"].toInt();
+            SCOPED_TRACE(path.toStdString());
+            named << QFileInfo(path).fileName();
+            EXPECT_EQ(QFileInfo(path).path(), folder);
+            EXPECT_EQ(file["orderKey"].toInt(), order);
+            fileComponents.insert(component);
+            const TFileRecords read = ReadExport(path, order, component);
+            EXPECT_EQ(file["records"].toInt(), read.records);
+            EXPECT_EQ(file["bytes"].toInteger(), QFileInfo(path).size());
+            for (const auto& [c, numbers] : read.writer)
+                writer[c].insert(numbers.begin(), numbers.end());
+            for (const auto& [c, comments] : read.original)
+                original[c].insert(comments.begin(), comments.end());
+        }
+        named.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), named);
+
+        // One moment for the whole export: the writer's records of this order up to the last one any file
+        // holds, each in its component, and none after it; every record of the start.
+        int last = 0;
+        for (const auto& [c, numbers] : writer)
+            if (!numbers.empty()) last = std::max(last, *numbers.rbegin());
+        std::map<int, std::set<int>> expected;
+        for (int n = 1; n <= last; ++n)
+            if (WriterRecord(n).order == order) expected[WriterRecord(n).component].insert(n);
+        EXPECT_EQ(writer, expected) << "the files show the order at different moments";
+        for (const int component : {5, 6, 7})
+            EXPECT_EQ(original[component].size(), size_t(kRecords)) << "component " << component;
+        // That moment lies between the process's start and its end.
+        EXPECT_GE(last, LastWriterRecordOf(order, e.committedAtLaunch));
+        EXPECT_LE(last, e.committedAtEnd);
+        std::printf("order %d: the moment after writer record %d (%d..%d committed while it ran)\n", order,
+                    last, e.committedAtLaunch, e.committedAtEnd);
+
+        std::set<int> componentsThen{5, 6, 7};
+        for (const auto& [c, numbers] : expected)
+            componentsThen.insert(c);
+        EXPECT_EQ(fileComponents, e.perComponent ? componentsThen : std::set<int>{0});
+    }
+    std::printf("writer commits while the exports ran: %d in %lld ms\n", committed / kOrders - 3,
+                static_cast<long long>(clock.elapsed()));
+}
+
+} // namespace
+} // namespace qrt::test
