@@ -172,6 +172,9 @@ TEST_F(BatchServerLoad, EightExportsWhileRecordsAreCommittedEachShowOneMoment) {
     TempDatabase db(database, QStringLiteral("SYSDBA"), server.password);
     for (const QString& sql : StandardSchema())
         db.Exec(sql);
+    // The indexes of the demo database, which the statements walk in order.
+    db.Exec(QStringLiteral("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)"));
+    db.Exec(QStringLiteral("create index IX_MESSDATEN_BAUTEIL on Messdaten (AUFTRAGKEY, BAUTEILNR)"));
     for (int order = 1; order <= kOrders; ++order) {
         db.Exec(QStringLiteral("insert into auftraege values (%1, 'L%1', 'Last')").arg(order));
         for (const int component : {5, 6, 7})

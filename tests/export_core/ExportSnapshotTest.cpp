@@ -86,6 +86,10 @@ protected:
         }
         for (const QString& sql : StandardSchema())
             db->Exec(sql);
+        // The indexes of the demo database: the statements walk them in order, so a cursor reading outside a
+        // snapshot would also meet the records committed after it opened.
+        db->Exec(QStringLiteral("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)"));
+        db->Exec(QStringLiteral("create index IX_MESSDATEN_BAUTEIL on Messdaten (AUFTRAGKEY, BAUTEILNR)"));
     }
 
     std::optional<TempDatabase> db;
