@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -48,6 +50,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QRT_VERSION));
     qrt::WatchStopSignalsOnThread([](int) {
         if (qrt::TBatchCommand* command = gCommand) command->RequestStop();
+        // The export notices the stop at its next record; a statement that keeps the database busy (a long
+        // count) is cancelled when it has not.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        qrt::CancelDatabaseOperations();
     });
 
     qrt::TBatchOptions options;
@@ -65,8 +71,10 @@ int main(int argc, char* argv[]) {
         return qrt::kExitOk;
     }
     try {
-        const int exitCode = RunCommand(options, argc - 1);
+        int exitCode = RunCommand(options, argc - 1);
         qrt::MyInitClose();
+        // A failure that a stop caused (a cancelled statement) is the stop.
+        if (exitCode == qrt::kExitFailure && qrt::StopRequested()) exitCode = qrt::kExitStopped;
         return exitCode;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -13,8 +13,11 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -37,12 +40,15 @@ void InstallApplicationServices() {
 }
 
 QPointer<qrt::TFoExport> gWindow;
+std::atomic<bool> gStopTaken{false}; // the main thread has begun to close
+constexpr int kStopWaitSteps = 20;   // 100 ms each
 
 // A stop signal closes the program as the window's close button does, from whatever state it is in: every
 // open box or dialog is answered as cancelled (and no new one opens, see StopRequested), and the window
 // closes, after a running export has stopped as "Abbruch" stops it. Before the window exists the start-up
 // code asks StopRequested itself.
 void StopOnSignal() {
+    gStopTaken = true;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
     if (gWindow) gWindow->RequestClose();
@@ -86,7 +92,16 @@ int main(int argc, char* argv[]) {
     // Reports an exception that escapes an event handler and lets the event loop go on.
     qrt::TApplication app(argc, argv);
     InstallApplicationServices();
-    qrt::WatchStopSignals(&app, [](int) { StopOnSignal(); });
+    qrt::WatchStopSignalsOnThread([&app](int) {
+        QMetaObject::invokeMethod(
+            &app, [] { StopOnSignal(); }, Qt::QueuedConnection);
+        // The main thread may be waiting on the database (a slow open, a long count) and so not see the
+        // stop: what the database does for it is cancelled until it has taken the stop.
+        for (int wait = 0; wait < kStopWaitSteps && !gStopTaken; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!gStopTaken) qrt::CancelDatabaseOperations();
+        }
+    });
     try {
         if (qrt::MyInitStartup(paramCount) == qrt::TStartupResult::EndProcess || qrt::StopRequested()) {
             qrt::MyInitClose();

@@ -1,5 +1,6 @@
 // Stopping the real qrtexport executable by a signal while its embedded demo database is open, or while a box
 // is open: it must end by itself, quickly and with exit code 0, and leave nothing that blocks the next start.
+#include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
 
@@ -109,4 +110,30 @@ TEST_F(LifecycleTest, StopSignalAtTheMissingSettingsFileBoxWritesNothing) {
     ExpectEndsByItselfWithin5s(program);
     EXPECT_FALSE(QFile::exists(work + "/Config/MORVANEK.INI"));
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Config"});
+}
+
+// A stop signal while the program waits on the database (here its orders come from a procedure that
+// computes for minutes): what the database does for it is cancelled, and the program ends all the same.
+TEST_F(LifecycleTest, StopSignalWhileTheDatabaseWorksEndsTheProgram) {
+    const QString database = root.path() + "/slow.fdb";
+    MakeDatabase(database,
+                 {"create table Messdaten (AUFTRAGKEY integer, BAUTEILNR integer, Zeitpunkt timestamp)",
+                  "create procedure slow returns (AUFTRAGKEY integer, VERSUCHSNR varchar(20)) as "
+                  "declare i bigint = 0; begin while (i < 100000000000) do i = i + 1; "
+                  "AUFTRAGKEY = 1; VERSUCHSNR = 'X'; suspend; end",
+                  "create view auftraege as select * from slow"});
+    UseDatabase(database);
+    QProcess& program = programs.Launch(QRTEXPORT_PATH, work);
+    StderrLog log(program);
+    // The settings' last database key is written just before the window opens its queries.
+    ASSERT_TRUE(WaitFor([&] { return Get(work + "/Config/MORVANEK.INI").contains("Firebird_DLL_64="); }));
+    QThread::msleep(500);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    ASSERT_FALSE(log.Contains(kWindowShown));
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ExpectEndsByItselfWithin5s(program);
+    EXPECT_FALSE(log.Contains(kWindowShown));
+    UseDatabase(DemoDatabase()); // nothing of the stopped program blocks the engine
+    ExpectNextStartComesUp();
 }

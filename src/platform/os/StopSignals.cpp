@@ -1,20 +1,16 @@
 #include "StopSignals.h"
 
-#include <QSocketNotifier>
-
 #include <atomic>
 #include <csignal>
 #include <pthread.h>
-#include <sys/signalfd.h>
 #include <thread>
-#include <unistd.h>
 
 namespace qrt {
 
 namespace {
 
 std::atomic<bool> gStopRequested{false};
-int gSignalFd = -1;
+bool gBlocked = false;
 
 sigset_t StopSet() {
     sigset_t set;
@@ -34,32 +30,16 @@ void UnblockInChild() {
 } // namespace
 
 bool BlockStopSignals() {
-    if (gSignalFd >= 0) return true;
+    if (gBlocked) return true;
     const sigset_t set = StopSet();
     if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return false;
-    gSignalFd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-    if (gSignalFd < 0) {
-        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-        return false;
-    }
     pthread_atfork(nullptr, nullptr, UnblockInChild);
+    gBlocked = true;
     return true;
 }
 
-void WatchStopSignals(QObject* context, std::function<void(int signalNumber)> onStop) {
-    if (gSignalFd < 0) return;
-    auto* notifier = new QSocketNotifier(gSignalFd, QSocketNotifier::Read, context);
-    QObject::connect(notifier, &QSocketNotifier::activated, context, [onStop = std::move(onStop)] {
-        signalfd_siginfo info{};
-        while (::read(gSignalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-            gStopRequested = true;
-            onStop(static_cast<int>(info.ssi_signo));
-        }
-    });
-}
-
 void WatchStopSignalsOnThread(std::function<void(int signalNumber)> onStop) {
-    if (gSignalFd < 0) return;
+    if (!gBlocked) return;
     std::thread([onStop = std::move(onStop)] {
         const sigset_t set = StopSet();
         for (;;) {

@@ -2,6 +2,10 @@
 
 #include <ibase.h>
 
+#include <map>
+#include <mutex>
+#include <vector>
+
 #include <utility>
 
 namespace qrt {
@@ -17,6 +21,68 @@ std::shared_ptr<fb::Client> TFDPhysFBDriverLink::LoadedClient() {
 
 void TFDPhysFBDriverLink::Release() {
     loaded_.reset();
+}
+
+// ---------------------------------------------------------------- cancelling from another thread
+
+namespace {
+
+// The attachments a stop may cancel from another thread. Each entry holds a reference of its own, so an
+// attachment that its connection detaches meanwhile stays a valid object for a cancel under way.
+struct TCancelEntry {
+    IAttachment* att;
+    std::shared_ptr<fb::Client> client;
+};
+std::mutex gCancelMutex;
+std::map<const void*, TCancelEntry>& CancelEntries() {
+    static std::map<const void*, TCancelEntry> entries;
+    return entries;
+}
+
+void RegisterForCancel(const void* owner, IAttachment* att, const std::shared_ptr<fb::Client>& client) {
+    att->addRef();
+    IAttachment* previous = nullptr;
+    {
+        const std::lock_guard lock(gCancelMutex);
+        TCancelEntry& entry = CancelEntries()[owner];
+        previous = entry.att;
+        entry = {att, client};
+    }
+    if (previous) previous->release();
+}
+
+void UnregisterForCancel(const void* owner) {
+    IAttachment* att = nullptr;
+    {
+        const std::lock_guard lock(gCancelMutex);
+        const auto it = CancelEntries().find(owner);
+        if (it == CancelEntries().end()) return;
+        att = it->second.att;
+        CancelEntries().erase(it);
+    }
+    att->release();
+}
+
+} // namespace
+
+void CancelDatabaseOperations() {
+    std::vector<TCancelEntry> entries;
+    {
+        const std::lock_guard lock(gCancelMutex);
+        for (const auto& [owner, entry] : CancelEntries()) {
+            entry.att->addRef();
+            entries.push_back(entry);
+        }
+    }
+    for (const TCancelEntry& entry : entries) {
+        try {
+            fb::Status st(*entry.client);
+            entry.att->cancelOperation(&st, fb_cancel_raise);
+        } catch (const FbException&) {
+            // Nothing to cancel, or the attachment is gone: either way nothing waits on it.
+        }
+        entry.att->release();
+    }
 }
 
 void ShutdownDatabaseClients() {
@@ -84,6 +150,7 @@ void TFDConnection::Impl::Attach() {
         return client->provider->attachDatabase(&st, name.constData(), unsigned(dpb.size()),
                                                 reinterpret_cast<const unsigned char*>(dpb.data()));
     });
+    RegisterForCancel(this, att, client);
     ++epoch;
     lost = false;
 }
@@ -93,6 +160,7 @@ void TFDConnection::Impl::DropAttachment() {
         q->DropServerHandles();
     if (snapshot) snapshot->release();
     snapshot = nullptr;
+    UnregisterForCancel(this);
     if (att) att->release();
     att = nullptr;
 }
@@ -218,6 +286,7 @@ TFDConnection::~TFDConnection() {
         q->Connection = nullptr;
     }
     impl_->AbandonSnapshot({});
+    UnregisterForCancel(impl_.get());
     if (impl_->att) {
         try {
             fb::Status st(*impl_->client);
@@ -243,6 +312,7 @@ void TFDConnection::SetConnected(bool connected) {
     for (TFDQuery* q : std::vector<TFDQuery*>(d.queries))
         q->Close();
     d.AbandonSnapshot(SnapshotClosedMessage());
+    UnregisterForCancel(&d);
     try {
         fb::Status st(d.Client());
         d.att->detach(&st);
@@ -296,6 +366,7 @@ void TFDConnection::DropDatabase() {
     for (TFDQuery* q : std::vector<TFDQuery*>(d.queries))
         q->Close();
     d.AbandonSnapshot(SnapshotClosedMessage());
+    UnregisterForCancel(&d);
     d.Run([&] {
         fb::Status st(d.Client());
         d.att->dropDatabase(&st);

@@ -40,6 +40,11 @@ public:
     void Clear() { *this = TFDConnectionParams{}; }
 };
 
+// For a stop of the program, from any thread: cancels what every connection's database is doing for it (a
+// statement, a fetch, a count), which then raises EDatabaseError in the thread that waited for it. Does
+// nothing where nothing runs. An attach under way is not cancelled.
+void CancelDatabaseOperations();
+
 // The last database step of a process, after every connection has been destroyed: shuts the loaded client
 // libraries down (the embedded engine gives up its database files and lock files), so nothing of this
 // process can block the next one.
