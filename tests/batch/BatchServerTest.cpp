@@ -236,8 +236,10 @@ TEST_F(BatchServerLoad, EightExportsWhileRecordsAreCommittedEachShowOneMoment) {
                          .arg(e.perComponent ? "per component" : "one file")
                          .toStdString());
         const QByteArray err = e.process->readAllStandardError();
-        ASSERT_EQ(e.process->exitStatus(), QProcess::NormalExit);
-        ASSERT_EQ(e.process->exitCode(), 0) << err.toStdString();
+        if (e.process->exitStatus() != QProcess::NormalExit || e.process->exitCode() != 0) {
+            ADD_FAILURE() << "exit " << e.process->exitCode() << ": " << err.toStdString();
+            continue; // the other orders are still checked
+        }
         EXPECT_TRUE(err.isEmpty()) << err.toStdString();
         // The writer was committing while this export ran.
         EXPECT_GT(e.committedAtEnd - e.committedAtLaunch, kOrders);
