@@ -105,13 +105,10 @@ void RowStore::NewIndexBlock() {
     bytes_ += BlockPool::kBlockBytes;
 }
 
-const unsigned char* RowStore::OnlyRow(int64_t row) const {
-    if (count_ == 0 || row != int64_t(count_) - 1)
-        throw EDatabaseError(
-            QStringLiteral("Record %1 is no longer held: a forward-only query keeps only its "
-                           "current record")
-                .arg(row + 1));
-    return start_;
+void RowStore::RowGone(int64_t row) {
+    throw EDatabaseError(
+        QStringLiteral("Record %1 is no longer held: a forward-only query keeps only its current record")
+            .arg(row + 1));
 }
 
 } // namespace qrt::fb

@@ -82,7 +82,12 @@ private:
     };
     void NewChunk(size_t maxBytes);
     void NewIndexBlock();
-    const unsigned char* OnlyRow(int64_t row) const;
+    const unsigned char* OnlyRow(int64_t row) const {
+        if (row != int64_t(count_) - 1 || count_ == 0) [[unlikely]]
+            RowGone(row);
+        return start_;
+    }
+    [[noreturn]] static void RowGone(int64_t row);
 
     std::vector<Chunk> chunks_;
     unsigned char* start_ = nullptr; // of the chunk rows are appended to, or of the one row buffer
