@@ -188,8 +188,8 @@ TEST_F(BatchServerLoad, EightExportsWhileRecordsAreCommittedEachShowOneMoment) {
     Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
     Batches batches;
 
-    // The writer: one record per commit, on the test's own connection, from before the first process starts
-    // until the last one has ended.
+    // The writer: one record for every order per commit, on the test's own connection, from before the first
+    // process starts until the last one has ended.
     int committed = 0; // the writer's records
     const auto commit = [&] {
         db.Exec(WriterInsert(committed + 1));

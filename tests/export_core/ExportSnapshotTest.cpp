@@ -130,7 +130,7 @@ TEST_P(ExportOneMoment, FilesHoldTheRecordsOfTheMomentTheExportBegan) {
         exporter.SetExportSeparator(esSemiColon);
         exporter.Silent = false;
 
-        // Committed after the query opened but before the export: part of the export's moment.
+        // Committed after the query opened but before the export began: in the export's moment.
         writer.ExecSQL(InsertTagged(order, 6, 25, QStringLiteral("VOR")));
         const std::map<int, int> atStart = CountsNow(writer, order);
         ASSERT_EQ(atStart, (std::map<int, int>{{5, 3000}, {6, 2025}}));
