@@ -88,8 +88,8 @@ void ApplyLine(TMemIniFile& ini, const QString& rawLine, QString& currentSection
     ini.WriteString(currentSection, line.left(eq), line.mid(eq + 1));
 }
 
-// Scripts that could not be removed after they were applied (their folder refuses changes): within one run
-// each is applied once, and its removal failure is reported once.
+// Scripts that could not be read, or not removed after they were applied (their folder refuses changes):
+// within one run each is tried once, and its failure is reported once.
 QStringList& StuckScripts() {
     static QStringList scripts;
     return scripts;
@@ -107,16 +107,24 @@ void ProcessUpdateIni() {
     const QString script = FileNameIgnoringCase(Configpath, QStringLiteral("UPDATE.INI"));
     try {
         if (FileExists(script) && !StuckScripts().contains(script)) {
+            // Noted before it is read: a script that cannot be read or removed is tried once per run, not at
+            // every settings read.
+            StuckScripts().append(script);
             const QStringList lines = LoadTextFile(script).lines;
             ArchiveAndRemove(script);
             const bool stuck = FileExists(script);
-            if (stuck) StuckScripts().append(script);
+            if (!stuck) StuckScripts().removeAll(script);
             IniFile.reset();
             IniFile = std::make_unique<TMemIniFile>(IniFileName);
             ApplyUpdateScript(*IniFile, lines);
             IniFile->UpdateFile();
             if (stuck) MessageDlg(SFehlerLoeschen + script, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
         }
+    } catch (const std::exception&) {
+        MessageDlg(SFehlerOeffnen + IniFileName, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+    }
+    // The settings themselves are read all the same when a script failed.
+    try {
         if (!IniFile) IniFile = std::make_unique<TMemIniFile>(IniFileName);
     } catch (const std::exception&) {
         MessageDlg(SFehlerOeffnen + IniFileName, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});

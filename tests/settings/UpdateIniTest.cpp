@@ -90,6 +90,11 @@ TEST_F(UpdateIniTest, UnreadableScriptStaysPending) {
     MakeUnreadable(Script());
     ProcessUpdateIni();
     EXPECT_EQ(boxes, QStringList{"Fehler beim Öffnen von " + IniFileName});
+    // The settings are read all the same, and the script is not tried again (one box per run).
+    ASSERT_TRUE(IniFile);
+    EXPECT_EQ(IniFile->ReadString("P", "k", "-"), "1");
+    EXPECT_EQ(IniReadInteger("P", "k", 0), 1);
+    EXPECT_EQ(boxes.size(), 1);
     EXPECT_TRUE(QFileInfo(Script()).isSymLink());
     EXPECT_FALSE(QFile::exists(Archive(1)));
     QFile::remove(Script());

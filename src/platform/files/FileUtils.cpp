@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace qrt {
@@ -37,32 +38,60 @@ bool WriteAll(int fd, const QByteArray& data) {
     return true;
 }
 
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// The process's umask as the kernel reports it; umask() itself would change it for every thread a moment.
+mode_t ProcessUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:"))
+                return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
+    return 022;
 }
 
-// The old file's mode, owner and group on the new one. Giving a file away needs privileges: without them
-// the owner stays the writer's, and the group is still set where the writer belongs to it.
-void TakeOverAttributes(int fd, const struct stat& old) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        // Neither: the new file belongs to the writer and their group.
+// The old file's mode, owner, group and access ACL on the new one. Giving a file away needs privileges:
+// without them the owner stays the writer's, and the group is still set where the writer belongs to it.
+void TakeOverAttributes(int fd, const struct stat& old, const QByteArray& oldPath) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Not allowed to give it away: keep at least the group, which the writer may set where it belongs.
+        [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     }
     ::fchmod(fd, old.st_mode & 07777); // after the owner: a change of owner clears the set-id bits
+    // A file shared with further users or groups through an ACL stays shared with them. The file's owner may
+    // set it; without an ACL (or its support) there is nothing to copy.
+    const char* acl = "system.posix_acl_access";
+    const ssize_t size = ::getxattr(oldPath.constData(), acl, nullptr, 0);
+    if (size <= 0) return;
+    QByteArray value(size, Qt::Uninitialized);
+    if (::getxattr(oldPath.constData(), acl, value.data(), value.size()) == size)
+        ::fsetxattr(fd, acl, value.constData(), value.size(), 0);
 }
 
-// The whole data over the file as it is: for a folder that refuses new files.
+// The whole data over the file as it is: for a folder that refuses new files or the rename over another's
+// file. The space is taken first, so a full disk fails before a byte of the old text is overwritten.
 void RewriteInPlace(const QString& path, const QByteArray& native, const QByteArray& data,
                     const QString& what) {
     const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) Fail(what, path, ErrnoText(errno));
-    if (!WriteAll(fd, data) || ::ftruncate(fd, static_cast<off_t>(data.size())) != 0 || ::fsync(fd) != 0) {
-        const int error = errno;
+    const auto fail = [&](int error) {
         ::close(fd);
         Fail(what, path, ErrnoText(error));
+    };
+    if (!data.isEmpty()) {
+        const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(data.size()));
+        // A file system without the call (EOPNOTSUPP, EINVAL) is written as it is.
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) fail(reserved);
     }
+    if (!WriteAll(fd, data) || ::ftruncate(fd, static_cast<off_t>(data.size())) != 0 || ::fsync(fd) != 0)
+        fail(errno);
     if (::close(fd) != 0) Fail(what, path, ErrnoText(errno));
+}
+
+// The rename is part of the folder: synced too, so it survives a power failure.
+void SyncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 } // namespace
 
@@ -124,7 +153,10 @@ QByteArray ReadWholeFile(const QString& path) {
 
 void WriteFileReplacing(const QString& path, const QByteArray& data) {
     const QString what = QStringLiteral("Die Datei %1 kann nicht geschrieben werden");
-    const QByteArray native = QFile::encodeName(path);
+    // A link stays a link: the file it names is the one replaced, in its own folder.
+    QByteArray native = QFile::encodeName(path);
+    if (const QFileInfo link(path); link.isSymLink() && !link.canonicalFilePath().isEmpty())
+        native = QFile::encodeName(link.canonicalFilePath());
     struct stat old {};
     const bool exists = ::stat(native.constData(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
@@ -133,34 +165,36 @@ void WriteFileReplacing(const QString& path, const QByteArray& data) {
         Fail(what, path, QStringLiteral("die Datei ist schreibgeschützt"));
 
     const qsizetype slash = native.lastIndexOf('/');
-    QByteArray temporary = (slash < 0 ? QByteArray() : native.left(slash + 1)) + '.' + native.mid(slash + 1) +
-                           QByteArrayLiteral(".XXXXXX");
+    const QByteArray folder = slash < 0 ? QByteArray() : native.left(slash + 1);
+    QByteArray temporary = folder + '.' + native.mid(slash + 1) + QByteArrayLiteral(".XXXXXX");
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM)) return RewriteInPlace(path, native, data, what);
         Fail(what, path, ErrnoText(error));
     }
-    const auto fail = [&](int error) {
-        ::close(fd);
+    const auto discard = [&](int error) {
         ::unlink(temporary.constData());
         Fail(what, path, ErrnoText(error));
     };
     if (exists)
-        TakeOverAttributes(fd, old);
+        TakeOverAttributes(fd, old, native);
     else
-        ::fchmod(fd, NewFileMode());
-    if (!WriteAll(fd, data) || ::fsync(fd) != 0) fail(errno);
-    if (::close(fd) != 0) {
+        ::fchmod(fd, 0666 & ~ProcessUmask());
+    if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
         const int error = errno;
-        ::unlink(temporary.constData());
-        Fail(what, path, ErrnoText(error));
+        ::close(fd);
+        discard(error);
     }
+    if (::close(fd) != 0) discard(errno);
     if (::rename(temporary.constData(), native.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
+        // A folder with the sticky bit refuses the rename over another user's file, which may be written.
+        if (exists && (error == EACCES || error == EPERM)) return RewriteInPlace(path, native, data, what);
         Fail(what, path, ErrnoText(error));
     }
+    SyncFolder(folder);
 }
 
 } // namespace qrt

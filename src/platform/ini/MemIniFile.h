@@ -35,8 +35,8 @@ public:
     void EraseSection(const QString& section);
     bool SectionExists(const QString& section) const;
 
-    // Writes the whole file anew, through a temporary file and a rename. Throws EFileError on failure;
-    // the file on disk then stays as it was.
+    // Writes the whole file anew (WriteFileReplacing: a temporary file and a rename, or in place where the
+    // folder refuses that). Throws EFileError on failure; the file on disk then stays as it was.
     void UpdateFile();
     // The text UpdateFile writes, before encoding.
     QString Text() const;

@@ -111,7 +111,17 @@ void Own(const QString& path, uid_t user, gid_t group, mode_t mode) {
     ASSERT_EQ(::chmod(native.constData(), mode), 0);
 }
 
-// Runs WriteFileReplacing as the plain user kWriter, a member of kSharedGroup.
+// Runs WriteFileReplacing as the plain user kWriter, a member of kSharedGroup; answers its exit code.
+int TryWriteAsPlainUser(const QString& path, const QByteArray& text) {
+    QProcess writer;
+    writer.start(QStringLiteral("setpriv"),
+                 {QStringLiteral("--reuid=%1").arg(kWriter), QStringLiteral("--regid=%1").arg(kWriter),
+                  QStringLiteral("--groups=%1").arg(kSharedGroup), QStringLiteral(WRITE_FILE_AS_PATH), path,
+                  QString::fromLatin1(text)});
+    EXPECT_TRUE(writer.waitForFinished(30000));
+    return writer.exitCode();
+}
+
 void WriteAsPlainUser(const QString& path, const QByteArray& text) {
     QProcess writer;
     writer.start(QStringLiteral("setpriv"),
@@ -167,4 +177,46 @@ TEST_F(FileUtilsTest, WriteFileReplacingKeepsModeOwnerAndGroup) {
     EXPECT_EQ(inPlace.st_ino, inode);
     EXPECT_EQ(inPlace.st_uid, kOtherUser);
     EXPECT_EQ(inPlace.st_gid, kSharedGroup);
+
+    // A shared folder with the sticky bit refuses the rename over another operator's file: in place too.
+    QDir(dir.path()).mkdir("sticky");
+    Own(Path("sticky"), 0, kSharedGroup, 01775);
+    Put(Path("sticky/MORVANEK.INI"), "old");
+    Own(Path("sticky/MORVANEK.INI"), kOtherUser, kSharedGroup, 0664);
+    WriteAsPlainUser(Path("sticky/MORVANEK.INI"), "through the sticky folder");
+    EXPECT_EQ(Get(Path("sticky/MORVANEK.INI")), "through the sticky folder");
+    EXPECT_EQ(StatOf(Path("sticky/MORVANEK.INI")).st_uid, kOtherUser);
+    EXPECT_EQ(QDir(Path("sticky")).entryList(QDir::Files | QDir::Hidden), QStringList{"MORVANEK.INI"});
+
+    // In place on a full disk: the space is taken before anything is overwritten, so the file stays whole.
+    QDir(dir.path()).mkdir("full");
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", Path("full")}) != 0) return;
+    struct Unmount {
+        QString folder;
+        ~Unmount() { QProcess::execute("umount", {folder}); }
+    } unmount{Path("full")};
+    QDir(Path("full")).mkdir("closed");
+    const QByteArray before(8 * 1024, 'o');
+    Put(Path("full/closed/MORVANEK.INI"), before);
+    Own(Path("full/closed/MORVANEK.INI"), kOtherUser, kSharedGroup, 0666);
+    Own(Path("full/closed"), 0, 0, 0755);
+    Own(Path("full"), 0, 0, 0755);
+    QFile filler(Path("full/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
+    }
+    filler.close();
+    EXPECT_NE(TryWriteAsPlainUser(Path("full/closed/MORVANEK.INI"), QByteArray(40 * 1024, 'n')), 0);
+    EXPECT_EQ(Get(Path("full/closed/MORVANEK.INI")), before);
+}
+
+// A settings file that is a link stays a link: the file it names is replaced.
+TEST_F(FileUtilsTest, WriteFileReplacingThroughALink) {
+    QDir(dir.path()).mkdir("real");
+    Put(Path("real/MORVANEK.INI"), "old");
+    ASSERT_TRUE(QFile::link(Path("real/MORVANEK.INI"), Path("MORVANEK.INI")));
+    WriteFileReplacing(Path("MORVANEK.INI"), "new");
+    EXPECT_TRUE(QFileInfo(Path("MORVANEK.INI")).isSymLink());
+    EXPECT_EQ(Get(Path("real/MORVANEK.INI")), "new");
+    EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"MORVANEK.INI"});
 }
