@@ -1,9 +1,11 @@
 #pragma once
-// What the Firebird benchmarks share: the generated measurement table, CPU time of this thread, and the
-// floor they are measured against — a bare OO-API cursor fetching every row into one buffer.
+// What the Firebird benchmarks share: the generated measurement table, CPU time of this thread, the floor
+// they are measured against — a bare OO-API cursor fetching every row into one buffer — and the CPU time and
+// peak memory of a program run as a whole process.
 #include "platform/data/firebird/FireDAC.h"
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <cstdint>
 
@@ -15,6 +17,9 @@ void OpenAsSysdba(TFDConnection& connection, const QString& database);
 // Creates Messdaten (ID, AUFTRAGKEY, BAUTEILNR, Zeitpunkt, MESSWERT1..8, TEMPERATUR, STATUS, KOMMENTAR) and
 // fills it with `rows` records of order 7, components 0..29 in turn, every fourth KOMMENTAR NULL.
 void CreateMeasurementTable(TFDConnection& connection, int rows);
+// Adds `rows` records of another order to that table, IDs from firstId on; values, components and times
+// follow the ID as above.
+void InsertMeasurements(TFDConnection& connection, int order, int rows, int firstId);
 
 // CPU time of the calling thread; the embedded engine fetches in the caller's thread.
 double ThreadCpuSeconds();
@@ -30,5 +35,20 @@ struct BareFetchResult {
     double wallSeconds = 0;
 };
 BareFetchResult BareFetch(const QString& database, const char* statement);
+
+// A program run as a whole process: its CPU time (user + system, every thread) and peak resident memory
+// as the kernel accounts them when it is reaped (wait4), and its wall time.
+struct ChildResult {
+    int exitCode = -1; // -1: ended by a signal
+    double userSeconds = 0, systemSeconds = 0, wallSeconds = 0;
+    double peakMegabytes = 0;
+    double CpuSeconds() const { return userSeconds + systemSeconds; }
+};
+// Runs program with arguments in folder, with the variables in `environment` ("NAME=value") added to this
+// process's environment, standard input from /dev/null and standard output and error into outputFile.
+// Raises std::runtime_error when the program cannot be started, or when it has not ended after timeoutSeconds
+// (it is then killed by its id and reaped first).
+ChildResult RunChild(const QString& program, const QStringList& arguments, const QString& folder,
+                     const QStringList& environment, const QString& outputFile, double timeoutSeconds);
 
 } // namespace qrt::bench
