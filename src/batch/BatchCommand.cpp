@@ -56,10 +56,15 @@ struct TBatchCommand::TParts {
         TProgress(TParts& owner, bool quiet)
             : TTerminalProgress(stderr, ::isatty(STDERR_FILENO) != 0, quiet), parts(owner) {}
         void QueryOpening(bool countStatement) override { parts.countOpen = countStatement; }
+        void FileWritten(const TExportedFile& file) override {
+            TTerminalProgress::FileWritten(file);
+            parts.written.push_back(file);
+        }
     } progress;
     TExportCore core{measurements, exporter, progress};
     bool formatsRead = false;
     bool countOpen = false;
+    std::vector<TExportedFile> written; // the files of the order under way
 
     explicit TParts(bool quiet) : progress(*this, quiet) {
         connection.DriverLink = &driverLink;
@@ -226,36 +231,74 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             Print(stdout,
                   QString::fromUtf8(QJsonDocument(summary).toJson(QJsonDocument::Indented)).trimmed());
     };
+    // The files of the order under way, as they are completed (also those before a stop or a failure), in
+    // the order of their components.
+    const auto addWritten = [&](const TJob& job) {
+        std::stable_sort(
+            p.written.begin(), p.written.end(),
+            [](const TExportedFile& a, const TExportedFile& b) { return a.component < b.component; });
+        for (const TExportedFile& file : p.written)
+            summary.append(QJsonObject{{QStringLiteral("path"), file.path},
+                                       {QStringLiteral("orderKey"), file.orderKey.toLongLong()},
+                                       {QStringLiteral("testNumber"), job.order.testNumber},
+                                       {QStringLiteral("component"), file.component},
+                                       {QStringLiteral("records"), qint64(file.records)},
+                                       {QStringLiteral("bytes"), qint64(file.bytes)}});
+    };
+    // After a stop or a failure during an order's files per component: the files it has completed stay, and
+    // the folder may still hold the other components' files of an earlier export.
+    const auto reportIncomplete = [&](const TJob& job) {
+        if (!options_.perComponent || p.written.empty()) return;
+        QStringList names;
+        for (const TExportedFile& file : p.written)
+            names << QFileInfo(file.path).fileName();
+        Print(stderr,
+              QStringLiteral("Der Export von Auftrag %1 ist unvollständig: geschrieben wurden nur %2. Andere "
+                             "Dateien dieses Auftrags in %3 stammen nicht aus diesem Export.")
+                  .arg(job.order.testNumber.trimmed(), names.join(QStringLiteral(", ")),
+                       QFileInfo(job.file).absolutePath()));
+    };
     int exitCode = kExitOk;
+    const TJob* current = nullptr;
     try {
         for (const TJob& job : jobs) {
             if (p.core.StopRequested()) break;
+            current = &job;
+            p.written.clear();
+            // The core opens the query inside its snapshot; nothing reads it before or after.
             p.measurements.Close();
             p.measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{job.order.key.toLongLong()});
-            p.measurements.Open();
             TExportParams params;
             params.orderKey = job.order.key;
             params.fileName = job.file;
             params.perComponent = options_.perComponent;
             params.keepStoppedFile = false;
+            // No grid shows the records while they are written: one statement and one walk for all the
+            // component files of an order.
+            params.onePass = true;
+            params.giveQueryBack = false;
+            // The single file is counted only for the bar on a terminal.
+            params.countSingleFile = p.progress.DrawsBar();
             const TExportResult result = p.core.Run(params);
-            for (const TExportedFile& file : result.files)
-                summary.append(QJsonObject{{QStringLiteral("path"), file.path},
-                                           {QStringLiteral("orderKey"), file.orderKey.toLongLong()},
-                                           {QStringLiteral("testNumber"), job.order.testNumber},
-                                           {QStringLiteral("component"), file.component},
-                                           {QStringLiteral("records"), qint64(file.records)},
-                                           {QStringLiteral("bytes"), qint64(file.bytes)}});
+            addWritten(job);
             if (result.stopped) break;
+            current = nullptr;
         }
         if (p.core.StopRequested()) {
             p.progress.Interrupted();
             Print(stderr, QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen."));
+            if (current) reportIncomplete(*current);
             exitCode = kExitStopped;
         }
-    } catch (...) {
+    } catch (const std::exception& error) {
+        p.progress.Interrupted();
+        Print(stderr, QString::fromUtf8(error.what()));
+        if (current) {
+            reportIncomplete(*current);
+            addWritten(*current);
+        }
         printSummary();
-        throw;
+        return kExitFailure;
     }
     printSummary();
     return exitCode;

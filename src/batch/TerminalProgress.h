@@ -18,6 +18,8 @@ public:
     void FileWritten(const TExportedFile& file) override;
     // Ends a bar line that a failure or a stop interrupted.
     void Interrupted();
+    // A bar is drawn, which shows each file's announced records.
+    bool DrawsBar() const { return terminal_ && !quiet_; }
 
 private:
     void DrawBar(uint32_t position);

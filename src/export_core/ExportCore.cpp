@@ -1,8 +1,10 @@
 #include "ExportCore.h"
 
 #include "ExportRules.h"
+#include "platform/data/DBGrid.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 namespace qrt {
@@ -11,13 +13,177 @@ namespace {
 
 // A stop that discards the file being written: the exporter's save is refused with it.
 struct TStoppedFile {};
+// A one-pass file whose order the pass cannot vouch for: refused likewise; its own statement writes it.
+struct TDroppedFile {};
 
 TFDConnection& ConnectionOf(TFDQuery& query) {
     if (!query.Connection) throw EDatabaseError(QStringLiteral("The measurement query has no connection"));
     return *query.Connection;
 }
 
+// The count per component for the one pass: the same groups as CountStatement, grouped by an expression. The
+// engine then reads the order's records in the order they are stored and sorts their small keys; grouped by
+// the column itself it walks an index on the component number and fetches the records component by
+// component, which reads every page of the order once per component.
+QString OnePassCountStatement(const QString& orderKey) {
+    CheckOrderKey(orderKey);
+    return QStringLiteral(
+               "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") +
+           orderKey + QStringLiteral(" Group by 1");
+}
+
+// Every record of the order whose component gets a file, each component's records in the order its own
+// statement (ComponentStatement) gives them: by time, the order key being the same for all.
+QString OnePassStatement(const QString& orderKey) {
+    CheckOrderKey(orderKey);
+    return QStringLiteral("SELECT * FROM MESSDATEN where Auftragkey = ") + orderKey +
+           QStringLiteral(" and BAUTEILNR between 1 and 29 and BAUTEILNR not in (10, 20)"
+                          " order by BAUTEILNR, Zeitpunkt");
+}
+
+// The exporter pointed at another dataset for the life of the scope, through a grid of the same columns as
+// the front end's grid: the same fields (the dataset's of those names) in the same places, with the same
+// titles and visibility.
+class TExporterOn {
+public:
+    TExporterOn(TCustomDBGridExport& exporter, TDataSet& dataSet)
+        : exporter_(exporter), shown_(exporter.Grid), source_(&dataSet) {
+        if (!shown_) throw EExportDBGridException(QStringLiteral("No grid assigned"));
+        grid_.SetDataSource(&source_);
+        TDBGridColumns& columns = grid_.Columns();
+        columns.Clear();
+        const TDBGridColumns& shownColumns = shown_->Columns();
+        for (int i = 0; i < shownColumns.Count(); ++i) {
+            const TColumn& shown = shownColumns[i];
+            TColumn& column = columns.Add();
+            column.FieldName = shown.FieldName;
+            column.Field = shown.Field ? dataSet.FindField(shown.Field->FieldName()) : nullptr;
+            column.Visible = shown.Visible;
+            column.Title.Caption = shown.Title.Caption;
+        }
+        exporter_.Grid = &grid_;
+    }
+    ~TExporterOn() { exporter_.Grid = shown_; }
+    TExporterOn(const TExporterOn&) = delete;
+    TExporterOn& operator=(const TExporterOn&) = delete;
+
+private:
+    TCustomDBGridExport& exporter_;
+    TDBGrid* shown_;
+    TDataSource source_;
+    TDBGrid grid_;
+};
+
 } // namespace
+
+// The measurement query's records as the dataset the exporter walks, when the core hands them over itself:
+// all of them (component 0), or one component's run in the one-pass statement, that is the query's records
+// from its current one on while their component number stays the one begun. Forward only, like the query
+// under it; the values are those of the query's current record. RecordCount answers what the core announced,
+// so the exporter runs no counting statement of its own.
+// A component's run also ends before a record whose time equals the one before it (TieFound): the engine
+// orders records of equal time as it sees fit for each statement, so only the component's own statement
+// gives them in the order its file has.
+class TExportCore::TRecordRun : public TDataSet {
+public:
+    explicit TRecordRun(TFDQuery& query) : query_(query) {}
+    ~TRecordRun() override { Close(); }
+
+    // The component of the query's current record; 0 after the last record.
+    int NextComponent() const { return query_.Eof() ? 0 : ComponentField().AsInteger(); }
+    // Begins the run at the query's current record; announced: its count (< 0: none).
+    void Begin(int component, int announced) {
+        if (component > 0 && !componentField_) {
+            componentField_ = &ComponentField();
+            timeField_ = &TimeField();
+        }
+        component_ = component;
+        announced_ = announced;
+        at_ = 0;
+        tie_ = false;
+        inRun_ = component == 0 ? !query_.Eof() : NextComponent() == component;
+        lastTime_ = inRun_ && component > 0 ? timeField_->Value() : TVariant{};
+        RowsReplaced();
+    }
+    bool TieFound() const { return tie_; }
+    // The walk has gone past the run's last record.
+    bool Exhausted() const { return !inRun_ && !tie_; }
+    // Moves the query past the rest of the run's component.
+    void SkipRest() {
+        while (!query_.Eof() && componentField_->AsInteger() == component_)
+            query_.Next();
+        inRun_ = false;
+    }
+
+    int RecordCount() override { return Active() ? std::max(announced_, 0) : 0; }
+
+protected:
+    void InternalOpen() override {
+        // The query's own controls hear nothing of the walk, as when the exporter walks the query itself.
+        query_.DisableControls();
+        SetForwardOnly(true);
+        for (int i = 0; i < query_.FieldCount(); ++i) {
+            TField& source = query_.Fields(i);
+            TField& field = AddField(source.FieldName(), source.DataType(), source.Size());
+            field.DisplayFormat = source.DisplayFormat;
+            if (source.OnGetText)
+                field.OnGetText = [&source](TField&, QString& text, bool displayText) {
+                    source.OnGetText(source, text, displayText);
+                };
+        }
+    }
+    void InternalClose() override {
+        inRun_ = false;
+        query_.EnableControls();
+    }
+    bool RowExists(int64_t row) override {
+        while (at_ < row && inRun_)
+            Advance();
+        return row == at_ && inRun_;
+    }
+    int64_t FetchAllRows() override {
+        while (inRun_)
+            Advance();
+        return at_;
+    }
+    bool RowFieldIsNull(int64_t, int field) const override { return query_.Fields(field).IsNull(); }
+    TVariant RowFieldValue(int64_t, int field) const override { return query_.Fields(field).Value(); }
+    bool RowAppendAsciiText(int64_t, int field, std::string& out, const TFormatSettings& fs) const override {
+        return query_.Fields(field).AppendAsciiText(out, fs);
+    }
+
+private:
+    TField& ComponentField() const { return query_.FieldByName(QStringLiteral("BAUTEILNR")); }
+    TField& TimeField() const { return query_.FieldByName(QStringLiteral("Zeitpunkt")); }
+
+    void Advance() {
+        query_.Next();
+        ++at_;
+        if (component_ == 0) {
+            inRun_ = !query_.Eof();
+            return;
+        }
+        inRun_ = !query_.Eof() && component_ == componentField_->AsInteger();
+        if (!inRun_) return;
+        TVariant time = timeField_->Value();
+        if (time == lastTime_) {
+            tie_ = true;
+            inRun_ = false;
+            return;
+        }
+        lastTime_ = std::move(time);
+    }
+
+    TFDQuery& query_;
+    TField* componentField_ = nullptr;
+    TField* timeField_ = nullptr;
+    int component_ = 0;
+    int announced_ = -1;
+    int64_t at_ = 0;     // the run's row the query stands on
+    bool inRun_ = false; // that record belongs to the run
+    bool tie_ = false;
+    TVariant lastTime_;
+};
 
 TExportCore::TExportCore(TFDQuery& measurements, TDBGridCSVExport& exporter, TExportProgress& progress)
     : measurements_(measurements), exporter_(exporter), progress_(progress) {}
@@ -37,23 +203,23 @@ TExportResult TExportCore::Run(const TExportParams& params) {
     } catch (...) {
         // The export's failure is the one reported; the query is given back all the same.
         try {
-            GiveQueryBack(params.perComponent);
+            GiveQueryBack(params);
         } catch (...) {
         }
         throw;
     }
-    GiveQueryBack(params.perComponent);
+    GiveQueryBack(params);
     result.stopped = stopped_ || stop_;
     return result;
 }
 
-std::array<int, 29> TExportCore::CountPerComponent(const QString& orderKey) {
+std::array<int, 29> TExportCore::CountPerComponent(const QString& statement) {
     std::array<int, 29> counts{};
     measurements_.DisableControls();
     try {
         if (exporter_.Grid) exporter_.Grid->Columns().Clear();
         measurements_.Close();
-        measurements_.SQL = QStringList{CountStatement(orderKey)};
+        measurements_.SQL = QStringList{statement};
         progress_.QueryOpening(true);
         measurements_.Open();
         // The database may take seconds over the groups: the front end answers between them, and after a
@@ -76,34 +242,103 @@ std::array<int, 29> TExportCore::CountPerComponent(const QString& orderKey) {
 }
 
 void TExportCore::ExportPerComponent(const TExportParams& params, TExportResult& result) {
-    const std::array<int, 29> counts = CountPerComponent(params.orderKey);
+    if (params.onePass) {
+        ExportOnePass(params, CountPerComponent(OnePassCountStatement(params.orderKey)), result);
+        return;
+    }
+    const std::array<int, 29> counts = CountPerComponent(CountStatement(params.orderKey));
+    for (int component = 1; component <= 29 && GoOn(); ++component)
+        if (InComponentSet(component) && counts[component - 1] > 0)
+            ExportComponent(params, component, result);
+}
+
+// One component's file by its own statement.
+void TExportCore::ExportComponent(const TExportParams& params, int component, TExportResult& result) {
+    const QFileInfo confirmed(params.fileName);
+    measurements_.Close();
+    measurements_.SQL = QStringList{ComponentStatement(params.orderKey, component)};
+    progress_.QueryOpening(false);
+    measurements_.Open();
+    if (!progress_.Idle()) stopped_ = true;
+    const QString path = ComponentFileName(confirmed.path() + u'/',
+                                           BaseName(confirmed.fileName(), QStringLiteral("csv")), component);
+    WriteFile(params, path, component, measurements_.RecordCount(), result);
+    measurements_.Close();
+    if (!progress_.Idle()) stopped_ = true;
+}
+
+void TExportCore::ExportOnePass(const TExportParams& params, const std::array<int, 29>& counts,
+                                TExportResult& result) {
+    if (!GoOn()) return;
+    measurements_.Close();
+    measurements_.SQL = QStringList{OnePassStatement(params.orderKey)};
+    progress_.QueryOpening(false);
+    measurements_.Open();
+    if (!progress_.Idle()) stopped_ = true;
+
     const QFileInfo confirmed(params.fileName);
     const QString outputFolder = confirmed.path() + u'/';
     const QString baseName = BaseName(confirmed.fileName(), QStringLiteral("csv"));
-    for (int component = 1; component <= 29 && GoOn(); ++component) {
-        if (!InComponentSet(component) || counts[component - 1] <= 0) continue;
-        measurements_.Close();
-        measurements_.SQL = QStringList{ComponentStatement(params.orderKey, component)};
-        progress_.QueryOpening(false);
-        measurements_.Open();
-        if (!progress_.Idle()) stopped_ = true;
-        const QString path = ComponentFileName(outputFolder, baseName, component);
-        WriteFile(params, path, component, measurements_.RecordCount(), result);
-        measurements_.Close();
-        if (!progress_.Idle()) stopped_ = true;
+    std::vector<int> later; // components whose own statements write their files after the pass
+    {
+        TRecordRun run(measurements_);
+        run.Open();
+        const TExporterOn exporterOnRun(exporter_, run);
+        for (int component = 1; component <= 29 && GoOn(); ++component) {
+            if (!InComponentSet(component)) continue;
+            const int announced = counts[component - 1];
+            // A component without a count gets no file, unless its records are there all the same: the
+            // count check then refuses its file.
+            if (announced <= 0 && run.NextComponent() != component) continue;
+            run.Begin(component, announced);
+            WriteFile(params, ComponentFileName(outputFolder, baseName, component), component, announced,
+                      result, &run);
+            if (run.TieFound()) {
+                run.SkipRest();
+                later.push_back(component);
+            }
+            if (!progress_.Idle()) stopped_ = true;
+        }
+        if (GoOn() && run.NextComponent() != 0)
+            throw EExportInputError(
+                QStringLiteral(
+                    "Die Datensätze von Bauteil %1 wurden nicht geschrieben: ihre Anzahl war nicht "
+                    "angekündigt")
+                    .arg(ComponentLabel(run.NextComponent())));
     }
+    measurements_.Close();
+    for (const int component : later)
+        if (GoOn()) ExportComponent(params, component, result);
+    // In the order of the components, as the statements per component write them.
+    std::stable_sort(
+        result.files.begin(), result.files.end(),
+        [](const TExportedFile& a, const TExportedFile& b) { return a.component < b.component; });
 }
 
 void TExportCore::ExportSingleFile(const TExportParams& params, TExportResult& result) {
     // The rows browsed so far come from another moment: the statement runs again inside the snapshot (its
-    // fields, and the titles set on the grid's columns, stay).
-    measurements_.Refresh();
+    // fields, and the titles set on the grid's columns, stay). A closed query opens in it.
+    if (measurements_.Active()) {
+        measurements_.Refresh();
+    } else {
+        progress_.QueryOpening(false);
+        measurements_.Open();
+    }
     measurements_.First();
-    WriteFile(params, params.fileName, 0, measurements_.RecordCount(), result);
+    if (params.countSingleFile) {
+        WriteFile(params, params.fileName, 0, measurements_.RecordCount(), result);
+        return;
+    }
+    // Uncounted: the exporter walks the query's records through a run that announces no count.
+    TRecordRun run(measurements_);
+    run.Open();
+    run.Begin(0, -1);
+    const TExporterOn exporterOnRun(exporter_, run);
+    WriteFile(params, params.fileName, 0, -1, result, &run);
 }
 
-void TExportCore::WriteFile(const TExportParams& params, const QString& path, int component, int announced,
-                            TExportResult& result) {
+bool TExportCore::WriteFile(const TExportParams& params, const QString& path, int component, int announced,
+                            TExportResult& result, const TRecordRun* run) {
     progress_.FileBegun(path, component, announced);
     if (!progress_.Idle()) stopped_ = true;
     exporter_.SetExportSeparator(esSemiColon);
@@ -126,9 +361,12 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
     };
     // Only a file that holds what its count announced is kept, or one that a stop ended, as the front end
     // says.
-    const auto expected = static_cast<uint32_t>(std::max(announced, 0));
     exporter_.BeforeSave = [&](TCustomDBGridExport& exporter) {
-        if (exporter.RecordsWritten() == expected) return;
+        if (run && run->TieFound()) throw TDroppedFile{};
+        // Uncounted, the file is complete when the walk has gone past its last record.
+        const bool complete = announced < 0 ? run && run->Exhausted()
+                                            : exporter.RecordsWritten() == static_cast<uint32_t>(announced);
+        if (complete) return;
         if (stopAsked) {
             if (!params.keepStoppedFile) throw TStoppedFile{};
             return;
@@ -143,24 +381,29 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
         exporter_.ExportGrid();
     } catch (const TStoppedFile&) {
         stopped_ = true;
-        return; // discarded: the previous file of that name stays
+        return false; // discarded: the previous file of that name stays
+    } catch (const TDroppedFile&) {
+        if (stopAsked) stopped_ = true;
+        return false; // likewise
     }
     if (stopAsked) stopped_ = true;
     const TExportedFile file{path, params.orderKey, component, exporter_.RecordsWritten(),
                              QFileInfo(path).size()};
     result.files.push_back(file);
     progress_.FileWritten(file);
+    return true;
 }
 
-void TExportCore::GiveQueryBack(bool perComponent) {
-    if (!perComponent) {
+void TExportCore::GiveQueryBack(const TExportParams& params) {
+    if (!params.perComponent && params.giveQueryBack) {
         // Out of the snapshot: the rows the grid shows are read as they are now.
         measurements_.Refresh();
         measurements_.First();
         return;
     }
     measurements_.Close();
-    measurements_.SQL = QStringList{RestoredStatement()};
+    if (params.perComponent) measurements_.SQL = QStringList{RestoredStatement()};
+    if (!params.giveQueryBack) return;
     progress_.QueryOpening(false);
     measurements_.Open();
 }

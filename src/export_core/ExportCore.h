@@ -5,14 +5,21 @@
 //
 // Contracts:
 // - One thread; the front end's progress handler is called synchronously and may let its event loop run.
-// - Every statement of one export (the count per component, each component's statement, the single file's
-//   re-run, every record count) reads one read-only snapshot of the database, started at the first
-//   statement and ended on every way out: all files of one export show the database at one moment.
+// - Every statement of one export (the count per component, each component's statement or the one-pass
+//   statement, the single file's re-run, every record count) reads one read-only snapshot of the database,
+//   started at the first statement and ended on every way out: all files of one export show the database
+//   at one moment.
 // - A file is kept only when it holds exactly the records its count announced, or when a stop ended it and
 //   the front end keeps stopped files (the window keeps the lines so far; the batch command discards them,
-//   keeping the previous file of that name).
+//   keeping the previous file of that name). Files completed before a stop or a failure stay.
+// - Per component in one pass (onePass): every file holds the bytes the statement per component writes for
+//   it: the same header, the same lines in the same order, the same files. Records of one component are in
+//   the order of their time; where two of them have the same time, the order among them is the engine's
+//   for that component's own statement, so such a component's file is written by its own statement after
+//   the pass.
 // - On every way out (success, stop, failure) the measurement query gets its normal statement back and is
-//   open again outside the snapshot; a failure of that is reported only when the export itself succeeded.
+//   open again outside the snapshot (closed when the front end gives up the query); a failure of that is
+//   reported only when the export itself succeeded.
 // - Raises on failure with the failure's own message; never shows a box.
 #include "grid_export/DBGridExport.h"
 #include "platform/data/firebird/FireDAC.h"
@@ -30,6 +37,20 @@ struct TExportParams {
     QString fileName; // the single file, or the file the component files are named after
     bool perComponent = false;
     bool keepStoppedFile = true; // a stop keeps the lines so far (the window) or discards the file (batch)
+    // Per component: one statement over every component, ordered by component number and time, walked once;
+    // each component's file is written from its run of records and takes its name when it is complete. For
+    // a front end that shows nothing of the records meanwhile (the batch command); the window runs a
+    // statement per component, whose records its grid shows while their file is written.
+    bool onePass = false;
+    // Afterwards the measurement query is open again with its normal statement (the window shows it). False:
+    // it gets its normal statement back but stays closed (the batch command reads nothing more of it), and a
+    // closed query is opened inside the snapshot for the single file.
+    bool giveQueryBack = true;
+    // The single file's records are counted before it is written: the window shows the count, a progress bar
+    // runs to it, and the file is checked against it. False (the batch command when it draws no bar): no
+    // counting statement, and the file is announced with -1; the walk reads the records of the very
+    // statement the count would count, in the same snapshot, so no count could announce another number.
+    bool countSingleFile = true;
 };
 
 struct TExportedFile {
@@ -78,19 +99,25 @@ public:
     bool StopRequested() const { return stop_; }
 
 private:
+    class TRecordRun;
+
     void ExportPerComponent(const TExportParams& params, TExportResult& result);
-    std::array<int, 29> CountPerComponent(const QString& orderKey);
+    void ExportComponent(const TExportParams& params, int component, TExportResult& result);
+    void ExportOnePass(const TExportParams& params, const std::array<int, 29>& counts, TExportResult& result);
+    std::array<int, 29> CountPerComponent(const QString& statement);
     void ExportSingleFile(const TExportParams& params, TExportResult& result);
-    void WriteFile(const TExportParams& params, const QString& path, int component, int announced,
-                   TExportResult& result);
-    void GiveQueryBack(bool perComponent);
+    // Writes one file through the exporter; answers whether it was kept. announced < 0: nothing was counted,
+    // nothing is checked. run: the run the exporter walks, whose file is dropped when the run cannot vouch
+    // for its order.
+    bool WriteFile(const TExportParams& params, const QString& path, int component, int announced,
+                   TExportResult& result, const TRecordRun* run = nullptr);
+    void GiveQueryBack(const TExportParams& params);
     // No further file once a stop was asked: by RequestStop, or by the front end's answer.
     bool GoOn() const { return !stop_ && !stopped_; }
 
     TFDQuery& measurements_;
     TDBGridCSVExport& exporter_;
     TExportProgress& progress_;
-    QStringList normalStatement_;
     std::atomic<bool> stop_{false}; // RequestStop: also ends the current file at its next record
     bool stopped_ = false;          // the front end asked for a stop: the current file ends as it answers
 };
