@@ -41,13 +41,14 @@ QString OnePassStatement(const QString& orderKey) {
                           " order by BAUTEILNR, Zeitpunkt");
 }
 
-// The exporter pointed at another dataset for the life of the scope, through a grid of the same columns as
-// the front end's grid: the same fields (the dataset's of those names) in the same places, with the same
-// titles and visibility.
+// The exporter walking another dataset for the life of the scope (the measurement query's records as a
+// run), through a grid of the same columns as the front end's grid: the same fields in the same places, with
+// the same titles and visibility. The fields are the query's, whose current record is the run's: the values
+// are read as when the exporter walks the query itself.
 class TExporterOn {
 public:
-    TExporterOn(TCustomDBGridExport& exporter, TDataSet& dataSet)
-        : exporter_(exporter), shown_(exporter.Grid), source_(&dataSet) {
+    TExporterOn(TCustomDBGridExport& exporter, TDataSet& walked)
+        : exporter_(exporter), shown_(exporter.Grid), source_(&walked) {
         if (!shown_) throw EExportDBGridException(QStringLiteral("No grid assigned"));
         grid_.SetDataSource(&source_);
         TDBGridColumns& columns = grid_.Columns();
@@ -57,7 +58,7 @@ public:
             const TColumn& shown = shownColumns[i];
             TColumn& column = columns.Add();
             column.FieldName = shown.FieldName;
-            column.Field = shown.Field ? dataSet.FindField(shown.Field->FieldName()) : nullptr;
+            column.Field = shown.Field;
             column.Visible = shown.Visible;
             column.Title.Caption = shown.Title.Caption;
         }
@@ -79,8 +80,9 @@ private:
 // The measurement query's records as the dataset the exporter walks, when the core hands them over itself:
 // all of them (component 0), or one component's run in the one-pass statement, that is the query's records
 // from its current one on while their component number stays the one begun. Forward only, like the query
-// under it; the values are those of the query's current record. RecordCount answers what the core announced,
-// so the exporter runs no counting statement of its own.
+// under it. It has no fields of its own: its record is the query's current one, whose fields the exporter
+// reads (TExporterOn). RecordCount answers what the core announced, so the exporter runs no counting
+// statement of its own.
 // A component's run also ends before a record whose time equals the one before it (TieFound): the engine
 // orders records of equal time as it sees fit for each statement, so only the component's own statement
 // gives them in the order its file has.
@@ -122,15 +124,6 @@ protected:
         // The query's own controls hear nothing of the walk, as when the exporter walks the query itself.
         query_.DisableControls();
         SetForwardOnly(true);
-        for (int i = 0; i < query_.FieldCount(); ++i) {
-            TField& source = query_.Fields(i);
-            TField& field = AddField(source.FieldName(), source.DataType(), source.Size());
-            field.DisplayFormat = source.DisplayFormat;
-            if (source.OnGetText)
-                field.OnGetText = [&source](TField&, QString& text, bool displayText) {
-                    source.OnGetText(source, text, displayText);
-                };
-        }
     }
     void InternalClose() override {
         inRun_ = false;
@@ -146,11 +139,9 @@ protected:
             Advance();
         return at_;
     }
-    bool RowFieldIsNull(int64_t, int field) const override { return query_.Fields(field).IsNull(); }
-    TVariant RowFieldValue(int64_t, int field) const override { return query_.Fields(field).Value(); }
-    bool RowAppendAsciiText(int64_t, int field, std::string& out, const TFormatSettings& fs) const override {
-        return query_.Fields(field).AppendAsciiText(out, fs);
-    }
+    // No fields: nothing reads values through the run.
+    bool RowFieldIsNull(int64_t, int) const override { return true; }
+    TVariant RowFieldValue(int64_t, int) const override { return {}; }
 
 private:
     TField& ComponentField() const { return query_.FieldByName(QStringLiteral("BAUTEILNR")); }
