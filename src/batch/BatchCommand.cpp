@@ -130,8 +130,9 @@ void TBatchCommand::Connect() {
                         ReadDatabasePassword(settings.database).value_or(QString()));
     } catch (const EDatabaseError& error) {
         QString message = QString::fromUtf8(error.what());
-        // The embedded engine opens a database file for one process only.
-        if (IsLocalFile(settings.database) && QFileInfo::exists(settings.database))
+        // The embedded engine opens a database file for one process only; another engine's lock on it is
+        // the sign ("Database already opened with engine instance").
+        if (IsLocalFile(settings.database) && message.contains(QStringLiteral("opened with engine instance")))
             message = QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden. Eine Datenbankdatei kann "
                                      "nur ein Programm zugleich öffnen; ist sie im Fenster von QRT Daten "
                                      "Export geöffnet, schließen Sie es, oder legen Sie die Datenbank auf "
@@ -172,14 +173,22 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
         selected.push_back(*matches.front());
     }
     for (const QString& key : options_.keys) {
+        // Compared as text of the same number ("007" is 7); a number out of range matches no order.
+        bool valid = false;
+        const qlonglong wanted = key.toLongLong(&valid);
         const auto found = std::find_if(orders.begin(), orders.end(), [&](const TOrder& order) {
-            return order.key.toLongLong() == key.toLongLong();
+            return valid && order.key.toLongLong() == wanted;
         });
         if (found == orders.end())
             throw EBadInput(QStringLiteral("Unbekannter Auftragsschlüssel %1").arg(key));
         selected.push_back(*found);
     }
-    return selected;
+    // An order named twice is exported once.
+    std::vector<TOrder> once;
+    for (const TOrder& order : selected)
+        if (std::none_of(once.begin(), once.end(), [&](const TOrder& o) { return o.key == order.key; }))
+            once.push_back(order);
+    return once;
 }
 
 std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {
@@ -199,7 +208,21 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
                                    QStringLiteral("/Daten.csv"));
         jobs.push_back({order, file});
     }
-    // Every folder first: a folder that cannot be made is bad input, found before anything is written.
+    // Two orders whose files would land in one place (the same test number, or test numbers that become
+    // the same folder name): the second would replace the first's files without a word.
+    for (size_t i = 0; i < jobs.size(); ++i)
+        for (size_t j = i + 1; j < jobs.size(); ++j)
+            if (jobs[i].file == jobs[j].file)
+                throw EBadInput(QStringLiteral("Die Aufträge mit den Auftragsschlüsseln %1 und %2 würden in "
+                                               "dieselbe Datei %3 geschrieben; exportieren Sie sie einzeln "
+                                               "mit --key und --output")
+                                    .arg(jobs[i].order.key, jobs[j].order.key, jobs[i].file));
+    // Every target checked before anything is made or written: a folder in the way of a file, or a folder
+    // that cannot be made, is bad input.
+    for (const TJob& job : jobs)
+        if (QFileInfo(job.file).isDir())
+            throw EBadInput(QStringLiteral("%1 ist ein Ordner; --output nennt bei einem Auftrag die Datei")
+                                .arg(job.file));
     for (const TJob& job : jobs) {
         const QString folder = QFileInfo(job.file).absolutePath();
         if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())

@@ -122,6 +122,7 @@ TEST_F(BatchTest, OrdersByTestNumberKeyOrAll) {
 
 TEST_F(BatchTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
     Put(work + "/blocker", "a file where a folder would have to be");
+    QDir().mkpath(work + "/afolder");
     const struct {
         QStringList arguments;
         const char* message;
@@ -134,6 +135,9 @@ TEST_F(BatchTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
         {{}, "Kein Auftrag angegeben"},
         {{"--frobnicate"}, "Unbekannte Option --frobnicate"},
         {{"A100", "-o", "blocker/sub/x.csv"}, "kann nicht angelegt werden"},
+        {{"--all"}, "Auftragsschlüsseln 3 und 4 würden in dieselbe Datei"}, // both "DUP"
+        {{"-k", "99999999999999999999"}, "Unbekannter Auftragsschlüssel 99999999999999999999"},
+        {{"A100", "-o", "afolder"}, "afolder ist ein Ordner"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
