@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the build (executables bench_* under BUILD/bench), each in a fresh temporary folder.
+# bench_batch spawns BUILD/qrtexport-batch as a whole process; it makes a database of 4,000,000 records first.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 status=0
