@@ -21,24 +21,27 @@ TFDConnection& ConnectionOf(TFDQuery& query) {
     return *query.Connection;
 }
 
-// The count per component for the one pass: the same groups as CountStatement, grouped by an expression. The
-// engine then reads the order's records in the order they are stored and sorts their small keys; grouped by
-// the column itself it walks an index on the component number and fetches the records component by
-// component, which reads every page of the order once per component.
-QString OnePassCountStatement(const QString& orderKey) {
+// The records of an order whose components get a file.
+QString OnePassRecords(const QString& orderKey) {
     CheckOrderKey(orderKey);
-    return QStringLiteral(
-               "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") +
-           orderKey + QStringLiteral(" Group by 1");
+    return QStringLiteral(" FROM MESSDATEN where Auftragkey = ") + orderKey +
+           QStringLiteral(" and BAUTEILNR between 1 and 29 and BAUTEILNR not in (10, 20)");
 }
 
-// Every record of the order whose component gets a file, each component's records in the order its own
-// statement (ComponentStatement) gives them: by time, the order key being the same for all.
+// The count per component for the one pass: the groups of CountStatement that get a file, grouped by an
+// expression. The engine then reads the order's records in the order they are stored and sorts their small
+// keys; grouped by the column itself it walks an index on the component number and fetches the records
+// component by component, which reads every page of the order once per component.
+QString OnePassCountStatement(const QString& orderKey) {
+    return QStringLiteral("SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC") + OnePassRecords(orderKey) +
+           QStringLiteral(" Group by 1");
+}
+
+// Those records, each component's in the order its own statement (ComponentStatement) gives them: by time,
+// the order key being the same for all.
 QString OnePassStatement(const QString& orderKey) {
-    CheckOrderKey(orderKey);
-    return QStringLiteral("SELECT * FROM MESSDATEN where Auftragkey = ") + orderKey +
-           QStringLiteral(" and BAUTEILNR between 1 and 29 and BAUTEILNR not in (10, 20)"
-                          " order by BAUTEILNR, Zeitpunkt");
+    return QStringLiteral("SELECT *") + OnePassRecords(orderKey) +
+           QStringLiteral(" order by BAUTEILNR, Zeitpunkt");
 }
 
 // The exporter walking another dataset for the life of the scope (the measurement query's records as a
