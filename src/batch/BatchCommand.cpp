@@ -300,8 +300,6 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             // component files of an order.
             params.onePass = true;
             params.giveQueryBack = false;
-            // The single file is counted only for the bar on a terminal.
-            params.countSingleFile = p.progress.DrawsBar();
             const TExportResult result = p.core.Run(params);
             addWritten(job);
             if (result.stopped) break;

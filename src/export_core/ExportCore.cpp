@@ -111,8 +111,6 @@ public:
         RowsReplaced();
     }
     bool TieFound() const { return tie_; }
-    // The walk has gone past the run's last record.
-    bool Exhausted() const { return !inRun_ && !tie_; }
     // Moves the query past the rest of the run's component.
     void SkipRest() {
         while (!query_.Eof() && componentField_->AsInteger() == component_)
@@ -319,16 +317,7 @@ void TExportCore::ExportSingleFile(const TExportParams& params, TExportResult& r
         measurements_.Open();
     }
     measurements_.First();
-    if (params.countSingleFile) {
-        WriteFile(params, params.fileName, 0, measurements_.RecordCount(), result);
-        return;
-    }
-    // Uncounted: the exporter walks the query's records through a run that announces no count.
-    TRecordRun run(measurements_);
-    run.Open();
-    run.Begin(0, -1);
-    const TExporterOn exporterOnRun(exporter_, run);
-    WriteFile(params, params.fileName, 0, -1, result, &run);
+    WriteFile(params, params.fileName, 0, measurements_.RecordCount(), result);
 }
 
 bool TExportCore::WriteFile(const TExportParams& params, const QString& path, int component, int announced,
@@ -357,10 +346,7 @@ bool TExportCore::WriteFile(const TExportParams& params, const QString& path, in
     // says.
     exporter_.BeforeSave = [&](TCustomDBGridExport& exporter) {
         if (run && run->TieFound()) throw TDroppedFile{};
-        // Uncounted, the file is complete when the walk has gone past its last record.
-        const bool complete = announced < 0 ? run && run->Exhausted()
-                                            : exporter.RecordsWritten() == static_cast<uint32_t>(announced);
-        if (complete) return;
+        if (exporter.RecordsWritten() == static_cast<uint32_t>(std::max(announced, 0))) return;
         if (stopAsked) {
             if (!params.keepStoppedFile) throw TStoppedFile{};
             return;

@@ -46,11 +46,6 @@ struct TExportParams {
     // it gets its normal statement back but stays closed (the batch command reads nothing more of it), and a
     // closed query is opened inside the snapshot for the single file.
     bool giveQueryBack = true;
-    // The single file's records are counted before it is written: the window shows the count, a progress bar
-    // runs to it, and the file is checked against it. False (the batch command when it draws no bar): no
-    // counting statement, and the file is announced with -1; the walk reads the records of the very
-    // statement the count would count, in the same snapshot, so no count could announce another number.
-    bool countSingleFile = true;
 };
 
 struct TExportedFile {
