@@ -111,25 +111,21 @@ void Own(const QString& path, uid_t user, gid_t group, mode_t mode) {
     ASSERT_EQ(::chmod(native.constData(), mode), 0);
 }
 
-// Runs WriteFileReplacing as the plain user kWriter, a member of kSharedGroup; answers its exit code.
-int TryWriteAsPlainUser(const QString& path, const QByteArray& text) {
+// Runs WriteFileReplacing as the plain user kWriter, a member of kSharedGroup; answers its exit code and
+// what it wrote to stderr.
+std::pair<int, std::string> TryWriteAsPlainUser(const QString& path, const QByteArray& text) {
     QProcess writer;
     writer.start(QStringLiteral("setpriv"),
                  {QStringLiteral("--reuid=%1").arg(kWriter), QStringLiteral("--regid=%1").arg(kWriter),
                   QStringLiteral("--groups=%1").arg(kSharedGroup), QStringLiteral(WRITE_FILE_AS_PATH), path,
                   QString::fromLatin1(text)});
     EXPECT_TRUE(writer.waitForFinished(30000));
-    return writer.exitCode();
+    return {writer.exitCode(), writer.readAllStandardError().toStdString()};
 }
 
 void WriteAsPlainUser(const QString& path, const QByteArray& text) {
-    QProcess writer;
-    writer.start(QStringLiteral("setpriv"),
-                 {QStringLiteral("--reuid=%1").arg(kWriter), QStringLiteral("--regid=%1").arg(kWriter),
-                  QStringLiteral("--groups=%1").arg(kSharedGroup), QStringLiteral(WRITE_FILE_AS_PATH), path,
-                  QString::fromLatin1(text)});
-    ASSERT_TRUE(writer.waitForFinished(30000));
-    ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    const auto [exitCode, errors] = TryWriteAsPlainUser(path, text);
+    ASSERT_EQ(exitCode, 0) << errors;
 }
 } // namespace
 
@@ -206,7 +202,7 @@ TEST_F(FileUtilsTest, WriteFileReplacingKeepsModeOwnerAndGroup) {
     while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
     }
     filler.close();
-    EXPECT_NE(TryWriteAsPlainUser(Path("full/closed/MORVANEK.INI"), QByteArray(40 * 1024, 'n')), 0);
+    EXPECT_NE(TryWriteAsPlainUser(Path("full/closed/MORVANEK.INI"), QByteArray(40 * 1024, 'n')).first, 0);
     EXPECT_EQ(Get(Path("full/closed/MORVANEK.INI")), before);
 }
 
