@@ -19,7 +19,6 @@ public:
     // Ends a bar line that a failure or a stop interrupted.
     void Interrupted();
     // A bar is drawn, which shows each file's announced records.
-    bool DrawsBar() const { return terminal_ && !quiet_; }
 
 private:
     void DrawBar(uint32_t position);

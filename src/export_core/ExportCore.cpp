@@ -244,17 +244,23 @@ void TExportCore::ExportPerComponent(const TExportParams& params, TExportResult&
             ExportComponent(params, component, result);
 }
 
+namespace {
+// The file of one component, named after the file the front end confirmed.
+QString ComponentPath(const TExportParams& params, int component) {
+    const QFileInfo confirmed(params.fileName);
+    return ComponentFileName(confirmed.path() + u'/', BaseName(confirmed.fileName(), QStringLiteral("csv")),
+                             component);
+}
+} // namespace
+
 // One component's file by its own statement.
 void TExportCore::ExportComponent(const TExportParams& params, int component, TExportResult& result) {
-    const QFileInfo confirmed(params.fileName);
     measurements_.Close();
     measurements_.SQL = QStringList{ComponentStatement(params.orderKey, component)};
     progress_.QueryOpening(false);
     measurements_.Open();
     if (!progress_.Idle()) stopped_ = true;
-    const QString path = ComponentFileName(confirmed.path() + u'/',
-                                           BaseName(confirmed.fileName(), QStringLiteral("csv")), component);
-    WriteFile(params, path, component, measurements_.RecordCount(), result);
+    WriteFile(params, ComponentPath(params, component), component, measurements_.RecordCount(), result);
     measurements_.Close();
     if (!progress_.Idle()) stopped_ = true;
 }
@@ -268,9 +274,6 @@ void TExportCore::ExportOnePass(const TExportParams& params, const std::array<in
     measurements_.Open();
     if (!progress_.Idle()) stopped_ = true;
 
-    const QFileInfo confirmed(params.fileName);
-    const QString outputFolder = confirmed.path() + u'/';
-    const QString baseName = BaseName(confirmed.fileName(), QStringLiteral("csv"));
     std::vector<int> later; // components whose own statements write their files after the pass
     {
         TRecordRun run(measurements_);
@@ -283,8 +286,7 @@ void TExportCore::ExportOnePass(const TExportParams& params, const std::array<in
             // count check then refuses its file.
             if (announced <= 0 && run.NextComponent() != component) continue;
             run.Begin(component, announced);
-            WriteFile(params, ComponentFileName(outputFolder, baseName, component), component, announced,
-                      result, &run);
+            WriteFile(params, ComponentPath(params, component), component, announced, result, &run);
             if (run.TieFound()) {
                 run.SkipRest();
                 later.push_back(component);
@@ -320,7 +322,7 @@ void TExportCore::ExportSingleFile(const TExportParams& params, TExportResult& r
     WriteFile(params, params.fileName, 0, measurements_.RecordCount(), result);
 }
 
-bool TExportCore::WriteFile(const TExportParams& params, const QString& path, int component, int announced,
+void TExportCore::WriteFile(const TExportParams& params, const QString& path, int component, int announced,
                             TExportResult& result, const TRecordRun* run) {
     progress_.FileBegun(path, component, announced);
     if (!progress_.Idle()) stopped_ = true;
@@ -361,17 +363,16 @@ bool TExportCore::WriteFile(const TExportParams& params, const QString& path, in
         exporter_.ExportGrid();
     } catch (const TStoppedFile&) {
         stopped_ = true;
-        return false; // discarded: the previous file of that name stays
+        return; // discarded: the previous file of that name stays
     } catch (const TDroppedFile&) {
         if (stopAsked) stopped_ = true;
-        return false; // likewise
+        return; // likewise
     }
     if (stopAsked) stopped_ = true;
     const TExportedFile file{path, params.orderKey, component, exporter_.RecordsWritten(),
                              QFileInfo(path).size()};
     result.files.push_back(file);
     progress_.FileWritten(file);
-    return true;
 }
 
 void TExportCore::GiveQueryBack(const TExportParams& params) {

@@ -101,10 +101,10 @@ private:
     void ExportOnePass(const TExportParams& params, const std::array<int, 29>& counts, TExportResult& result);
     std::array<int, 29> CountPerComponent(const QString& statement);
     void ExportSingleFile(const TExportParams& params, TExportResult& result);
-    // Writes one file through the exporter; answers whether it was kept. announced < 0: nothing was counted,
-    // nothing is checked. run: the run the exporter walks, whose file is dropped when the run cannot vouch
-    // for its order.
-    bool WriteFile(const TExportParams& params, const QString& path, int component, int announced,
+    // Writes one file through the exporter and keeps it only when it holds the announced count (or a stop
+    // ended it and the front end keeps stopped files). run: the run the exporter walks, whose file is
+    // dropped when the run cannot vouch for its order.
+    void WriteFile(const TExportParams& params, const QString& path, int component, int announced,
                    TExportResult& result, const TRecordRun* run = nullptr);
     void GiveQueryBack(const TExportParams& params);
     // No further file once a stop was asked: by RequestStop, or by the front end's answer.
