@@ -75,7 +75,7 @@ TFoExport::~TFoExport() {
 }
 
 void TFoExport::CreateComponents() {
-    setWindowTitle(QStringLiteral("QRT Daten Export"));
+    setWindowTitle(kProgramTitle);
     setFont(WindowFont());
     resize(kDesignWidth, kDesignHeight);
 

@@ -4,6 +4,7 @@
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/StopSignals.h"
+#include "platform/os/Translations.h"
 #include "platform/ui/ErrorReport.h"
 #include "platform/ui/QtMessageBox.h"
 #include "startup/MyInit.h"
@@ -30,6 +31,8 @@ bool TestMode() {
 }
 
 void InstallApplicationServices() {
+    for (const QString& missing : qrt::InstallGermanTranslations())
+        std::fprintf(stderr, "Deutsche Texte nicht gefunden: %s\n", qPrintable(missing));
     const QByteArray testBoxes = qgetenv("QRT_MESSAGE_BOXES_TO_STDERR");
     if (testBoxes.isEmpty() || testBoxes == "show") qrt::InstallQtMessageBoxes(testBoxes == "show");
     qrt::SetWorkAreaProvider([] {

@@ -7,6 +7,9 @@
 
 namespace qrt {
 
+// The program's name as the user sees it: the window's and every box's title.
+inline const QString kProgramTitle = QStringLiteral("QRT Daten Export");
+
 // Full path of the running executable.
 QString ExeName();
 // Makes ExeName() answer path (an empty path restores the real one); for tests.

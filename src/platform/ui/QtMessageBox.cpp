@@ -1,5 +1,6 @@
 #include "QtMessageBox.h"
 
+#include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
 
 #include <QAbstractButton>
@@ -64,7 +65,7 @@ protected:
 };
 
 TModalResult ShowBox(const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons) {
-    TClickOnlyMessageBox box(IconOf(type), QApplication::applicationName(), text);
+    TClickOnlyMessageBox box(IconOf(type), kProgramTitle, text);
     QMessageBox::StandardButtons qtButtons;
     for (TMsgDlgBtn b : buttons)
         for (const auto& m : kButtons)

@@ -5,6 +5,7 @@
 //
 // The database name is the one the settings key DB_QRTAK holds, exactly. The password is never printed.
 #include "CredentialStore.h"
+#include "platform/os/Translations.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -68,6 +69,8 @@ int Usage() {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    for (const QString& missing : qrt::InstallGermanTranslations())
+        std::cerr << "Deutsche Texte nicht gefunden: " << missing.toStdString() << '\n';
     const QStringList args = app.arguments().mid(1);
     const bool clear = args.size() == 2 && args[0] == QLatin1String("--clear");
     if (!(args.size() == 1 && !args[0].startsWith(QLatin1String("--"))) && !clear) return Usage();

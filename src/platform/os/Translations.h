@@ -1,0 +1,12 @@
+#pragma once
+// The user interface is German whatever the machine's locale: Qt's own texts (dialog captions, standard
+// buttons) and the credential store's messages come from their German translation catalogues.
+#include <QStringList>
+
+namespace qrt {
+
+// Installs the German catalogues on the running application (a QCoreApplication must exist). Answers the
+// catalogues that could not be loaded; their texts then stay English and the program goes on.
+QStringList InstallGermanTranslations();
+
+} // namespace qrt
