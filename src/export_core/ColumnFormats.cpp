@@ -10,10 +10,31 @@ QString ColumnSection(const QString& fieldName) {
     return QStringLiteral("\\Gridmessungen\\Columns\\Gridmessungen") + fieldName;
 }
 
+namespace {
+
+// The unit as a literal of the number pattern: runs without '"' in double quotes, each '"' in single ones.
+QString QuotedLiteral(const QString& unit) {
+    QString quoted;
+    qsizetype runStart = 0;
+    auto closeRun = [&](qsizetype end) {
+        if (end > runStart) quoted += u'"' + unit.mid(runStart, end - runStart) + u'"';
+    };
+    for (qsizetype i = 0; i < unit.size(); ++i) {
+        if (unit[i] != u'"') continue;
+        closeRun(i);
+        quoted += QStringLiteral("'\"'");
+        runStart = i + 1;
+    }
+    closeRun(unit.size());
+    return quoted;
+}
+
+} // namespace
+
 QString DisplayPattern(int places, const QString& unit) {
     const QString number =
         places >= 1 && places <= 5 ? QStringLiteral("0.") + QString(places, u'0') : QStringLiteral("0");
-    return number + u' ' + unit;
+    return number + u' ' + QuotedLiteral(unit);
 }
 
 TFFormat ReadColumnFormat(const QString& fieldName) {

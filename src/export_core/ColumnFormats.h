@@ -9,7 +9,7 @@ namespace qrt {
 // One column's format: its settings section, display pattern and caption.
 struct TFFormat {
     QString Fn; // settings section
-    QString fs; // display pattern of float columns, e.g. "0.00 mV"
+    QString fs; // display pattern of float columns, e.g. 0.00 "mV"
     QString cp; // caption
 };
 
@@ -22,7 +22,7 @@ extern std::array<TFFormat, kColumnFormatCount> ColumnFormats;
 QString ColumnSection(const QString& fieldName);
 
 // The number pattern for places (1..5 decimal places; any other count: a whole number), a blank and the
-// unit. The unit is appended as written, so pattern characters inside it act as pattern characters.
+// unit. The unit is quoted, so it shows exactly as written, pattern characters ("N,m", "10^3 V", "'C") too.
 QString DisplayPattern(int places, const QString& unit);
 
 // Reads decimalplaces (default 2), einheit (default empty) and caption (default fieldName) of the column's

@@ -1,6 +1,7 @@
 // Rules of the export command that need no window: names, folder safety, statements, patterns.
 #include "export_core/ExportRules.h"
 #include "export_core/ColumnFormats.h"
+#include "platform/rtl/ValueText.h"
 
 #include <QList>
 #include <gtest/gtest.h>
@@ -97,13 +98,39 @@ TEST(ColumnFormatsRule, PatternByDecimalPlaces) {
     const struct {
         int places;
         const char* pattern;
-    } cases[] = {{1, "0.0 mV"},     {2, "0.00 mV"}, {3, "0.000 mV"}, {4, "0.0000 mV"},
-                 {5, "0.00000 mV"}, {0, "0 mV"},    {6, "0 mV"},     {-1, "0 mV"}};
+    } cases[] = {{1, "0.0 \"mV\""},     {2, "0.00 \"mV\""}, {3, "0.000 \"mV\""}, {4, "0.0000 \"mV\""},
+                 {5, "0.00000 \"mV\""}, {0, "0 \"mV\""},    {6, "0 \"mV\""},     {-1, "0 \"mV\""}};
     for (const auto& c : cases)
         EXPECT_EQ(DisplayPattern(c.places, QStringLiteral("mV")), QString::fromLatin1(c.pattern)) << c.places;
     EXPECT_EQ(DisplayPattern(2, QString()), "0.00 ");
     EXPECT_EQ(ColumnSection(QStringLiteral("MESSWERT1")), "\\Gridmessungen\\Columns\\GridmessungenMESSWERT1");
     EXPECT_EQ(ColumnFormats.size(), 101u);
+}
+
+// Units show exactly as written after the blank, whatever pattern characters they hold; the places and
+// the rounding stay those of the column.
+TEST(ColumnFormatsRule, UnitsShowAsWritten) {
+    TFormatSettings comma = FormatSettings();
+    comma.DecimalSeparator = u',';
+    const struct {
+        int places;
+        const char* unit;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {2, "N,m", 1.5, "1,50 N,m"},
+        {2, "10^3 V", 1.23456, "1,23 10^3 V"},
+        {1, "'C", 21.04, "21,0 'C"},
+        {1, "\"C", -3.25, "-3,3 \"C"},
+        {3, "E+3 #.0;x", 0.0005, "0,001 E+3 #.0;x"},
+        {0, "a\"b'c\"", 2.5, "3 a\"b'c\""},
+        {2, "°C", 0.004, "0,00 °C"},
+        {2, "", 7, "7,00 "},
+    };
+    for (const auto& c : cases) {
+        const QString pattern = DisplayPattern(c.places, QString::fromUtf8(c.unit));
+        EXPECT_EQ(FormatFloat(pattern, c.value, comma), QString::fromUtf8(c.shown)) << c.unit;
+    }
 }
 
 } // namespace

@@ -186,9 +186,9 @@ TEST_F(WindowTest, ColumnFormatsFromTheSettings) {
                                      "-3 ", "42", "K0-0"}));
     EXPECT_EQ(w.GridMessungen->model()->headerData(3, Qt::Horizontal).toString(), "Spannung");
     EXPECT_EQ(ColumnFormats[3].Fn, "\\Gridmessungen\\Columns\\GridmessungenSPANNUNG");
-    EXPECT_EQ(ColumnFormats[3].fs, "0.000 mV");
+    EXPECT_EQ(ColumnFormats[3].fs, "0.000 \"mV\"");
     EXPECT_EQ(ColumnFormats[4].fs, "0.00 ");
-    EXPECT_EQ(ColumnFormats[8].fs, "0.000 mV"); // kept for the position, not applied to the integer field
+    EXPECT_EQ(ColumnFormats[8].fs, "0.000 \"mV\""); // kept for the position, not applied to the integer field
     EXPECT_TRUE(w.Messdaten->FieldByName(QStringLiteral("ZAEHLER")).DisplayFormat.isEmpty());
     EXPECT_TRUE(ColumnFormats[10].Fn.isEmpty());
     const QString ini = IniText();
