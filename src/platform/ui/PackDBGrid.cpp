@@ -119,16 +119,23 @@ void TPackDBGrid::SetOptions(TDBGridOptions options) {
 int TPackDBGrid::DefaultWidth(int column) const {
     const TColumn& c = grid_.Columns()[column];
     const QFontMetrics metrics(font());
-    const int title = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(c.Title.Caption);
     // Digits are wider than the font's average character; size by them so numbers and dates fit.
-    const int values = c.Field ? metrics.horizontalAdvance(QString(DisplayChars(*c.Field), u'0')) : 64;
-    return std::max(title, values) + 10;
+    int values = c.Field ? metrics.horizontalAdvance(QString(DisplayChars(*c.Field), u'0')) : 64;
+    // The texts of the first rows as shown, units and all; a few rows tell, and reading more would fetch.
+    const int sampled = std::min(model_.rowCount(), kWidthSampleRows);
+    for (int row = 0; row < sampled; ++row)
+        values = std::max(values, metrics.horizontalAdvance(model_.index(row, column).data().toString()));
+    // The title with the header's own margins, so a long caption is never cut.
+    return std::max(horizontalHeader()->sectionSizeHint(column), values + kCellMargin);
 }
 
 void TPackDBGrid::ApplyColumns(bool structural) {
     for (int i = 0; i < grid_.Columns().Count(); ++i) {
         setColumnHidden(i, !grid_.Columns()[i].Visible);
-        if (structural) setColumnWidth(i, DefaultWidth(i));
+        // New columns get their width; retitled or reformatted ones only grow, so a width the user chose
+        // stays unless its new caption or values would be cut.
+        const int wanted = DefaultWidth(i);
+        if (structural || columnWidth(i) < wanted) setColumnWidth(i, wanted);
     }
 }
 

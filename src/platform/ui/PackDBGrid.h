@@ -31,6 +31,8 @@ class TPackDBGrid : public QTableView {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 17;
+    static constexpr int kWidthSampleRows = 50; // rows whose texts size a new column
+    static constexpr int kCellMargin = 10;      // room beside a cell's text
 
     explicit TPackDBGrid(QWidget* parent = nullptr);
     ~TPackDBGrid() override;

@@ -60,6 +60,34 @@ TEST_F(DBGridTest, ShowsColumnsTitlesAndDisplayTextReadOnly) {
     EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
+// A column is as wide as the wider of its caption and its values, also when the caption or the display
+// format comes after the columns were built; a width the user chose is kept unless something would be cut.
+TEST_F(DBGridTest, ColumnsFitTheirCaptionsAndValues) {
+    TMemDataSet ds;
+    FillNumbered(ds, 5);
+    TDataSource source(&ds);
+    TPackDBGrid grid;
+    grid.SetDataSource(&source);
+    ds.Open();
+    Show(grid);
+    auto fits = [&](int column, const QString& text) {
+        return grid.columnWidth(column) >= QFontMetrics(grid.font()).horizontalAdvance(text) + 6;
+    };
+
+    const QString caption = QStringLiteral("Temperatur der Kühlflüssigkeit am Eingang");
+    grid.Columns()[0].Title.Caption = caption;
+    ds.FieldByName("WERT").DisplayFormat = QStringLiteral("0.000 \"Kilonewtonmeter je Grad\"");
+    grid.Grid().ColumnsEdited();
+    EXPECT_GE(grid.columnWidth(0), grid.horizontalHeader()->sectionSizeHint(0));
+    EXPECT_TRUE(fits(0, caption));
+    EXPECT_TRUE(fits(2, Cell(grid, 4, 2))) << Cell(grid, 4, 2).toStdString();
+
+    grid.setColumnWidth(1, 300); // as a user drags it
+    grid.Columns()[1].Title.Caption = QStringLiteral("Name");
+    grid.Grid().ColumnsEdited();
+    EXPECT_EQ(grid.columnWidth(1), 300);
+}
+
 TEST_F(DBGridTest, OptionsShapeTheView) {
     struct Case {
         TDBGridOptions options;
