@@ -403,7 +403,13 @@ void TFoExport::CSVExportProgress(TCustomDBGridExport&, uint32_t, uint32_t, uint
                                   bool& aContinue) {
     const uint32_t step = anzrecord > 100000 ? 1000 : 100;
     if (position % step != 0) return;
-    ProgressBar->setValue(static_cast<int>(position));
+    // A count taken before the order changed may be smaller than what is written: past it, and without a
+    // count at all, the bar shows that work goes on instead of standing still at its end.
+    const int total = ProgressBar->maximum();
+    if (total > 0 && position <= static_cast<uint32_t>(total))
+        ProgressBar->setValue(static_cast<int>(position));
+    else
+        ProgressBar->setRange(0, 0);
     ProcessMessages();
     aContinue = !abbruch;
 }

@@ -301,6 +301,38 @@ TEST_F(WindowTest, ReportingStepOfLargeComponents) {
     EXPECT_TRUE(std::all_of(second.begin(), second.end(), [](int v) { return v % 100 == 0; }));
 }
 
+// The bar moves on every report: up to the count it shows the position; past a stale count, and without a
+// count, it shows the busy animation (range 0..0) until the end.
+TEST_F(WindowTest, ProgressBarMovesPastAStaleCount) {
+    TFoExport& w = Open(StandardDb());
+    const struct {
+        int total;
+        uint32_t position;
+        int maximum, value;
+    } cases[] = {{300, 100, 300, 100}, {300, 300, 300, 300}, {150, 200, 0, -1}, {0, 100, 0, -1}};
+    for (const auto& c : cases) {
+        w.ProgressBar->setRange(0, c.total);
+        w.ProgressBar->setValue(0);
+        bool goOn = false;
+        w.CSVExportProgress(*w.CSVExport, 0, 0, c.position, QString(), goOn);
+        EXPECT_TRUE(goOn);
+        EXPECT_EQ(w.ProgressBar->maximum(), c.maximum) << c.total << " " << c.position;
+        if (c.value >= 0) {
+            EXPECT_EQ(w.ProgressBar->value(), c.value);
+        }
+    }
+
+    // A real export whose shown count is stale: the file is whole and the window idle afterwards.
+    SelectOrder(QStringLiteral("C300"));
+    const int records = w.anzrecord;
+    ASSERT_GE(records, 2);
+    w.anzrecord = 1;
+    ExportTo(dir.filePath(QStringLiteral("stale.csv")), false);
+    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_EQ(ReadLines(dir.filePath(QStringLiteral("stale.csv"))).size(), records + 1);
+    ExpectIdle();
+}
+
 // A folder no file can be created in: one error box, the old file untouched, the window idle again.
 TEST_F(WindowTest, AnUnwritableOutputFolder) {
     TFoExport& w = Open(StandardDb());
