@@ -1,6 +1,10 @@
 // make-demo-db <working folder>: creates Data/DB_QRTAK.FDB there, a demo database of test orders (auftraege)
 // and their measurement records (Messdaten), through the embedded engine.
+// make-demo-db --settings <working folder>: completes Config/MORVANEK.INI there for the demo (the database
+// key and the measurement columns' captions, decimal places and units).
+#include "DemoSettings.h"
 #include "platform/data/firebird/FireDAC.h"
+#include "platform/rtl/FileError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +25,7 @@ void CreateSchema(TFDConnection& conn) {
     conn.ExecSQL(
         "create table Messdaten (AUFTRAGKEY integer not null, BAUTEILNR integer, Zeitpunkt timestamp, "
         "SPANNUNG double precision, STROM double precision, LEISTUNG double precision, "
-        "WIDERSTAND double precision, TEMPERATUR float, STATUS smallint, KOMMENTAR varchar(40))");
+        "WIDERSTAND double precision, TEMPERATUR double precision, STATUS smallint, KOMMENTAR varchar(40))");
     conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
     // The export per component selects one order's records of one component number.
     conn.ExecSQL("create index IX_MESSDATEN_BAUTEIL on Messdaten (AUFTRAGKEY, BAUTEILNR)");
@@ -50,15 +54,32 @@ void FillOrder(TFDConnection& conn, int key, int total) {
             .arg(total));
 }
 
+QString DemoDatabasePath(const QString& workingFolder) {
+    return QDir(workingFolder).absoluteFilePath(QStringLiteral("Data/DB_QRTAK.FDB"));
+}
+
+int WriteDemoSettings(const QString& workingFolder) {
+    try {
+        demo::CompleteDemoSettings(workingFolder, DemoDatabasePath(workingFolder));
+    } catch (const EFileError& e) {
+        std::fprintf(stderr, "make-demo-db: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--settings") == 0)
+        return WriteDemoSettings(QString::fromLocal8Bit(argv[2]));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make-demo-db <working folder>\n");
+        std::fprintf(stderr, "usage: make-demo-db <working folder>\n"
+                             "       make-demo-db --settings <working folder>\n");
         return 2;
     }
-    const QString dataDir = QDir(QString::fromLocal8Bit(argv[1])).absoluteFilePath(QStringLiteral("Data"));
-    const QString path = dataDir + QStringLiteral("/DB_QRTAK.FDB");
+    const QString path = DemoDatabasePath(QString::fromLocal8Bit(argv[1]));
+    const QString dataDir = QFileInfo(path).path();
     if (QFileInfo::exists(path)) {
         std::fprintf(stderr, "%s exists already; nothing done\n", qPrintable(path));
         return 1;
