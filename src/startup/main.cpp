@@ -7,9 +7,12 @@
 #include "platform/os/Translations.h"
 #include "platform/ui/ErrorReport.h"
 #include "platform/ui/QtMessageBox.h"
+#include "startup/DesktopStart.h"
 #include "startup/MyInit.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QIcon>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -40,6 +43,16 @@ void InstallApplicationServices() {
         return screen ? screen->availableGeometry().size() : QSize(0, 0);
     });
     qrt::SetProcessMessagesHook([] { QCoreApplication::processEvents(); });
+}
+
+// The window's icon and the desktop entry it belongs to (the desktop shows the entry's icon and name for the
+// window). The icon is an SVG drawn by Qt's SVG plugin; without the plugin the window has no icon.
+void SetProgramIcon() {
+    QGuiApplication::setDesktopFileName(QStringLiteral("qrtexport"));
+    const QIcon icon(QStringLiteral(":/icons/qrtexport.svg"));
+    if (icon.pixmap(32, 32).isNull())
+        std::fputs("Programmsymbol nicht lesbar: das SVG-Modul von Qt fehlt (Paket libqt6svg6)\n", stderr);
+    QApplication::setWindowIcon(icon);
 }
 
 QPointer<qrt::TFoExport> gWindow;
@@ -89,12 +102,15 @@ int RunWindow(QApplication& app) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The desktop menu's option is the program's own and does not count as an argument.
+    const bool desktopStart = qrt::TakeDesktopOption(argc, argv);
     const int paramCount = argc - 1; // before QApplication takes its own options out
     // Before any thread exists, so that every thread inherits the blocked stop signals.
     qrt::BlockStopSignals();
     // Reports an exception that escapes an event handler and lets the event loop go on.
     qrt::TApplication app(argc, argv);
     InstallApplicationServices();
+    SetProgramIcon();
     qrt::WatchStopSignalsOnThread([&app](int) {
         QMetaObject::invokeMethod(
             &app, [] { StopOnSignal(); }, Qt::QueuedConnection);
@@ -106,7 +122,8 @@ int main(int argc, char* argv[]) {
         }
     });
     try {
-        if (qrt::MyInitStartup(paramCount) == qrt::TStartupResult::EndProcess || qrt::StopRequested()) {
+        if ((desktopStart && !qrt::EnterDesktopWorkingFolder(QDir::homePath())) ||
+            qrt::MyInitStartup(paramCount) == qrt::TStartupResult::EndProcess || qrt::StopRequested()) {
             qrt::MyInitClose();
             return 0;
         }

@@ -1,7 +1,7 @@
 // Runs the real qrtexport executable on the offscreen platform, its message boxes printed to stderr and
 // answered with their first button (ProgramProcess.h).
-#include "support/ProgramProcess.h"
 #include "StartupFixture.h"
+#include "support/ProgramProcess.h"
 
 #include <QDirIterator>
 
@@ -74,6 +74,49 @@ TEST_F(ExecutableTest, StartsCompletesSettingsAndRefusesASecondPlainStart) {
     EXPECT_EQ(third.state(), QProcess::Running);
     Close(third);
     Close(first);
+}
+
+// Started from the desktop menu (its entry passes --desktop), the program works in ~/QRTExport, made at the
+// first start with a settings file that start-up completes, whatever folder the desktop starts it in. The
+// option counts as no argument: a second start from the menu is refused. Where the folder cannot be made,
+// the start ends with a message.
+TEST_F(ExecutableTest, TheDesktopStartWorksInQRTExportUnderHome) {
+    const QString home = root.path() + "/home";
+    const QString folder = home + "/QRTExport";
+    ASSERT_TRUE(QDir().mkpath(work));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QStringList desktopStart{"HOME=" + home, QRTEXPORT_PATH, "--desktop"};
+
+    QProcess& first = Launch(work, desktopStart, "/usr/bin/env");
+    StderrLog log(first);
+    ASSERT_TRUE(WaitFor([&] { return SettingsComplete(folder) && log.Contains(kWindowShown); }))
+        << log.Text().toStdString();
+    EXPECT_FALSE(log.Contains("INI-File nicht gefunden"));
+    for (const QString& created : kCreatedFolders)
+        EXPECT_TRUE(QDir(folder + u'/' + created).exists()) << created.toStdString();
+    const auto entries = [](const QString& path) {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    EXPECT_EQ(entries(home), QStringList{"QRTExport"});
+    EXPECT_TRUE(entries(work).isEmpty());
+
+    const QByteArray settings = Get(folder + "/Config/MORVANEK.INI");
+    QProcess& second = Launch(work, desktopStart, "/usr/bin/env");
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
+                    .contains("QRTEXPORT läuft bereits auf diesem Rechner"));
+    EXPECT_EQ(Get(folder + "/Config/MORVANEK.INI"), settings);
+    Close(first);
+
+    Put(root.path() + "/plain", "");
+    QProcess& refused =
+        Launch(work, {"HOME=" + root.path() + "/plain", QRTEXPORT_PATH, "--desktop"}, "/usr/bin/env");
+    ASSERT_TRUE(refused.waitForFinished(30000));
+    EXPECT_EQ(refused.exitCode(), 0);
+    EXPECT_TRUE(
+        QString::fromUtf8(refused.readAllStandardError())
+            .contains("Fehler: Arbeitsordner " + root.path() + "/plain/QRTExport kann nicht angelegt"));
 }
 
 TEST_F(ExecutableTest, DesktopFolderIsRefused) {

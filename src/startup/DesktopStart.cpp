@@ -1,0 +1,51 @@
+#include "DesktopStart.h"
+
+#include "platform/os/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstring>
+
+namespace qrt {
+
+bool TakeDesktopOption(int& argc, char** argv) {
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], kDesktopOption) == 0)
+            found = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return found;
+}
+
+QString DesktopWorkingFolder(const QString& homeFolder) {
+    return homeFolder + QStringLiteral("/QRTExport");
+}
+
+namespace {
+
+// The folder with Config and an empty settings file in it; false when any part cannot be made.
+bool CreateWorkingFolder(const QString& folder) {
+    const QString config = folder + QStringLiteral("/Config");
+    if (!QDir().mkpath(config)) return false;
+    QFile settings(config + QStringLiteral("/MORVANEK.INI"));
+    return settings.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
+} // namespace
+
+bool EnterDesktopWorkingFolder(const QString& homeFolder) {
+    const QString folder = DesktopWorkingFolder(homeFolder);
+    const bool ready = QDir(folder).exists() || CreateWorkingFolder(folder);
+    if (ready && QDir::setCurrent(folder)) return true;
+    MessageDlg(
+        QStringLiteral("Fehler: Arbeitsordner %1 kann nicht angelegt oder nicht geöffnet werden").arg(folder),
+        TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK});
+    return false;
+}
+
+} // namespace qrt
