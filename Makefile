@@ -7,10 +7,12 @@ RUN_DIR    ?= run
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 
-.PHONY: run test build configure deps bench fuzz fuzz-build clean
+.PHONY: run test build configure deps bench fuzz fuzz-build clean package test-package screenshot
 
 QRTEXPORT  := $(BUILD)/qrtexport
 RUN_TARGETS := qrtexport make-demo-db qrtexport-password
+PACKAGE_TARGETS := qrtexport qrtexport-batch qrtexport-password make-demo-db
+SHOT_DIR   ?= screenshots
 
 deps:
 	@tools/install-deps.sh
@@ -41,6 +43,23 @@ test: build
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	@cd $(BUILD_ASAN) && ctest --output-on-failure -LE gui
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(if $(CI),15,10)
+	@$(MAKE) --no-print-directory test-package
+
+# The Debian package qrtexport_<version>_<arch>.deb in this folder, made by CPack from the release build.
+package: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PACKAGE_TARGETS)
+	@cd $(BUILD) && cpack -G DEB -B $(abspath $(BUILD))/package >/dev/null
+	@rm -f qrtexport_*.deb && mv $(BUILD)/package/qrtexport_*.deb . && ls qrtexport_*.deb
+
+# Installs the package, runs the installed qrtexport-batch against a demo database and purges the package
+# again (as root or with password-less sudo; skipped otherwise).
+test-package: package
+	@tools/test-package.sh $(BUILD) qrtexport_*.deb
+
+# PNGs of the window as `make run` shows it, and with the save dialog open, in $(SHOT_DIR) (under Xvfb).
+screenshot: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+	@tools/screenshot.sh $(BUILD) $(RUN_DIR) $(SHOT_DIR)
 
 # The parsers under libFuzzer (clang), each for FUZZ_SECONDS from the seed corpus in fuzz/corpus.
 fuzz-build: deps

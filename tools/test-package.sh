@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Installs the Debian package on this machine with apt-get, runs the installed qrtexport-batch (from /usr/bin,
+# not from the build folder) against the demo database in a temporary working folder, and purges the
+# package again, also when a step fails. Needs root or password-less sudo; otherwise it says so and skips.
+# The machine is left as it was: the test fails when the list of installed packages differs afterwards.
+# usage: tools/test-package.sh <build folder> <qrtexport_….deb>
+set -euo pipefail
+build=$1
+deb=$(realpath "$2")
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=()
+elif sudo -n true 2>/dev/null; then
+  SUDO=(sudo -n)
+else
+  echo "Package test skipped: installing a package needs root or password-less sudo."
+  exit 0
+fi
+if dpkg-query -W -f='${Status}' qrtexport 2>/dev/null | grep -q 'install ok installed'; then
+  echo "Package test skipped: qrtexport is installed on this machine already and stays as it is."
+  exit 0
+fi
+
+installed_packages() { dpkg-query -W -f='${Package}:${Architecture} ${Version} ${Status}\n' | sort; }
+before=$(installed_packages)
+work=$(mktemp -d)
+cleanup() {
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq qrtexport >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "Package test: $*" >&2; exit 1; }
+
+echo "Package test: installing $(basename "$deb")"
+# Every dependency is installed by tools/install-deps.sh already, so apt adds nothing but the package.
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" \
+  >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
+
+for file in /usr/bin/qrtexport /usr/bin/qrtexport-batch /usr/bin/qrtexport-password \
+            /usr/share/applications/qrtexport.desktop /usr/share/icons/hicolor/scalable/apps/qrtexport.svg; do
+  [ -f "$file" ] || fail "$file is missing"
+done
+grep -qx 'Exec=qrtexport --desktop' /usr/share/applications/qrtexport.desktop || fail "desktop entry without its Exec line"
+
+# The demo database and its settings, made by the build's demo maker; everything else runs from /usr/bin.
+"$build/tools/make-demo-db" "$work" >/dev/null
+"$build/tools/make-demo-db" --settings "$work"
+version=$(cd "$work" && /usr/bin/qrtexport-batch --version)
+echo "Package test: $version"
+[[ "$version" == *"$(dpkg-deb -f "$deb" Version)"* ]] || fail "--version does not name the package's version"
+orders=$(cd "$work" && /usr/bin/qrtexport-batch --list)
+[ "$(printf '%s\n' "$orders" | wc -l)" -eq 30 ] || fail "--list printed $(printf '%s\n' "$orders" | wc -l) lines, not 30 orders"
+printf '%s\n' "$orders" | grep -q $'^1\tV1001\t360$' || fail "--list lacks order 1 (V1001, 360 records)"
+
+cleanup
+trap - EXIT
+[ "$(installed_packages)" == "$before" ] || fail "the installed packages differ from before the test"
+echo "Package test: installed, qrtexport-batch ran from /usr/bin, purged; the machine's packages are as before"
