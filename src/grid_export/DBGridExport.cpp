@@ -269,12 +269,13 @@ void TDBGridCSVExport::AppendCell(TField& field, bool scan, std::string& out) {
             const size_t mark = out.size();
             bool ascii = false;
             try {
-                ascii = field.AppendAsciiText(out);
+                ascii = field.AppendAsciiText(out, *formats_);
             } catch (...) {
                 out.resize(mark);
                 throw;
             }
             if (ascii) {
+                if (!QuoteEveryTime && !scan) return; // a number cell, quoted by nothing (empty: NULL)
                 if (out.size() == mark && field.IsNull()) return; // asked only for an empty text
                 if (!QuoteValue(std::string_view(out).substr(mark), scan)) return;
                 scratch_.assign(out, mark);
@@ -284,7 +285,7 @@ void TDBGridCSVExport::AppendCell(TField& field, bool scan, std::string& out) {
             }
         } else {
             scratch_.clear();
-            if (field.AppendAsciiText(scratch_)) {
+            if (field.AppendAsciiText(scratch_, *formats_)) {
                 if (scratch_.empty() && field.IsNull()) return;
                 if (QuoteValue(scratch_, scan))
                     AppendQuotedAscii(out);
@@ -367,6 +368,7 @@ bool TDBGridCSVExport::WriteRecords() {
         std::all_of(Separator.cbegin(), Separator.cend(), [](QChar c) { return c.unicode() < 0x80; });
     sepAscii_ = sepIsAscii ? Separator.toStdString() : std::string();
     asciiDirect_ = FDocument->Encoding().AsciiAsIs();
+    formats_ = &FormatSettings();
     const bool scanNumbers = NumberTextMayNeedQuotes();
     scanCells_.clear();
     for (const TRecordColumn& entry : FRecordColumns)

@@ -188,6 +188,7 @@ private:
     std::string sepAscii_;
     bool asciiDirect_ = true; // the encoding writes ASCII as it is: cells go straight into the buffer
     std::string scratch_;     // one cell's ASCII text; reused, so the hot path does no heap work
+    const TFormatSettings* formats_ = nullptr; // the program's formats, looked up once per export
     // Per record column: whether its ASCII cells are tested by the quoting rule; number cells only when their
     // characters can ask for quotes (NumberTextMayNeedQuotes).
     std::vector<unsigned char> scanCells_;

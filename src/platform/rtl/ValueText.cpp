@@ -474,8 +474,11 @@ std::vector<DateStep> CompileDatePattern(QStringView pattern) {
     return steps;
 }
 
-// The steps of a pattern, from a small per-thread cache keyed by the pattern's text.
-const std::vector<DateStep>& DateSteps(QStringView pattern) {
+// The steps of a pattern, from a small per-thread cache keyed by the pattern's text. An entry shares the
+// pattern's characters (implicit sharing), so while both hold the same block the text is the same: a change
+// of the caller's string detaches it first. The block is compared first, the text only when it differs; a
+// walk asks for the same one or two patterns millions of times.
+const std::vector<DateStep>& DateSteps(const QString& pattern) {
     struct Entry {
         bool used = false;
         QString text;
@@ -484,12 +487,26 @@ const std::vector<DateStep>& DateSteps(QStringView pattern) {
     thread_local Entry cache[4];
     thread_local unsigned next = 0;
     for (const Entry& e : cache)
-        if (e.used && QStringView(e.text) == pattern) return e.steps;
+        if (e.used && e.text.constData() == pattern.constData() && e.text.size() == pattern.size())
+            return e.steps;
+    for (Entry& e : cache)
+        if (e.used && e.text == pattern) {
+            e.text = pattern; // the caller's block from now on
+            return e.steps;
+        }
     Entry& e = cache[next++ % 4];
     e.used = true;
-    e.text = pattern.toString();
+    e.text = pattern;
     e.steps = CompileDatePattern(pattern);
     return e.steps;
+}
+
+// Whether a pattern's text depends on the time of day (an hour, minute, second or millisecond token).
+bool HasTimeSteps(const std::vector<DateStep>& steps) {
+    return std::any_of(steps.begin(), steps.end(), [](const DateStep& s) {
+        return s.kind == DateStep::Hour || s.kind == DateStep::Minute || s.kind == DateStep::Second ||
+               s.kind == DateStep::Milli;
+    });
 }
 
 // PutNumber for the small values of dates and times, without a conversion call.
@@ -507,7 +524,7 @@ template <class Out> void PutDatePart(Out& out, int value, int minDigits) {
 }
 
 template <class Out>
-void PutDateTime(Out& out, QStringView pattern, const TSqlDate& date, const TSqlTime& time,
+void PutDateTime(Out& out, const QString& pattern, const TSqlDate& date, const TSqlTime& time,
                  const TFormatSettings& fs) {
     for (const DateStep& s : DateSteps(pattern)) {
         switch (s.kind) {
@@ -622,7 +639,45 @@ bool AppendTimeText(const TSqlTime& value, std::string& out, const TFormatSettin
 }
 
 bool AppendTimeStampText(const TSqlTimeStamp& value, std::string& out, const TFormatSettings& fs) {
-    return AsAscii(out, [&](AsciiOut& o) { PutTimeStamp(o, value, fs); });
+    // Neighbouring records mostly share their date: its text is written once and kept while the date, the
+    // pattern (the same block, see DateSteps) and the separators stay the same. A date pattern with time
+    // tokens is written whole each time.
+    thread_local struct {
+        bool valid = false;
+        QString pattern;
+        char16_t dateSeparator = 0, timeSeparator = 0;
+        TSqlDate date;
+        bool timed = false, ascii = false;
+        std::string text;
+    } last;
+    const QString& pattern = fs.ShortDateFormat;
+    if (!last.valid || last.date != value.date || last.pattern.constData() != pattern.constData() ||
+        last.pattern.size() != pattern.size() || last.dateSeparator != fs.DateSeparator.unicode() ||
+        last.timeSeparator != fs.TimeSeparator.unicode()) {
+        last.valid = false;
+        last.pattern = pattern;
+        last.dateSeparator = fs.DateSeparator.unicode();
+        last.timeSeparator = fs.TimeSeparator.unicode();
+        last.date = value.date;
+        last.timed = HasTimeSteps(DateSteps(pattern));
+        last.text.clear();
+        last.ascii =
+            AsAscii(last.text, [&](AsciiOut& o) { PutDateTime(o, pattern, value.date, TSqlTime{}, fs); });
+        last.valid = true;
+    }
+    if (last.timed) return AsAscii(out, [&](AsciiOut& o) { PutTimeStamp(o, value, fs); });
+    if (!last.ascii) return false;
+    if (IsMidnight(value.time)) {
+        out.append(last.text);
+        return true;
+    }
+    const size_t mark = out.size();
+    out.append(last.text);
+    out.push_back(' ');
+    if (AsAscii(out, [&](AsciiOut& o) { PutDateTime(o, fs.LongTimeFormat, value.date, value.time, fs); }))
+        return true;
+    out.resize(mark);
+    return false;
 }
 
 QString FormatDateTime(const QString& pattern, const TSqlTimeStamp& value, const TFormatSettings& fs) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -251,4 +252,47 @@ TEST(ValueText, FormatFloatPatterns) {
 
     fs.ThousandSeparator = QChar(); // no thousands separator, as at start-up
     EXPECT_EQ(FormatFloat(QStringLiteral("#,##0"), 1234567, fs), QStringLiteral("1234567"));
+}
+
+// A walk writes time stamps one after the other with one format set; the text of a date is kept between
+// them. Each step below changes one thing the text depends on, in place where a settings change would, and
+// every text must still be the one a fresh conversion gives.
+TEST(ValueText, TimeStampsInARowFollowEveryChange) {
+    TFormatSettings fs = StartupFormats();
+    struct Step {
+        std::function<void(TFormatSettings&)> change;
+        TSqlTimeStamp value;
+        const char* text;
+    };
+    fs.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    const Step steps[] = {
+        {[](TFormatSettings&) {}, Stamp(14, 7, 9), "05.03.2020 14:07:09"},
+        {[](TFormatSettings&) {}, Stamp(14, 7, 10), "05.03.2020 14:07:10"},
+        {[](TFormatSettings&) {}, {{2020, 3, 6}, {0, 0, 0, 0}}, "06.03.2020"},
+        {[](TFormatSettings& f) { f.DateSeparator = u'-'; }, Stamp(1, 2, 3), "05-03-2020 01:02:03"},
+        {[](TFormatSettings& f) { f.ShortDateFormat[0] = u'x'; }, Stamp(1, 2, 3), "x5-03-2020 01:02:03"},
+        {[](TFormatSettings& f) { f.ShortDateFormat = QStringLiteral("yyyy:mm:dd"); }, Stamp(1, 2, 3),
+         "2020:03:05 01:02:03"},
+        {[](TFormatSettings& f) { f.TimeSeparator = u'.'; }, Stamp(1, 2, 3), "2020.03.05 01.02.03"},
+        {[](TFormatSettings& f) { f.ShortDateFormat = QStringLiteral("dd/mm hh:nn"); }, Stamp(1, 2, 3),
+         "05-03 01.02 01.02.03"}, // a date pattern with time tokens
+        {[](TFormatSettings&) {}, Stamp(4, 5, 6), "05-03 04.05 04.05.06"},
+        {[](TFormatSettings& f) { f.ShortDateFormat = QStringLiteral("d 'März'"); }, Stamp(4, 5, 6), ""},
+        {[](TFormatSettings& f) { f.ShortDateFormat = QStringLiteral("d/m"); }, Stamp(4, 5, 6),
+         "5-3 04.05.06"},
+    };
+    for (const Step& step : steps) {
+        step.change(fs);
+        SCOPED_TRACE(VarToStr(TVariant{step.value}, fs).toStdString());
+        std::string out = "x";
+        const bool ascii = AppendTimeStampText(step.value, out, fs);
+        if (*step.text == 0) { // not ASCII: nothing written, the caller takes the general way
+            EXPECT_FALSE(ascii);
+            EXPECT_EQ(out, "x");
+            continue;
+        }
+        EXPECT_TRUE(ascii);
+        EXPECT_EQ(out, std::string("x") + step.text);
+        EXPECT_EQ(VarToStr(TVariant{step.value}, fs), QString::fromUtf8(step.text));
+    }
 }
