@@ -19,6 +19,7 @@ if [ "$(id -u)" -eq 0 ] && id firebird >/dev/null 2>&1; then
 fi
 
 port_in_use() { ss -ltnH "sport = :$1" | grep -q .; }
+listening_on_loopback() { ss -ltnH "src 127.0.0.1 and sport = :$1" | grep -q .; }
 
 free_port() {
   local p
@@ -38,8 +39,11 @@ setup_root() {
   mkdir -p "$root/lock" "$root/data"
   for item in plugins intl UDF firebird.msg; do ln -s "$fbhome/$item" "$root/$item"; done
   cp /var/lib/firebird/3.0/system/security3.fdb "$root/security3.fdb"
+  port=$(free_port)
+  # Address and port both from here: the server's -p would set the port and listen on every interface.
   cat > "$root/firebird.conf" <<CONF
 RemoteBindAddress = 127.0.0.1
+RemoteServicePort = $port
 SecurityDatabase = $root/security3.fdb
 AuthServer = Srp
 UserManager = Srp
@@ -58,7 +62,6 @@ CONF
     "${as_firebird[@]}" env FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" \
       isql-fb -q -user SYSDBA "$root/security3.fdb" >/dev/null
 
-  port=$(free_port)
   cat > "$state/server.env" <<ENV
 root=$root
 port=$port
@@ -72,12 +75,20 @@ else
   setup_root
 fi
 
-"${as_firebird[@]}" env FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" "$server" -p "$port" \
+"${as_firebird[@]}" env FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" "$server" \
   >"$root/server.log" 2>&1 </dev/null &
 echo $! > "$state/server.pid"
 
 for _ in $(seq 1 100); do
-  if port_in_use "$port"; then exit 0; fi
+  if listening_on_loopback "$port"; then
+    # Tests send traffic to loopback only, and the server must not be reachable from elsewhere either.
+    if ss -ltnH "sport = :$port" | grep -qv "127\.0\.0\.1:$port"; then
+      echo "Firebird server listens beyond 127.0.0.1:" >&2
+      ss -ltnH "sport = :$port" >&2
+      exit 1
+    fi
+    exit 0
+  fi
   if ! kill -0 "$(cat "$state/server.pid")" 2>/dev/null; then
     echo "Firebird server did not start:" >&2
     cat "$root/server.log" >&2 || true
