@@ -14,6 +14,7 @@
 #include "platform/rtl/Variant.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -81,10 +82,21 @@ enum class TFieldType : int {
 };
 
 // A failure of the data layer; what() is the message a user sees (Firebird's own where it comes from there).
+// ErrorCodes: Firebird's error codes of the failure (its status vector's isc_arg_gds entries, first to
+// last), so callers can tell failures apart without reading the server's English text; empty when the
+// failure did not come from Firebird.
 class EDatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-    explicit EDatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit EDatabaseError(const QString& message, std::vector<intptr_t> codes = {})
+        : std::runtime_error(message.toStdString()), codes_(std::move(codes)) {}
+    const std::vector<intptr_t>& ErrorCodes() const { return codes_; }
+    bool HasErrorCode(intptr_t code) const {
+        return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+    }
+
+private:
+    std::vector<intptr_t> codes_;
 };
 
 class TDataSet;

@@ -1,5 +1,6 @@
 #include "FbClient.h"
 
+#include "FireDAC.h"
 #include "platform/rtl/CodePage.h"
 
 #include <QStringDecoder>
@@ -104,31 +105,41 @@ QString FormatStatus(Client& client, IStatus* status) {
     return QString::fromLocal8Bit(buffer).trimmed();
 }
 
-bool IsConnectionLost(const IStatus* status) {
+std::vector<intptr_t> ErrorCodes(const IStatus* status) {
+    std::vector<intptr_t> codes;
     const intptr_t* v = const_cast<IStatus*>(status)->getErrors();
     while (v && *v != isc_arg_end) {
         const intptr_t kind = v[0];
-        if (kind == isc_arg_gds) {
-            switch (v[1]) {
-            case isc_network_error:
-            case isc_net_read_err:
-            case isc_net_write_err:
-            case isc_lost_db_connection:
-            case isc_conn_lost:
-            case isc_att_shutdown:
-                return true;
-            default:
-                break;
-            }
-        }
+        if (kind == isc_arg_gds) codes.push_back(v[1]);
         v += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
+}
+
+bool IsConnectionLost(const IStatus* status) {
+    for (const intptr_t code : ErrorCodes(status)) {
+        switch (code) {
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_lost_db_connection:
+        case isc_conn_lost:
+        case isc_att_shutdown:
+            return true;
+        default:
+            break;
+        }
     }
     return false;
 }
 
 void Raise(Client& client, const FbException& e) {
-    throw FbError(FormatStatus(client, e.getStatus()), IsConnectionLost(e.getStatus()));
+    throw FbError(FormatStatus(client, e.getStatus()), IsConnectionLost(e.getStatus()),
+                  ErrorCodes(e.getStatus()));
 }
+
+static_assert(kFbLoginRefused == isc_login && kFbNetworkError == isc_network_error &&
+              kFbIoError == isc_io_error);
 
 // ---------------------------------------------------------------- parameter blocks
 

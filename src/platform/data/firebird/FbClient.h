@@ -34,13 +34,16 @@ constexpr unsigned kShutdownTimeoutMs = 1500;
 // A Firebird failure turned into the layer's error; connectionLost tells a broken link to the server.
 class FbError : public EDatabaseError {
 public:
-    FbError(const QString& message, bool lost) : EDatabaseError(message), connectionLost(lost) {}
+    FbError(const QString& message, bool lost, std::vector<intptr_t> codes = {})
+        : EDatabaseError(message, std::move(codes)), connectionLost(lost) {}
     bool connectionLost;
 };
 
 // Firebird's own message of a failed call, lines joined by "\n".
 QString FormatStatus(Client& client, Firebird::IStatus* status);
 bool IsConnectionLost(const Firebird::IStatus* status);
+// The status's Firebird error codes (isc_arg_gds), first to last.
+std::vector<intptr_t> ErrorCodes(const Firebird::IStatus* status);
 [[noreturn]] void Raise(Client& client, const Firebird::FbException& e);
 
 // A status wrapper that throws Firebird::FbException; disposed at scope end.

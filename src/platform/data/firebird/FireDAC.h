@@ -40,6 +40,11 @@ public:
     void Clear() { *this = TFDConnectionParams{}; }
 };
 
+// Firebird error codes that callers tell apart (EDatabaseError::HasErrorCode), without Firebird's headers.
+constexpr intptr_t kFbLoginRefused = 335544472; // isc_login: user name and password not accepted
+constexpr intptr_t kFbNetworkError = 335544721; // isc_network_error: the server cannot be reached
+constexpr intptr_t kFbIoError = 335544344;      // isc_io_error: the database file cannot be opened
+
 // For a stop of the program, from any thread: cancels what every connection's database is doing for it (a
 // statement, a fetch, a count), which then raises EDatabaseError in the thread that waited for it. Does
 // nothing where nothing runs. An attach under way is not cancelled.
