@@ -125,9 +125,9 @@ int TBatchCommand::Run() {
 
 void TBatchCommand::Connect() {
     const TDatabaseSettings settings = ReadDatabaseSettings();
+    const TStoredPassword stored = ReadDatabasePassword(settings.user, settings.database);
     try {
-        ConnectDatabase(parts_->connection, parts_->driverLink, settings,
-                        ReadDatabasePassword(settings.database).value_or(QString()));
+        ConnectDatabase(parts_->connection, parts_->driverLink, settings, stored.password);
     } catch (const EDatabaseError& error) {
         QString message = QString::fromUtf8(error.what());
         // The embedded engine opens a database file for one process only; another engine's lock on it is
@@ -139,6 +139,8 @@ void TBatchCommand::Connect() {
                                      "einen Firebird-Server (DB_QRTAK=Rechner:Pfad), den alle Programme "
                                      "gemeinsam nutzen.\n%2")
                           .arg(settings.database, message);
+        else
+            message = ConnectionFailureMessage(settings, stored, error);
         throw EDatabaseError(message);
     }
 }

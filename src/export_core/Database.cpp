@@ -3,11 +3,27 @@
 #include "ExportRules.h"
 #include "settings/MyLib_Ini.h"
 
+#include <algorithm>
+
 namespace qrt {
 
 namespace {
+
 const QString kPathSection = QStringLiteral("Path");
+
+// A word as a POSIX shell reads it back: in single quotes unless it holds only safe characters.
+QString ShellWord(const QString& word) {
+    static const QString safe = QStringLiteral("@%+=:,./-_");
+    const bool plain = !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
+        return (c.unicode() < 128 && c.isLetterOrNumber()) || safe.contains(c);
+    });
+    if (plain) return word;
+    QString quoted = word;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
 }
+
+} // namespace
 
 TDatabaseSettings ReadDatabaseSettings() {
     TDatabaseSettings settings;
@@ -17,6 +33,8 @@ TDatabaseSettings ReadDatabaseSettings() {
         IniReadString(kPathSection, QStringLiteral("Firebird_DLL"), QStringLiteral("libfbclient.so.2"));
     settings.clientLibrary =
         IniReadString(kPathSection, QStringLiteral("Firebird_DLL_64"), Client64Default(clientLibrary));
+    settings.user = IniReadString(kPathSection, QStringLiteral("DB_User"), kDefaultDatabaseUser);
+    if (settings.user.isEmpty()) settings.user = kDefaultDatabaseUser;
     return settings;
 }
 
@@ -29,10 +47,53 @@ void ConnectDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
     connection.Params.Clear();
     connection.DriverName = QStringLiteral("FB");
     connection.Params.DriverID = QStringLiteral("FB25");
-    connection.Params.UserName = QStringLiteral("SYSDBA");
+    connection.Params.UserName = settings.user;
     connection.Params.Password = password;
     connection.Params.Database = settings.database;
     connection.SetConnected(true);
+}
+
+QString PasswordCommandLine(const TDatabaseSettings& settings) {
+    QString line = QStringLiteral("qrtexport-password ");
+    // The command's own default is the settings file of the folder it is called in: naming another user
+    // keeps the line right wherever it is typed.
+    if (settings.user != kDefaultDatabaseUser) line += QStringLiteral("--user %1 ").arg(ShellWord(settings.user));
+    return line + ShellWord(settings.database);
+}
+
+QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStoredPassword& stored,
+                                 const EDatabaseError& error) {
+    using TStatus = TStoredPassword::TStatus;
+    const QString database = QStringLiteral("„%1“").arg(settings.database);
+    QString lead;
+    if (error.HasErrorCode(kFbLoginRefused)) {
+        const QString key = DatabasePasswordKey(settings.user, settings.database);
+        lead = QStringLiteral("Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: ").arg(database, settings.user);
+        switch (stored.status) {
+        case TStatus::Found:
+            lead += QStringLiteral("das gespeicherte Passwort (%1) stimmt nicht. Speichern Sie das richtige "
+                                   "mit: %2")
+                        .arg(key, PasswordCommandLine(settings));
+            break;
+        case TStatus::NotStored:
+            lead += QStringLiteral("unter %1 ist kein Passwort gespeichert. Speichern Sie es mit: %2")
+                        .arg(key, PasswordCommandLine(settings));
+            break;
+        case TStatus::Unavailable:
+            lead += QStringLiteral("das Passwort war nicht zu lesen, %1; angemeldet wurde ohne Passwort. "
+                                   "Entsperren Sie den Schlüsselbund, oder speichern Sie das Passwort in der "
+                                   "Desktop-Sitzung mit: %2")
+                        .arg(stored.problem, PasswordCommandLine(settings));
+            break;
+        }
+    } else if (error.HasErrorCode(kFbNetworkError)) {
+        lead = QStringLiteral("Der Datenbankserver der Datenbank %1 ist nicht erreichbar. Prüfen Sie Rechner "
+                              "und Port in DB_QRTAK und ob der Firebird-Server läuft.")
+                   .arg(database);
+    } else {
+        lead = QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden.").arg(database);
+    }
+    return lead + u'\n' + QString::fromUtf8(error.what());
 }
 
 QString OrdersStatement() {

@@ -53,6 +53,7 @@ TFoExport::TFoExport(QWidget* parent) : QWidget(parent) {
     CreateComponents();
     // The window's own creation handler: a failure is reported once and the window opens all the same.
     CallReported([this] { FormCreate(); });
+    BtnExport->setEnabled(CanExport());
     Timer1->start();
 }
 
@@ -225,14 +226,25 @@ void TFoExport::SetTabOrder() {
 
 void TFoExport::FormCreate() {
     const TDatabaseSettings settings = ReadDatabaseSettings();
-    // None stored: connect without one (the embedded engine needs none; a server answers for itself).
-    ConnectDatabase(*FDConnection, *FDPhysFBDriverLink, settings,
-                    ReadDatabasePassword(settings.database).value_or(QString()));
+    // None stored or no store: connect without one (the embedded engine needs none; a server answers for
+    // itself, and its refusal says what the store held).
+    const TStoredPassword stored = ReadDatabasePassword(settings.user, settings.database);
+    try {
+        ConnectDatabase(*FDConnection, *FDPhysFBDriverLink, settings, stored.password);
+    } catch (const EDatabaseError& error) {
+        throw EDatabaseError(ConnectionFailureMessage(settings, stored, error), error.ErrorCodes());
+    }
 
     formatieren = false;
     Messdaten->Open();
     Auftraege->Open();
     SetColumnFormats();
+}
+
+bool TFoExport::CanExport() const {
+    // An export reads the current order of the upper grid: without it (no connection, a statement the
+    // database refused) the command has nothing to export.
+    return Auftraege->Active() && !exporting_;
 }
 
 void TFoExport::MessdatenMasterSetValues(TDataSet&) {
@@ -297,9 +309,10 @@ void TFoExport::RequestClose() {
 
 void TFoExport::SetExportShield(bool exporting) {
     exporting_ = exporting;
-    for (QWidget* control : std::array<QWidget*, 5>{GridAuftraege, GridMessungen, DBNavigator1,
-                                                    Check_Datei_Pro_bauteil, BtnExport})
+    for (QWidget* control :
+         std::array<QWidget*, 4>{GridAuftraege, GridMessungen, DBNavigator1, Check_Datei_Pro_bauteil})
         control->setEnabled(!exporting);
+    BtnExport->setEnabled(CanExport());
     ProgressBar->setVisible(exporting);
     AbbruchBtn->setVisible(exporting);
     // The export shows its own counts. The display's count would run another counting statement on the

@@ -7,7 +7,7 @@
 //   only "Abbruch" is accepted: grids, navigator, check box and "Export" are disabled until it ends, and a
 //   close of the window is refused.
 // - Construction builds the components and runs FormCreate; a failure of FormCreate is reported in one
-//   error box and the window stays, with empty grids.
+//   error box and the window stays, with empty grids and "Export" disabled.
 // - The database password comes from the credential store and is never written anywhere.
 #include "export_core/ColumnFormats.h"
 #include "grid_export/DBGridExport.h"
@@ -77,6 +77,9 @@ public:
 
     // True from the moment the export's progress controls are shown until its final guard ran.
     bool Exporting() const { return exporting_; }
+    // "Export" is enabled only while this holds: the orders are open (a connection exists) and no export
+    // runs.
+    bool CanExport() const;
     // Closes the window as its close button does; a running export is first stopped as "Abbruch" stops it,
     // and the window closes once the export's final guard has run.
     void RequestClose();

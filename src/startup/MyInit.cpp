@@ -62,14 +62,8 @@ void SetFormatSettings() {
     formats.ShortTimeFormat = QStringLiteral("HH:mm:ss");
 }
 
-// The current folder; started in the file-system root, the executable's folder instead, and so when the
-// current folder is unknown (deleted since the start: getcwd fails, and Qt answers an empty path).
 bool SetAppPath() {
-    AppPath = QDir::currentPath();
-    if (AppPath.isEmpty() || AppPath == u"/") {
-        AppPath = QFileInfo(ExeName()).absolutePath();
-        if (AppPath.endsWith(u'/')) AppPath.chop(1);
-    }
+    AppPath = WorkingFolder();
     return true;
 }
 
@@ -97,6 +91,17 @@ bool OpenSettingsFile() {
 }
 
 } // namespace
+
+// The current folder; started in the file-system root, the executable's folder instead, and so when the
+// current folder is unknown (deleted since the start: getcwd fails, and Qt answers an empty path).
+QString WorkingFolder() {
+    QString folder = QDir::currentPath();
+    if (folder.isEmpty() || folder == u"/") {
+        folder = QFileInfo(ExeName()).absolutePath();
+        if (folder.endsWith(u'/')) folder.chop(1);
+    }
+    return folder;
+}
 
 TStartupResult MyInitStartup(int paramCount, TStartupOptions options) {
     constexpr TStartupResult end = TStartupResult::EndProcess;

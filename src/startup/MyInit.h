@@ -1,5 +1,6 @@
 #pragma once
 // The start-up sequence that prepares the process before any window exists, and the closing step.
+#include <QString>
 
 namespace qrt {
 
@@ -15,6 +16,10 @@ struct TStartupOptions {
 // name. Answers EndProcess when the process must end now with exit code 0 (after MyInitClose); errors of
 // the unguarded settings work propagate to the caller's top-level report.
 TStartupResult MyInitStartup(int paramCount, TStartupOptions options = {});
+
+// The folder the program works in (AppPath): the current folder, or the executable's folder when that is
+// the file-system root or unknown.
+QString WorkingFolder();
 
 // Frees the settings object without saving and closes Apphandle. Safe to call more than once.
 void MyInitClose();

@@ -181,7 +181,7 @@ TEST_F(BatchServerLoad, EightExportsWhileRecordsAreCommittedEachShowOneMoment) {
             db.Exec(InsertRecords(order, component, kRecords, component * kRecords));
     }
     // The batch command finds the password under the database's name exactly as DB_QRTAK spells it.
-    WriteDatabasePassword(database, server.password);
+    WriteDatabasePassword(QStringLiteral("SYSDBA"), database, server.password);
 
     QTemporaryDir root;
     const QString work = root.filePath(QStringLiteral("work"));
@@ -295,6 +295,63 @@ TEST_F(BatchServerLoad, EightExportsWhileRecordsAreCommittedEachShowOneMoment) {
     }
     std::printf("writer commits while the exports ran: %d in %lld ms\n", committed / kOrders - 3,
                 static_cast<long long>(clock.elapsed()));
+}
+
+// The user is DB_User (written back as SYSDBA when missing), and its password is stored under
+// DB_User + "@" + DB_QRTAK: a read-only user that the test creates gets in with its own password; without
+// one stored, the server's refusal is led by a sentence that says how to store it.
+TEST_F(BatchServerLoad, TheUserOfDbUserGetsInWithItsOwnPassword) {
+    const FbTestServer& server = FbTestServer::Get();
+    const QString database = server.Database(QStringLiteral("batch-user.fdb"));
+    TempDatabase db(database, QStringLiteral("SYSDBA"), server.password);
+    for (const QString& sql : StandardSchema())
+        db.Exec(sql);
+    db.Exec(QStringLiteral("insert into auftraege values (1, 'U1', 'Leser')"));
+    db.Exec(InsertRecords(1, 5, 3));
+    const QString user = QStringLiteral("QRT_LESER_TEST");
+    const QString password = QStringLiteral("nur-lesen-1");
+    db.Exec(QStringLiteral("create or alter user %1 password '%2' using plugin Srp").arg(user, password));
+    db.Exec(QStringLiteral("grant select on auftraege to %1").arg(user));
+    db.Exec(QStringLiteral("grant select on Messdaten to %1").arg(user));
+    WriteDatabasePassword(QStringLiteral("SYSDBA"), database, server.password);
+
+    QTemporaryDir root;
+    const QString work = root.filePath(QStringLiteral("work"));
+    const QString ini = work + "/Config/MORVANEK.INI";
+    const auto run = [&](const QStringList& arguments) {
+        Batches batches;
+        QProcess& p = batches.Launch(work, arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    };
+
+    // No DB_User: SYSDBA, written back.
+    Put(ini, "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    auto [exitCode, err] = run({QStringLiteral("U1"), QStringLiteral("-q")});
+    EXPECT_EQ(exitCode, 0) << err.toStdString();
+    EXPECT_TRUE(Get(ini).contains("DB_User=SYSDBA\r\n")) << Get(ini).toStdString();
+
+    // The reader, without and then with its password stored.
+    Put(ini, "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\nDB_User=" + user.toUtf8() + "\r\n");
+    ClearDatabasePassword(user, database);
+    std::tie(exitCode, err) = run({QStringLiteral("U1"), QStringLiteral("-q")});
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Die Datenbank „%1“ hat die Anmeldung als %2 abgelehnt: unter "
+                                              "%2@%1 ist kein Passwort gespeichert. Speichern Sie es mit: "
+                                              "qrtexport-password --user %2 %1\n")
+                                   .arg(database, user)))
+        << err.toStdString();
+
+    WriteDatabasePassword(user, database, password);
+    std::tie(exitCode, err) = run({QStringLiteral("U1"), QStringLiteral("-q"), QStringLiteral("-o"),
+                                   QStringLiteral("leser.csv")});
+    EXPECT_EQ(exitCode, 0) << err.toStdString();
+    EXPECT_EQ(ReadExport(work + QStringLiteral("/leser.csv"), 1, 0).records, 3);
+    EXPECT_FALSE(Get(ini).contains(password.toUtf8()));
+
+    ClearDatabasePassword(user, database);
+    ClearDatabasePassword(QStringLiteral("SYSDBA"), database);
+    db.Exec(QStringLiteral("drop user %1 using plugin Srp").arg(user));
 }
 
 } // namespace

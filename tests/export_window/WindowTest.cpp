@@ -21,10 +21,11 @@ TEST_F(WindowTest, CreationWritesTheDatabaseKeysAndShowsTheFirstOrder) {
     // First run: no key in [Path]; the database lies where the default names it.
     const QString database = Datapath + QStringLiteral("/DB_QRTAK.FDB");
     MakeDatabase(database, StandardDatabase());
-    WriteDatabasePassword(database, QStringLiteral("geheim-4711")); // the embedded engine ignores it
+    // Stored under the default user: the embedded engine ignores it.
+    WriteDatabasePassword(QStringLiteral("SYSDBA"), database, QStringLiteral("geheim-4711"));
     WriteBytes(IniFileName, "");
     TFoExport& w = Open();
-    ClearDatabasePassword(database);
+    ClearDatabasePassword(QStringLiteral("SYSDBA"), database);
 
     EXPECT_TRUE(boxes->boxes.empty());
     const QString ini = IniText();
@@ -32,6 +33,7 @@ TEST_F(WindowTest, CreationWritesTheDatabaseKeysAndShowsTheFirstOrder) {
         << ini.toStdString();
     EXPECT_TRUE(ini.contains(QStringLiteral("Firebird_DLL=libfbclient.so.2\r\n")));
     EXPECT_TRUE(ini.contains(QStringLiteral("Firebird_DLL_64=libfbclient.so.2\r\n")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("DB_User=SYSDBA\r\n")));
     EXPECT_FALSE(ini.contains(QStringLiteral("geheim")));
     EXPECT_FALSE(ini.contains(QStringLiteral("Password"), Qt::CaseInsensitive));
     // One section per measurement column with decimalplaces and caption, no einheit.
@@ -81,6 +83,7 @@ TEST_F(WindowTest, CreationWritesTheDatabaseKeysAndShowsTheFirstOrder) {
     EXPECT_FALSE(w.Check_Datei_Pro_bauteil->isChecked());
     EXPECT_TRUE(w.ProgressBar->isHidden());
     EXPECT_TRUE(w.AbbruchBtn->isHidden());
+    EXPECT_TRUE(w.BtnExport->isEnabled());
     EXPECT_EQ(w.BtnExport->toolTipDuration(), HintHidePause());
     // Tab order: the named controls in the order the focus chain reaches them.
     const QStringList named{
@@ -125,7 +128,9 @@ TEST_F(WindowTest, FailuresOfTheCreationShowOneBoxAndLeaveEmptyGrids) {
     const QString missing = dir.filePath(QStringLiteral("nowhere/missing.fdb"));
     const QString lib = dir.filePath(QStringLiteral("lib"));
     const Case cases[] = {
-        {"[PATH]\r\nDB_QRTAK=" + missing.toUtf8() + "\r\n", missing, QStringLiteral("libfbclient.so.2")},
+        {"[PATH]\r\nDB_QRTAK=" + missing.toUtf8() + "\r\n",
+         QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden.\n").arg(missing),
+         QStringLiteral("libfbclient.so.2")},
         // A client library in another folder: the 64-bit name is derived and written back.
         {"[PATH]\r\nDB_QRTAK=" + StandardDb().toUtf8() + "\r\nFirebird_DLL=" + lib.toUtf8() +
              "/fbclient.dll\r\n",
@@ -150,12 +155,15 @@ TEST_F(WindowTest, FailuresOfTheCreationShowOneBoxAndLeaveEmptyGrids) {
         QTRY_COMPARE_WITH_TIMEOUT(w.EdAnzDut->text(), QStringLiteral("0"), 3000);
         EXPECT_EQ(boxes->boxes.size(), 1u);
 
-        // The export command fails before its dialog, and the window stays idle.
-        ExportTo(dir.filePath(QStringLiteral("x.csv")), false);
+        // Without orders there is nothing to export: "Export" is disabled, and a click does nothing.
+        w.show();
+        EXPECT_FALSE(w.BtnExport->isEnabled());
+        answerFile = dir.filePath(QStringLiteral("x.csv"));
+        QTest::mouseClick(w.BtnExport, Qt::LeftButton);
+        QCoreApplication::processEvents();
         EXPECT_EQ(dialogShown, 0);
-        ASSERT_EQ(boxes->boxes.size(), 2u);
-        EXPECT_TRUE(boxes->boxes[1].text.contains(QStringLiteral("VERSUCHSNR")));
-        ExpectIdle();
+        EXPECT_EQ(boxes->boxes.size(), 1u);
+        EXPECT_FALSE(w.Exporting());
         window.reset();
     }
 }

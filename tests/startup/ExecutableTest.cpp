@@ -50,7 +50,7 @@ TEST_F(ExecutableTest, StartsCompletesSettingsAndRefusesASecondPlainStart) {
     const QByteArray ini = Get(work + "/Config/MORVANEK.INI");
     TLayout expected = ExpectedFirstStartLayout();
     expected.insert(expected.begin(), {"Extra", {"Note"}}); // written by the script before the others
-    for (const char* key : {"DB_QRTAK", "Firebird_DLL", "Firebird_DLL_64"}) // the window's, after start-up
+    for (const char* key : {"DB_QRTAK", "Firebird_DLL", "Firebird_DLL_64", "DB_User"}) // the window's
         expected[1].second.push_back(key);
     EXPECT_EQ(LayoutOf(ini), expected);
     EXPECT_TRUE(ini.contains("CSV_Kommazeichen_Wert=44\r\n"));

@@ -1,7 +1,9 @@
 #include "CredentialStore.h"
 
 #include <QEventLoop>
+#include <cctype>
 #include <qt6keychain/keychain.h>
+#include <sys/stat.h>
 
 namespace qrt {
 
@@ -9,48 +11,107 @@ namespace {
 
 const QString kService = QStringLiteral("QRTExport");
 
+// Why the store is not asked when no session bus runs.
+const QString kNoSessionBus =
+    QStringLiteral("kein Schlüsselbund erreichbar (diese Sitzung hat keinen D-Bus: "
+                   "DBUS_SESSION_BUS_ADDRESS ist nicht gesetzt, und $XDG_RUNTIME_DIR/bus fehlt)");
+
+// A D-Bus address value: bytes outside [-0-9A-Za-z_/.\*] are written as %XX.
+QString EscapeBusAddressValue(const QString& value) {
+    QString escaped;
+    for (const unsigned char byte : value.toUtf8()) {
+        if (std::isalnum(byte) || QByteArrayView("-_/.\\*").contains(char(byte)))
+            escaped += QChar(byte);
+        else
+            escaped += QStringLiteral("%%1").arg(byte, 2, 16, QChar(u'0'));
+    }
+    return escaped;
+}
+
+bool IsSocket(const QString& path) {
+    struct stat info {};
+    return stat(path.toLocal8Bit().constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
 // Runs a keychain job to its end; the job reports through the event loop.
-void RunJob(QKeychain::Job& job, const QString& database) {
+void RunJob(QKeychain::Job& job, const QString& key) {
     job.setAutoDelete(false);
     job.setInsecureFallback(false); // never a plain-text file in place of the protected store
-    job.setKey(DatabasePasswordKey(database));
+    job.setKey(key);
     QEventLoop loop;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
     job.start();
     loop.exec();
 }
 
-[[noreturn]] void Fail(const QString& action, const QKeychain::Job& job, const QString& database) {
-    throw ECredentialStoreError(QStringLiteral("Das Passwort für %1 konnte nicht %2 werden: %3")
-                                    .arg(DatabasePasswordKey(database), action, job.errorString()));
+// The store's failure, in the words a user reads: a store that cannot be reached says so first.
+QString StoreProblem(const QKeychain::Job& job) {
+    if (job.error() == QKeychain::NoBackendAvailable)
+        return QStringLiteral("kein Schlüsselbund erreichbar (%1)").arg(job.errorString());
+    return job.errorString();
+}
+
+[[noreturn]] void Fail(const QString& action, const QString& key, const QString& problem) {
+    throw ECredentialStoreError(
+        QStringLiteral("Das Passwort für %1 konnte nicht %2 werden: %3").arg(key, action, problem));
+}
+
+struct TReadAnswer {
+    QKeychain::Error error;
+    QString password;
+    QString problem;
+};
+
+TReadAnswer Read(const QString& key) {
+    QKeychain::ReadPasswordJob job(kService);
+    RunJob(job, key);
+    return {job.error(), job.textData(), StoreProblem(job)};
 }
 
 } // namespace
 
-QString DatabasePasswordKey(const QString& database) {
-    return QStringLiteral("SYSDBA@") + database;
+bool SessionBusAvailable() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtimeDir.isEmpty()) return false;
+    const QString socket = runtimeDir + QStringLiteral("/bus");
+    if (!IsSocket(socket)) return false;
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            (QStringLiteral("unix:path=") + EscapeBusAddressValue(socket)).toUtf8());
+    return true;
 }
 
-std::optional<QString> ReadDatabasePassword(const QString& database) {
-    QKeychain::ReadPasswordJob job(kService);
-    RunJob(job, database);
-    // Nothing stored, no store running, access refused: all mean "connect without a password".
-    if (job.error() != QKeychain::NoError) return std::nullopt;
-    return job.textData();
+TStoredPassword ReadDatabasePassword(const QString& user, const QString& database) {
+    using TStatus = TStoredPassword::TStatus;
+    if (!SessionBusAvailable()) return {TStatus::Unavailable, {}, kNoSessionBus};
+    const TReadAnswer answer = Read(DatabasePasswordKey(user, database));
+    if (answer.error == QKeychain::NoError) return {TStatus::Found, answer.password, {}};
+    if (answer.error == QKeychain::EntryNotFound) return {TStatus::NotStored, {}, {}};
+    // No store on the bus, a keyring left locked, access refused.
+    return {TStatus::Unavailable, {}, answer.problem};
 }
 
-void WriteDatabasePassword(const QString& database, const QString& password) {
+void WriteDatabasePassword(const QString& user, const QString& database, const QString& password) {
+    const QString key = DatabasePasswordKey(user, database);
+    if (!SessionBusAvailable()) Fail(QStringLiteral("gespeichert"), key, kNoSessionBus);
     QKeychain::WritePasswordJob job(kService);
     job.setTextData(password);
-    RunJob(job, database);
-    if (job.error() != QKeychain::NoError) Fail(QStringLiteral("gespeichert"), job, database);
+    RunJob(job, key);
+    if (job.error() != QKeychain::NoError) Fail(QStringLiteral("gespeichert"), key, StoreProblem(job));
 }
 
-void ClearDatabasePassword(const QString& database) {
+bool ClearDatabasePassword(const QString& user, const QString& database) {
+    const QString key = DatabasePasswordKey(user, database);
+    if (!SessionBusAvailable()) Fail(QStringLiteral("gelöscht"), key, kNoSessionBus);
+    // The store answers a delete of nothing as a success: whether there was an entry is asked first.
+    const TReadAnswer before = Read(key);
+    if (before.error == QKeychain::EntryNotFound) return false;
+    if (before.error != QKeychain::NoError) Fail(QStringLiteral("gelöscht"), key, before.problem);
     QKeychain::DeletePasswordJob job(kService);
-    RunJob(job, database);
+    RunJob(job, key);
     if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
-        Fail(QStringLiteral("gelöscht"), job, database);
+        Fail(QStringLiteral("gelöscht"), key, StoreProblem(job));
+    return true;
 }
 
 } // namespace qrt

@@ -1,14 +1,23 @@
-// qrtexport-password: puts the database password into the protected credential store, or removes it.
+// qrtexport-password: puts the database password into the protected credential store, removes it, or checks
+// it against the database.
 //
-//   qrtexport-password <database name>          reads the password (without echo on a terminal) and stores it
-//   qrtexport-password --clear <database name>  removes the stored password
+//   qrtexport-password [--user NAME] <database name>          asks for the password and stores it
+//   qrtexport-password [--user NAME] --clear <database name>  removes the stored password
+//   qrtexport-password [--user NAME] --check <database name>  connects with it and says whether it is taken
 //
-// The database name is the one the settings key DB_QRTAK holds, exactly. The password is never printed.
+// The database name is the one the settings key DB_QRTAK holds, taken as the program takes it (blanks and
+// control characters at both ends dropped). The password is never printed.
 #include "CredentialStore.h"
+#include "export_core/Database.h"
+#include "platform/files/FileUtils.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/ini/TextFile.h"
+#include "platform/os/Application.h"
 #include "platform/os/Translations.h"
+#include "startup/MyInit.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
+#include <QFileInfo>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -42,27 +51,162 @@ void EchoOff() {
     if (tcsetattr(STDIN_FILENO, TCSANOW, &silent) == 0) echoOff = true;
 }
 
-// One line from stdin without its line end; the echo is off while a terminal types it.
-QString ReadPassword(const QString& database) {
-    const bool terminal = isatty(STDIN_FILENO);
-    if (terminal) {
-        EchoOff(); // before the prompt, so nothing typed after it is echoed
-        std::cerr << "Passwort für " << qrt::DatabasePasswordKey(database).toStdString() << ": "
-                  << std::flush;
-    }
+void Say(const QString& text) {
+    std::cerr << text.toLocal8Bit().constData() << '\n';
+}
+
+// One line from stdin without its line end.
+QString ReadLine() {
     std::string line;
     std::getline(std::cin, line);
-    RestoreEcho();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
 }
 
+// The password: typed twice without echo on a terminal (both must match, else none), one line from a pipe,
+// so a script passes it as `printf '%s\n' "$PW" | qrtexport-password …`.
+std::optional<QString> ReadPassword(const QString& key) {
+    if (!isatty(STDIN_FILENO)) return ReadLine();
+    EchoOff(); // before the prompt, so nothing typed after it is echoed
+    std::cerr << "Passwort für " << key.toLocal8Bit().constData() << ": " << std::flush;
+    const QString first = ReadLine();
+    QString second = first;
+    if (!first.isEmpty()) {
+        std::cerr << "Passwort wiederholen: " << std::flush;
+        second = ReadLine();
+    }
+    RestoreEcho();
+    if (first != second) return std::nullopt;
+    return first;
+}
+
+enum class TAction { Store, Clear, Check };
+
+struct TArguments {
+    TAction action = TAction::Store;
+    QString user;     // empty: the settings file's DB_User
+    QString database; // as the program reads DB_QRTAK
+};
+
+QString UsageText() {
+    return QStringLiteral(
+        "Aufruf: qrtexport-password [--user NAME] <Datenbank>\n"
+        "        qrtexport-password [--user NAME] --clear <Datenbank>\n"
+        "        qrtexport-password [--user NAME] --check <Datenbank>\n"
+        "Speichert das Passwort des Firebird-Benutzers für die Datenbank (den Wert des Schlüssels DB_QRTAK)\n"
+        "im Schlüsselbund der Desktop-Sitzung (Dienst QRTExport, Schlüssel BENUTZER@Datenbank), entfernt es\n"
+        "(--clear) oder meldet sich damit an der Datenbank an und sagt, ob sie es annimmt (--check).\n"
+        "Das Passwort wird an einem Terminal zweimal ohne Echo abgefragt; aus einer Pipe wird eine Zeile\n"
+        "gelesen.\n"
+        "  --user NAME  der Firebird-Benutzer; ohne diese Angabe DB_User aus Config/MORVANEK.INI des\n"
+        "               aktuellen Ordners, wenn es die Datei gibt, sonst SYSDBA\n"
+        "  --check      liest die Einstellungen wie das Programm (Config/MORVANEK.INI des aktuellen\n"
+        "               Ordners, Firebird_DLL_64, DB_User)\n"
+        "Rückgabewert: 0 erledigt (bei --check: Anmeldung angenommen), 1 Fehler oder Anmeldung abgelehnt,\n"
+        "2 falscher Aufruf.\n");
+}
+
 int Usage() {
-    std::cerr << "Aufruf: qrtexport-password <Datenbank>\n"
-                 "        qrtexport-password --clear <Datenbank>\n"
-                 "Speichert das Passwort des Benutzers SYSDBA für die Datenbank (wie im Schlüssel DB_QRTAK)\n"
-                 "im geschützten Anmeldedatenspeicher oder entfernt es.\n";
+    std::cerr << UsageText().toLocal8Bit().constData();
     return 2;
+}
+
+std::optional<TArguments> ParseArguments(const QStringList& args) {
+    TArguments parsed;
+    QStringList positional;
+    bool actionSet = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--user")) {
+            if (++i >= args.size()) return std::nullopt;
+            parsed.user = qrt::StripControls(args[i]);
+            if (parsed.user.isEmpty()) return std::nullopt;
+        } else if (arg == QLatin1String("--clear") || arg == QLatin1String("--check")) {
+            if (actionSet) return std::nullopt;
+            actionSet = true;
+            parsed.action = arg == QLatin1String("--clear") ? TAction::Clear : TAction::Check;
+        } else if (arg.startsWith(u'-') && arg.size() > 1) {
+            return std::nullopt;
+        } else {
+            positional << arg;
+        }
+    }
+    if (positional.size() != 1) return std::nullopt;
+    // The settings file gives the program its values without blanks and control characters at the ends.
+    parsed.database = qrt::StripControls(positional.front());
+    if (parsed.database.isEmpty()) return std::nullopt;
+    return parsed;
+}
+
+// DB_User of the settings file in the folder the program would work in, read without changing the file;
+// SYSDBA when there is no file or no user in it.
+QString DefaultUser() {
+    const QString file = qrt::FileNameIgnoringCase(qrt::WorkingFolder() + QStringLiteral("/Config"),
+                                                   QStringLiteral("MORVANEK.INI"));
+    if (!qrt::FileExists(file)) return qrt::kDefaultDatabaseUser;
+    const QString user =
+        qrt::TMemIniFile(file).ReadString(QStringLiteral("PATH"), QStringLiteral("DB_User"), {});
+    return user.isEmpty() ? qrt::kDefaultDatabaseUser : user;
+}
+
+int Store(const QString& user, const QString& database) {
+    const QString key = qrt::DatabasePasswordKey(user, database);
+    const std::optional<QString> password = ReadPassword(key);
+    if (!password) {
+        Say(QStringLiteral("Die beiden Eingaben stimmen nicht überein; nichts gespeichert."));
+        return 1;
+    }
+    if (password->isEmpty()) {
+        Say(QStringLiteral("Kein Passwort eingegeben; nichts gespeichert."));
+        return 1;
+    }
+    qrt::WriteDatabasePassword(user, database, *password);
+    Say(QStringLiteral("Passwort für %1 gespeichert.").arg(key));
+    return 0;
+}
+
+int Clear(const QString& user, const QString& database) {
+    const QString key = qrt::DatabasePasswordKey(user, database);
+    if (!qrt::ClearDatabasePassword(user, database)) {
+        Say(QStringLiteral("Für %1 ist kein Passwort gespeichert; nichts entfernt.").arg(key));
+        return 1;
+    }
+    Say(QStringLiteral("Passwort für %1 entfernt.").arg(key));
+    return 0;
+}
+
+// Connects as the program would: its start-up rules and settings file, with the name and user asked for.
+int Check(const QString& user, const QString& database) {
+    // The program's own name, so the start-up reads the program's settings (as qrtexport-batch does).
+    qrt::SetExeName(QFileInfo(qrt::ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
+    if (qrt::MyInitStartup(1, qrt::TStartupOptions{.singleInstance = false}) ==
+        qrt::TStartupResult::EndProcess)
+        return 1;
+    qrt::TDatabaseSettings settings = qrt::ReadDatabaseSettings();
+    settings.database = database;
+    if (!user.isEmpty()) settings.user = user;
+    const qrt::TStoredPassword stored = qrt::ReadDatabasePassword(settings.user, settings.database);
+    int exitCode = 0;
+    {
+        qrt::TFDPhysFBDriverLink driverLink;
+        qrt::TFDConnection connection;
+        connection.DriverLink = &driverLink;
+        connection.LoginPrompt = false;
+        try {
+            qrt::ConnectDatabase(connection, driverLink, settings, stored.password);
+            Say(QStringLiteral("Die Datenbank „%1“ nimmt die Anmeldung als %2 %3 an.")
+                    .arg(settings.database, settings.user,
+                         stored.status == qrt::TStoredPassword::TStatus::Found
+                             ? QStringLiteral("mit dem gespeicherten Passwort")
+                             : QStringLiteral("ohne Passwort")));
+        } catch (const qrt::EDatabaseError& error) {
+            Say(qrt::ConnectionFailureMessage(settings, stored, error));
+            exitCode = 1;
+        }
+    }
+    qrt::ShutdownDatabaseClients();
+    qrt::MyInitClose();
+    return exitCode;
 }
 
 } // namespace
@@ -72,27 +216,26 @@ int main(int argc, char* argv[]) {
     for (const QString& missing : qrt::InstallGermanTranslations())
         std::cerr << "Deutsche Texte nicht gefunden: " << missing.toStdString() << '\n';
     const QStringList args = app.arguments().mid(1);
-    const bool clear = args.size() == 2 && args[0] == QLatin1String("--clear");
-    if (!(args.size() == 1 && !args[0].startsWith(QLatin1String("--"))) && !clear) return Usage();
-    const QString database = args.last();
-    if (database.isEmpty()) return Usage();
-    try {
-        if (clear) {
-            qrt::ClearDatabasePassword(database);
-            std::cerr << "Passwort für " << qrt::DatabasePasswordKey(database).toStdString()
-                      << " entfernt.\n";
-            return 0;
-        }
-        const QString password = ReadPassword(database);
-        if (password.isEmpty()) {
-            std::cerr << "Kein Passwort eingegeben; nichts gespeichert.\n";
-            return 1;
-        }
-        qrt::WriteDatabasePassword(database, password);
-        std::cerr << "Passwort für " << qrt::DatabasePasswordKey(database).toStdString() << " gespeichert.\n";
+    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        std::cout << UsageText().toLocal8Bit().constData();
         return 0;
-    } catch (const qrt::ECredentialStoreError& e) {
-        std::cerr << e.what() << '\n';
+    }
+    const std::optional<TArguments> parsed = ParseArguments(args);
+    if (!parsed) return Usage();
+    try {
+        const QString user = parsed->user.isEmpty() && parsed->action != TAction::Check ? DefaultUser()
+                                                                                        : parsed->user;
+        switch (parsed->action) {
+        case TAction::Store:
+            return Store(user, parsed->database);
+        case TAction::Clear:
+            return Clear(user, parsed->database);
+        case TAction::Check:
+            return Check(user, parsed->database);
+        }
+    } catch (const std::exception& e) {
+        Say(QString::fromUtf8(e.what()));
         return 1;
     }
+    return 1;
 }

@@ -1,0 +1,100 @@
+// The message of a failed connection: real failures (a login the test server refuses, a database file that
+// is not there, a loopback port nobody listens on) and what the credential store held, each led by its German
+// sentence and followed by Firebird's own message.
+#include "export_core/Database.h"
+#include "support/FbServer.h"
+#include "support/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace qrt::test {
+namespace {
+
+using TStatus = TStoredPassword::TStatus;
+
+// A loopback port that was free a moment ago: bound, read and closed again.
+int ClosedLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+class ConnectionFailure : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConnectionFailure, LeadSentenceNamesTheDatabaseAndWhatToDo) {
+    const FbTestServer& server = FbTestServer::Get();
+    if (!server.Running()) GTEST_SKIP() << "no server state (run through ctest's server fixture)";
+    // The test server's security database knows SYSDBA only; its databases need not exist for a refusal.
+    const QString onServer = server.Database(QStringLiteral("refused.fdb"));
+    const QString awkward = server.Database(QStringLiteral("Prüfstand 2's.fdb"));
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("fehlt/DB_QRTAK.FDB"));
+    const QString unreachable = QStringLiteral("inet://127.0.0.1:%1/data/x.fdb").arg(ClosedLoopbackPort());
+    const QString command = QStringLiteral("qrtexport-password ");
+    const struct {
+        const char* name;
+        QString database, user;
+        TStoredPassword stored;
+        QString lead; // the whole first line
+        intptr_t code;
+    } cases[] = {
+        {"wrong stored password", onServer, "SYSDBA", {TStatus::Found, "falsch", {}},
+         "Die Datenbank „" + onServer + "“ hat die Anmeldung als SYSDBA abgelehnt: das gespeicherte Passwort "
+             "(SYSDBA@" + onServer + ") stimmt nicht. Speichern Sie das richtige mit: " + command + onServer,
+         kFbLoginRefused},
+        {"none stored", onServer, "SYSDBA", {TStatus::NotStored, {}, {}},
+         "Die Datenbank „" + onServer + "“ hat die Anmeldung als SYSDBA abgelehnt: unter SYSDBA@" + onServer +
+             " ist kein Passwort gespeichert. Speichern Sie es mit: " + command + onServer,
+         kFbLoginRefused},
+        {"another user, none stored, a name to quote", awkward, "leser", {TStatus::NotStored, {}, {}},
+         "Die Datenbank „" + awkward + "“ hat die Anmeldung als leser abgelehnt: unter leser@" + awkward +
+             " ist kein Passwort gespeichert. Speichern Sie es mit: " + command + "--user leser '" +
+             QString(awkward).replace("'", "'\\''") + "'",
+         kFbLoginRefused},
+        {"no store", onServer, "SYSDBA", {TStatus::Unavailable, {}, "kein Schlüsselbund erreichbar (x)"},
+         "Die Datenbank „" + onServer + "“ hat die Anmeldung als SYSDBA abgelehnt: das Passwort war nicht zu "
+             "lesen, kein Schlüsselbund erreichbar (x); angemeldet wurde ohne Passwort. Entsperren Sie den "
+             "Schlüsselbund, oder speichern Sie das Passwort in der Desktop-Sitzung mit: " + command + onServer,
+         kFbLoginRefused},
+        {"missing file", missing, "SYSDBA", {TStatus::NotStored, {}, {}},
+         "Die Datenbank „" + missing + "“ kann nicht geöffnet werden.", kFbIoError},
+        {"closed port", unreachable, "SYSDBA", {TStatus::Found, server.password, {}},
+         "Der Datenbankserver der Datenbank „" + unreachable + "“ ist nicht erreichbar. Prüfen Sie Rechner "
+             "und Port in DB_QRTAK und ob der Firebird-Server läuft.",
+         kFbNetworkError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDatabaseSettings settings{c.database, QStringLiteral("libfbclient.so.2"), c.user};
+        TFDPhysFBDriverLink driverLink;
+        TFDConnection connection;
+        connection.DriverLink = &driverLink;
+        try {
+            ConnectDatabase(connection, driverLink, settings, c.stored.password);
+            ADD_FAILURE() << "connected";
+        } catch (const EDatabaseError& error) {
+            EXPECT_TRUE(error.HasErrorCode(c.code)) << error.what();
+            const QString message = ConnectionFailureMessage(settings, c.stored, error);
+            EXPECT_EQ(message, c.lead + u'\n' + QString::fromUtf8(error.what()));
+            if (!c.stored.password.isEmpty()) {
+                EXPECT_FALSE(message.contains(c.stored.password));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ConnectionFailure, ::testing::Values("Server"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
+
+} // namespace
+} // namespace qrt::test
