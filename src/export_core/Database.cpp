@@ -57,7 +57,8 @@ QString PasswordCommandLine(const TDatabaseSettings& settings) {
     QString line = QStringLiteral("qrtexport-password ");
     // The command's own default is the settings file of the folder it is called in: naming another user
     // keeps the line right wherever it is typed.
-    if (settings.user != kDefaultDatabaseUser) line += QStringLiteral("--user %1 ").arg(ShellWord(settings.user));
+    if (settings.user != kDefaultDatabaseUser)
+        line += QStringLiteral("--user %1 ").arg(ShellWord(settings.user));
     return line + ShellWord(settings.database);
 }
 
@@ -68,7 +69,8 @@ QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStore
     QString lead;
     if (error.HasErrorCode(kFbLoginRefused)) {
         const QString key = DatabasePasswordKey(settings.user, settings.database);
-        lead = QStringLiteral("Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: ").arg(database, settings.user);
+        lead = QStringLiteral("Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: ")
+                   .arg(database, settings.user);
         switch (stored.status) {
         case TStatus::Found:
             lead += QStringLiteral("das gespeicherte Passwort (%1) stimmt nicht. Speichern Sie das richtige "

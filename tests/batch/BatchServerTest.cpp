@@ -343,8 +343,8 @@ TEST_F(BatchServerLoad, TheUserOfDbUserGetsInWithItsOwnPassword) {
         << err.toStdString();
 
     WriteDatabasePassword(user, database, password);
-    std::tie(exitCode, err) = run({QStringLiteral("U1"), QStringLiteral("-q"), QStringLiteral("-o"),
-                                   QStringLiteral("leser.csv")});
+    std::tie(exitCode, err) =
+        run({QStringLiteral("U1"), QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("leser.csv")});
     EXPECT_EQ(exitCode, 0) << err.toStdString();
     EXPECT_EQ(ReadExport(work + QStringLiteral("/leser.csv"), 1, 0).records, 3);
     EXPECT_FALSE(Get(ini).contains(password.toUtf8()));

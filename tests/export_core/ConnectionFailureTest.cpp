@@ -41,6 +41,10 @@ TEST_P(ConnectionFailure, LeadSentenceNamesTheDatabaseAndWhatToDo) {
     const QString missing = dir.filePath(QStringLiteral("fehlt/DB_QRTAK.FDB"));
     const QString unreachable = QStringLiteral("inet://127.0.0.1:%1/data/x.fdb").arg(ClosedLoopbackPort());
     const QString command = QStringLiteral("qrtexport-password ");
+    const auto refused = [](const QString& database, const QString& user) -> QString {
+        return "Die Datenbank „" + database + "“ hat die Anmeldung als " + user + " abgelehnt: ";
+    };
+    const QString quoted = "'" + QString(awkward).replace("'", "'\\''") + "'";
     const struct {
         const char* name;
         QString database, user;
@@ -48,29 +52,50 @@ TEST_P(ConnectionFailure, LeadSentenceNamesTheDatabaseAndWhatToDo) {
         QString lead; // the whole first line
         intptr_t code;
     } cases[] = {
-        {"wrong stored password", onServer, "SYSDBA", {TStatus::Found, "falsch", {}},
-         "Die Datenbank „" + onServer + "“ hat die Anmeldung als SYSDBA abgelehnt: das gespeicherte Passwort "
-             "(SYSDBA@" + onServer + ") stimmt nicht. Speichern Sie das richtige mit: " + command + onServer,
+        {"wrong stored password",
+         onServer,
+         "SYSDBA",
+         {TStatus::Found, "falsch", {}},
+         refused(onServer, "SYSDBA") + "das gespeicherte Passwort (SYSDBA@" + onServer +
+             ") stimmt nicht. Speichern Sie das richtige mit: " + command + onServer,
          kFbLoginRefused},
-        {"none stored", onServer, "SYSDBA", {TStatus::NotStored, {}, {}},
-         "Die Datenbank „" + onServer + "“ hat die Anmeldung als SYSDBA abgelehnt: unter SYSDBA@" + onServer +
+        {"none stored",
+         onServer,
+         "SYSDBA",
+         {TStatus::NotStored, {}, {}},
+         refused(onServer, "SYSDBA") + "unter SYSDBA@" + onServer +
              " ist kein Passwort gespeichert. Speichern Sie es mit: " + command + onServer,
          kFbLoginRefused},
-        {"another user, none stored, a name to quote", awkward, "leser", {TStatus::NotStored, {}, {}},
-         "Die Datenbank „" + awkward + "“ hat die Anmeldung als leser abgelehnt: unter leser@" + awkward +
-             " ist kein Passwort gespeichert. Speichern Sie es mit: " + command + "--user leser '" +
-             QString(awkward).replace("'", "'\\''") + "'",
+        {"another user, a name to quote",
+         awkward,
+         "leser",
+         {TStatus::NotStored, {}, {}},
+         refused(awkward, "leser") + "unter leser@" + awkward +
+             " ist kein Passwort gespeichert. Speichern Sie es mit: " + command + "--user leser " + quoted,
          kFbLoginRefused},
-        {"no store", onServer, "SYSDBA", {TStatus::Unavailable, {}, "kein Schlüsselbund erreichbar (x)"},
-         "Die Datenbank „" + onServer + "“ hat die Anmeldung als SYSDBA abgelehnt: das Passwort war nicht zu "
-             "lesen, kein Schlüsselbund erreichbar (x); angemeldet wurde ohne Passwort. Entsperren Sie den "
-             "Schlüsselbund, oder speichern Sie das Passwort in der Desktop-Sitzung mit: " + command + onServer,
+        {"no store",
+         onServer,
+         "SYSDBA",
+         {TStatus::Unavailable, {}, "kein Schlüsselbund erreichbar (x)"},
+         refused(onServer, "SYSDBA") +
+             "das Passwort war nicht zu lesen, kein Schlüsselbund erreichbar (x); angemeldet wurde ohne "
+             "Passwort. Entsperren Sie den Schlüsselbund, oder speichern Sie das Passwort in der "
+             "Desktop-Sitzung mit: " +
+             command + onServer,
          kFbLoginRefused},
-        {"missing file", missing, "SYSDBA", {TStatus::NotStored, {}, {}},
-         "Die Datenbank „" + missing + "“ kann nicht geöffnet werden.", kFbIoError},
-        {"closed port", unreachable, "SYSDBA", {TStatus::Found, server.password, {}},
-         "Der Datenbankserver der Datenbank „" + unreachable + "“ ist nicht erreichbar. Prüfen Sie Rechner "
-             "und Port in DB_QRTAK und ob der Firebird-Server läuft.",
+        {"missing file",
+         missing,
+         "SYSDBA",
+         {TStatus::NotStored, {}, {}},
+         "Die Datenbank „" + missing + "“ kann nicht geöffnet werden.",
+         kFbIoError},
+        {"closed port",
+         unreachable,
+         "SYSDBA",
+         {TStatus::Found, server.password, {}},
+         "Der Datenbankserver der Datenbank „" + unreachable +
+             "“ ist nicht erreichbar. Prüfen Sie Rechner und Port in DB_QRTAK und ob der Firebird-Server "
+             "läuft.",
          kFbNetworkError},
     };
     for (const auto& c : cases) {

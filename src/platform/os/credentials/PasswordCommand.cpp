@@ -223,8 +223,8 @@ int main(int argc, char* argv[]) {
     const std::optional<TArguments> parsed = ParseArguments(args);
     if (!parsed) return Usage();
     try {
-        const QString user = parsed->user.isEmpty() && parsed->action != TAction::Check ? DefaultUser()
-                                                                                        : parsed->user;
+        const QString user =
+            parsed->user.isEmpty() && parsed->action != TAction::Check ? DefaultUser() : parsed->user;
         switch (parsed->action) {
         case TAction::Store:
             return Store(user, parsed->database);

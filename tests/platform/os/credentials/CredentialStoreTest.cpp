@@ -109,14 +109,14 @@ TEST_F(CredentialStoreTest, CommandStoresUnderTheProgramsKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
-        const auto stored = RunCommand(c.args, "pw-from-pipe\n", QProcessEnvironment::systemEnvironment(),
-                                       c.folder);
+        const auto stored =
+            RunCommand(c.args, "pw-from-pipe\n", QProcessEnvironment::systemEnvironment(), c.folder);
         EXPECT_EQ(stored.exitCode, 0) << stored.output.toStdString();
         EXPECT_FALSE(stored.output.contains("pw-from-pipe"));
         EXPECT_EQ(LookUp(c.key), "pw-from-pipe");
 
-        auto cleared = RunCommand(QStringList{"--clear"} + c.args, {}, QProcessEnvironment::systemEnvironment(),
-                                  c.folder);
+        auto cleared = RunCommand(QStringList{"--clear"} + c.args, {},
+                                  QProcessEnvironment::systemEnvironment(), c.folder);
         EXPECT_EQ(cleared.exitCode, 0) << cleared.output.toStdString();
         EXPECT_EQ(LookUp(c.key), "");
         // Clearing again: nothing is stored, and the command says so.
@@ -260,7 +260,8 @@ TEST_F(CredentialStoreTest, NoSessionBusNoStoreAndNothingStarted) {
     test::Put(bin + "/dbus-launch", "#!/bin/sh\necho \"$@\" >> '" + noted.toUtf8() + "'\nexec " +
                                         QByteArray("/usr/bin/dbus-launch") + " \"$@\"\n");
     QFile::setPermissions(bin + "/dbus-launch", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const QByteArray mark = "QRT_NO_BUS_MARK=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    const QString markValue = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray mark = "QRT_NO_BUS_MARK=" + markValue.toLatin1(); // as it shows in /proc/PID/environ
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DBUS_SESSION_BUS_ADDRESS");
@@ -268,14 +269,14 @@ TEST_F(CredentialStoreTest, NoSessionBusNoStoreAndNothingStarted) {
     env.insert("DISPLAY", ":93");
     env.insert("PATH", bin + ":" + env.value("PATH"));
     env.insert("QRT_NO_SESSION_BUS", "1");
-    env.insert(QString::fromLatin1(mark.left(mark.indexOf('='))), QString::fromLatin1(mark.mid(mark.indexOf('=') + 1)));
+    env.insert("QRT_NO_BUS_MARK", markValue);
 
     const CommandResult child = RunSelf("NoSessionBusNoStoreAndNothingStarted", env);
     EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
     const CommandResult command = RunCommand({"/srv/none.fdb"}, "pw-nowhere\n", env);
     EXPECT_EQ(command.exitCode, 1);
     EXPECT_TRUE(command.output.contains("Das Passwort für SYSDBA@/srv/none.fdb konnte nicht gespeichert "
-                                       "werden: kein Schlüsselbund erreichbar"))
+                                        "werden: kein Schlüsselbund erreichbar"))
         << command.output.toStdString();
     EXPECT_FALSE(command.output.contains("pw-nowhere"));
     EXPECT_EQ(RunCommand({"--clear", "/srv/none.fdb"}, {}, env).exitCode, 1);
