@@ -17,6 +17,19 @@ cat > "$scratch/bus.conf" <<CONF
   <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
 </busconfig>
 CONF
+# The keyring runs in the foreground of this script, so it is ended by its own id once the command has
+# ended (a forked daemon may outlive a short command's bus).
 dbus-run-session --config-file="$scratch/bus.conf" -- sh -c '
-    printf "%s" keyring-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-    "$@"' sh "$@"
+    printf "%s" keyring-test | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null &
+    keyring=$!
+    for _ in $(seq 1 100); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
+            grep -q "boolean true" && break
+        sleep 0.05
+    done
+    status=0
+    "$@" || status=$?
+    kill "$keyring" 2>/dev/null || true
+    wait "$keyring" || true
+    exit "$status"' sh "$@"
