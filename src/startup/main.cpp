@@ -4,6 +4,7 @@
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/StopSignals.h"
+#include "platform/os/credentials/CredentialStore.h"
 #include "platform/os/Translations.h"
 #include "platform/ui/ErrorReport.h"
 #include "platform/ui/QtMessageBox.h"
@@ -107,6 +108,8 @@ int main(int argc, char* argv[]) {
     const int paramCount = argc - 1; // before QApplication takes its own options out
     // Before any thread exists, so that every thread inherits the blocked stop signals.
     qrt::BlockStopSignals();
+    // Before Qt's desktop integration looks for a session bus: without one, none is autolaunched.
+    qrt::SessionBusAvailable();
     // Reports an exception that escapes an event handler and lets the event loop go on.
     qrt::TApplication app(argc, argv);
     InstallApplicationServices();

@@ -4,6 +4,8 @@
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
 
+#include <QStandardPaths>
+#include <QUuid>
 #include <csignal>
 
 using namespace qrt::test;
@@ -136,4 +138,75 @@ TEST_F(LifecycleTest, StopSignalWhileTheDatabaseWorksEndsTheProgram) {
     EXPECT_FALSE(log.Contains(kWindowShown));
     UseDatabase(DemoDatabase()); // nothing of the stopped program blocks the engine
     ExpectNextStartComesUp();
+}
+
+namespace {
+
+// The processes of this machine whose environment holds the text.
+QList<qint64> ProcessesWithEnvironment(const QByteArray& text) {
+    QList<qint64> found;
+    for (const QFileInfo& entry : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.fileName().toLongLong(&number);
+        QFile environ(entry.filePath() + "/environ");
+        if (number && environ.open(QIODevice::ReadOnly) && environ.readAll().contains(text)) found << pid;
+    }
+    return found;
+}
+
+// An X server of the test's own on a display it picks; ended by its id.
+class TestDisplay {
+public:
+    TestDisplay() {
+        server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        if (server_.waitForStarted() && server_.waitForReadyRead(15000))
+            display_ = ":" + QString::fromLatin1(server_.readAllStandardOutput()).trimmed();
+    }
+    ~TestDisplay() {
+        server_.terminate();
+        if (!server_.waitForFinished(5000)) {
+            server_.kill();
+            server_.waitForFinished(5000);
+        }
+    }
+    QString Name() const { return display_; } // empty when none started
+
+private:
+    QProcess server_;
+    QString display_;
+};
+
+} // namespace
+
+// On a desktop without a session bus (a display, no bus address, no standard bus socket) the window starts
+// no bus of its own: nothing calls dbus-launch (here one on PATH that notes the call and then runs the
+// real one), and after the program has ended no process carries the environment the test gave it.
+TEST_F(LifecycleTest, NoSessionBusStartsNone) {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "no Xvfb";
+    TestDisplay display;
+    ASSERT_FALSE(display.Name().isEmpty()) << "Xvfb did not start";
+    const QString bin = root.path() + "/bin";
+    const QString noted = root.path() + "/dbus-launch-called";
+    Put(bin + "/dbus-launch", "#!/bin/sh\necho \"$@\" >> '" + noted.toUtf8() + "'\nexec /usr/bin/dbus-launch \"$@\"\n");
+    QFile::setPermissions(bin + "/dbus-launch", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    UseDatabase(DemoDatabase());
+
+    QProcess& program = programs.Launch(QRTEXPORT_PATH, work, {}, "1", [&](QProcessEnvironment& env) {
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", display.Name());
+        env.insert("PATH", bin + ":" + env.value("PATH"));
+        env.insert("QRT_NO_BUS_MARK", mark);
+    });
+    StderrLog log(program);
+    ASSERT_TRUE(WaitFor([&] { return log.Contains(kWindowShown) || program.state() == QProcess::NotRunning; }))
+        << log.Text().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ExpectEndsByItselfWithin5s(program);
+
+    EXPECT_FALSE(QFile::exists(noted)) << Get(noted).toStdString();
+    const QList<qint64> left = ProcessesWithEnvironment("QRT_NO_BUS_MARK=" + mark.toLatin1());
+    EXPECT_EQ(left, QList<qint64>{});
+    for (const qint64 pid : left) ::kill(static_cast<pid_t>(pid), SIGTERM); // what the fault left behind
 }

@@ -47,15 +47,17 @@ public:
 
     QString RuntimeFolder() const { return root_ + QStringLiteral("/runtime"); }
 
-    // Starts program (qrtexport, qrtexport-batch) in folder.
+    // Starts program (qrtexport, qrtexport-batch) in folder; adjust may change the environment last.
     QProcess& Launch(const QString& program, const QString& folder, const QStringList& arguments = {},
-                     const QByteArray& boxes = QByteArrayLiteral("1")) {
+                     const QByteArray& boxes = QByteArrayLiteral("1"),
+                     const std::function<void(QProcessEnvironment&)>& adjust = {}) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", RuntimeFolder());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QRT_MESSAGE_BOXES_TO_STDERR", QString::fromLatin1(boxes));
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root_ + "/no-session-bus");
+        if (adjust) adjust(env);
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(folder);
         process->start(program, arguments);

@@ -70,15 +70,28 @@ TReadAnswer Read(const QString& key) {
 
 } // namespace
 
-bool SessionBusAvailable() {
+namespace {
+
+bool FindSessionBus() {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
     const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtimeDir.isEmpty()) return false;
     const QString socket = runtimeDir + QStringLiteral("/bus");
-    if (!IsSocket(socket)) return false;
-    qputenv("DBUS_SESSION_BUS_ADDRESS",
-            (QStringLiteral("unix:path=") + EscapeBusAddressValue(socket)).toUtf8());
-    return true;
+    if (!runtimeDir.isEmpty() && IsSocket(socket)) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                (QStringLiteral("unix:path=") + EscapeBusAddressValue(socket)).toUtf8());
+        return true;
+    }
+    // An address that leads nowhere: every D-Bus user of the process (Qt's own desktop integration too)
+    // fails to connect at once instead of autolaunching a bus that would outlive the process.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus");
+    return false;
+}
+
+} // namespace
+
+bool SessionBusAvailable() {
+    static const bool available = FindSessionBus(); // the session does not change while the process runs
+    return available;
 }
 
 TStoredPassword ReadDatabasePassword(const QString& user, const QString& database) {

@@ -51,7 +51,9 @@ bool ClearDatabasePassword(const QString& user, const QString& database);
 // DBUS_SESSION_BUS_ADDRESS, else the standard socket $XDG_RUNTIME_DIR/bus, which then becomes the process's
 // DBUS_SESSION_BUS_ADDRESS (so every D-Bus library in it uses that bus). Without either, a D-Bus library
 // would "autolaunch" a bus of its own (dbus-launch) and a keyring daemon on it, both outliving the process:
-// the store then counts as not reachable and is not asked.
+// the store then counts as not reachable and is not asked, and DBUS_SESSION_BUS_ADDRESS is set to an address
+// that leads nowhere, so no library of the process autolaunches one either. Decided once per process: a
+// program calls it before anything may use D-Bus (before QApplication).
 bool SessionBusAvailable();
 
 } // namespace qrt
