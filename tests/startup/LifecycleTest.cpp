@@ -142,18 +142,6 @@ TEST_F(LifecycleTest, StopSignalWhileTheDatabaseWorksEndsTheProgram) {
 
 namespace {
 
-// The processes of this machine whose environment holds the text.
-QList<qint64> ProcessesWithEnvironment(const QByteArray& text) {
-    QList<qint64> found;
-    for (const QFileInfo& entry : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.fileName().toLongLong(&number);
-        QFile environ(entry.filePath() + "/environ");
-        if (number && environ.open(QIODevice::ReadOnly) && environ.readAll().contains(text)) found << pid;
-    }
-    return found;
-}
-
 // An X server of the test's own on a display it picks; ended by its id.
 class TestDisplay {
 public:

@@ -3,6 +3,7 @@
 // single-instance marker) and without a session bus (no credential store: the embedded engine needs no
 // password). QRT_MESSAGE_BOXES_TO_STDERR=1 makes it print its message boxes to stderr, answering each with
 // its first button, and announce its window there; "show" prints each box and then shows it.
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +25,20 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3
         QThread::msleep(20);
     }
     return true;
+}
+
+// The processes of this machine whose environment holds the text (readable ones: this user's), this one
+// aside: a test gives its children a unique mark and finds what they left running.
+inline QList<qint64> ProcessesWithEnvironment(const QByteArray& text) {
+    QList<qint64> found;
+    for (const QFileInfo& entry : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.fileName().toLongLong(&number);
+        if (!number || pid == QCoreApplication::applicationPid()) continue;
+        QFile environ(entry.filePath() + QStringLiteral("/environ"));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().contains(text)) found << pid;
+    }
+    return found;
 }
 
 // What the program prints once its window is shown and its event loop runs.

@@ -3,10 +3,10 @@
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/data/firebird/FbTestDb.h"
 #include "support/FbServer.h"
+#include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -221,21 +221,6 @@ TEST_F(CredentialStoreTest, FoundThroughTheStandardBusSocket) {
     ClearDatabasePassword("SYSDBA", "/srv/socket.fdb");
 }
 
-// The processes of this machine whose environment holds the text (readable ones: this user's).
-QList<qint64> ProcessesWithEnvironment(const QByteArray& text) {
-    QList<qint64> found;
-    QDirIterator it("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        const QString dir = it.next();
-        bool number = false;
-        const qint64 pid = it.fileName().toLongLong(&number);
-        if (!number || pid == QCoreApplication::applicationPid()) continue;
-        QFile environ(dir + "/environ");
-        if (environ.open(QIODevice::ReadOnly) && environ.readAll().contains(text)) found << pid;
-    }
-    return found;
-}
-
 // Without a session bus (none in the environment, no standard socket): reading answers "unavailable" at
 // once, the command says in German that no keyring is reachable, and nothing was started for the store: a
 // D-Bus library would otherwise autolaunch a bus through dbus-launch (found on PATH; here one that notes
@@ -282,7 +267,7 @@ TEST_F(CredentialStoreTest, NoSessionBusNoStoreAndNothingStarted) {
     EXPECT_EQ(RunCommand({"--clear", "/srv/none.fdb"}, {}, env).exitCode, 1);
 
     EXPECT_FALSE(QFile::exists(noted)) << test::Get(noted).toStdString();
-    EXPECT_EQ(ProcessesWithEnvironment(mark), QList<qint64>{});
+    EXPECT_EQ(test::ProcessesWithEnvironment(mark), QList<qint64>{});
 }
 
 // --check connects as the program does (settings file of the working folder) and says whether the server
