@@ -56,10 +56,11 @@ package: configure
 test-package: package
 	@tools/test-package.sh $(BUILD) qrtexport_*.deb
 
-# PNGs of the window as `make run` shows it, and with the save dialog open, in $(SHOT_DIR) (under Xvfb).
+# PNGs of the window as `make run` shows it, and with the save dialog open, in $(SHOT_DIR) (under Xvfb). Its
+# working folder is prepared like run/ but apart, so an open `make run` window does not hold its database.
 screenshot: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
-	@tools/screenshot.sh $(BUILD) $(RUN_DIR) $(SHOT_DIR)
+	@tools/screenshot.sh $(BUILD) $(BUILD)/screenshot-run $(SHOT_DIR)
 
 # The parsers under libFuzzer (clang), each for FUZZ_SECONDS from the seed corpus in fuzz/corpus.
 fuzz-build: deps

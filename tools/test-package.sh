@@ -16,6 +16,9 @@ else
   echo "Package test skipped: installing a package needs root or password-less sudo."
   exit 0
 fi
+# One package test at a time on a machine: another run's purge would remove the package under this one.
+exec 9>"${TMPDIR:-/tmp}/qrtexport-package-test.lock"
+flock -w 900 9 || { echo "Package test: another package test has held the machine for 15 minutes" >&2; exit 1; }
 if dpkg-query -W -f='${Status}' qrtexport 2>/dev/null | grep -q 'install ok installed'; then
   echo "Package test skipped: qrtexport is installed on this machine already and stays as it is."
   exit 0
@@ -34,7 +37,7 @@ fail() { echo "Package test: $*" >&2; exit 1; }
 
 echo "Package test: installing $(basename "$deb")"
 # Every dependency is installed by tools/install-deps.sh already, so apt adds nothing but the package.
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" \
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=120 --no-install-recommends "$deb" \
   >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
 
 for file in /usr/bin/qrtexport /usr/bin/qrtexport-batch /usr/bin/qrtexport-password \

@@ -4,6 +4,7 @@
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/os/Application.h"
 #include "platform/os/StopSignals.h"
+#include "platform/os/Translations.h"
 #include "startup/MyInit.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,9 @@ int main(int argc, char* argv[]) {
     qrt::BlockStopSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QRT_VERSION));
+    // The credential store's messages in German, as in the window.
+    for (const QString& missing : qrt::InstallGermanTranslations())
+        std::fprintf(stderr, "Deutsche Texte nicht gefunden: %s\n", qPrintable(missing));
     qrt::WatchStopSignalsOnThread([](int) {
         if (qrt::TBatchCommand* command = gCommand) command->RequestStop();
         // The export notices the stop at its next record; a statement that keeps the database busy (a long

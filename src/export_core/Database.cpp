@@ -92,6 +92,10 @@ QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStore
         lead = QStringLiteral("Der Datenbankserver der Datenbank %1 ist nicht erreichbar. Prüfen Sie Rechner "
                               "und Port in DB_QRTAK und ob der Firebird-Server läuft.")
                    .arg(database);
+    } else if (dynamic_cast<const EClientLibraryError*>(&error)) {
+        lead = QStringLiteral("Die Firebird-Client-Bibliothek „%1“ (Firebird_DLL_64) kann nicht geladen "
+                              "werden; die Datenbank %2 wurde nicht geöffnet.")
+                   .arg(settings.clientLibrary, database);
     } else {
         lead = QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden.").arg(database);
     }

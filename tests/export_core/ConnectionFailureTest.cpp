@@ -118,6 +118,27 @@ TEST_P(ConnectionFailure, LeadSentenceNamesTheDatabaseAndWhatToDo) {
     }
 }
 
+// A client library that cannot be loaded is named as the cause, not the database.
+TEST(ConnectionFailureMessage, AClientLibraryThatCannotBeLoaded) {
+    for (const QString& library : {QStringLiteral("/nonexistent/libfbclient.so"), QStringLiteral("libc.so.6")}) {
+        SCOPED_TRACE(library.toStdString());
+        const TDatabaseSettings settings{QStringLiteral("/srv/qrt/DB_QRTAK.FDB"), library, kDefaultDatabaseUser};
+        TFDPhysFBDriverLink driverLink;
+        TFDConnection connection;
+        connection.DriverLink = &driverLink;
+        try {
+            ConnectDatabase(connection, driverLink, settings, QString());
+            ADD_FAILURE() << "connected";
+        } catch (const EDatabaseError& error) {
+            EXPECT_EQ(ConnectionFailureMessage(settings, {TStatus::NotStored, {}, {}}, error),
+                      "Die Firebird-Client-Bibliothek „" + library +
+                          "“ (Firebird_DLL_64) kann nicht geladen werden; die Datenbank „/srv/qrt/DB_QRTAK.FDB“ "
+                          "wurde nicht geöffnet.\n" +
+                          QString::fromUtf8(error.what()));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionFailure, ::testing::Values("Server"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 

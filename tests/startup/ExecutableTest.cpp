@@ -25,7 +25,7 @@ protected:
     bool SettingsComplete() const { return SettingsComplete(work); }
     static bool SettingsComplete(const QString& folder) {
         const QByteArray ini = Get(folder + "/Config/MORVANEK.INI");
-        return ini.contains("Localized_Boolean=-1") && ini.contains("Firebird_DLL_64=");
+        return ini.contains("Localized_Boolean=-1") && ini.contains("DB_User=");
     }
 
     static void Close(QProcess& process) {

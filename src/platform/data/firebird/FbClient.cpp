@@ -75,14 +75,14 @@ std::shared_ptr<Client> LoadClient(const QString& path) {
     void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         const char* why = dlerror();
-        throw EDatabaseError(QStringLiteral("Cannot load the Firebird client library '%1': %2")
+        throw EClientLibraryError(QStringLiteral("Cannot load the Firebird client library '%1': %2")
                                  .arg(name, QString::fromLocal8Bit(why ? why : "unknown error")));
     }
     using GetMaster = IMaster* (*)();
     auto getMaster = reinterpret_cast<GetMaster>(dlsym(handle, "fb_get_master_interface"));
     if (!getMaster) {
         dlclose(handle);
-        throw EDatabaseError(
+        throw EClientLibraryError(
             QStringLiteral("'%1' is no Firebird client library: fb_get_master_interface not found")
                 .arg(name));
     }

@@ -40,6 +40,12 @@ public:
     void Clear() { *this = TFDConnectionParams{}; }
 };
 
+// The Firebird client library named cannot be loaded, or is none: no database was asked.
+class EClientLibraryError : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // Firebird error codes that callers tell apart (EDatabaseError::HasErrorCode), without Firebird's headers.
 constexpr intptr_t kFbLoginRefused = 335544472; // isc_login: user name and password not accepted
 constexpr intptr_t kFbNetworkError = 335544721; // isc_network_error: the server cannot be reached

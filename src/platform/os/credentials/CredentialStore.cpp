@@ -45,10 +45,24 @@ void RunJob(QKeychain::Job& job, const QString& key) {
 }
 
 // The store's failure, in the words a user reads: a store that cannot be reached says so first.
+// What went wrong in German, with the store's own text (often English) in brackets.
 QString StoreProblem(const QKeychain::Job& job) {
-    if (job.error() == QKeychain::NoBackendAvailable)
-        return QStringLiteral("kein Schlüsselbund erreichbar (%1)").arg(job.errorString());
-    return job.errorString();
+    QString problem;
+    switch (job.error()) {
+    case QKeychain::NoBackendAvailable:
+        problem = QStringLiteral("kein Schlüsselbund erreichbar");
+        break;
+    case QKeychain::AccessDeniedByUser:
+        problem = QStringLiteral("das Entsperren des Schlüsselbunds wurde abgebrochen");
+        break;
+    case QKeychain::AccessDenied:
+        problem = QStringLiteral("der Schlüsselbund verweigert den Zugriff");
+        break;
+    default:
+        problem = QStringLiteral("der Schlüsselbund meldet einen Fehler");
+        break;
+    }
+    return QStringLiteral("%1 (%2)").arg(problem, job.errorString());
 }
 
 [[noreturn]] void Fail(const QString& action, const QString& key, const QString& problem) {
@@ -67,10 +81,6 @@ TReadAnswer Read(const QString& key) {
     RunJob(job, key);
     return {job.error(), job.textData(), StoreProblem(job)};
 }
-
-} // namespace
-
-namespace {
 
 bool FindSessionBus() {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;

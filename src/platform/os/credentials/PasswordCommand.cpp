@@ -140,9 +140,13 @@ std::optional<TArguments> ParseArguments(const QStringList& args) {
 
 // DB_User of the settings file in the folder the program would work in, read without changing the file;
 // SYSDBA when there is no file or no user in it.
+QString SettingsFile() {
+    return qrt::FileNameIgnoringCase(qrt::WorkingFolder() + QStringLiteral("/Config"),
+                                     QStringLiteral("MORVANEK.INI"));
+}
+
 QString DefaultUser() {
-    const QString file = qrt::FileNameIgnoringCase(qrt::WorkingFolder() + QStringLiteral("/Config"),
-                                                   QStringLiteral("MORVANEK.INI"));
+    const QString file = SettingsFile();
     if (!qrt::FileExists(file)) return qrt::kDefaultDatabaseUser;
     const QString user =
         qrt::TMemIniFile(file).ReadString(QStringLiteral("PATH"), QStringLiteral("DB_User"), {});
@@ -177,6 +181,13 @@ int Clear(const QString& user, const QString& database) {
 
 // Connects as the program would: its start-up rules and settings file, with the name and user asked for.
 int Check(const QString& user, const QString& database) {
+    // Start-up would make a Config folder here and end with its own box: say where to call it instead.
+    if (!qrt::FileExists(SettingsFile())) {
+        Say(QStringLiteral("Hier gibt es keine Einstellungsdatei Config/MORVANEK.INI (Arbeitsordner %1). Rufen "
+                           "Sie --check im Arbeitsordner des Programms auf.")
+                .arg(qrt::WorkingFolder()));
+        return 1;
+    }
     // The program's own name, so the start-up reads the program's settings (as qrtexport-batch does).
     qrt::SetExeName(QFileInfo(qrt::ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
     if (qrt::MyInitStartup(1, qrt::TStartupOptions{.singleInstance = false}) ==

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -300,6 +301,13 @@ TEST_F(CredentialStoreTest, FbServerCheckSaysWhetherTheServerTakesThePassword) {
         EXPECT_TRUE(check.output.contains(c.said)) << check.output.toStdString();
         EXPECT_FALSE(check.output.contains(server.password));
     }
+
+    // Outside a working folder: told where to call it, and nothing made there.
+    QTemporaryDir elsewhere;
+    const CommandResult outside = RunCommand({"--check", database}, {}, env, elsewhere.path());
+    EXPECT_EQ(outside.exitCode, 1);
+    EXPECT_TRUE(outside.output.contains("keine Einstellungsdatei Config/MORVANEK.INI")) << outside.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath("Config")));
 }
 
 } // namespace

@@ -78,6 +78,8 @@ fi
 "${as_firebird[@]}" env FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" "$server" \
   >"$root/server.log" 2>&1 </dev/null &
 echo $! > "$state/server.pid"
+# A server that failed its checks is stopped by its id (the state stays for the fixture's clean-up).
+stop_and_fail() { "$(dirname "$0")/stop-server.sh" "$state" keep; exit 1; }
 
 for _ in $(seq 1 100); do
   if listening_on_loopback "$port"; then
@@ -85,7 +87,7 @@ for _ in $(seq 1 100); do
     if ss -ltnH "sport = :$port" | grep -qv "127\.0\.0\.1:$port"; then
       echo "Firebird server listens beyond 127.0.0.1:" >&2
       ss -ltnH "sport = :$port" >&2
-      exit 1
+      stop_and_fail
     fi
     exit 0
   fi
@@ -97,4 +99,4 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 echo "Firebird server did not listen on 127.0.0.1:$port" >&2
-exit 1
+stop_and_fail
