@@ -62,23 +62,13 @@ bench::ChildResult Batch(const QString& work, const QStringList& arguments, int 
     return run;
 }
 
-int64_t CountLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    int64_t lines = 0;
-    QByteArray block;
-    while (!(block = file.read(1 << 20)).isEmpty())
-        lines += block.count('\n');
-    return lines;
-}
-
 // Records in component files: the files' lines less one header each.
 int64_t ComponentRecords(const QString& folder, int& files) {
     const QStringList names = QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files);
     files = int(names.size());
     int64_t records = 0;
     for (const QString& name : names)
-        records += CountLines(folder + u'/' + name) - 1;
+        records += bench::CountLines(folder + u'/' + name) - 1;
     return records;
 }
 
@@ -168,14 +158,14 @@ int main(int argc, char** argv) {
             startCpu.values.push_back(start.CpuSeconds());
             startPeak.values.push_back(start.peakMegabytes);
         }
-        const int64_t singleLines = CountLines(single);
+        const int64_t singleLines = bench::CountLines(single);
         int componentFiles = 0;
         const int64_t componentRecords = ComponentRecords(components, componentFiles);
 
         // The same commands on an order three times the size: the memory must not grow with it.
         const bench::ChildResult bigSingle =
             Batch(work, {QStringLiteral("V8"), QStringLiteral("-q"), QStringLiteral("-o"), single});
-        const int64_t bigSingleLines = CountLines(single);
+        const int64_t bigSingleLines = bench::CountLines(single);
         QDir(components).removeRecursively();
         const bench::ChildResult bigPer =
             Batch(work, {QStringLiteral("V8"), QStringLiteral("-q"), QStringLiteral("-p"),

@@ -2,6 +2,8 @@
 
 #include "platform/data/firebird/FbClient.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -45,6 +47,16 @@ void InsertMeasurements(TFDConnection& connection, int order, int rows, int firs
             .arg(rows)
             .arg(order)
             .arg(firstId));
+}
+
+int64_t CountLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    int64_t lines = 0;
+    QByteArray block;
+    while (!(block = file.read(1 << 20)).isEmpty())
+        lines += block.count('\n');
+    return lines;
 }
 
 double ThreadCpuSeconds() {
@@ -91,16 +103,24 @@ BareFetchResult BareFetch(const QString& database, const char* statement) {
     return result;
 }
 
+namespace {
+// The strings as an exec argument list: pointers into them, then a null pointer.
+std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& text : strings)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+} // namespace
+
 ChildResult RunChild(const QString& program, const QStringList& arguments, const QString& folder,
                      const QStringList& environment, const QString& outputFile, double timeoutSeconds) {
     // Everything the child needs is made before the fork: after it only async-signal-safe calls.
     std::vector<std::string> strings{program.toStdString()};
     for (const QString& argument : arguments)
         strings.push_back(argument.toStdString());
-    std::vector<char*> argv;
-    for (std::string& text : strings)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = NullTerminated(strings);
     std::vector<std::string> envStrings;
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry(*variable);
@@ -112,10 +132,7 @@ ChildResult RunChild(const QString& program, const QStringList& arguments, const
     }
     for (const QString& own : environment)
         envStrings.push_back(own.toStdString());
-    std::vector<char*> envp;
-    for (std::string& text : envStrings)
-        envp.push_back(text.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = NullTerminated(envStrings);
     const std::string cwd = folder.toStdString();
     const std::string out = outputFile.toStdString();
 

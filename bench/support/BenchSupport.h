@@ -21,6 +21,9 @@ void CreateMeasurementTable(TFDConnection& connection, int rows);
 // follow the ID as above.
 void InsertMeasurements(TFDConnection& connection, int order, int rows, int firstId);
 
+// The lines of a file (its '\n' characters); -1 when it cannot be read.
+int64_t CountLines(const QString& path);
+
 // CPU time of the calling thread; the embedded engine fetches in the caller's thread.
 double ThreadCpuSeconds();
 

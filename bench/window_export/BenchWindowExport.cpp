@@ -74,16 +74,6 @@ struct Responsiveness {
     }
 };
 
-int64_t CountLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    int64_t lines = 0;
-    QByteArray block;
-    while (!(block = file.read(1 << 20)).isEmpty())
-        lines += block.count('\n');
-    return lines;
-}
-
 } // namespace
 
 // Optional argument: a database file to keep between runs (made when missing); else a temporary one.
@@ -162,10 +152,10 @@ int main(int argc, char** argv) {
                 perWatch = watch;
             }
         }
-        const int64_t singleLines = CountLines(dir.filePath(QStringLiteral("Daten.csv")));
+        const int64_t singleLines = bench::CountLines(dir.filePath(QStringLiteral("Daten.csv")));
         int64_t componentLines = 0;
         for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("Teil_*.csv")}, QDir::Files))
-            componentLines += CountLines(dir.filePath(name)) - 1;
+            componentLines += bench::CountLines(dir.filePath(name)) - 1;
 
         // "Abbruch" clicked 300 ms into an export: how long until the command has ended.
         window.Messdaten->Close();
@@ -182,7 +172,7 @@ int main(int argc, char** argv) {
         window.BtnExportClick();
         const double cancelDelay = std::chrono::duration<double>(Clock::now() - clicked).count();
         const double cancelTotal = std::chrono::duration<double>(Clock::now() - started).count();
-        const int64_t cancelledLines = CountLines(confirmed);
+        const int64_t cancelledLines = bench::CountLines(confirmed);
 
         int expectedComponentRows = 0;
         for (int i = 0; i < kRows; ++i)

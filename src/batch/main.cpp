@@ -50,8 +50,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QRT_VERSION));
     // The credential store's messages in German, as in the window.
-    for (const QString& missing : qrt::InstallGermanTranslations())
-        std::fprintf(stderr, "Deutsche Texte nicht gefunden: %s\n", qPrintable(missing));
+    qrt::InstallGermanTranslations();
     qrt::WatchStopSignalsOnThread([](int) {
         if (qrt::TBatchCommand* command = gCommand) command->RequestStop();
         // The export notices the stop at its next record; a statement that keeps the database busy (a long

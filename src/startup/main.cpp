@@ -35,8 +35,7 @@ bool TestMode() {
 }
 
 void InstallApplicationServices() {
-    for (const QString& missing : qrt::InstallGermanTranslations())
-        std::fprintf(stderr, "Deutsche Texte nicht gefunden: %s\n", qPrintable(missing));
+    qrt::InstallGermanTranslations();
     const QByteArray testBoxes = qgetenv("QRT_MESSAGE_BOXES_TO_STDERR");
     if (testBoxes.isEmpty() || testBoxes == "show") qrt::InstallQtMessageBoxes(testBoxes == "show");
     qrt::SetWorkAreaProvider([] {

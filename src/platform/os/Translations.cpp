@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
 
 namespace qrt {
 
@@ -29,6 +30,7 @@ QStringList InstallGermanTranslations() {
             QCoreApplication::installTranslator(translator))
             continue;
         missing << catalogue.folder + u'/' + QLatin1String(catalogue.name) + QStringLiteral(".qm");
+        std::fprintf(stderr, "Deutsche Texte nicht gefunden: %s\n", qPrintable(missing.constLast()));
         delete translator;
     }
     return missing;

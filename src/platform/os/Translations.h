@@ -5,8 +5,8 @@
 
 namespace qrt {
 
-// Installs the German catalogues on the running application (a QCoreApplication must exist). Answers the
-// catalogues that could not be loaded; their texts then stay English and the program goes on.
+// Installs the German catalogues on the running application (a QCoreApplication must exist). A catalogue
+// that cannot be loaded is named on stderr, its texts stay English and the program goes on; answers those.
 QStringList InstallGermanTranslations();
 
 } // namespace qrt

@@ -44,7 +44,6 @@ void RunJob(QKeychain::Job& job, const QString& key) {
     loop.exec();
 }
 
-// The store's failure, in the words a user reads: a store that cannot be reached says so first.
 // What went wrong in German, with the store's own text (often English) in brackets.
 QString StoreProblem(const QKeychain::Job& job) {
     QString problem;

@@ -224,8 +224,7 @@ int Check(const QString& user, const QString& database) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    for (const QString& missing : qrt::InstallGermanTranslations())
-        std::cerr << "Deutsche Texte nicht gefunden: " << missing.toStdString() << '\n';
+    qrt::InstallGermanTranslations();
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         std::cout << UsageText().toLocal8Bit().constData();
