@@ -1,6 +1,7 @@
 #include "BatchCommand.h"
 
 #include "TerminalProgress.h"
+#include "TerminalText.h"
 #include "export_core/ColumnFormats.h"
 #include "export_core/Database.h"
 #include "export_core/ExportRules.h"
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <unistd.h>
 
 namespace qrt {
@@ -38,6 +40,14 @@ bool IsLocalFile(const QString& database) {
     const qsizetype colon = database.indexOf(u':');
     const qsizetype slash = database.indexOf(u'/');
     return colon < 0 || (slash >= 0 && slash < colon);
+}
+
+const QString kStoppedExport = QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen.");
+
+// A failure that a stop caused (the database cancelled the statement under way) is told as the stop,
+// with the engine's own words after it.
+QString StoppedFailure(const QString& lead, const std::exception& error) {
+    return lead + u'\n' + QString::fromUtf8(error.what());
 }
 
 } // namespace
@@ -118,6 +128,10 @@ int TBatchCommand::Run() {
         return kExitUsage;
     } catch (const std::exception& error) {
         parts_->progress.Interrupted();
+        if (parts_->core.StopRequested()) {
+            Print(stderr, StoppedFailure(QStringLiteral("Abgebrochen."), error));
+            return kExitStopped;
+        }
         Print(stderr, QString::fromUtf8(error.what()));
         return kExitFailure;
     }
@@ -125,9 +139,9 @@ int TBatchCommand::Run() {
 
 void TBatchCommand::Connect() {
     const TDatabaseSettings settings = ReadDatabaseSettings();
-    const TStoredPassword stored = ReadDatabasePassword(settings.user, settings.database);
+    TStoredPassword stored = ReadDatabasePassword(settings.user, settings.database);
     try {
-        ConnectDatabase(parts_->connection, parts_->driverLink, settings, stored.password);
+        ConnectDatabase(parts_->connection, parts_->driverLink, settings, std::move(stored.password));
     } catch (const EDatabaseError& error) {
         QString message = QString::fromUtf8(error.what());
         // The embedded engine opens a database file for one process only; another engine's lock on it is
@@ -163,23 +177,23 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
         std::vector<const TOrder*> matches;
         for (const TOrder& order : orders)
             if (StripBlanks(order.testNumber) == StripBlanks(wanted)) matches.push_back(&order);
-        if (matches.empty()) throw EBadInput(QStringLiteral("Unbekannte Versuchsnummer \"%1\"").arg(wanted));
+        if (matches.empty())
+            throw EBadInput(QStringLiteral("Unbekannte Versuchsnummer \"%1\"").arg(TerminalText(wanted)));
         if (matches.size() > 1) {
             QStringList keys;
             for (const TOrder* order : matches)
-                keys << order->key;
+                keys << TerminalText(order->key);
             throw EBadInput(QStringLiteral("Die Versuchsnummer \"%1\" bezeichnet mehrere Aufträge "
                                            "(Auftragsschlüssel %2); wählen Sie einen mit --key")
-                                .arg(wanted, keys.join(QStringLiteral(", "))));
+                                .arg(TerminalText(wanted), keys.join(QStringLiteral(", "))));
         }
         selected.push_back(*matches.front());
     }
     for (const QString& key : options_.keys) {
-        // Compared as text of the same number ("007" is 7); a number out of range matches no order.
-        bool valid = false;
-        const qlonglong wanted = key.toLongLong(&valid);
+        // Compared as numbers ("007" is 7); a key that is no number matches no order.
+        const std::optional<qint64> wanted = OrderKeyNumber(key);
         const auto found = std::find_if(orders.begin(), orders.end(), [&](const TOrder& order) {
-            return valid && order.key.toLongLong() == wanted;
+            return wanted && OrderKeyNumber(order.key) == wanted;
         });
         if (found == orders.end())
             throw EBadInput(QStringLiteral("Unbekannter Auftragsschlüssel %1").arg(key));
@@ -194,6 +208,12 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
 }
 
 std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {
+    // An order whose key is no number cannot be read by its key: refused before any of them is exported.
+    for (const TOrder& order : selected)
+        if (!OrderKeyNumber(order.key))
+            throw EBadInput(QStringLiteral("Der Auftrag %1 kann nicht exportiert werden: sein "
+                                           "Auftragsschlüssel %2 ist keine ganze Zahl")
+                                .arg(TerminalText(order.testNumber), TerminalText(order.key)));
     QString workingFolder = QDir::currentPath();
     if (workingFolder.isEmpty()) workingFolder = AppPath;
     const QString output =
@@ -218,7 +238,8 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
                 throw EBadInput(QStringLiteral("Die Aufträge mit den Auftragsschlüsseln %1 und %2 würden in "
                                                "dieselbe Datei %3 geschrieben; exportieren Sie sie einzeln "
                                                "mit --key und --output")
-                                    .arg(jobs[i].order.key, jobs[j].order.key, jobs[i].file));
+                                    .arg(TerminalText(jobs[i].order.key), TerminalText(jobs[j].order.key),
+                                         TerminalText(jobs[i].file)));
     // Every target checked before anything is made or written: a folder in the way of a file, or a folder
     // that cannot be made, is bad input.
     for (const TJob& job : jobs)
@@ -238,14 +259,15 @@ void TBatchCommand::List(const std::vector<TOrder>& orders) {
     counts.SQL =
         QStringList{QStringLiteral("select AUFTRAGKEY, count(*) as CC from MESSDATEN group by AUFTRAGKEY")};
     counts.Open();
-    std::map<qint64, qint64> perOrder;
+    // By the key's text, as the orders' statement reads it: a key that is no number counts for itself.
+    std::map<QString, qint64> perOrder;
     for (; !counts.Eof(); counts.Next())
-        perOrder[counts.FieldByName(QStringLiteral("AUFTRAGKEY")).AsString().toLongLong()] =
+        perOrder[counts.FieldByName(QStringLiteral("AUFTRAGKEY")).AsString()] =
             counts.FieldByName(QStringLiteral("CC")).AsString().toLongLong();
     for (const TOrder& order : orders)
         Print(stdout, QStringLiteral("%1\t%2\t%3")
-                          .arg(order.key, order.testNumber)
-                          .arg(perOrder[order.key.toLongLong()]));
+                          .arg(TerminalText(order.key), TerminalText(order.testNumber))
+                          .arg(perOrder[order.key]));
 }
 
 int TBatchCommand::Export(const std::vector<TJob>& jobs) {
@@ -264,7 +286,7 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             [](const TExportedFile& a, const TExportedFile& b) { return a.component < b.component; });
         for (const TExportedFile& file : p.written)
             summary.append(QJsonObject{{QStringLiteral("path"), file.path},
-                                       {QStringLiteral("orderKey"), file.orderKey.toLongLong()},
+                                       {QStringLiteral("orderKey"), CheckOrderKey(file.orderKey)},
                                        {QStringLiteral("testNumber"), job.order.testNumber},
                                        {QStringLiteral("component"), file.component},
                                        {QStringLiteral("records"), qint64(file.records)},
@@ -280,7 +302,7 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         Print(stderr,
               QStringLiteral("Der Export von Auftrag %1 ist unvollständig: geschrieben wurden nur %2. Andere "
                              "Dateien dieses Auftrags in %3 stammen nicht aus diesem Export.")
-                  .arg(job.order.testNumber.trimmed(), names.join(QStringLiteral(", ")),
+                  .arg(TerminalText(job.order.testNumber.trimmed()), names.join(QStringLiteral(", ")),
                        QFileInfo(job.file).absolutePath()));
     };
     int exitCode = kExitOk;
@@ -292,7 +314,7 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             p.written.clear();
             // The core opens the query inside its snapshot; nothing reads it before or after.
             p.measurements.Close();
-            p.measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{job.order.key.toLongLong()});
+            p.measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{CheckOrderKey(job.order.key)});
             TExportParams params;
             params.orderKey = job.order.key;
             params.fileName = job.file;
@@ -309,19 +331,20 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         }
         if (p.core.StopRequested()) {
             p.progress.Interrupted();
-            Print(stderr, QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen."));
+            Print(stderr, kStoppedExport);
             if (current) reportIncomplete(*current);
             exitCode = kExitStopped;
         }
     } catch (const std::exception& error) {
         p.progress.Interrupted();
-        Print(stderr, QString::fromUtf8(error.what()));
+        const bool stopped = p.core.StopRequested();
+        Print(stderr, stopped ? StoppedFailure(kStoppedExport, error) : QString::fromUtf8(error.what()));
         if (current) {
             reportIncomplete(*current);
             addWritten(*current);
         }
         printSummary();
-        return kExitFailure;
+        return stopped ? kExitStopped : kExitFailure;
     }
     printSummary();
     return exitCode;

@@ -37,11 +37,8 @@ TBatchOptions ParseBatchOptions(const QStringList& arguments) {
             onlyOrders = true;
         } else if (Is(argument, "-k", "--key")) {
             const QString key = StripBlanks(TakeValue(arguments, i, argument, QStringLiteral("--key")));
-            try {
-                CheckOrderKey(key);
-            } catch (const EExportInputError&) {
+            if (!OrderKeyNumber(key))
                 throw EBatchUsage(QStringLiteral("--key \"%1\" ist keine ganze Zahl").arg(key));
-            }
             options.keys << key;
         } else if (Is(argument, "-o", "--output")) {
             options.output = TakeValue(arguments, i, argument, QStringLiteral("--output"));

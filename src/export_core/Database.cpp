@@ -39,7 +39,7 @@ TDatabaseSettings ReadDatabaseSettings() {
 }
 
 void ConnectDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
-                     const TDatabaseSettings& settings, const QString& password) {
+                     const TDatabaseSettings& settings, QString password) {
     driverLink.DriverID = QStringLiteral("FB25");
     driverLink.VendorLib = settings.clientLibrary;
     driverLink.Release();
@@ -48,7 +48,7 @@ void ConnectDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
     connection.DriverName = QStringLiteral("FB");
     connection.Params.DriverID = QStringLiteral("FB25");
     connection.Params.UserName = settings.user;
-    connection.Params.Password = password;
+    connection.Params.Password = std::move(password);
     connection.Params.Database = settings.database;
     connection.SetConnected(true);
 }

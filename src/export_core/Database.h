@@ -19,9 +19,10 @@ TDatabaseSettings ReadDatabaseSettings();
 inline const QString kDefaultDatabaseUser = QStringLiteral("SYSDBA");
 
 // Points the driver link at the client library and connects as the settings say, with the password given
-// (empty: none). Raises EDatabaseError with Firebird's message.
+// (empty: none), which only the connection keeps afterwards (to attach again): the caller moves its copy
+// in. Raises EDatabaseError with Firebird's message.
 void ConnectDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
-                     const TDatabaseSettings& settings, const QString& password);
+                     const TDatabaseSettings& settings, QString password);
 
 // The message of a failed connection, for the window's box, the batch command and the password command
 // alike: a German lead sentence that names the database and, when the server refused the login, says what

@@ -182,7 +182,7 @@ TExportCore::TExportCore(TFDQuery& measurements, TDBGridCSVExport& exporter, TEx
 
 TExportResult TExportCore::Run(const TExportParams& params) {
     stopped_ = false;
-    if (params.perComponent) CheckOrderKey(params.orderKey); // before any statement
+    CheckOrderKey(params.orderKey); // before any statement, in every mode
     TExportResult result;
     try {
         // One moment of the database for every statement of this export.

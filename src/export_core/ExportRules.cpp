@@ -45,16 +45,25 @@ QString SafeFolderName(const QString& testNumber) {
     return name;
 }
 
-void CheckOrderKey(const QString& key) {
+std::optional<qint64> OrderKeyNumber(const QString& key) {
     const qsizetype digitsFrom = key.startsWith(u'-') ? 1 : 0;
     bool valid = key.size() > digitsFrom;
     for (qsizetype i = digitsFrom; valid && i < key.size(); ++i)
         valid = key[i] >= u'0' && key[i] <= u'9';
-    if (!valid)
+    if (!valid) return std::nullopt;
+    const qint64 number = key.toLongLong(&valid);
+    if (!valid) return std::nullopt; // beyond 64 bits
+    return number;
+}
+
+qint64 CheckOrderKey(const QString& key) {
+    const std::optional<qint64> number = OrderKeyNumber(key);
+    if (!number)
         throw EExportInputError(
             QStringLiteral(
                 "Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Der Export wird nicht ausgeführt.")
                 .arg(key));
+    return *number;
 }
 
 QString ExportFolder(const QString& workingFolder, const QString& testNumber) {

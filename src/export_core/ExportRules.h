@@ -2,6 +2,7 @@
 // The rules of the export command that need no window: statement texts, component numbers, folder and
 // file names. Everything that goes into a statement or a path is checked or made safe here.
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 namespace qrt {
@@ -28,9 +29,12 @@ QString ExportFolder(const QString& workingFolder, const QString& testNumber);
 // The file proposed in it: "Daten.csv".
 QString ProposedExportFile(const QString& workingFolder, const QString& testNumber);
 
-// Raises EExportInputError unless key is an optional "-" followed by decimal digits, so it can stand in a
-// statement as a number.
-void CheckOrderKey(const QString& key);
+// The order key as a number: an optional "-" followed by decimal digits, within 64 bits; nothing for any
+// other text. The one reading of an order key for every program and mode, so a key such as "A7" never
+// becomes order 0.
+std::optional<qint64> OrderKeyNumber(const QString& key);
+// Raises EExportInputError unless OrderKeyNumber reads key, so it can stand in a statement as a number.
+qint64 CheckOrderKey(const QString& key);
 
 // The file name with the first occurrence of ext (exact case) and the character before it cut, when that
 // occurrence does not start the name; otherwise the name unchanged.

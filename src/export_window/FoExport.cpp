@@ -228,9 +228,9 @@ void TFoExport::FormCreate() {
     const TDatabaseSettings settings = ReadDatabaseSettings();
     // None stored or no store: connect without one (the embedded engine needs none; a server answers for
     // itself, and its refusal says what the store held).
-    const TStoredPassword stored = ReadDatabasePassword(settings.user, settings.database);
+    TStoredPassword stored = ReadDatabasePassword(settings.user, settings.database);
     try {
-        ConnectDatabase(*FDConnection, *FDPhysFBDriverLink, settings, stored.password);
+        ConnectDatabase(*FDConnection, *FDPhysFBDriverLink, settings, std::move(stored.password));
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(ConnectionFailureMessage(settings, stored, error), error.ErrorCodes());
     }
@@ -371,7 +371,7 @@ void TFoExport::BtnExportClick() {
     TExportParams params;
     params.orderKey = Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString();
     params.perComponent = perComponent;
-    if (perComponent) CheckOrderKey(params.orderKey); // before any folder, dialog or statement
+    CheckOrderKey(params.orderKey); // before any folder, dialog or statement
 
     QDir().mkpath(ExportFolder(currentdir, testNumber)); // not checked: the dialog opens all the same
     Exportdialog->InitialDir = ExportFolder(currentdir, testNumber);

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <csignal>
 
 using namespace qrt::test;
@@ -136,7 +137,7 @@ TEST_F(BatchTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
         {{"--frobnicate"}, "Unbekannte Option --frobnicate"},
         {{"A100", "-o", "blocker/sub/x.csv"}, "kann nicht angelegt werden"},
         {{"--all"}, "Auftragsschlüsseln 3 und 4 würden in dieselbe Datei"}, // both "DUP"
-        {{"-k", "99999999999999999999"}, "Unbekannter Auftragsschlüssel 99999999999999999999"},
+        {{"-k", "99999999999999999999"}, "--key \"99999999999999999999\" ist keine ganze Zahl"},
         {{"A100", "-o", "afolder"}, "afolder ist ein Ordner"},
     };
     for (const auto& c : cases) {
@@ -169,4 +170,87 @@ TEST_F(BatchTest, StopSignalDuringAFileKeepsThePreviousFile) {
         EXPECT_EQ(Get(folder + "/Daten.csv"), "the previous export");
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Daten.csv"});
     }
+}
+
+namespace {
+
+// Orders whose keys are texts, as a bench database may hold them: "A7" (ALPHA, 2 records) must never be
+// read as order 0 (ZERO, 3 records). A test number with an escape sequence, a tab and a line break.
+QStringList TextKeyDatabase() {
+    return {"create table auftraege (AUFTRAGKEY varchar(10) not null primary key, VERSUCHSNR varchar(30))",
+            "create table Messdaten (AUFTRAGKEY varchar(10), BAUTEILNR integer, Zeitpunkt timestamp, "
+            "W double precision)",
+            "insert into auftraege values ('A7', 'ALPHA')",
+            "insert into auftraege values ('0', 'ZERO')",
+            "insert into auftraege values ('5', 'X' || ascii_char(27) || '[2J' || ascii_char(9) || 'Y' || "
+            "ascii_char(10) || 'Z')",
+            "insert into Messdaten values ('A7', 1, timestamp '2024-03-01 08:00:00', 1)",
+            "insert into Messdaten values ('A7', 1, timestamp '2024-03-01 08:00:01', 2)",
+            "insert into Messdaten values ('0', 1, timestamp '2024-03-01 08:00:00', 3)",
+            "insert into Messdaten values ('0', 1, timestamp '2024-03-01 08:00:01', 4)",
+            "insert into Messdaten values ('0', 2, timestamp '2024-03-01 08:00:02', 5)"};
+}
+
+} // namespace
+
+// One reading of an order key for every mode: a key that is no integer is refused before any statement,
+// never taken for order 0; --list counts each key for itself and prints test numbers with their control
+// characters escaped.
+TEST_F(BatchTest, OrderKeysThatAreNoIntegersAreNeverReadAsAnotherOrder) {
+    const QString database = root.path() + "/textkeys.fdb";
+    MakeDatabase(database, TextKeyDatabase());
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } refused[] = {
+        {{"ALPHA"}, "Auftragsschlüssel A7 ist keine ganze Zahl"},
+        {{"ALPHA", "-p"}, "Auftragsschlüssel A7 ist keine ganze Zahl"},
+        {{"--all", "-o", "all"}, "Auftragsschlüssel A7 ist keine ganze Zahl"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const TRun run = Batch(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.message)))
+            << run.err.toStdString();
+    }
+    EXPECT_TRUE(CsvFiles().isEmpty()) << CsvFiles().join(' ').toStdString();
+
+    // --key 0 is order "0", not the first order whose key fails to read as a number.
+    TRun run = Batch({"-k", "0", "-o", "zero.csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Lines(work + "/zero.csv"), 1 + 3);
+
+    run = Batch({"--list"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "A7\tALPHA\t2\n5\tX\\x1b[2J\\x09Y\\x0aZ\t0\n0\tZERO\t3\n");
+}
+
+// A stop while the database works on a statement (here the count of an order whose records come from a
+// procedure that computes for minutes): the statement is cancelled and the command says that it was
+// stopped, in German, before the engine's own words.
+TEST_F(BatchTest, StopDuringAStatementIsToldAsTheStop) {
+    const QString database = root.path() + "/slow.fdb";
+    MakeDatabase(
+        database,
+        {"create table auftraege (AUFTRAGKEY integer, VERSUCHSNR varchar(20))",
+         "insert into auftraege values (1, 'SLOW')",
+         "create procedure slow returns (AUFTRAGKEY integer, BAUTEILNR integer, Zeitpunkt timestamp) "
+         "as declare i bigint = 0; begin while (i < 100000000000) do i = i + 1; "
+         "AUFTRAGKEY = 1; BAUTEILNR = 1; Zeitpunkt = current_timestamp; suspend; end",
+         "create view Messdaten as select * from slow"});
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"SLOW", "-o", "slow.csv"});
+    // The settings' last key is written just before the command connects; then the count starts.
+    ASSERT_TRUE(WaitFor([&] { return Get(work + "/Config/MORVANEK.INI").contains("DB_User="); }));
+    QThread::msleep(1500);
+    ASSERT_EQ(process.state(), QProcess::Running);
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 130);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Abgebrochen"))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(work + "/slow.csv"));
 }

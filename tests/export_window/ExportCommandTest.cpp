@@ -468,7 +468,8 @@ TEST_F(WindowTest, AReadOnlyTargetIsRefusedAndKept) {
     ExpectIdle();
 }
 
-// An order key that is no integer never reaches a statement: the command stops before its dialog.
+// An order key that is no integer never reaches a statement, for one file as for one per component: the
+// command stops before its dialog.
 TEST_F(WindowTest, ANonIntegerOrderKeyIsRefusedBeforeAnyStatement) {
     const QString database = dir.filePath(QStringLiteral("textkey.fdb"));
     MakeDatabase(database,
@@ -480,14 +481,19 @@ TEST_F(WindowTest, ANonIntegerOrderKeyIsRefusedBeforeAnyStatement) {
                   QStringLiteral("insert into Messdaten values ('1 or 1=1', 3, current_timestamp, 1)")});
     TFoExport& w = Open(database);
     ASSERT_TRUE(boxes->boxes.empty());
-    ExportTo(dir.filePath(QStringLiteral("t.csv")), true);
-    ASSERT_EQ(boxes->boxes.size(), 1u);
-    EXPECT_TRUE(boxes->boxes[0].text.contains(QStringLiteral("\"1 or 1=1\" ist keine ganze Zahl")));
-    EXPECT_EQ(dialogShown, 0);
-    EXPECT_EQ(w.Messdaten->SQL.size(), 2); // no statement was given to the query
-    EXPECT_TRUE(w.Messdaten->Active());
-    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("Export"))).exists());
-    ExpectIdle();
+    for (const bool perComponent : {true, false}) {
+        SCOPED_TRACE(perComponent ? "per component" : "one file");
+        boxes->boxes.clear();
+        ExportTo(dir.filePath(QStringLiteral("t.csv")), perComponent);
+        ASSERT_EQ(boxes->boxes.size(), 1u);
+        EXPECT_TRUE(boxes->boxes[0].text.contains(QStringLiteral("\"1 or 1=1\" ist keine ganze Zahl")));
+        EXPECT_EQ(dialogShown, 0);
+        EXPECT_EQ(w.Messdaten->SQL.size(), 2); // no statement was given to the query
+        EXPECT_TRUE(w.Messdaten->Active());
+        EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("Export"))).exists());
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("t.csv"))));
+        ExpectIdle();
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "FbImpl.h"
 
+#include "platform/rtl/Secret.h"
+
+#include <cstring>
 #include <ibase.h>
 
 #include <map>
@@ -134,16 +137,25 @@ static std::string Dpb(fb::Client& client, const TFDConnectionParams& params) {
     // client would read the path in the machine's locale and refuse what the locale cannot hold.
     dpb->insertTag(&st, isc_dpb_utf8_filename);
     dpb->insertString(&st, isc_dpb_user_name, params.UserName.toUtf8().constData());
-    if (!params.Password.isEmpty())
-        dpb->insertString(&st, isc_dpb_password, params.Password.toUtf8().constData());
-    return std::string(reinterpret_cast<const char*>(dpb->getBuffer(&st)), dpb->getBufferLength(&st));
+    QByteArray password = params.Password.toUtf8();
+    if (!password.isEmpty()) dpb->insertString(&st, isc_dpb_password, password.constData());
+    WipeBytes(password);
+    std::string bytes(reinterpret_cast<const char*>(dpb->getBuffer(&st)), dpb->getBufferLength(&st));
+    // The builder's own copy of the password goes with it: cleared first.
+    explicit_bzero(const_cast<unsigned char*>(dpb->getBuffer(&st)), dpb->getBufferLength(&st));
+    return bytes;
 }
 
 void TFDConnection::Impl::Attach() {
     const TFDConnectionParams& p = owner.Params;
     if (p.Database.isEmpty()) throw EDatabaseError(QStringLiteral("No database name given"));
     if (!client) client = owner.DriverLink ? owner.DriverLink->LoadedClient() : fb::LoadClient({});
-    const std::string dpb = Guard([&] { return Dpb(*client, p); });
+    std::string dpb = Guard([&] { return Dpb(*client, p); });
+    // The parameter block holds the password: cleared on every way out of the attach.
+    struct TWipe {
+        std::string& bytes;
+        ~TWipe() { WipeBytes(bytes); }
+    } wipe{dpb};
     const QByteArray name = p.Database.toUtf8();
     att = Guard([&] {
         fb::Status st(*client);

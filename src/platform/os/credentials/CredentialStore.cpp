@@ -1,5 +1,7 @@
 #include "CredentialStore.h"
 
+#include "platform/os/Undumpable.h"
+
 #include <QEventLoop>
 #include <cctype>
 #include <qt6keychain/keychain.h>
@@ -78,7 +80,11 @@ struct TReadAnswer {
 TReadAnswer Read(const QString& key) {
     QKeychain::ReadPasswordJob job(kService);
     RunJob(job, key);
-    return {job.error(), job.textData(), StoreProblem(job)};
+    TReadAnswer answer{job.error(), job.textData(), StoreProblem(job)};
+    // From the moment the password is in memory until the process ends (the connection keeps it to attach
+    // again), no core dump may carry it.
+    if (!answer.password.isEmpty()) MakeProcessUndumpable();
+    return answer;
 }
 
 bool FindSessionBus() {
@@ -106,8 +112,8 @@ bool SessionBusAvailable() {
 TStoredPassword ReadDatabasePassword(const QString& user, const QString& database) {
     using TStatus = TStoredPassword::TStatus;
     if (!SessionBusAvailable()) return {TStatus::Unavailable, {}, kNoSessionBus};
-    const TReadAnswer answer = Read(DatabasePasswordKey(user, database));
-    if (answer.error == QKeychain::NoError) return {TStatus::Found, answer.password, {}};
+    TReadAnswer answer = Read(DatabasePasswordKey(user, database));
+    if (answer.error == QKeychain::NoError) return {TStatus::Found, std::move(answer.password), {}};
     if (answer.error == QKeychain::EntryNotFound) return {TStatus::NotStored, {}, {}};
     // No store on the bus, a keyring left locked, access refused.
     return {TStatus::Unavailable, {}, answer.problem};

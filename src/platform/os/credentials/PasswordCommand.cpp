@@ -14,6 +14,8 @@
 #include "platform/ini/TextFile.h"
 #include "platform/os/Application.h"
 #include "platform/os/Translations.h"
+#include "platform/os/Undumpable.h"
+#include "platform/rtl/Secret.h"
 #include "startup/MyInit.h"
 
 #include <QCoreApplication>
@@ -60,7 +62,9 @@ QString ReadLine() {
     std::string line;
     std::getline(std::cin, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+    QString text = QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+    qrt::WipeBytes(line);
+    return text;
 }
 
 // The password: typed twice without echo on a terminal (both must match, else none), one line from a pipe,
@@ -69,14 +73,19 @@ std::optional<QString> ReadPassword(const QString& key) {
     if (!isatty(STDIN_FILENO)) return ReadLine();
     EchoOff(); // before the prompt, so nothing typed after it is echoed
     std::cerr << "Passwort für " << key.toLocal8Bit().constData() << ": " << std::flush;
-    const QString first = ReadLine();
-    QString second = first;
+    QString first = ReadLine();
+    QString second;
     if (!first.isEmpty()) {
         std::cerr << "Passwort wiederholen: " << std::flush;
         second = ReadLine();
     }
     RestoreEcho();
-    if (first != second) return std::nullopt;
+    const bool same = first.isEmpty() || first == second;
+    qrt::WipeText(second);
+    if (!same) {
+        qrt::WipeText(first);
+        return std::nullopt;
+    }
     return first;
 }
 
@@ -155,7 +164,13 @@ QString DefaultUser() {
 
 int Store(const QString& user, const QString& database) {
     const QString key = qrt::DatabasePasswordKey(user, database);
-    const std::optional<QString> password = ReadPassword(key);
+    std::optional<QString> password = ReadPassword(key);
+    struct TWipe {
+        std::optional<QString>& text;
+        ~TWipe() {
+            if (text) qrt::WipeText(*text);
+        }
+    } wipe{password};
     if (!password) {
         Say(QStringLiteral("Die beiden Eingaben stimmen nicht überein; nichts gespeichert."));
         return 1;
@@ -183,8 +198,9 @@ int Clear(const QString& user, const QString& database) {
 int Check(const QString& user, const QString& database) {
     // Start-up would make a Config folder here and end with its own box: say where to call it instead.
     if (!qrt::FileExists(SettingsFile())) {
-        Say(QStringLiteral("Hier gibt es keine Einstellungsdatei Config/MORVANEK.INI (Arbeitsordner %1). Rufen "
-                           "Sie --check im Arbeitsordner des Programms auf.")
+        Say(QStringLiteral(
+                "Hier gibt es keine Einstellungsdatei Config/MORVANEK.INI (Arbeitsordner %1). Rufen "
+                "Sie --check im Arbeitsordner des Programms auf.")
                 .arg(qrt::WorkingFolder()));
         return 1;
     }
@@ -196,7 +212,7 @@ int Check(const QString& user, const QString& database) {
     qrt::TDatabaseSettings settings = qrt::ReadDatabaseSettings();
     settings.database = database;
     if (!user.isEmpty()) settings.user = user;
-    const qrt::TStoredPassword stored = qrt::ReadDatabasePassword(settings.user, settings.database);
+    qrt::TStoredPassword stored = qrt::ReadDatabasePassword(settings.user, settings.database);
     int exitCode = 0;
     {
         qrt::TFDPhysFBDriverLink driverLink;
@@ -204,7 +220,7 @@ int Check(const QString& user, const QString& database) {
         connection.DriverLink = &driverLink;
         connection.LoginPrompt = false;
         try {
-            qrt::ConnectDatabase(connection, driverLink, settings, stored.password);
+            qrt::ConnectDatabase(connection, driverLink, settings, std::move(stored.password));
             Say(QStringLiteral("Die Datenbank „%1“ nimmt die Anmeldung als %2 %3 an.")
                     .arg(settings.database, settings.user,
                          stored.status == qrt::TStoredPassword::TStatus::Found
@@ -223,6 +239,8 @@ int Check(const QString& user, const QString& database) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The password passes through this process: no core dump of it, whatever it is doing.
+    qrt::MakeProcessUndumpable();
     QCoreApplication app(argc, argv);
     qrt::InstallGermanTranslations();
     const QStringList args = app.arguments().mid(1);

@@ -2,6 +2,7 @@
 // gnome-keyring. The FbServer cases run once more under the server fixture.
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/data/firebird/FbTestDb.h"
+#include "platform/os/Undumpable.h"
 #include "support/FbServer.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
@@ -12,10 +13,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -222,6 +226,63 @@ TEST_F(CredentialStoreTest, FoundThroughTheStandardBusSocket) {
     ClearDatabasePassword("SYSDBA", "/srv/socket.fdb");
 }
 
+// A process that has read a stored password writes no core dump and cannot be read by a debugger of its
+// account; one that found none stays as it was. Checked in a fresh process: this one may have read a
+// password already.
+TEST_F(CredentialStoreTest, ReadingAPasswordMakesTheProcessUndumpable) {
+    if (qEnvironmentVariableIsSet("QRT_CHECK_UNDUMPABLE")) {
+        EXPECT_FALSE(ProcessIsUndumpable());
+        EXPECT_EQ(Stored("SYSDBA", "/srv/none.fdb"), "<none>");
+        EXPECT_FALSE(ProcessIsUndumpable());
+        EXPECT_EQ(Stored("SYSDBA", "/srv/dump.fdb"), "nicht-im-core");
+        EXPECT_TRUE(ProcessIsUndumpable());
+        return;
+    }
+    WriteDatabasePassword("SYSDBA", "/srv/dump.fdb", "nicht-im-core");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QRT_CHECK_UNDUMPABLE", "1");
+    const CommandResult child = RunSelf("ReadingAPasswordMakesTheProcessUndumpable", env);
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    ClearDatabasePassword("SYSDBA", "/srv/dump.fdb");
+}
+
+// The password command holds a password for its whole life: it is undumpable from its start. The kernel
+// shows that as the files in /proc/PID belonging to root instead of the process's own account, so the command
+// runs as another account here (root only).
+TEST_F(CredentialStoreTest, CommandIsUndumpableWhileItAsks) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another account";
+    QTemporaryDir work;
+    ASSERT_EQ(chmod(work.path().toLocal8Bit().constData(), 0755), 0);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(work.path().toLocal8Bit().constData()) != 0) _exit(126);
+        execlp("setpriv", "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+               QRT_PASSWORD_COMMAND, "/srv/undumpable.fdb", nullptr);
+        _exit(127);
+    }
+    QByteArray seen;
+    pollfd fd{master, POLLIN, 0};
+    char buffer[256];
+    while (!seen.contains("undumpable.fdb: ") && poll(&fd, 1, 10000) > 0) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        seen.append(buffer, n);
+    }
+    ASSERT_TRUE(seen.contains("Passwort für")) << seen.toStdString();
+    struct stat proc {};
+    ASSERT_EQ(stat(QStringLiteral("/proc/%1/status").arg(pid).toLocal8Bit().constData(), &proc), 0);
+    EXPECT_EQ(proc.st_uid, 0u) << "the command's /proc entry belongs to its own account: it may dump core";
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    QElapsedTimer t;
+    t.start();
+    while (waitpid(pid, &status, WNOHANG) == 0 && t.elapsed() < 10000)
+        QThread::msleep(20);
+    close(master);
+}
+
 // Without a session bus (none in the environment, no standard socket): reading answers "unavailable" at
 // once, the command says in German that no keyring is reachable, and nothing was started for the store: a
 // D-Bus library would otherwise autolaunch a bus through dbus-launch (found on PATH; here one that notes
@@ -306,7 +367,8 @@ TEST_F(CredentialStoreTest, FbServerCheckSaysWhetherTheServerTakesThePassword) {
     QTemporaryDir elsewhere;
     const CommandResult outside = RunCommand({"--check", database}, {}, env, elsewhere.path());
     EXPECT_EQ(outside.exitCode, 1);
-    EXPECT_TRUE(outside.output.contains("keine Einstellungsdatei Config/MORVANEK.INI")) << outside.output.toStdString();
+    EXPECT_TRUE(outside.output.contains("keine Einstellungsdatei Config/MORVANEK.INI"))
+        << outside.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath("Config")));
 }
 
