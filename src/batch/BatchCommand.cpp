@@ -35,13 +35,6 @@ public:
     explicit EBadInput(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-bool IsLocalFile(const QString& database) {
-    // "host:path" and "inet://..." name a server; a plain path (no colon before the first "/") is a file.
-    const qsizetype colon = database.indexOf(u':');
-    const qsizetype slash = database.indexOf(u'/');
-    return colon < 0 || (slash >= 0 && slash < colon);
-}
-
 const QString kStoppedExport = QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen.");
 
 // A failure that a stop caused (the database cancelled the statement under way) is told as the stop,
@@ -138,25 +131,7 @@ int TBatchCommand::Run() {
 }
 
 void TBatchCommand::Connect() {
-    const TDatabaseSettings settings = ReadDatabaseSettings();
-    TStoredPassword stored = ReadDatabasePassword(settings.user, settings.database);
-    try {
-        ConnectDatabase(parts_->connection, parts_->driverLink, settings, std::move(stored.password));
-    } catch (const EDatabaseError& error) {
-        QString message = QString::fromUtf8(error.what());
-        // The embedded engine opens a database file for one process only; another engine's lock on it is
-        // the sign ("Database already opened with engine instance").
-        if (IsLocalFile(settings.database) && message.contains(QStringLiteral("opened with engine instance")))
-            message = QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden. Eine Datenbankdatei kann "
-                                     "nur ein Programm zugleich öffnen; ist sie im Fenster von QRT Daten "
-                                     "Export geöffnet, schließen Sie es, oder legen Sie die Datenbank auf "
-                                     "einen Firebird-Server (DB_QRTAK=Rechner:Pfad), den alle Programme "
-                                     "gemeinsam nutzen.\n%2")
-                          .arg(settings.database, message);
-        else
-            message = ConnectionFailureMessage(settings, stored, error);
-        throw EDatabaseError(message);
-    }
+    OpenDatabase(parts_->connection, parts_->driverLink, ReadDatabaseSettings(), PasswordFromStore);
 }
 
 std::vector<TBatchCommand::TOrder> TBatchCommand::ReadOrders() {

@@ -53,6 +53,17 @@ void ConnectDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
     connection.SetConnected(true);
 }
 
+TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
+                                      const TDatabaseSettings& settings, const TPasswordSource& password) {
+    TStoredPassword stored = password(settings);
+    try {
+        ConnectDatabase(connection, driverLink, settings, std::move(stored.password));
+    } catch (const EDatabaseError& error) {
+        throw EDatabaseError(ConnectionFailureMessage(settings, stored, error), error.ErrorCodes());
+    }
+    return stored.status;
+}
+
 QString PasswordCommandLine(const TDatabaseSettings& settings) {
     QString line = QStringLiteral("qrtexport-password ");
     // The command's own default is the settings file of the folder it is called in: naming another user
@@ -92,6 +103,15 @@ QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStore
         lead = QStringLiteral("Der Datenbankserver der Datenbank %1 ist nicht erreichbar. Prüfen Sie Rechner "
                               "und Port in DB_QRTAK und ob der Firebird-Server läuft.")
                    .arg(database);
+    } else if (error.HasErrorCode(kFbAlreadyOpened)) {
+        // The embedded engine opens a database file for one process only.
+        lead =
+            QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: ein anderes Programm hat die "
+                           "Datenbankdatei geöffnet, und eine Datei kann nur ein Programm zugleich öffnen. "
+                           "Ist sie im Fenster von QRT Daten Export geöffnet, schließen Sie es, oder legen "
+                           "Sie die Datenbank auf einen Firebird-Server (DB_QRTAK=Rechner:Pfad), den alle "
+                           "Programme gemeinsam nutzen.")
+                .arg(database);
     } else if (dynamic_cast<const EClientLibraryError*>(&error)) {
         lead = QStringLiteral("Die Firebird-Client-Bibliothek „%1“ (Firebird_DLL_64) kann nicht geladen "
                               "werden; die Datenbank %2 wurde nicht geöffnet.")

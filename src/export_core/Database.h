@@ -4,6 +4,7 @@
 #include "platform/os/credentials/CredentialStore.h"
 
 #include <QString>
+#include <functional>
 
 namespace qrt {
 
@@ -23,6 +24,21 @@ inline const QString kDefaultDatabaseUser = QStringLiteral("SYSDBA");
 // in. Raises EDatabaseError with Firebird's message.
 void ConnectDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
                      const TDatabaseSettings& settings, QString password);
+
+// Where the password of the settings' user comes from, and what that source held.
+using TPasswordSource = std::function<TStoredPassword(const TDatabaseSettings&)>;
+
+// The desktop's credential store as the source (in the programs, which link the store).
+inline TStoredPassword PasswordFromStore(const TDatabaseSettings& settings) {
+    return ReadDatabasePassword(settings.user, settings.database);
+}
+
+// The one way the window, the batch command and the password command connect: the password from its
+// source (none: connect without one; the embedded engine needs none, a server answers for itself), then
+// ConnectDatabase. A failure raises EDatabaseError with ConnectionFailureMessage and Firebird's error codes.
+// Answers what the source held.
+TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
+                                      const TDatabaseSettings& settings, const TPasswordSource& password);
 
 // The message of a failed connection, for the window's box, the batch command and the password command
 // alike: a German lead sentence that names the database and, when the server refused the login, says what

@@ -225,15 +225,7 @@ void TFoExport::SetTabOrder() {
 // ---------------------------------------------------------------- creation and record count
 
 void TFoExport::FormCreate() {
-    const TDatabaseSettings settings = ReadDatabaseSettings();
-    // None stored or no store: connect without one (the embedded engine needs none; a server answers for
-    // itself, and its refusal says what the store held).
-    TStoredPassword stored = ReadDatabasePassword(settings.user, settings.database);
-    try {
-        ConnectDatabase(*FDConnection, *FDPhysFBDriverLink, settings, std::move(stored.password));
-    } catch (const EDatabaseError& error) {
-        throw EDatabaseError(ConnectionFailureMessage(settings, stored, error), error.ErrorCodes());
-    }
+    OpenDatabase(*FDConnection, *FDPhysFBDriverLink, ReadDatabaseSettings(), PasswordFromStore);
 
     formatieren = false;
     Messdaten->Open();

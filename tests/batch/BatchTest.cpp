@@ -1,5 +1,6 @@
 // The real qrtexport-batch in a working folder with its settings file and an embedded database the test
 // makes: orders chosen by test number, key or all; bad input; a stop by signal.
+#include "support/HeldDatabase.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
@@ -253,4 +254,19 @@ TEST_F(BatchTest, StopDuringAStatementIsToldAsTheStop) {
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_TRUE(err.startsWith(QStringLiteral("Abgebrochen"))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(work + "/slow.csv"));
+}
+
+// A database file that another program holds open: the command says so and points to a server.
+TEST_F(BatchTest, ADatabaseHeldByAnotherProgramIsExplained) {
+    const QString database = root.path() + "/held.fdb";
+    MakeDatabase(database, BatchDatabase());
+    const HeldDatabase held(database, root.path() + "/other-lock");
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    const TRun run = Batch({"A100"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(run.err).startsWith(
+        QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden: ein anderes Programm hat die "
+                       "Datenbankdatei geöffnet")
+            .arg(database)))
+        << run.err.toStdString();
 }

@@ -3,6 +3,7 @@
 // sentence and followed by Firebird's own message.
 #include "export_core/Database.h"
 #include "support/FbServer.h"
+#include "support/HeldDatabase.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -15,6 +16,11 @@ namespace qrt::test {
 namespace {
 
 using TStatus = TStoredPassword::TStatus;
+
+// The first words of the lead for a database file that another program holds open.
+const QString kHeldLead =
+    QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden: ein anderes Programm hat "
+                   "die Datenbankdatei geöffnet");
 
 // A loopback port that was free a moment ago: bound, read and closed again.
 int ClosedLoopbackPort() {
@@ -105,12 +111,15 @@ TEST_P(ConnectionFailure, LeadSentenceNamesTheDatabaseAndWhatToDo) {
         TFDConnection connection;
         connection.DriverLink = &driverLink;
         try {
-            ConnectDatabase(connection, driverLink, settings, c.stored.password);
+            OpenDatabase(connection, driverLink, settings,
+                         [&](const TDatabaseSettings&) { return c.stored; });
             ADD_FAILURE() << "connected";
         } catch (const EDatabaseError& error) {
+            // The lead, then Firebird's own message; its codes are kept.
             EXPECT_TRUE(error.HasErrorCode(c.code)) << error.what();
-            const QString message = ConnectionFailureMessage(settings, c.stored, error);
-            EXPECT_EQ(message, c.lead + u'\n' + QString::fromUtf8(error.what()));
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.startsWith(c.lead + u'\n')) << error.what();
+            EXPECT_GT(message.size(), c.lead.size() + 1);
             if (!c.stored.password.isEmpty()) {
                 EXPECT_FALSE(message.contains(c.stored.password));
             }
@@ -120,22 +129,48 @@ TEST_P(ConnectionFailure, LeadSentenceNamesTheDatabaseAndWhatToDo) {
 
 // A client library that cannot be loaded is named as the cause, not the database.
 TEST(ConnectionFailureMessage, AClientLibraryThatCannotBeLoaded) {
-    for (const QString& library : {QStringLiteral("/nonexistent/libfbclient.so"), QStringLiteral("libc.so.6")}) {
+    for (const QString& library :
+         {QStringLiteral("/nonexistent/libfbclient.so"), QStringLiteral("libc.so.6")}) {
         SCOPED_TRACE(library.toStdString());
-        const TDatabaseSettings settings{QStringLiteral("/srv/qrt/DB_QRTAK.FDB"), library, kDefaultDatabaseUser};
+        const TDatabaseSettings settings{QStringLiteral("/srv/qrt/DB_QRTAK.FDB"), library,
+                                         kDefaultDatabaseUser};
         TFDPhysFBDriverLink driverLink;
         TFDConnection connection;
         connection.DriverLink = &driverLink;
         try {
-            ConnectDatabase(connection, driverLink, settings, QString());
+            OpenDatabase(connection, driverLink, settings, [](const TDatabaseSettings&) {
+                return TStoredPassword{TStatus::NotStored, {}, {}};
+            });
             ADD_FAILURE() << "connected";
         } catch (const EDatabaseError& error) {
-            EXPECT_EQ(ConnectionFailureMessage(settings, {TStatus::NotStored, {}, {}}, error),
-                      "Die Firebird-Client-Bibliothek „" + library +
-                          "“ (Firebird_DLL_64) kann nicht geladen werden; die Datenbank „/srv/qrt/DB_QRTAK.FDB“ "
-                          "wurde nicht geöffnet.\n" +
-                          QString::fromUtf8(error.what()));
+            EXPECT_TRUE(QString::fromUtf8(error.what())
+                            .startsWith("Die Firebird-Client-Bibliothek „" + library +
+                                        "“ (Firebird_DLL_64) kann nicht geladen werden; die Datenbank "
+                                        "„/srv/qrt/DB_QRTAK.FDB“ wurde nicht geöffnet.\n"))
+                << error.what();
         }
+    }
+}
+
+// A database file that another process's engine holds open (through another lock folder): the lead says
+// that only one program can open a file at a time and points to a server.
+TEST(ConnectionFailureMessage, ADatabaseHeldOpenByAnotherProcess) {
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("held.fdb"));
+    TFDConnection::CreateDatabase(database, kDefaultDatabaseUser, {});
+    const HeldDatabase held(database, dir.filePath(QStringLiteral("other-lock")));
+    const TDatabaseSettings settings{database, QStringLiteral("libfbclient.so.2"), kDefaultDatabaseUser};
+    TFDPhysFBDriverLink driverLink;
+    TFDConnection connection;
+    connection.DriverLink = &driverLink;
+    try {
+        OpenDatabase(connection, driverLink, settings, [](const TDatabaseSettings&) {
+            return TStoredPassword{TStatus::Unavailable, {}, "x"};
+        });
+        ADD_FAILURE() << "connected";
+    } catch (const EDatabaseError& error) {
+        EXPECT_TRUE(error.HasErrorCode(kFbAlreadyOpened)) << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(kHeldLead.arg(database))) << error.what();
     }
 }
 

@@ -2,6 +2,7 @@
 // column formats and the failure path.
 #include "WindowFixture.h"
 #include "platform/os/credentials/CredentialStore.h"
+#include "support/HeldDatabase.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -117,6 +118,24 @@ TEST_F(WindowTest, RecordCountFollowsAChangeOfOrderHalfASecondLater) {
         total += RecordsOfOrder1(b);
     QTRY_COMPARE_WITH_TIMEOUT(w.EdAnzDut->text(), QString::number(total), 3000);
     EXPECT_EQ(w.anzrecord, total);
+}
+
+// A database file that another program holds open: the box says so and points to a server.
+TEST_F(WindowTest, ADatabaseHeldByAnotherProgramIsExplained) {
+    const QString database = dir.filePath(QStringLiteral("held.fdb"));
+    MakeDatabase(database, StandardDatabase());
+    const HeldDatabase held(database, dir.filePath(QStringLiteral("other-lock")));
+    IniFile.reset();
+    WriteBytes(IniFileName, "[PATH]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    boxes->boxes.clear();
+    TFoExport& w = Open();
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_TRUE(boxes->boxes[0].text.startsWith(
+        QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden: ein anderes Programm hat die "
+                       "Datenbankdatei geöffnet")
+            .arg(database)))
+        << boxes->boxes[0].text.toStdString();
+    EXPECT_FALSE(w.Auftraege->Active());
 }
 
 TEST_F(WindowTest, FailuresOfTheCreationShowOneBoxAndLeaveEmptyGrids) {

@@ -50,6 +50,8 @@ public:
 constexpr intptr_t kFbLoginRefused = 335544472; // isc_login: user name and password not accepted
 constexpr intptr_t kFbNetworkError = 335544721; // isc_network_error: the server cannot be reached
 constexpr intptr_t kFbIoError = 335544344;      // isc_io_error: the database file cannot be opened
+// isc_already_opened: another engine instance (another process's embedded engine) holds the file
+constexpr intptr_t kFbAlreadyOpened = 335545107;
 
 // For a stop of the program, from any thread: cancels what every connection's database is doing for it (a
 // statement, a fetch, a count), which then raises EDatabaseError in the thread that waited for it. Does

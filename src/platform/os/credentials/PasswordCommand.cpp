@@ -212,7 +212,6 @@ int Check(const QString& user, const QString& database) {
     qrt::TDatabaseSettings settings = qrt::ReadDatabaseSettings();
     settings.database = database;
     if (!user.isEmpty()) settings.user = user;
-    qrt::TStoredPassword stored = qrt::ReadDatabasePassword(settings.user, settings.database);
     int exitCode = 0;
     {
         qrt::TFDPhysFBDriverLink driverLink;
@@ -220,14 +219,15 @@ int Check(const QString& user, const QString& database) {
         connection.DriverLink = &driverLink;
         connection.LoginPrompt = false;
         try {
-            qrt::ConnectDatabase(connection, driverLink, settings, std::move(stored.password));
+            const qrt::TStoredPassword::TStatus stored =
+                qrt::OpenDatabase(connection, driverLink, settings, qrt::PasswordFromStore);
             Say(QStringLiteral("Die Datenbank „%1“ nimmt die Anmeldung als %2 %3 an.")
                     .arg(settings.database, settings.user,
-                         stored.status == qrt::TStoredPassword::TStatus::Found
+                         stored == qrt::TStoredPassword::TStatus::Found
                              ? QStringLiteral("mit dem gespeicherten Passwort")
                              : QStringLiteral("ohne Passwort")));
         } catch (const qrt::EDatabaseError& error) {
-            Say(qrt::ConnectionFailureMessage(settings, stored, error));
+            Say(QString::fromUtf8(error.what()));
             exitCode = 1;
         }
     }

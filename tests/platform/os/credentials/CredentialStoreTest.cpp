@@ -4,6 +4,7 @@
 #include "platform/data/firebird/FbTestDb.h"
 #include "platform/os/Undumpable.h"
 #include "support/FbServer.h"
+#include "support/HeldDatabase.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
 
@@ -330,6 +331,22 @@ TEST_F(CredentialStoreTest, NoSessionBusNoStoreAndNothingStarted) {
 
     EXPECT_FALSE(QFile::exists(noted)) << test::Get(noted).toStdString();
     EXPECT_EQ(test::ProcessesWithEnvironment(mark), QList<qint64>{});
+}
+
+// --check on a database file that another program holds open: the same explanation as the window's.
+TEST_F(CredentialStoreTest, CheckExplainsADatabaseHeldByAnotherProgram) {
+    QTemporaryDir work;
+    const QString database = work.filePath("held.fdb");
+    TFDConnection::CreateDatabase(database, "SYSDBA", {});
+    const test::HeldDatabase held(database, work.filePath("other-lock"));
+    test::Put(work.filePath("Config/MORVANEK.INI"), "[PATH]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    const CommandResult check =
+        RunCommand({"--check", database}, {}, QProcessEnvironment::systemEnvironment(), work.path());
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_TRUE(check.output.contains("„" + database +
+                                      "“ kann nicht geöffnet werden: ein anderes Programm hat die "
+                                      "Datenbankdatei geöffnet"))
+        << check.output.toStdString();
 }
 
 // --check connects as the program does (settings file of the working folder) and says whether the server
