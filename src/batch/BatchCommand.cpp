@@ -6,6 +6,7 @@
 #include "export_core/Database.h"
 #include "export_core/ExportRules.h"
 #include "platform/data/DBGrid.h"
+#include "platform/os/PasswordFile.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "settings/MyLib_Ini.h"
 
@@ -131,7 +132,17 @@ int TBatchCommand::Run() {
 }
 
 void TBatchCommand::Connect() {
-    OpenDatabase(parts_->connection, parts_->driverLink, ReadDatabaseSettings(), PasswordFromStore);
+    const TDatabaseSettings settings = ReadDatabaseSettings();
+    if (options_.passwordFile.isEmpty()) {
+        OpenDatabase(parts_->connection, parts_->driverLink, settings, PasswordFromStore);
+        return;
+    }
+    try {
+        OpenDatabase(parts_->connection, parts_->driverLink, settings,
+                     PasswordFromFile(options_.passwordFile));
+    } catch (const EPasswordFileError& error) {
+        throw EBadInput(QString::fromUtf8(error.what()));
+    }
 }
 
 std::vector<TBatchCommand::TOrder> TBatchCommand::ReadOrders() {

@@ -2,6 +2,8 @@
 
 #include "export_core/ExportRules.h"
 
+#include <QFileInfo>
+
 namespace qrt {
 
 namespace {
@@ -40,6 +42,10 @@ TBatchOptions ParseBatchOptions(const QStringList& arguments) {
             if (!OrderKeyNumber(key))
                 throw EBatchUsage(QStringLiteral("--key \"%1\" ist keine ganze Zahl").arg(key));
             options.keys << key;
+        } else if (Is(argument, nullptr, "--password-file")) {
+            const QString file = TakeValue(arguments, i, argument, QStringLiteral("--password-file"));
+            if (file.isEmpty()) throw EBatchUsage(QStringLiteral("--password-file braucht einen Pfad"));
+            options.passwordFile = QFileInfo(file).absoluteFilePath();
         } else if (Is(argument, "-o", "--output")) {
             options.output = TakeValue(arguments, i, argument, QStringLiteral("--output"));
             if (options.output.isEmpty()) throw EBatchUsage(QStringLiteral("--output braucht einen Pfad"));
@@ -84,6 +90,9 @@ QString BatchHelpText() {
         "  -l, --list           die Aufträge auflisten (Schlüssel, Versuchsnummer, Datensätze)\n"
         "  -q, --quiet          kein Fortschritt\n"
         "      --json           Zusammenfassung auf der Standardausgabe: ein Objekt je Datei\n"
+        "      --password-file DATEI\n"
+        "                       das Passwort der Datenbank aus der ersten Zeile von DATEI (nur für\n"
+        "                       ihren Eigentümer lesbar, chmod 600) statt aus dem Schlüsselbund\n"
         "  -h, --help           diese Hilfe\n"
         "  -V, --version        die Version\n"
         "\n"

@@ -21,6 +21,7 @@ struct TBatchOptions {
     bool list = false;
     bool quiet = false;
     bool json = false;
+    QString passwordFile; // --password-file: the password's file (absolute), else the credential store
     bool help = false;
     bool version = false;
 };

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "ExportRules.h"
+#include "platform/os/PasswordFile.h"
 #include "settings/MyLib_Ini.h"
 
 #include <algorithm>
@@ -64,6 +65,12 @@ TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriver
     return stored.status;
 }
 
+TPasswordSource PasswordFromFile(const QString& path) {
+    return [path](const TDatabaseSettings&) {
+        return TStoredPassword{TStoredPassword::TStatus::FromFile, ReadPasswordFile(path), path};
+    };
+}
+
 QString PasswordCommandLine(const TDatabaseSettings& settings) {
     QString line = QStringLiteral("qrtexport-password ");
     // The command's own default is the settings file of the folder it is called in: naming another user
@@ -91,6 +98,11 @@ QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStore
         case TStatus::NotStored:
             lead += QStringLiteral("unter %1 ist kein Passwort gespeichert. Speichern Sie es mit: %2")
                         .arg(key, PasswordCommandLine(settings));
+            break;
+        case TStatus::FromFile:
+            lead += QStringLiteral("das Passwort aus der Datei %1 stimmt nicht. Schreiben Sie das richtige "
+                                   "in ihre erste Zeile.")
+                        .arg(stored.problem);
             break;
         case TStatus::Unavailable:
             lead += QStringLiteral("das Passwort war nicht zu lesen, %1; angemeldet wurde ohne Passwort. "

@@ -32,6 +32,9 @@ using TPasswordSource = std::function<TStoredPassword(const TDatabaseSettings&)>
 inline TStoredPassword PasswordFromStore(const TDatabaseSettings& settings) {
     return ReadDatabasePassword(settings.user, settings.database);
 }
+// A password file as the source (see PasswordFile.h): read when the connection needs it. Raises
+// EPasswordFileError.
+TPasswordSource PasswordFromFile(const QString& path);
 
 // The one way the window, the batch command and the password command connect: the password from its
 // source (none: connect without one; the embedded engine needs none, a server answers for itself), then

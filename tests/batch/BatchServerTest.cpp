@@ -78,13 +78,21 @@ public:
             p->waitForFinished(10000);
         }
     }
-    QProcess& Launch(const QString& folder, const QStringList& arguments) {
+    // withoutBus: as a cron job runs, with no session bus and so no credential store.
+    QProcess& Launch(const QString& folder, const QStringList& arguments, bool withoutBus = false) {
         auto process = std::make_unique<QProcess>();
         // The session bus of the private credential store comes with the environment.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QRT_FB_SERVER_STATE"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QRT_MESSAGE_BOXES_TO_STDERR"), QStringLiteral("1"));
+        if (withoutBus) {
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + folder + QStringLiteral("/no-session-bus"));
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            env.remove(QStringLiteral("ISC_PASSWORD"));
+            env.remove(QStringLiteral("ISC_USER"));
+        }
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(folder);
         process->start(QStringLiteral(QRTEXPORT_BATCH_PATH), arguments);
@@ -352,6 +360,71 @@ TEST_F(BatchServerLoad, TheUserOfDbUserGetsInWithItsOwnPassword) {
     ClearDatabasePassword(user, database);
     ClearDatabasePassword(QStringLiteral("SYSDBA"), database);
     db.Exec(QStringLiteral("drop user %1 using plugin Srp").arg(user));
+}
+
+// A cron job has no keyring: --password-file gives the server's password from the first line of a file
+// that only its owner may read (its CR LF dropped), through the same connection as the store's. A file that
+// others may read, a missing and an empty one are refused with exit 2 before anything is written; a wrong
+// password in it is told as coming from the file. The password never shows in output or settings.
+TEST_F(BatchServerLoad, APasswordFileReachesTheServerWithoutAKeyring) {
+    const FbTestServer& server = FbTestServer::Get();
+    const QString database = server.Database(QStringLiteral("batch-password-file.fdb"));
+    TempDatabase db(database, QStringLiteral("SYSDBA"), server.password);
+    for (const QString& sql : StandardSchema())
+        db.Exec(sql);
+    db.Exec(QStringLiteral("insert into auftraege values (1, 'P1', 'Datei')"));
+    db.Exec(InsertRecords(1, 5, 3));
+
+    QTemporaryDir root;
+    const QString work = root.filePath(QStringLiteral("work"));
+    const QString ini = work + "/Config/MORVANEK.INI";
+    Put(ini, "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    const auto file = [&](const QString& name, const QByteArray& content, QFile::Permissions mode) {
+        const QString path = root.filePath(name);
+        Put(path, content);
+        QFile::setPermissions(path, mode);
+        return path;
+    };
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    const QString good = file("good.pw", server.password.toUtf8() + "\r\nzweite Zeile\n", owner);
+    const QString open =
+        file("open.pw", server.password.toUtf8() + "\n", owner | QFile::ReadGroup | QFile::ReadOther);
+    const QString empty = file("empty.pw", "", owner);
+    const QString wrong = file("wrong.pw", "falsch\n", owner);
+    const QString missing = root.filePath(QStringLiteral("missing.pw"));
+    const struct {
+        QString file;
+        int exitCode;
+        QString said; // a part of stderr
+    } cases[] = {
+        {good, 0, {}},
+        {open, 2,
+         "Die Passwortdatei " + open +
+             " darf nur für ihren Eigentümer lesbar sein (Rechte 0644). "
+             "Setzen Sie: chmod 600 " +
+             open},
+        {empty, 2, "Die Passwortdatei " + empty + " ist leer"},
+        {missing, 2, "Die Passwortdatei " + missing + " ist nicht lesbar"},
+        {wrong, 1,
+         "hat die Anmeldung als SYSDBA abgelehnt: das Passwort aus der Datei " + wrong + " stimmt nicht"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QFile::remove(work + "/p1.csv");
+        Batches batches;
+        QProcess& p = batches.Launch(work, {"P1", "-q", "-o", "p1.csv", "--password-file", c.file}, true);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        const QByteArray out = p.readAllStandardOutput();
+        EXPECT_EQ(p.exitCode(), c.exitCode) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.said)) << err.toStdString();
+        if (c.exitCode == 0)
+            EXPECT_EQ(ReadExport(work + QStringLiteral("/p1.csv"), 1, 0).records, 3);
+        else
+            EXPECT_FALSE(QFile::exists(work + "/p1.csv"));
+        EXPECT_FALSE(err.contains(server.password) || out.contains(server.password.toUtf8()));
+        EXPECT_FALSE(Get(ini).contains(server.password.toUtf8()));
+    }
 }
 
 } // namespace

@@ -28,7 +28,8 @@ struct TStoredPassword {
     enum class TStatus {
         Found,      // password holds it
         NotStored,  // the store runs and holds nothing under the key
-        Unavailable // no store reachable, or it refused (a keyring left locked): problem says why
+        Unavailable, // no store reachable, or it refused (a keyring left locked): problem says why
+        FromFile     // not the store: password is the first line of the password file that problem names
     };
     TStatus status = TStatus::NotStored;
     QString password;
