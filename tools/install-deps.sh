@@ -10,6 +10,7 @@ PACKAGES=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11 libsecret-tools
   xvfb xauth fonts-dejavu-core imagemagick xdotool
+  strace
   dpkg-dev
   clang libclang-rt-14-dev
 )

@@ -41,7 +41,8 @@ bool SameTextAscii(const QString& a, const QString& b) {
     return UpperAscii(a) == UpperAscii(b);
 }
 
-// Steps 1 to 3 of every read: the section's upper-case name, a pending script, the stored text.
+// What every typed read starts from: the section's name in upper ASCII case (under which a missing section
+// is added), a pending update script applied first, and the text stored under the key (defText when none).
 struct TStoredText {
     QString section;
     QString text;

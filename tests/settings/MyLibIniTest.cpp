@@ -220,3 +220,20 @@ TEST(NameToIdentTest, Table) {
     for (const auto& [in, out] : cases)
         EXPECT_EQ(NameToIdent(in), out) << in.toStdString();
 }
+
+// The start-up reads write keys that equal their defaults back many times: a file that already holds them
+// as a save writes it is left alone, and a changed value is still saved at once.
+TEST_F(SettingsTest, WriteBacksOfUnchangedValuesLeaveTheFileAlone) {
+    Put(IniFileName, "[PATH]\r\nDatapath=/data\r\n\r\n[PROGRAMM]\r\nDebug=0\r\nStellen=4\r\n\r\n");
+    const std::optional<TFileStamp> before = FileStampOf(IniFileName);
+    for (int start = 0; start < 3; ++start) {
+        EXPECT_EQ(IniReadString("Path", "Datapath", "/data"), "/data");
+        EXPECT_FALSE(IniReadBool("Programm", "Debug", false));
+        EXPECT_EQ(IniReadInteger("Programm", "Stellen", 4), 4);
+    }
+    IniClose();
+    EXPECT_EQ(FileStampOf(IniFileName), before);
+    EXPECT_EQ(IniReadInteger("Programm", "Neu", 7), 7);
+    EXPECT_NE(FileStampOf(IniFileName), before);
+    EXPECT_TRUE(IniText().endsWith("Stellen=4\r\nNeu=7\r\n\r\n"));
+}

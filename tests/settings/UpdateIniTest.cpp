@@ -4,6 +4,12 @@
 #include "platform/ini/TextFile.h"
 
 #include <QProcess>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace qrt;
 using namespace qrt::test;
@@ -162,4 +168,88 @@ TEST(IntToStrZeroTest, Table) {
     for (const Case& c : {Case{7, 3, "007"}, Case{42, 3, "042"}, Case{1234, 3, "123"}, Case{5, 0, ""},
                           Case{5, -1, ""}, Case{-5, 3, "0-5"}, Case{0, 1, "0"}})
         EXPECT_EQ(IntToStrZero(c.value, c.width), QString::fromLatin1(c.text)) << c.value << "," << c.width;
+}
+
+namespace {
+// Runs run while the FIFO at path is watched: should anything open it for reading, it is opened for writing
+// and closed again, so the reader gets an empty file instead of waiting for ever. Answers whether anything
+// opened it for reading.
+bool OpenedForReadingDuring(const QString& fifo, const std::function<void()>& run) {
+    std::atomic<bool> done{false}, opened{false};
+    std::thread watch([&] {
+        const QByteArray native = QFile::encodeName(fifo);
+        while (!done) {
+            // Opening the write end without waiting succeeds only while a reader has it open.
+            const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    run();
+    done = true;
+    watch.join();
+    return opened;
+}
+} // namespace
+
+// A settings file or update script that is a FIFO would hold the program in its open until a writer came:
+// it is refused without being opened, and the read fails as for a file that cannot be read.
+TEST_F(UpdateIniTest, FifoAsSettingsFileOrScriptIsRefusedUnopened) {
+    struct Case {
+        const char* label;
+        bool settingsFifo;
+        bool read;
+    };
+    const Case cases[] = {{"settings file", true, false}, {"update script", false, true}};
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        IniFile.reset();
+        boxes.clear();
+        Configpath = dir.path() + "/" + QString::number(++number);
+        IniFileName = Config("MORVANEK.INI");
+        QDir().mkpath(Configpath);
+        const QString fifo = c.settingsFifo ? IniFileName : Script();
+        if (!c.settingsFifo) Put(IniFileName, "[P]\r\nk=1\r\n");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        const bool opened = OpenedForReadingDuring(fifo, [&] {
+            if (c.read)
+                EXPECT_EQ(IniReadString("P", "k", "0"), "1");
+            else
+                EXPECT_THROW(IniReadString("P", "k", "0"), ESettingsError);
+        });
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(boxes, QStringList{"Fehler beim Öffnen von " + IniFileName});
+        EXPECT_TRUE(QFileInfo(fifo).exists());
+        EXPECT_FALSE(QFile::exists(Archive(1)));
+    }
+}
+
+// The update script is applied in time proportional to its length: here, untimed, that a long one of
+// every kind of line comes out right.
+TEST_F(UpdateIniTest, LongScriptIsAppliedWhole) {
+    constexpr int kKeys = 20000;
+    QByteArray settings = "[Big]\r\n", script = "[Big]\r\n", expected = "[Big]\r\n";
+    for (int i = 0; i < kKeys; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        settings += "k" + n + "=old\r\n";
+        script += "K" + n + "=new" + n + "\r\n";
+        if (i % 3 == 0) script += "DEL_KEY Big,k" + n + "\r\n";
+        if (i % 3 == 1) script += "REN_KEY Big,k" + n + ",r" + n + "\r\n";
+        if (i % 3 == 2) expected += "k" + n + "=new" + n + "\r\n";
+    }
+    for (int i = 0; i < kKeys; ++i)
+        if (i % 3 == 1) expected += "r" + QByteArray::number(i) + "=new" + QByteArray::number(i) + "\r\n";
+    for (int i = 0; i < kKeys / 10; ++i) {
+        settings += "[Drop" + QByteArray::number(i) + "]\r\nx=1\r\n";
+        script += "DEL_SECTION drop" + QByteArray::number(i) + "\r\n";
+    }
+    Put(IniFileName, settings);
+    Put(Script(), script);
+    ProcessUpdateIni();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(Get(IniFileName), expected + "\r\n");
 }

@@ -4,9 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -22,20 +28,48 @@ QString ErrnoText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Writes all of data at the descriptor's position; false with errno set on failure.
-bool WriteAll(int fd, const QByteArray& data) {
-    const char* p = data.constData();
+QString NotRegularText() {
+    return QStringLiteral("sie ist keine gewöhnliche Datei");
+}
+
+// Writes all of data at offset; false with errno set on failure. A regular file takes it in one call, so a
+// kill can cut the write only where the kernel checks for one (between pages).
+bool WriteAllAt(int fd, QByteArrayView data, off_t offset) {
+    const char* p = data.data();
     size_t left = static_cast<size_t>(data.size());
     while (left > 0) {
-        const ssize_t written = ::write(fd, p, left);
+        const ssize_t written = ::pwrite(fd, p, left, offset);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         p += written;
+        offset += written;
         left -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// The whole content from the descriptor's start; false with errno set on failure.
+bool ReadAll(int fd, QByteArray& data) {
+    data.clear();
+    char buffer[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, offset);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) return true;
+        data.append(buffer, got);
+        offset += got;
+    }
+}
+
+TFileStamp StampOf(const struct stat& info) {
+    return {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
+            static_cast<qint64>(info.st_size),
+            static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 // The process's umask as the kernel reports it; umask() itself would change it for every thread a moment.
@@ -66,24 +100,66 @@ void TakeOverAttributes(int fd, const struct stat& old, const QByteArray& oldPat
         ::fsetxattr(fd, acl, value.constData(), value.size(), 0);
 }
 
-// The whole data over the file as it is: for a folder that refuses new files or the rename over another's
-// file. The space is taken first, so a full disk fails before a byte of the old text is overwritten.
-void RewriteInPlace(const QString& path, const QByteArray& native, const QByteArray& data,
-                    const QString& what) {
-    const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
+// What an in-place rewrite writes, starting at from: the data from its first byte that differs from the old
+// content (for an unchanged length, up to its last differing byte), and where the file shrinks, filler over
+// the old end, so a stop before the length is set leaves no old text after the new end.
+struct TChangedRange {
+    off_t from = 0;
+    QByteArray bytes;
+};
+
+TChangedRange ChangedRange(const QByteArray& old, const QByteArray& data, QByteArrayView filler) {
+    qsizetype from = 0;
+    const qsizetype common = std::min(old.size(), data.size());
+    while (from < common && old[from] == data[from])
+        ++from;
+    qsizetype to = data.size();
+    if (old.size() == data.size())
+        while (to > from && old[to - 1] == data[to - 1])
+            --to;
+    TChangedRange range{static_cast<off_t>(from), data.sliced(from, to - from)};
+    if (!filler.isEmpty() && old.size() > data.size())
+        while (range.from + range.bytes.size() < old.size())
+            range.bytes.append(filler.first(
+                std::min(filler.size(), qsizetype(old.size() - range.from - range.bytes.size()))));
+    return range;
+}
+
+// The data over the file as it is: for a folder that refuses new files or the rename over another's file.
+// Only what changed is written, in one call, so a kill can spoil no more than the changed part. The space
+// is taken first, so a full disk fails before a byte of the old text is overwritten.
+TFileStamp RewriteInPlace(const QString& path, const QByteArray& native, const QByteArray& data,
+                          QByteArrayView filler, const QString& what) {
+    // Not blocking: should a FIFO have taken the file's place meanwhile, the open fails instead of waiting.
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = ::open(native.constData(), O_RDWR | flags);
+    const bool readable = fd >= 0;
+    if (!readable) fd = ::open(native.constData(), O_WRONLY | flags);
     if (fd < 0) Fail(what, path, ErrnoText(errno));
     const auto fail = [&](int error) {
         ::close(fd);
         Fail(what, path, ErrnoText(error));
     };
-    if (!data.isEmpty()) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) fail(errno);
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        Fail(what, path, NotRegularText());
+    }
+    QByteArray old;
+    if (readable && !ReadAll(fd, old)) fail(errno);
+    const TChangedRange range = ChangedRange(old, data, readable ? filler : QByteArrayView());
+    if (data.size() > old.size()) {
         const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(data.size()));
         // A file system without the call (EOPNOTSUPP, EINVAL) is written as it is.
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) fail(reserved);
     }
-    if (!WriteAll(fd, data) || ::ftruncate(fd, static_cast<off_t>(data.size())) != 0 || ::fsync(fd) != 0)
+    if (!WriteAllAt(fd, range.bytes, range.from)) fail(errno);
+    if ((!readable || old.size() != data.size()) && ::ftruncate(fd, static_cast<off_t>(data.size())) != 0)
         fail(errno);
+    if (::fsync(fd) != 0 || ::fstat(fd, &info) != 0) fail(errno);
     if (::close(fd) != 0) Fail(what, path, ErrnoText(errno));
+    return StampOf(info);
 }
 
 // The rename is part of the folder: synced too, so it survives a power failure.
@@ -92,6 +168,115 @@ void SyncFolder(const QByteArray& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Temporary files are named "." + the file's name + "." + six letters or digits, as mkostemp makes them.
+constexpr int kRandomPart = 6;
+
+bool IsTemporaryOf(const QByteArray& entry, const QByteArray& base) {
+    if (entry.size() != base.size() + 2 + kRandomPart || !entry.startsWith('.') ||
+        entry.mid(1, base.size()) != base || entry[base.size() + 1] != '.')
+        return false;
+    for (const char c : entry.last(kRandomPart))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+QByteArray TemporaryName(const QByteArray& folder, const QByteArray& base) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = folder + '.' + base + '.';
+    for (int i = 0; i < kRandomPart; ++i)
+        name += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
+    return name;
+}
+
+// A save holds an exclusive lock on its temporary file from before the file has a name until it is renamed:
+// one that can be locked was left by a save that ended before its rename.
+void RemoveUnheldTemporaries(const QByteArray& folder, const QByteArray& base) {
+    DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryOf(QByteArray(entry->d_name), base)) continue;
+        const int fd =
+            ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// A locked temporary file; name stays empty while it has none.
+struct TTemporary {
+    int fd = -1;
+    QByteArray name;
+};
+
+// A named temporary file for file systems without nameless ones. A cleaner of another process may take and
+// remove it before the lock is held: then the name no longer leads to it and another one is made.
+int OpenNamedTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = folder + '.' + base + '.' + QByteArray(kRandomPart, 'X');
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return errno;
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            ::stat(name.constData(), &named) == 0 && opened.st_ino == named.st_ino) {
+            temporary = {fd, name};
+            return 0;
+        }
+        ::close(fd);
+    }
+    return EEXIST;
+}
+
+// A temporary file in the folder, locked; nameless where the file system can, so a kill leaves nothing.
+// Answers 0 or the error.
+int OpenTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& temporary) {
+    const int fd =
+        ::open(folder.isEmpty() ? "." : folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX); // nobody else can reach a file without a name: granted at once
+        temporary = {fd, {}};
+        return 0;
+    }
+    const int error = errno;
+    if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) return error;
+    return OpenNamedTemporary(folder, base, temporary);
+}
+
+// Gives the complete nameless file its temporary name, still locked. Answers 0 or the error.
+int NameTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& temporary) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(temporary.fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = TemporaryName(folder, base);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary.name = name;
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+struct TTarget {
+    QByteArray native; // a link resolved: the file it names
+    QByteArray folder; // with its closing "/"; empty for the working folder
+    QByteArray base;
+};
+
+TTarget TargetOf(const QString& path) {
+    // A link stays a link: the file it names is the one replaced, in its own folder.
+    TTarget target{QFile::encodeName(path), {}, {}};
+    if (const QFileInfo link(path); link.isSymLink() && !link.canonicalFilePath().isEmpty())
+        target.native = QFile::encodeName(link.canonicalFilePath());
+    const qsizetype slash = target.native.lastIndexOf('/');
+    target.folder = slash < 0 ? QByteArray() : target.native.left(slash + 1);
+    target.base = target.native.mid(slash + 1);
+    return target;
 }
 } // namespace
 
@@ -141,60 +326,84 @@ QString ExtractFilePath(const QString& path) {
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 
-QByteArray ReadWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Die Datei %1 kann nicht gelesen werden"), path, file.errorString());
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Fail(QStringLiteral("Die Datei %1 kann nicht gelesen werden"), path, file.errorString());
+std::optional<TFileStamp> FileStampOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return StampOf(info);
+}
+
+QByteArray ReadWholeFile(const QString& path, TFileStamp* stamp) {
+    const QString what = QStringLiteral("Die Datei %1 kann nicht gelesen werden");
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) Fail(what, path, ErrnoText(errno));
+    if (!S_ISREG(info.st_mode)) Fail(what, path, NotRegularText());
+    // Not blocking and checked once more: a FIFO put in its place meanwhile must not hold the read up.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) Fail(what, path, ErrnoText(errno));
+    QByteArray data;
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool read = regular && ReadAll(fd, data);
+    const int error = errno;
+    ::close(fd);
+    if (!regular) Fail(what, path, NotRegularText());
+    if (!read) Fail(what, path, ErrnoText(error));
+    if (stamp) *stamp = StampOf(info);
     return data;
 }
 
-void WriteFileReplacing(const QString& path, const QByteArray& data) {
+void RemoveLeftTemporaries(const QString& path) {
+    const TTarget target = TargetOf(path);
+    RemoveUnheldTemporaries(target.folder, target.base);
+}
+
+TFileStamp WriteFileReplacing(const QString& path, const QByteArray& data, QByteArrayView filler) {
     const QString what = QStringLiteral("Die Datei %1 kann nicht geschrieben werden");
-    // A link stays a link: the file it names is the one replaced, in its own folder.
-    QByteArray native = QFile::encodeName(path);
-    if (const QFileInfo link(path); link.isSymLink() && !link.canonicalFilePath().isEmpty())
-        native = QFile::encodeName(link.canonicalFilePath());
+    const TTarget target = TargetOf(path);
+    const QByteArray& native = target.native;
     struct stat old {};
     const bool exists = ::stat(native.constData(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         Fail(what, path, QStringLiteral("ein Ordner dieses Namens existiert"));
+    if (exists && !S_ISREG(old.st_mode)) Fail(what, path, NotRegularText());
     if (exists && (!(old.st_mode & S_IWUSR) || ::access(native.constData(), W_OK) != 0))
         Fail(what, path, QStringLiteral("die Datei ist schreibgeschützt"));
 
-    const qsizetype slash = native.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray() : native.left(slash + 1);
-    QByteArray temporary = folder + '.' + native.mid(slash + 1) + QByteArrayLiteral(".XXXXXX");
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (exists && (error == EACCES || error == EPERM)) return RewriteInPlace(path, native, data, what);
+    RemoveUnheldTemporaries(target.folder, target.base);
+    TTemporary temporary;
+    if (const int error = OpenTemporary(target.folder, target.base, temporary); error != 0) {
+        if (exists && (error == EACCES || error == EPERM))
+            return RewriteInPlace(path, native, data, filler, what);
         Fail(what, path, ErrnoText(error));
     }
+    // Closing the descriptor releases the lock: only after the rename, or with the name removed.
     const auto discard = [&](int error) {
-        ::unlink(temporary.constData());
+        if (!temporary.name.isEmpty()) ::unlink(temporary.name.constData());
+        ::close(temporary.fd);
         Fail(what, path, ErrnoText(error));
     };
     if (exists)
-        TakeOverAttributes(fd, old, native);
+        TakeOverAttributes(temporary.fd, old, native);
     else
-        ::fchmod(fd, 0666 & ~ProcessUmask());
-    if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
+        ::fchmod(temporary.fd, 0666 & ~ProcessUmask());
+    if (!WriteAllAt(temporary.fd, data, 0) || ::fsync(temporary.fd) != 0) discard(errno);
+    if (temporary.name.isEmpty())
+        if (const int error = NameTemporary(target.folder, target.base, temporary); error != 0)
+            discard(error);
+    struct stat written {};
+    if (::fstat(temporary.fd, &written) != 0) discard(errno);
+    if (::rename(temporary.name.constData(), native.constData()) != 0) {
         const int error = errno;
-        ::close(fd);
-        discard(error);
-    }
-    if (::close(fd) != 0) discard(errno);
-    if (::rename(temporary.constData(), native.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
+        ::unlink(temporary.name.constData());
+        ::close(temporary.fd);
         // A folder with the sticky bit refuses the rename over another user's file, which may be written.
-        if (exists && (error == EACCES || error == EPERM)) return RewriteInPlace(path, native, data, what);
+        if (exists && (error == EACCES || error == EPERM))
+            return RewriteInPlace(path, native, data, filler, what);
         Fail(what, path, ErrnoText(error));
     }
-    SyncFolder(folder);
+    ::close(temporary.fd); // synced before: nothing left to lose
+    SyncFolder(target.folder);
+    return StampOf(written);
 }
 
 } // namespace qrt

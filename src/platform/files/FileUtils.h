@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace qrt {
 
@@ -28,16 +29,39 @@ QString FileNameIgnoringCase(const QString& folder, const QString& name);
 // The text up to and including the last "/" ("/a/b/" for "/a/b/c"); empty without any "/".
 QString ExtractFilePath(const QString& path);
 
-// The whole content of a file. Throws EFileError when it cannot be read.
-QByteArray ReadWholeFile(const QString& path);
+// Where a file stands: the same stamp later means nobody wrote the file in between (a writer changes its
+// modification time or, replacing it, its inode).
+struct TFileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+// The stamp of the file path names (a link: of the file it names); none when there is no such file.
+std::optional<TFileStamp> FileStampOf(const QString& path);
+
+// The whole content of a file, and its stamp as read when stamp is given. Anything but a regular file (a
+// FIFO, whose open would wait for a writer, a device, a socket) is refused without being opened; a link to
+// a regular file is read. Throws EFileError when it cannot be read.
+QByteArray ReadWholeFile(const QString& path, TFileStamp* stamp = nullptr);
 
 // Replaces the file's content by data through a temporary file in the same folder, synced and renamed over
-// it, so a failure leaves the old file whole. The new file keeps the old one's mode, owner and group as far
-// as the process may set them (a file that several operator accounts share through a group stays shared);
-// a new file gets the usual mode under the umask. When the folder refuses the temporary file but the file
-// itself may be written, the file is rewritten in place: the whole data, then its length, then synced.
-// A file without write permission for its owner counts as read-only and is not replaced (also for a
-// privileged user). Throws EFileError on failure.
-void WriteFileReplacing(const QString& path, const QByteArray& data);
+// it, so a failure leaves the old file whole. The temporary file has no name until it is complete (where the
+// file system allows that); one that a killed save left behind is removed by the next save, or by
+// RemoveLeftTemporaries, once no process holds it. The new file keeps the old one's mode, owner and group as
+// far as the process may set them (a file that several operator accounts share through a group stays
+// shared); a new file gets the usual mode under the umask. When the folder refuses the temporary file but
+// the file itself may be written, the file is rewritten in place: from its first changed byte on in one
+// write, then its length is set and it is synced. filler is text that means nothing in the file (a line
+// break in its encoding): a file shortened in place has its old end overwritten with it in that same
+// write, so a stop before the length is set leaves blank lines there instead of old ones. A file without
+// write permission for its owner counts as read-only and is not replaced (also for a privileged user),
+// nor is anything but a regular file. Answers the stamp of the file written. Throws EFileError on failure.
+TFileStamp WriteFileReplacing(const QString& path, const QByteArray& data, QByteArrayView filler = {});
+
+// Removes the temporary files that saves of path were killed in, as far as no process holds them.
+void RemoveLeftTemporaries(const QString& path);
 
 } // namespace qrt

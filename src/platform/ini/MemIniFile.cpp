@@ -12,8 +12,12 @@ QString Folded(const QString& name) {
 } // namespace
 
 TMemIniFile::TMemIniFile(const QString& fileName) : FFileName(fileName) {
+    RemoveLeftTemporaries(fileName);
     if (!FileExists(fileName)) return;
-    TTextContent content = LoadTextFile(fileName);
+    TFileStamp stamp;
+    FDiskBytes = ReadWholeFile(fileName, &stamp);
+    FDiskStamp = stamp;
+    TTextContent content = DecodeText(FDiskBytes);
     FEncoding = content.encoding;
     Load(content.lines);
 }
@@ -32,10 +36,10 @@ void TMemIniFile::Load(const QStringList& lines) {
         if (!current) continue;
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
-            current->entries.push_back({line, QString(), false});
+            AddEntry(*current, {line, QString(), false});
         else
-            current->entries.push_back({StripControls(QStringView(line).first(eq)),
-                                        StripControls(QStringView(line).sliced(eq + 1)), true});
+            AddEntry(*current, {StripControls(QStringView(line).first(eq)),
+                                StripControls(QStringView(line).sliced(eq + 1)), true});
     }
 }
 
@@ -50,15 +54,19 @@ const TMemIniFile::TSection* TMemIniFile::FindSection(const QString& name) const
 
 TMemIniFile::TSection& TMemIniFile::AddSection(const QString& name) {
     FIndex.insert(Folded(name), FSections.size());
-    FSections.push_back({name, {}});
+    FSections.push_back({name, {}, {}, false});
     return FSections.back();
 }
 
+void TMemIniFile::AddEntry(TSection& section, TEntry entry) {
+    const QString folded = Folded(entry.key);
+    entry.earlier = section.lastEntry.value(folded, -1);
+    section.lastEntry.insert(folded, qsizetype(section.entries.size()));
+    section.entries.push_back(std::move(entry));
+}
+
 qsizetype TMemIniFile::FindEntry(const TSection& section, const QString& key) {
-    const QString folded = Folded(key);
-    for (qsizetype i = qsizetype(section.entries.size()) - 1; i >= 0; --i)
-        if (Folded(section.entries[size_t(i)].key) == folded) return i;
-    return -1;
+    return section.lastEntry.value(Folded(key), -1);
 }
 
 bool TMemIniFile::SectionExists(const QString& section) const {
@@ -77,35 +85,47 @@ void TMemIniFile::WriteString(const QString& section, const QString& key, const 
     if (!s) s = &AddSection(section);
     const qsizetype i = FindEntry(*s, key);
     if (i < 0) {
-        s->entries.push_back({key, value, true});
+        AddEntry(*s, {key, value, true});
+        Changed();
         return;
     }
-    s->entries[size_t(i)].value = value;
-    s->entries[size_t(i)].hasValue = true;
+    TEntry& entry = s->entries[size_t(i)];
+    if (entry.hasValue && entry.value == value) return;
+    entry.value = value;
+    entry.hasValue = true;
+    Changed();
 }
 
 void TMemIniFile::DeleteKey(const QString& section, const QString& key) {
     TSection* s = FindSection(section);
     if (!s) return;
-    const qsizetype i = FindEntry(*s, key);
-    if (i >= 0) s->entries.erase(s->entries.begin() + i);
+    const auto it = s->lastEntry.find(Folded(key));
+    if (it == s->lastEntry.end()) return;
+    TEntry& entry = s->entries[size_t(*it)];
+    entry.erased = true;
+    if (entry.earlier < 0)
+        s->lastEntry.erase(it);
+    else
+        *it = entry.earlier;
+    Changed();
 }
 
 void TMemIniFile::EraseSection(const QString& section) {
     const auto it = FIndex.constFind(Folded(section));
     if (it == FIndex.constEnd()) return;
-    const size_t erased = *it;
-    FSections.erase(FSections.begin() + qsizetype(erased));
+    TSection& erased = FSections[*it];
+    erased = {erased.name, {}, {}, true};
     FIndex.erase(it);
-    for (auto& position : FIndex)
-        if (position > erased) --position;
+    Changed();
 }
 
 QString TMemIniFile::Text() const {
     QString text;
     for (const TSection& s : FSections) {
+        if (s.erased) continue;
         text += u'[' + s.name + u"]\r\n";
         for (const TEntry& e : s.entries) {
+            if (e.erased) continue;
             text += e.key;
             if (e.hasValue) text += u'=' + e.value;
             text += u"\r\n";
@@ -115,18 +135,26 @@ QString TMemIniFile::Text() const {
     return text;
 }
 
-void TMemIniFile::UpdateFile() {
+TMemIniFile::TEncoded TMemIniFile::Encode() const {
     const QString text = Text();
     QByteArray bytes = EncodeText(text, FEncoding);
     // Windows-1252 would lose a character the code page lacks (a folder "Łódź", a unit "Ω"), and bytes that
     // happen to form UTF-8 would be read back as UTF-8: such a file is written as UTF-8 with a mark from
     // then on.
-    if (FEncoding == TTextEncoding::Ansi && (!FitsWindows1252(text) || IsMultiByteUtf8(bytes))) {
-        WriteFileReplacing(FFileName, EncodeText(text, TTextEncoding::Utf8));
-        FEncoding = TTextEncoding::Utf8;
-        return;
+    if (FEncoding == TTextEncoding::Ansi && (!FitsWindows1252(text) || IsMultiByteUtf8(bytes)))
+        return {EncodeText(text, TTextEncoding::Utf8), TTextEncoding::Utf8};
+    return {bytes, FEncoding};
+}
+
+void TMemIniFile::UpdateFile() {
+    if (!FEncoded) FEncoded = Encode();
+    const bool unchanged =
+        FDiskStamp && FEncoded->bytes == FDiskBytes && FileStampOf(FFileName) == FDiskStamp;
+    if (!unchanged) {
+        FDiskStamp = WriteFileReplacing(FFileName, FEncoded->bytes, EncodeLineBreak(FEncoded->encoding));
+        FDiskBytes = FEncoded->bytes;
     }
-    WriteFileReplacing(FFileName, bytes);
+    FEncoding = FEncoded->encoding;
 }
 
 } // namespace qrt

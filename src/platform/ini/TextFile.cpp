@@ -35,6 +35,25 @@ QStringList SplitLines(const QString& text) {
     if (start < n) lines.append(text.mid(start));
     return lines;
 }
+
+// Text written as UTF-16 has a NUL in one byte of every Latin character, while Windows-1252 and UTF-8 text
+// holds none: bytes with a NUL in the same place of at least half their pairs are UTF-16 of that order.
+const TMark* Utf16WithoutMark(QByteArrayView bytes) {
+    const qsizetype pairs = bytes.size() / 2;
+    qsizetype nulFirst = 0, nulSecond = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        nulFirst += bytes[2 * i] == 0;
+        nulSecond += bytes[2 * i + 1] == 0;
+    }
+    if (2 * nulSecond >= pairs && nulSecond > nulFirst) return &kMarks[1]; // low byte first: LE
+    if (2 * nulFirst >= pairs && nulFirst > nulSecond) return &kMarks[2];
+    return nullptr;
+}
+
+TTextContent Decode(QByteArrayView bytes, const TMark& mark) {
+    QStringDecoder decoder(mark.converter, QStringConverter::Flag::Stateless);
+    return {SplitLines(decoder.decode(bytes)), mark.encoding};
+}
 } // namespace
 
 QString StripControls(QStringView text) {
@@ -84,12 +103,11 @@ bool IsMultiByteUtf8(QByteArrayView bytes) {
 }
 
 TTextContent DecodeText(const QByteArray& bytes) {
-    for (const TMark& mark : kMarks) {
-        if (!bytes.startsWith(mark.bytes)) continue;
-        QStringDecoder decoder(mark.converter, QStringConverter::Flag::Stateless);
-        const QString text = decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size()));
-        return {SplitLines(text), mark.encoding};
-    }
+    for (const TMark& mark : kMarks)
+        if (bytes.startsWith(mark.bytes))
+            return Decode(QByteArrayView(bytes).sliced(mark.bytes.size()), mark);
+    // Read as UTF-16 and saved with its mark: read as Windows-1252, every other character would be a NUL.
+    if (const TMark* mark = Utf16WithoutMark(bytes)) return Decode(bytes, *mark);
     if (IsMultiByteUtf8(bytes)) return {SplitLines(QString::fromUtf8(bytes)), TTextEncoding::Utf8NoMark};
     return {SplitLines(DecodeWindows1252(bytes.constData(), size_t(bytes.size()))), TTextEncoding::Ansi};
 }
@@ -107,6 +125,12 @@ QByteArray EncodeText(const QString& text, TTextEncoding encoding) {
         return mark.bytes.toByteArray() + QByteArray(encoder.encode(text));
     }
     return {};
+}
+
+QByteArray EncodeLineBreak(TTextEncoding encoding) {
+    if (encoding == TTextEncoding::Utf16LE) return QByteArray("\n\0", 2);
+    if (encoding == TTextEncoding::Utf16BE) return QByteArray("\0\n", 2);
+    return QByteArray("\n");
 }
 
 } // namespace qrt

@@ -1,8 +1,10 @@
 #pragma once
 // Text files as the settings file and the update script are stored: a byte-order mark selects UTF-8,
-// UTF-16 LE or UTF-16 BE. Without one, bytes that are valid UTF-8 and hold at least one multi-byte sequence
-// are UTF-8 (a file from a Linux editor); all others are Windows-1252 (a file from a Windows PC, whose
-// bytes almost never form valid UTF-8 sequences). CR LF, a lone CR and a lone LF each end a line.
+// UTF-16 LE or UTF-16 BE. Without one, bytes with a NUL in the same place of at least half their pairs are
+// UTF-16 of that order (read as such, and saved with a mark); bytes that are valid UTF-8 and hold at least
+// one multi-byte sequence are UTF-8 (a file from a Linux editor); all others are Windows-1252 (a file from a
+// Windows PC, whose bytes almost never form valid UTF-8 sequences). CR LF, a lone CR and a lone LF each end a
+// line.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -29,5 +31,7 @@ TTextContent DecodeText(const QByteArray& bytes);
 TTextContent LoadTextFile(const QString& path);
 // The bytes of text in the encoding, with its byte-order mark (none for Ansi and Utf8NoMark).
 QByteArray EncodeText(const QString& text, TTextEncoding encoding);
+// A line break in the encoding, without a mark: bytes that add nothing but an empty line.
+QByteArray EncodeLineBreak(TTextEncoding encoding);
 
 } // namespace qrt

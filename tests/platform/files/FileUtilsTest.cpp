@@ -1,11 +1,14 @@
 #include "platform/files/FileUtils.h"
+#include "support/KillAtSyscall.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,4 +218,120 @@ TEST_F(FileUtilsTest, WriteFileReplacingThroughALink) {
     EXPECT_TRUE(QFileInfo(Path("MORVANEK.INI")).isSymLink());
     EXPECT_EQ(Get(Path("real/MORVANEK.INI")), "new");
     EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"MORVANEK.INI"});
+}
+
+namespace {
+// The folder's entries, hidden ones included.
+QStringList EntriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Makes the folder refuse new files, renames and removals (chattr +i) while the files in it may still be
+// written; undone on leaving the scope.
+struct ClosedFolder {
+    QString folder;
+    bool closed = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+    ~ClosedFolder() {
+        if (closed) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+    }
+};
+} // namespace
+
+// Anything but a regular file is refused before it is opened: a device, a FIFO (tested with the settings,
+// where a FIFO would hold the start up) or a socket is no settings text, and opening some of them waits
+// or has effects of its own.
+TEST_F(FileUtilsTest, OnlyRegularFilesAreReadOrReplaced) {
+    Put(Path("real.ini"), "[S]\r\n");
+    ASSERT_TRUE(QFile::link(Path("real.ini"), Path("link.ini")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), Path("device.ini")));
+    EXPECT_EQ(ReadWholeFile(Path("link.ini")), "[S]\r\n"); // a link to a regular file is read
+    try {
+        ReadWholeFile(Path("device.ini"));
+        FAIL() << "a device must be refused";
+    } catch (const EFileError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains("keine gewöhnliche Datei")) << error.what();
+    }
+    EXPECT_THROW(WriteFileReplacing(Path("device.ini"), "x"), EFileError);
+    EXPECT_TRUE(QFileInfo(Path("device.ini")).isSymLink());
+}
+
+// A save killed by its id at an exact point leaves the old file whole, and no temporary file that the next
+// save would not remove: the temporary file has no name while it is written, and one named but not yet
+// renamed is removed once its writer is gone.
+TEST_F(FileUtilsTest, KilledSaveLeavesNoTemporaryFileBehind) {
+    if (!test::CanTraceChildren()) GTEST_SKIP() << "strace cannot trace children here";
+    struct Case {
+        const char* label;
+        std::pair<QString, long> syscall;
+        bool namedUntilNextSave;
+    };
+    const Case cases[] = {
+        {"killed while the complete temporary file is synced", {QStringLiteral("fsync"), SYS_fsync}, false},
+        {"killed just before the rename", test::RenameSyscall(), true},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString folder = Path(QString::number(++number));
+        const QString file = folder + "/MORVANEK.INI";
+        Put(file, "old");
+        ASSERT_TRUE(test::KillAtSyscall(QStringLiteral(WRITE_FILE_AS_PATH), {file, "new"}, c.syscall.first,
+                                        c.syscall.second));
+        EXPECT_EQ(Get(file), "old");
+        EXPECT_EQ(EntriesOf(folder).size() > 1, c.namedUntilNextSave)
+            << EntriesOf(folder).join(' ').toStdString();
+        WriteFileReplacing(file, "next");
+        EXPECT_EQ(EntriesOf(folder), QStringList{"MORVANEK.INI"});
+        EXPECT_EQ(Get(file), "next");
+    }
+}
+
+// A temporary file is removed only while nobody holds its lock (a save still writing it), and only one
+// named as a save of that file names them.
+TEST_F(FileUtilsTest, LeftTemporaryFilesAreRemovedOnceNobodyHoldsThem) {
+    Put(Path("MORVANEK.INI"), "[S]\r\n");
+    for (const char* name : {".MORVANEK.INI.a1B2c3", ".MORVANEK.INI.Held00", ".MORVANEK.INI.toolong",
+                             ".MORVANEK.INI.ab-cd1", ".OTHER.INI.a1B2c3", "MORVANEK.INI.a1B2c3"})
+        Put(Path(name), "left");
+    const int held =
+        ::open(QFile::encodeName(Path(".MORVANEK.INI.Held00")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    RemoveLeftTemporaries(Path("MORVANEK.INI"));
+    EXPECT_EQ(EntriesOf(dir.path()),
+              (QStringList{".MORVANEK.INI.Held00", ".MORVANEK.INI.ab-cd1", ".MORVANEK.INI.toolong",
+                           ".OTHER.INI.a1B2c3", "MORVANEK.INI", "MORVANEK.INI.a1B2c3"}));
+    ::close(held);
+    RemoveLeftTemporaries(Path("MORVANEK.INI"));
+    EXPECT_FALSE(QFile::exists(Path(".MORVANEK.INI.Held00")));
+}
+
+// A folder that refuses new files gets the file rewritten in place: only from its first changed byte on,
+// and a shorter text leaves the filler where the old end was only until the length is set.
+TEST_F(FileUtilsTest, InPlaceRewriteWritesTheChangedPartAndSetsTheLength) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for chattr";
+    struct Case {
+        const char* label;
+        QByteArray old, data;
+    };
+    const Case cases[] = {
+        {"shorter", "[S]\r\nk=a long value\r\nz=1\r\n", "[S]\r\nk=v\r\nz=1\r\n"},
+        {"longer", "[S]\r\nk=v\r\nz=1\r\n", "[S]\r\nk=a long value\r\nz=1\r\n"},
+        {"same length, changed in the middle", "[S]\r\nk=abc\r\nz=1\r\n", "[S]\r\nk=xyz\r\nz=1\r\n"},
+        {"unchanged", "[S]\r\nk=v\r\n", "[S]\r\nk=v\r\n"},
+        {"emptied", "[S]\r\nk=v\r\n", ""},
+        {"from nothing", "", "[S]\r\nk=v\r\n"},
+    };
+    const QString file = Path("MORVANEK.INI");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Put(file, c.old);
+        const ino_t inode = StatOf(file).st_ino;
+        ClosedFolder closed{dir.path()};
+        if (!closed.closed) GTEST_SKIP() << "chattr +i is not available here";
+        const TFileStamp stamp = WriteFileReplacing(file, c.data, "\n");
+        EXPECT_EQ(Get(file), c.data);
+        EXPECT_EQ(StatOf(file).st_ino, inode);
+        EXPECT_EQ(FileStampOf(file), stamp);
+    }
 }

@@ -1,11 +1,18 @@
 #include "platform/ini/MemIniFile.h"
 #include "platform/files/FileUtils.h"
+#include "support/KillAtSyscall.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qrt;
 using qrt::test::Get;
@@ -211,4 +218,109 @@ TEST_F(MemIniFileTest, FailedSaveLeavesTheFileWhole) {
     }
     EXPECT_EQ(Get(name), "[S]\nk=v\n");
     EXPECT_EQ(ini.ReadString("S", "k", ""), "changed");
+}
+
+// Windows writes UTF-16 files without a mark too: NUL in every other byte. Read as Windows-1252 they would
+// be saved as a mixture that no reader takes back.
+TEST_F(MemIniFileTest, Utf16WithoutAMarkIsReadAsUtf16AndSavedWithAMark) {
+    const QString text = "[Prüfung]\r\nEinheit=°C\r\nOrt=Łódź\r\n";
+    for (const TTextEncoding encoding : {TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
+        SCOPED_TRACE(encoding == TTextEncoding::Utf16LE ? "LE" : "BE");
+        const QByteArray withMark = EncodeText(text, encoding);
+        Put(name, withMark.sliced(2));
+        TMemIniFile ini(name);
+        EXPECT_EQ(ini.Encoding(), encoding);
+        EXPECT_EQ(ini.ReadString("PRÜFUNG", "Einheit", ""), "°C");
+        EXPECT_EQ(ini.ReadString("Prüfung", "Ort", ""), "Łódź");
+        ini.WriteString("Prüfung", "Neu", "Ω");
+        ini.UpdateFile();
+        EXPECT_EQ(Get(name), EncodeText(text + "Neu=Ω\r\n\r\n", encoding));
+        EXPECT_EQ(DecodeText(withMark.sliced(2)).lines, DecodeText(withMark).lines); // the update script too
+    }
+}
+
+// A save that would write the bytes this object last read or wrote, to a file nobody wrote since, leaves
+// the file alone (the start-up writes keys back many times); anything that changed the text or the file
+// is saved.
+TEST_F(MemIniFileTest, SaveIsSkippedOnlyWhileTextAndFileAreUnchanged) {
+    const QByteArray saved = "[S]\r\nk=v\r\n\r\n";
+    struct Case {
+        const char* label;
+        QByteArray file;
+        std::function<void(TMemIniFile&)> between;
+        bool written;
+        QByteArray after;
+    };
+    const auto nothing = [](TMemIniFile&) {};
+    const Case cases[] = {
+        {"as read, in the saved layout", saved, nothing, false, saved},
+        {"a value written back as it is", saved, [](TMemIniFile& ini) { ini.WriteString("s", "K", "v"); },
+         false, saved},
+        {"a key deleted and set again as it was", saved,
+         [](TMemIniFile& ini) {
+             ini.DeleteKey("S", "k");
+             ini.WriteString("S", "k", "v");
+         },
+         false, saved},
+        {"after its own save", saved,
+         [](TMemIniFile& ini) {
+             ini.WriteString("S", "k", "w");
+             ini.UpdateFile();
+         },
+         false, "[S]\r\nk=w\r\n\r\n"},
+        {"a changed value", saved, [](TMemIniFile& ini) { ini.WriteString("S", "k", "w"); }, true,
+         "[S]\r\nk=w\r\n\r\n"},
+        {"a comment that the save drops", "; note\r\n" + saved, nothing, true, saved},
+        {"rewritten by another hand, same size", saved,
+         [this](TMemIniFile&) {
+             QThread::msleep(20); // past the clock tick of the read, also where time stamps are coarse
+             Put(name, "[S]\r\nk=x\r\n\r\n");
+         },
+         true, saved},
+        {"touched by another hand", saved,
+         [this](TMemIniFile&) {
+             const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, 0), 0);
+         },
+         true, saved},
+        {"removed by another hand", saved, [this](TMemIniFile&) { QFile::remove(name); }, true, saved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Put(name, c.file);
+        TMemIniFile ini(name);
+        c.between(ini);
+        const std::optional<TFileStamp> before = FileStampOf(name);
+        ini.UpdateFile();
+        EXPECT_EQ(FileStampOf(name) != before, c.written);
+        EXPECT_EQ(Get(name), c.after);
+    }
+}
+
+// Where the folder refuses new files, the file is rewritten in place. A save killed by its id just before
+// it sets the shorter length leaves blank lines after the new text, not old lines that read as entries.
+TEST_F(MemIniFileTest, InPlaceSaveKilledBeforeTheLengthIsSetLeavesNoOldText) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for chattr";
+    if (!test::CanTraceChildren()) GTEST_SKIP() << "strace cannot trace children here";
+    const QString before = "[S]\r\nk=a long old value\r\nlast=1\r\n\r\n";
+    const QString after = "[S]\r\nk=v\r\nlast=1\r\n\r\n";
+    for (const TTextEncoding encoding :
+         {TTextEncoding::Ansi, TTextEncoding::Utf8, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
+        SCOPED_TRACE(int(encoding));
+        Put(name, EncodeText(before, encoding));
+        struct Closed {
+            QString folder;
+            bool closed = QProcess::execute("chattr", {"+i", folder}) == 0;
+            ~Closed() {
+                if (closed) QProcess::execute("chattr", {"-i", folder});
+            }
+        } closed{dir.path()};
+        if (!closed.closed) GTEST_SKIP() << "chattr +i is not available here";
+        ASSERT_TRUE(test::KillAtSyscall(QStringLiteral(SAVE_INI_VALUE_PATH), {name, "S", "k", "v"},
+                                        QStringLiteral("ftruncate"), SYS_ftruncate));
+        TMemIniFile killed(name);
+        EXPECT_EQ(killed.Text(), after);
+        EXPECT_EQ(killed.Encoding(), encoding);
+        EXPECT_TRUE(Get(name).startsWith(EncodeText(after, encoding)));
+    }
 }
