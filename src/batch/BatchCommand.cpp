@@ -6,6 +6,7 @@
 #include "export_core/Database.h"
 #include "export_core/ExportRules.h"
 #include "platform/data/DBGrid.h"
+#include "platform/files/OutputTarget.h"
 #include "platform/os/PasswordFile.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "settings/MyLib_Ini.h"
@@ -82,6 +83,7 @@ struct TBatchCommand::TParts {
         exporter.SetExportSeparator(esSemiColon);
         exporter.QuoteEveryTime = false;
         exporter.Silent = false;
+        exporter.OutputRules.dashIsStandardOutput = true;
         measurements.AfterOpen = [this](TDataSet&) { ApplyCaptions(); };
     }
 
@@ -143,6 +145,8 @@ void TBatchCommand::Connect() {
     } catch (const EPasswordFileError& error) {
         throw EBadInput(QString::fromUtf8(error.what()));
     }
+    // No name of an output may replace the database the command reads.
+    parts_->exporter.OutputRules.keepOff = DatabaseFileOnThisMachine(parts_->connection, settings);
 }
 
 std::vector<TBatchCommand::TOrder> TBatchCommand::ReadOrders() {
@@ -202,19 +206,31 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
                                 .arg(TerminalText(order.testNumber), TerminalText(order.key)));
     QString workingFolder = QDir::currentPath();
     if (workingFolder.isEmpty()) workingFolder = AppPath;
-    const QString output =
-        options_.output.isEmpty() ? QString() : QDir(workingFolder).absoluteFilePath(options_.output);
+    const bool toStandardOutput = options_.output == QStringLiteral("-");
+    const QString output = options_.output.isEmpty() || toStandardOutput
+                               ? options_.output
+                               : QDir(workingFolder).absoluteFilePath(options_.output);
+    if (!output.isEmpty() && selected.size() > 1) {
+        // The folder of one folder per test number.
+        try {
+            CheckNameForDerivedFiles(output, parts_->exporter.OutputRules);
+        } catch (const EFCreateError& error) {
+            throw EBadInput(QString::fromUtf8(error.what()));
+        }
+    }
     std::vector<TJob> jobs;
     for (const TOrder& order : selected) {
-        QString file;
-        if (output.isEmpty()) // the window's proposal
-            file = ProposedExportFile(workingFolder, order.testNumber);
-        else if (selected.size() == 1)
-            file = output;
-        else // one folder per test number inside the output folder
-            file = QDir::cleanPath(output + u'/' + SafeFolderName(order.testNumber) +
-                                   QStringLiteral("/Daten.csv"));
-        jobs.push_back({order, file});
+        TJob job{order, {}, {}};
+        if (output.isEmpty()) { // the window's proposal
+            job.file = ProposedExportFile(workingFolder, order.testNumber);
+            job.orderFolder = ExportFolder(workingFolder, order.testNumber);
+        } else if (selected.size() == 1) {
+            job.file = output;
+        } else { // one folder per test number inside the output folder
+            job.orderFolder = QDir::cleanPath(output + u'/' + SafeFolderName(order.testNumber));
+            job.file = job.orderFolder + QStringLiteral("/Daten.csv");
+        }
+        jobs.push_back(job);
     }
     // Two orders whose files would land in one place (the same test number, or test numbers that become
     // the same folder name): the second would replace the first's files without a word.
@@ -226,18 +242,40 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
                                                "mit --key und --output")
                                     .arg(TerminalText(jobs[i].order.key), TerminalText(jobs[j].order.key),
                                          TerminalText(jobs[i].file)));
-    // Every target checked before anything is made or written: a folder in the way of a file, or a folder
-    // that cannot be made, is bad input.
+    CheckTargets(jobs);
+    MakeFolders(jobs);
+    return jobs;
+}
+
+// Every target checked before anything is made or written. A name that cannot take the output is bad input;
+// a link that another account planted is a failure (EUnsafeLinkError), whoever named the file.
+void TBatchCommand::CheckTargets(const std::vector<TJob>& jobs) const {
     for (const TJob& job : jobs)
-        if (QFileInfo(job.file).isDir())
-            throw EBadInput(QStringLiteral("%1 ist ein Ordner; --output nennt bei einem Auftrag die Datei")
-                                .arg(job.file));
+        if (!job.orderFolder.isEmpty()) CheckFolderLink(job.orderFolder);
+    const TOutputRules& rules = parts_->exporter.OutputRules;
     for (const TJob& job : jobs) {
+        try {
+            // Per component only the files named after it are written; each is checked as it is begun.
+            if (options_.perComponent)
+                CheckNameForDerivedFiles(job.file, rules);
+            else
+                ClassifyOutputTarget(job.file, rules);
+        } catch (const EUnsafeLinkError&) {
+            throw;
+        } catch (const EFCreateError& error) {
+            throw EBadInput(QString::fromUtf8(error.what()));
+        }
+    }
+}
+
+// The folders of the files; one that cannot be made is a failure of the command.
+void TBatchCommand::MakeFolders(const std::vector<TJob>& jobs) const {
+    for (const TJob& job : jobs) {
+        if (job.file == QStringLiteral("-")) continue;
         const QString folder = QFileInfo(job.file).absolutePath();
         if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-            throw EBadInput(QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(folder));
+            throw EFCreateError(QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(folder));
     }
-    return jobs;
 }
 
 void TBatchCommand::List(const std::vector<TOrder>& orders) {
@@ -259,10 +297,20 @@ void TBatchCommand::List(const std::vector<TOrder>& orders) {
 int TBatchCommand::Export(const std::vector<TJob>& jobs) {
     TParts& p = *parts_;
     QJsonArray summary;
-    const auto printSummary = [&] {
-        if (options_.json)
-            Print(stdout,
-                  QString::fromUtf8(QJsonDocument(summary).toJson(QJsonDocument::Indented)).trimmed());
+    // The summary is the command's result: one that cannot be written whole (a full disk under a redirection)
+    // fails the command, unless it was stopped.
+    const auto printSummary = [&](int exitCode) {
+        if (!options_.json) return exitCode;
+        try {
+            TOutputFile out(QStringLiteral("-"), TOutputRules{.dashIsStandardOutput = true, .keepOff = {}});
+            const QByteArray text = QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n';
+            out.Write(text.constData(), static_cast<size_t>(text.size()));
+        } catch (const EFileError& error) {
+            Print(stderr, QStringLiteral("Die Zusammenfassung wurde nicht vollständig geschrieben. %1")
+                              .arg(QString::fromUtf8(error.what())));
+            return exitCode == kExitOk ? kExitFailure : exitCode;
+        }
+        return exitCode;
     };
     // The files of the order under way, as they are completed (also those before a stop or a failure), in
     // the order of their components.
@@ -329,11 +377,9 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             reportIncomplete(*current);
             addWritten(*current);
         }
-        printSummary();
-        return stopped ? kExitStopped : kExitFailure;
+        return printSummary(stopped ? kExitStopped : kExitFailure);
     }
-    printSummary();
-    return exitCode;
+    return printSummary(exitCode);
 }
 
 } // namespace qrt

@@ -31,12 +31,15 @@ private:
     struct TJob {
         TOrder order;
         QString file;
+        QString orderFolder; // the folder named for the order (below Export or the output folder), if any
     };
 
     void Connect();
     std::vector<TOrder> ReadOrders();
     std::vector<TOrder> SelectOrders(const std::vector<TOrder>& orders) const;
     std::vector<TJob> PlanFiles(const std::vector<TOrder>& selected) const;
+    void CheckTargets(const std::vector<TJob>& jobs) const;
+    void MakeFolders(const std::vector<TJob>& jobs) const;
     void List(const std::vector<TOrder>& orders);
     int Export(const std::vector<TJob>& jobs);
 

@@ -73,6 +73,18 @@ TBatchOptions ParseBatchOptions(const QStringList& arguments) {
         throw EBatchUsage(QStringLiteral("--all und einzelne Aufträge schließen einander aus"));
     if (!options.all && !named)
         throw EBatchUsage(QStringLiteral("Kein Auftrag angegeben (Versuchsnummer, --key oder --all)"));
+    if (options.output == QStringLiteral("-")) {
+        // Standard output holds one file, and nothing besides it.
+        if (options.perComponent)
+            throw EBatchUsage(QStringLiteral("--output - schreibt eine Datei auf die Standardausgabe; "
+                                             "--per-component schreibt mehrere"));
+        if (options.all || options.testNumbers.size() + options.keys.size() > 1)
+            throw EBatchUsage(QStringLiteral("--output - schreibt eine Datei auf die Standardausgabe; nennen "
+                                             "Sie einen Auftrag"));
+        if (options.json)
+            throw EBatchUsage(QStringLiteral("--output - und --json schließen einander aus: beide schreiben "
+                                             "auf die Standardausgabe"));
+    }
     return options;
 }
 
@@ -86,7 +98,8 @@ QString BatchHelpText() {
         "  -a, --all            alle Aufträge, nach Versuchsnummer\n"
         "  -p, --per-component  eine Datei je Bauteilnummer, wie \"Datei pro Bauteil\"\n"
         "  -o, --output PFAD    die Datei (sonst Export/<Versuchsnr>/Daten.csv im Arbeitsordner);\n"
-        "                       bei mehreren Aufträgen ein Ordner mit einem Ordner je Versuchsnummer\n"
+        "                       bei mehreren Aufträgen ein Ordner mit einem Ordner je Versuchsnummer;\n"
+        "                       \"-\" die Standardausgabe; ein Gerät oder eine FIFO wird beschrieben\n"
         "  -l, --list           die Aufträge auflisten (Schlüssel, Versuchsnummer, Datensätze)\n"
         "  -q, --quiet          kein Fortschritt\n"
         "      --json           Zusammenfassung auf der Standardausgabe: ein Objekt je Datei\n"

@@ -17,7 +17,8 @@ struct TBatchOptions {
     QStringList keys;        // --key N (repeatable): orders by key, each an integer
     bool all = false;
     bool perComponent = false;
-    QString output; // --output: the file, or with several orders a folder of one folder per test number
+    QString output; // --output: the file ("-": standard output), or with several orders a folder of one
+                    // folder per test number
     bool list = false;
     bool quiet = false;
     bool json = false;
@@ -27,7 +28,8 @@ struct TBatchOptions {
 };
 
 // Reads the arguments (without the program's name). Raises EBatchUsage for unknown options, a --key that
-// is no integer, both --all and orders, or nothing to do.
+// is no integer, both --all and orders, nothing to do, or "--output -" (standard output) with more than one
+// file or with --json.
 TBatchOptions ParseBatchOptions(const QStringList& arguments);
 
 QString BatchHelpText();

@@ -2,6 +2,7 @@
 #include "BatchCommand.h"
 #include "BatchOptions.h"
 #include "platform/data/firebird/FireDAC.h"
+#include "platform/files/OutputTarget.h"
 #include "platform/os/Application.h"
 #include "platform/os/StopSignals.h"
 #include "platform/os/Translations.h"
@@ -42,6 +43,18 @@ int RunCommand(const qrt::TBatchOptions& options, int paramCount) {
     return exitCode;
 }
 
+// Standard output holds the command's result (a file, the summary, the list, the help): when anything
+// written there was lost, the command failed.
+int WithStandardOutputClosed(int exitCode) {
+    try {
+        qrt::CloseStandardOutput();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        if (exitCode == qrt::kExitOk) return qrt::kExitFailure;
+    }
+    return exitCode;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -67,18 +80,18 @@ int main(int argc, char* argv[]) {
     }
     if (options.help) {
         std::fputs(qrt::BatchHelpText().toLocal8Bit().constData(), stdout);
-        return qrt::kExitOk;
+        return WithStandardOutputClosed(qrt::kExitOk);
     }
     if (options.version) {
         std::printf("qrtexport-batch %s\n", QRT_VERSION);
-        return qrt::kExitOk;
+        return WithStandardOutputClosed(qrt::kExitOk);
     }
     try {
         int exitCode = RunCommand(options, argc - 1);
         qrt::MyInitClose();
         // A failure that a stop caused (a cancelled statement) is the stop.
         if (exitCode == qrt::kExitFailure && qrt::StopRequested()) exitCode = qrt::kExitStopped;
-        return exitCode;
+        return WithStandardOutputClosed(exitCode);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         qrt::MyInitClose();

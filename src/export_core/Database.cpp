@@ -24,7 +24,44 @@ QString ShellWord(const QString& word) {
     return u'\'' + quoted + u'\'';
 }
 
+// "host:path", "host/port:path" or "inet://host[:port]/path" with this machine's loopback as host.
+bool OnLoopbackServer(const QString& database) {
+    QString host;
+    if (const qsizetype scheme = database.indexOf(QStringLiteral("://")); scheme >= 0) {
+        const QString rest = database.mid(scheme + 3);
+        host = rest.left(rest.indexOf(u'/'));
+        host = host.startsWith(u'[') ? host.mid(1, host.indexOf(u']') - 1) : host.left(host.indexOf(u':'));
+    } else {
+        host = database.left(database.indexOf(u':'));
+        host = host.left(host.indexOf(u'/'));
+    }
+    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+           host.startsWith(QStringLiteral("127.")) || host == QStringLiteral("::1");
+}
+
 } // namespace
+
+bool IsLocalDatabaseFile(const QString& database) {
+    // "host:path" and "inet://..." name a server; a plain path (no colon before the first "/") is a file.
+    const qsizetype colon = database.indexOf(u':');
+    const qsizetype slash = database.indexOf(u'/');
+    return colon < 0 || (slash >= 0 && slash < colon);
+}
+
+QString DatabaseFileOnThisMachine(TFDConnection& connection, const TDatabaseSettings& settings) {
+    const bool local = IsLocalDatabaseFile(settings.database);
+    if (!local && !OnLoopbackServer(settings.database)) return {};
+    try {
+        TFDQuery query(&connection);
+        query.SQL = QStringList{QStringLiteral("select mon$database_name from mon$database")};
+        query.Open();
+        const QString file = query.FieldByName(QStringLiteral("MON$DATABASE_NAME")).AsString().trimmed();
+        if (!file.isEmpty()) return file;
+    } catch (const std::exception&) {
+        // An engine that does not answer: the settings' own name is the best there is.
+    }
+    return local ? settings.database : QString();
+}
 
 TDatabaseSettings ReadDatabaseSettings() {
     TDatabaseSettings settings;

@@ -43,6 +43,13 @@ TPasswordSource PasswordFromFile(const QString& path);
 TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
                                       const TDatabaseSettings& settings, const TPasswordSource& password);
 
+// True when the database names a file for the embedded engine: a plain path, no "host:" before it.
+bool IsLocalDatabaseFile(const QString& database);
+
+// The database file on this machine that the connection has open, as the engine names it (so an alias or a
+// relative name counts too); empty for a database on another machine. An output must never replace it.
+QString DatabaseFileOnThisMachine(TFDConnection& connection, const TDatabaseSettings& settings);
+
 // The message of a failed connection, for the window's box, the batch command and the password command
 // alike: a German lead sentence that names the database and, when the server refused the login, says what
 // the credential store held and how to store the password; then Firebird's own message. The failure is told

@@ -370,7 +370,7 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
     }
     if (stopAsked) stopped_ = true;
     const TExportedFile file{path, params.orderKey, component, exporter_.RecordsWritten(),
-                             QFileInfo(path).size()};
+                             exporter_.BytesWritten()};
     result.files.push_back(file);
     progress_.FileWritten(file);
 }

@@ -3,6 +3,7 @@
 #include "export_core/Database.h"
 #include "export_core/ExportCore.h"
 #include "export_core/ExportRules.h"
+#include "platform/files/OutputTarget.h"
 #include "platform/os/Application.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/ui/ErrorReport.h"
@@ -225,7 +226,10 @@ void TFoExport::SetTabOrder() {
 // ---------------------------------------------------------------- creation and record count
 
 void TFoExport::FormCreate() {
-    OpenDatabase(*FDConnection, *FDPhysFBDriverLink, ReadDatabaseSettings(), PasswordFromStore);
+    const TDatabaseSettings settings = ReadDatabaseSettings();
+    OpenDatabase(*FDConnection, *FDPhysFBDriverLink, settings, PasswordFromStore);
+    // No name chosen for an export may replace the database the window shows.
+    CSVExport->OutputRules.keepOff = DatabaseFileOnThisMachine(*FDConnection, settings);
 
     formatieren = false;
     Messdaten->Open();
@@ -365,11 +369,19 @@ void TFoExport::BtnExportClick() {
     params.perComponent = perComponent;
     CheckOrderKey(params.orderKey); // before any folder, dialog or statement
 
-    QDir().mkpath(ExportFolder(currentdir, testNumber)); // not checked: the dialog opens all the same
-    Exportdialog->InitialDir = ExportFolder(currentdir, testNumber);
+    const QString orderFolder = ExportFolder(currentdir, testNumber);
+    CheckFolderLink(orderFolder); // a link that another account planted there leads nowhere
+    QDir().mkpath(orderFolder);   // not checked: the dialog opens all the same
+    Exportdialog->InitialDir = orderFolder;
     Exportdialog->FileName = ProposedExportFile(currentdir, testNumber);
     if (!Exportdialog->Execute()) return;
     params.fileName = Exportdialog->FileName;
+    // The chosen name under the rules of every output, before anything is written; a refusal is this
+    // command's box. Per component only the files named after it are written.
+    if (perComponent)
+        CheckNameForDerivedFiles(params.fileName, CSVExport->OutputRules);
+    else
+        ClassifyOutputTarget(params.fileName, CSVExport->OutputRules);
 
     SetExportShield(true);
     TWindowExportProgress progress(*this);

@@ -356,10 +356,11 @@ bool TDBGridCSVExport::WriteRecords() {
     // The output opens first: a target that cannot be created is a file error for the caller, whatever
     // Silent says, and nothing has been read yet.
     FDocument.reset();
+    FBytesWritten = 0;
     if (FDestination == edClipboard)
         FDocument = TExportDocument::ForText();
     else
-        FDocument = TExportDocument::ForFile(FileName, Encoding ? *Encoding : TEncoding::ANSI());
+        FDocument = TExportDocument::ForFile(FileName, Encoding ? *Encoding : TEncoding::ANSI(), OutputRules);
 
     sepBytes_.clear();
     FDocument->Encoding().Append(Separator, sepBytes_);
@@ -427,6 +428,7 @@ void TDBGridCSVExport::SaveOutput() {
         // The rename replaces an existing file in one step; deleting it first would lose it on a failure.
         try {
             FDocument->Commit();
+            FBytesWritten = FDocument->BytesWritten();
         } catch (...) {
             FDocument.reset();
             throw;

@@ -14,13 +14,17 @@
 //   export.
 // - The column snapshot refers to the grid's columns and fields without owning them; it is valid only
 //   during the export that took it.
-// - A file export streams into a temporary file beside FileName and replaces FileName only when the
-//   export succeeded: a failed, raised or disk-full export leaves the previous file as it was. An existing
-//   FileName without its owner's write bit is refused before anything is read (also for root).
+// - A file export goes to the output target FileName names under OutputRules (platform/files/OutputTarget):
+//   a regular file is written into a temporary file beside it and replaced only when the export succeeded,
+//   so a failed, raised or disk-full export leaves the previous file as it was; a device, a FIFO or
+//   standard output is written straight through. A target that is refused (a folder, a socket, the kept-off
+//   file, a link another account planted, an existing file without its owner's write bit, also for root)
+//   raises EFCreateError before anything is read.
 // - The walk over the dataset disables its controls and keeps a bookmark of the current record. Going back
 //   to that record, freeing the bookmark and enabling the controls are plain code attempted on every way
 //   out; a failure in them is reported like any other (ReportFailure), never from a destructor.
 #include "platform/data/DBGrid.h"
+#include "platform/files/OutputTarget.h"
 #include "platform/rtl/TextEncoding.h"
 
 #include <QString>
@@ -73,6 +77,8 @@ public:
     bool UseFieldGetText = false; // read values through the fields' text handlers
     TDBGrid* Grid = nullptr;      // not owned
     QString FileName;
+    // What FileName may lead to besides a file ("-" as standard output) and what it must never name.
+    TOutputRules OutputRules;
     bool Silent = true; // true: failures go to OnException and are swallowed; false: they reach the caller
     TExportProgressEvent OnProgress;
     TExportNotifyEvent OnException;
@@ -83,6 +89,8 @@ public:
     const QString& LastExceptionMessage() const { return FLastExceptionMessage; }
     // The records the last walk wrote (lines after the header).
     uint32_t RecordsWritten() const { return FRecordsWritten; }
+    // The bytes the last saved file holds (0 for the clipboard).
+    int64_t BytesWritten() const { return FBytesWritten; }
 
     // Runs one export: snapshot, WriteRecords, SaveOutput when it answered true; CloseOutput on every way
     // out. Answers what WriteRecords answered. Raises EExportDBGridException "An export is already running",
@@ -120,6 +128,7 @@ protected:
     int FColumnCount = 0;
     std::vector<TRecordColumn> FRecordColumns;
     uint32_t FRecordsWritten = 0;
+    int64_t FBytesWritten = 0;
 
 private:
     QString FLastExceptionMessage;

@@ -1,14 +1,16 @@
 #pragma once
 // The lines of one export on their way to their destination, as bytes in the output encoding.
 //
-// A file document streams into a temporary file beside the target and replaces the target only in Commit,
-// in one rename: memory stays flat in the number of lines, and a failure, a cancelled commit or a full
-// disk never leaves a half-written target nor destroys the previous file. A memory document (the clipboard)
-// keeps its text as UTF-8.
+// A file document streams into its output target (platform/files/OutputTarget): a regular file is written
+// into a temporary file beside it and replaced only in Commit, in one rename, so memory stays flat in the
+// number of lines and a failure, a cancelled commit or a full disk never leaves a half-written file nor
+// destroys the previous one; a device, a FIFO or standard output is written straight through. A memory
+// document (the clipboard) keeps its text as UTF-8.
+#include "platform/files/OutputTarget.h"
 #include "platform/rtl/TextEncoding.h"
 
-#include <QSaveFile>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,15 +18,16 @@ namespace qrt {
 
 class TExportDocument {
 public:
-    // Creates the temporary file; raises EFCreateError naming the path when the folder is missing or
-    // read-only, the name is empty or names a folder, or the target exists without its owner's write bit
-    // (also for root). Writes the encoding's byte-order mark.
-    static std::unique_ptr<TExportDocument> ForFile(const QString& fileName, const TEncoding& encoding);
+    // Opens the output; raises EFCreateError naming the path when the target is refused (see
+    // ClassifyOutputTarget) or cannot be opened (a missing or read-only folder). Writes the encoding's
+    // byte-order mark.
+    static std::unique_ptr<TExportDocument> ForFile(const QString& fileName, const TEncoding& encoding,
+                                                    const TOutputRules& rules = {});
     static std::unique_ptr<TExportDocument> ForText();
     ~TExportDocument(); // an uncommitted temporary file is removed
 
     const TEncoding& Encoding() const { return encoding_; }
-    bool IsFile() const { return file_ != nullptr; }
+    bool IsFile() const { return output_ != nullptr; }
     // The current line's bytes go to the end of this buffer.
     std::string& Buffer() { return buffer_; }
     // Ends the current line with CR LF; passes full chunks on to the file (raises EWriteError).
@@ -32,8 +35,10 @@ public:
         buffer_.append(lineEnd_);
         if (buffer_.size() >= kChunk) Flush();
     }
-    // File: writes what is left and renames the temporary file over the target (raises EWriteError).
+    // File: writes what is left and gives the output its name (raises EWriteError).
     void Commit();
+    // File: the bytes written so far.
+    int64_t BytesWritten() const;
     // Memory: the whole text.
     QString Text() const;
 
@@ -43,11 +48,9 @@ private:
         encoding_.AppendAscii("\r\n", lineEnd_);
     }
     void Flush();
-    [[noreturn]] void WriteFailed(int error) const;
 
     const TEncoding& encoding_;
-    std::unique_ptr<QSaveFile> file_;
-    QString path_;
+    std::unique_ptr<TOutputFile> output_;
     std::string lineEnd_;
     std::string buffer_;
 };

@@ -123,7 +123,6 @@ TEST_F(BatchTest, OrdersByTestNumberKeyOrAll) {
 }
 
 TEST_F(BatchTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
-    Put(work + "/blocker", "a file where a folder would have to be");
     QDir().mkpath(work + "/afolder");
     const struct {
         QStringList arguments;
@@ -136,10 +135,9 @@ TEST_F(BatchTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
         {{"--all", "A100"}, "schließen einander aus"},
         {{}, "Kein Auftrag angegeben"},
         {{"--frobnicate"}, "Unbekannte Option --frobnicate"},
-        {{"A100", "-o", "blocker/sub/x.csv"}, "kann nicht angelegt werden"},
         {{"--all"}, "Auftragsschlüsseln 3 und 4 würden in dieselbe Datei"}, // both "DUP"
         {{"-k", "99999999999999999999"}, "--key \"99999999999999999999\" ist keine ganze Zahl"},
-        {{"A100", "-o", "afolder"}, "afolder ist ein Ordner"},
+        {{"A100", "-o", "afolder"}, "afolder\" kann nicht angelegt werden. Ein Ordner trägt diesen Namen."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -10,6 +10,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <cstring>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace qrt::test {
 namespace {
@@ -385,7 +392,7 @@ TEST_F(WindowTest, AFailedExportPerComponentLeavesNoOtherOrdersDataBehind) {
     const struct {
         const char* order;
         const char* expectedMessage;
-    } cases[] = {{"F1", "A folder has that name"}, {"F2", "out of range"}};
+    } cases[] = {{"F1", "Ein Ordner trägt diesen Namen"}, {"F2", "out of range"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
         boxes->boxes.clear();
@@ -394,7 +401,7 @@ TEST_F(WindowTest, AFailedExportPerComponentLeavesNoOtherOrdersDataBehind) {
         SelectOrder(QString::fromLatin1(c.order));
         ExportTo(folder + QStringLiteral("/Daten.csv"), true);
         ASSERT_EQ(boxes->boxes.size(), 1u);
-        EXPECT_TRUE(boxes->boxes[0].text.contains(QString::fromLatin1(c.expectedMessage)))
+        EXPECT_TRUE(boxes->boxes[0].text.contains(QString::fromUtf8(c.expectedMessage)))
             << boxes->boxes[0].text.toStdString();
         EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
         ExpectIdle();
@@ -460,7 +467,7 @@ TEST_F(WindowTest, AReadOnlyTargetIsRefusedAndKept) {
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     ExportTo(file, false);
     ASSERT_EQ(boxes->boxes.size(), 1u);
-    EXPECT_TRUE(boxes->boxes[0].text.contains(QStringLiteral("read-only")))
+    EXPECT_TRUE(boxes->boxes[0].text.contains(QStringLiteral("Die Datei ist schreibgeschützt.")))
         << boxes->boxes[0].text.toStdString();
     EXPECT_EQ(ReadBytes(file), "old");
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("readonly*")}, QDir::Files | QDir::Hidden),
@@ -470,6 +477,93 @@ TEST_F(WindowTest, AReadOnlyTargetIsRefusedAndKept) {
 
 // An order key that is no integer never reaches a statement, for one file as for one per component: the
 // command stops before its dialog.
+// The chosen name follows the rules of every output: a device is written straight through and stays a
+// device; a folder, a socket, the open database, a device for files per component, and an order's folder
+// that another account's link leads elsewhere are refused with a German box before anything is written.
+TEST_F(WindowTest, TheChosenNameIsWrittenAsItIsOrRefusedBeforeWriting) {
+    const QString database = dir.filePath(QStringLiteral("data/own.fdb"));
+    MakeDatabase(database, StandardDatabase());
+    const QByteArray databaseBefore = ReadBytes(database);
+    Open(database);
+    SelectOrder(QStringLiteral("C300"));
+    const auto kindOf = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : mode_t{0};
+    };
+    const QString target = dir.filePath(QStringLiteral("target"));
+    const struct {
+        const char* what;
+        std::function<bool()> make; // false: this machine cannot make it
+        QString chosen;
+        bool perComponent;
+        QString inBox;    // empty: written without a box
+        mode_t kindAfter; // of the chosen name; 0: nothing there
+    } cases[] = {
+        {"a device that takes everything",
+         [&] { return ::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         target,
+         false,
+         {},
+         S_IFCHR},
+        {"a device per component",
+         [&] { return ::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         target, true, QStringLiteral("lassen sich keine Dateinamen ableiten"), S_IFCHR},
+        {"a folder", [&] { return QDir().mkpath(target); }, target, false,
+         QStringLiteral("Ein Ordner trägt diesen Namen."), S_IFDIR},
+        {"a socket",
+         [&] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, QFile::encodeName(target).constData(),
+                          sizeof address.sun_path - 1);
+             const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             ::close(fd);
+             return bound;
+         },
+         target, false, QStringLiteral("Unter diesem Namen liegt ein Socket."), S_IFSOCK},
+        {"the open database", [] { return true; }, database, false, QStringLiteral("die geöffnete Datenbank"),
+         S_IFREG},
+        {"another account's link as the order's folder",
+         [&] {
+             if (::geteuid() != 0) return false; // a link of another account is made by root
+             QDir().mkpath(dir.filePath(QStringLiteral("elsewhere")));
+             QDir(dir.filePath(QStringLiteral("Export/C300")))
+                 .removeRecursively(); // made by the exports before
+             return QFile::link(dir.filePath(QStringLiteral("elsewhere")),
+                                dir.filePath(QStringLiteral("Export/C300"))) &&
+                    ::lchown(QFile::encodeName(dir.filePath(QStringLiteral("Export/C300"))).constData(),
+                             65534, 65534) == 0;
+         },
+         dir.filePath(QStringLiteral("Export/C300/Daten.csv")), false,
+         QStringLiteral("ist ein symbolischer Verweis, den ein anderes Konto (nobody) angelegt hat"), 0},
+    };
+    QDir().mkpath(dir.filePath(QStringLiteral("Export")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.make()) {
+            std::printf("[  SKIP    ] %s: cannot be made here\n", c.what);
+            continue;
+        }
+        boxes->boxes.clear();
+        ExportTo(c.chosen, c.perComponent);
+        if (c.inBox.isEmpty()) {
+            EXPECT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
+        } else {
+            ASSERT_EQ(boxes->boxes.size(), 1u);
+            EXPECT_TRUE(boxes->boxes[0].text.contains(c.inBox)) << boxes->boxes[0].text.toStdString();
+        }
+        EXPECT_EQ(kindOf(c.chosen), c.kindAfter);
+        EXPECT_TRUE(ReadBytes(database) == databaseBefore) << "the database was changed";
+        EXPECT_TRUE(CsvFiles(dir.path()).isEmpty() &&
+                    CsvFiles(dir.filePath(QStringLiteral("elsewhere"))).isEmpty());
+        ExpectIdle();
+        QFile::remove(target);
+        QDir(target).removeRecursively();
+    }
+}
+
+// An order key that is no integer never reaches a statement: the command stops before its dialog.
 TEST_F(WindowTest, ANonIntegerOrderKeyIsRefusedBeforeAnyStatement) {
     const QString database = dir.filePath(QStringLiteral("textkey.fdb"));
     MakeDatabase(database,

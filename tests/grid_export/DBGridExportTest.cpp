@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -708,7 +711,8 @@ TEST_F(CsvExport, TargetWithoutOwnerWriteBitIsRefused) {
                 ADD_FAILURE() << "no failure";
             } catch (const EFCreateError& e) {
                 EXPECT_EQ(QString::fromUtf8(e.what()),
-                          QStringLiteral("Cannot create file \"%1\". The file is read-only")
+                          QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. Die Datei ist "
+                                         "schreibgeschützt.")
                               .arg(exporter.FileName));
             }
             EXPECT_TRUE(reports.empty());
@@ -732,7 +736,7 @@ TEST_F(CsvExport, FileThatCannotBeCreated) {
     const QString missing = Path("no/such/folder/Daten.csv");
     QDir(dir.path()).mkdir(QStringLiteral("folder.csv"));
     const Case cases[] = {{missing, missing},
-                          {QString(), QStringLiteral("Cannot create file \"\"")},
+                          {QString(), QStringLiteral("Die Datei \"\" kann nicht angelegt werden")},
                           {Path("folder.csv"), Path("folder.csv")}};
     for (const Case& c : cases) {
         for (bool silent : {false, true}) {
@@ -809,6 +813,60 @@ TEST_F(CsvExport, FullDiskKeepsThePreviousFile) {
     EXPECT_EQ(Read(exporter.FileName), "old");
     EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.csv")});
     EXPECT_FALSE(ds.ControlsDisabled());
+}
+
+// A write that fails is named by the system's reason in the program's German message, also when Qt's own
+// texts are German (Qt's "Unknown error" then reads "Unbekannter Fehler").
+TEST_F(CsvExport, AWriteFailureNamesTheSystemsReasonInEveryLanguage) {
+    GuiApp();
+    ds.AddFieldDef(QStringLiteral("T"), TFieldType::ftString);
+    for (int i = 0; i < 40000; ++i)
+        ds.AppendRecord({QString(60, u'x')});
+    ds.Open();
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    const QString fullDevice = Path("full");
+    const bool deviceMade =
+        ::mknod(QFile::encodeName(fullDevice).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    const struct {
+        bool germanQt;
+        bool device; // a device that is always full, else a file size limit
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.germanQt ? "German Qt, " : "English Qt, ") +
+                     (c.device ? "full device" : "size limit"));
+        if (c.device && !deviceMade) {
+            std::printf("[  SKIP    ] no device node can be made here\n");
+            continue;
+        }
+        if (c.germanQt) QCoreApplication::installTranslator(&german);
+        exporter.FileName = c.device ? fullDevice : Path("Daten.csv");
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 256 * 1024;
+        if (!c.device) {
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
+        try {
+            exporter.ExportGrid();
+            ADD_FAILURE() << "the write must fail";
+        } catch (const EWriteError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2")
+                          .arg(exporter.FileName,
+                               QString::fromLocal8Bit(std::strerror(c.device ? ENOSPC : EFBIG))));
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        QCoreApplication::removeTranslator(&german);
+    }
+    struct stat st {};
+    if (deviceMade) {
+        EXPECT_TRUE(::lstat(QFile::encodeName(fullDevice).constData(), &st) == 0 && S_ISCHR(st.st_mode));
+    }
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(u' ').toStdString(); // no file besides the device
 }
 
 TEST_F(CsvExport, LargeValuesStreamWhole) {

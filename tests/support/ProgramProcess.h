@@ -62,10 +62,12 @@ public:
 
     QString RuntimeFolder() const { return root_ + QStringLiteral("/runtime"); }
 
-    // Starts program (qrtexport, qrtexport-batch) in folder; adjust may change the environment last.
+    // Starts program (qrtexport, qrtexport-batch) in folder; adjust may change the environment last, and
+    // prepare the process itself (its channels) before it starts.
     QProcess& Launch(const QString& program, const QString& folder, const QStringList& arguments = {},
                      const QByteArray& boxes = QByteArrayLiteral("1"),
-                     const std::function<void(QProcessEnvironment&)>& adjust = {}) {
+                     const std::function<void(QProcessEnvironment&)>& adjust = {},
+                     const std::function<void(QProcess&)>& prepare = {}) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", RuntimeFolder());
@@ -75,6 +77,7 @@ public:
         if (adjust) adjust(env);
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(folder);
+        if (prepare) prepare(*process);
         process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted());
         processes_.push_back(std::move(process));

@@ -1,0 +1,283 @@
+#include "OutputTarget.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace qrt {
+
+namespace {
+
+constexpr int kMaxLinks = 40; // as the kernel allows in one name
+
+QString Shown(const QString& name) {
+    return name.isEmpty() ? name : QFileInfo(name).absoluteFilePath();
+}
+
+[[noreturn]] void CannotCreate(const QString& shown, const QString& reason) {
+    throw EFCreateError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. %2").arg(shown, reason));
+}
+
+QString AccountName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+// A link is followed when the running account or root made it: another account's link in a shared folder
+// could lead a privileged job to any file.
+bool TrustedLink(const struct stat& link) {
+    return link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
+QByteArray FolderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+struct TFollowed {
+    QByteArray path;   // the first name on the way that is no link
+    struct stat st {}; // its status, when it exists
+    bool exists = false;
+};
+
+// Follows the links at path, each under the link rule. what: the lead of a refusal ("Die Datei \"%1\"").
+TFollowed FollowTrustedLinks(const QString& shown, const QString& what) {
+    TFollowed at;
+    at.path = QFile::encodeName(shown);
+    for (int links = 0;; ++links) {
+        if (::lstat(at.path.constData(), &at.st) != 0) {
+            const int error = errno;
+            // Nothing there (or a file where a folder would be): a new file, whose folder may still be made.
+            if (error == ENOENT || error == ENOTDIR) return at;
+            CannotCreate(shown, SystemErrorText(error));
+        }
+        if (!S_ISLNK(at.st.st_mode)) {
+            at.exists = true;
+            return at;
+        }
+        const QString link = QFile::decodeName(at.path);
+        if (!TrustedLink(at.st))
+            throw EUnsafeLinkError(
+                what.arg(shown) +
+                QStringLiteral(" wird nicht benutzt: \"%1\" ist ein symbolischer Verweis, den "
+                               "ein anderes Konto (%2) angelegt hat. Solchen Verweisen folgt "
+                               "das Programm nicht; entfernen Sie ihn oder nennen Sie "
+                               "einen anderen Namen.")
+                    .arg(link, AccountName(at.st.st_uid)));
+        if (links == kMaxLinks) CannotCreate(shown, SystemErrorText(ELOOP));
+        QByteArray target(static_cast<qsizetype>(at.st.st_size > 0 ? at.st.st_size + 1 : 4096), '\0');
+        const ssize_t size =
+            ::readlink(at.path.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (size < 0) CannotCreate(shown, SystemErrorText(errno));
+        target.truncate(size);
+        at.path = target.startsWith('/') ? target : FolderOf(at.path) + '/' + target;
+    }
+}
+
+bool SameFile(const struct stat& st, const QString& other) {
+    struct stat o {};
+    return !other.isEmpty() && ::stat(QFile::encodeName(other).constData(), &o) == 0 &&
+           o.st_dev == st.st_dev && o.st_ino == st.st_ino;
+}
+
+bool IsStream(mode_t mode) {
+    return S_ISCHR(mode) || S_ISFIFO(mode);
+}
+
+QString KindText(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("Ein Ordner trägt diesen Namen.");
+    if (S_ISSOCK(mode)) return QStringLiteral("Unter diesem Namen liegt ein Socket.");
+    if (S_ISBLK(mode)) return QStringLiteral("Unter diesem Namen liegt ein blockorientiertes Gerät.");
+    return QStringLiteral("Unter diesem Namen liegt keine gewöhnliche Datei.");
+}
+
+const QString kStandardOutputFailed = QStringLiteral("Die Standardausgabe kann nicht geschrieben werden.");
+
+} // namespace
+
+QString SystemErrorText(int error) {
+    char buffer[256];
+    // The GNU form answers a pointer to the text, which need not be the buffer.
+    return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
+}
+
+TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rules) {
+    TOutputTarget target;
+    if (rules.dashIsStandardOutput && name == QStringLiteral("-")) {
+        target.kind = TOutputKind::StandardOutput;
+        target.shown = name;
+        return target;
+    }
+    target.shown = Shown(name);
+    if (name.isEmpty() || name.endsWith(u'/'))
+        CannotCreate(target.shown, QStringLiteral("Es ist kein Dateiname angegeben."));
+    const TFollowed at = FollowTrustedLinks(target.shown, QStringLiteral("Die Datei \"%1\""));
+    target.path = at.path;
+    target.exists = at.exists;
+    if (!at.exists) return target;
+    if (SameFile(at.st, rules.keepOff))
+        CannotCreate(target.shown, QStringLiteral("Unter diesem Namen liegt die geöffnete Datenbank %1; sie "
+                                                  "wird nicht überschrieben.")
+                                       .arg(rules.keepOff));
+    if (IsStream(at.st.st_mode)) {
+        target.kind = TOutputKind::Stream;
+        return target;
+    }
+    if (!S_ISREG(at.st.st_mode))
+        CannotCreate(target.shown,
+                     KindText(at.st.st_mode) +
+                         QStringLiteral(" Ausgegeben wird in eine Datei, ein zeichenorientiertes "
+                                        "Gerät oder eine FIFO."));
+    // A file without its owner's write bit is read-only for every user: the rename would replace it even
+    // for root, who may write anything.
+    if (!(at.st.st_mode & S_IWUSR) || ::access(at.path.constData(), W_OK) != 0)
+        CannotCreate(target.shown, QStringLiteral("Die Datei ist schreibgeschützt."));
+    target.oldMode = at.st.st_mode & 0777;
+    return target;
+}
+
+void CheckNameForDerivedFiles(const QString& name, const TOutputRules& rules) {
+    const auto refuse = [&](const QString& what) {
+        throw EFCreateError(
+            QStringLiteral("Aus dem Namen \"%1\" lassen sich keine Dateinamen ableiten: er nennt "
+                           "%2, keine Datei in einem Ordner.")
+                .arg(name, what));
+    };
+    if (rules.dashIsStandardOutput && name == QStringLiteral("-"))
+        refuse(QStringLiteral("die Standardausgabe"));
+    struct stat st {};
+    if (!name.isEmpty() && ::stat(QFile::encodeName(Shown(name)).constData(), &st) == 0 &&
+        IsStream(st.st_mode))
+        refuse(S_ISFIFO(st.st_mode) ? QStringLiteral("eine FIFO") : QStringLiteral("ein Gerät"));
+}
+
+void CheckFolderLink(const QString& folder) {
+    FollowTrustedLinks(Shown(folder), QStringLiteral("Der Ordner \"%1\""));
+}
+
+void CloseStandardOutput() {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    int error = flushed ? 0 : errno;
+    const bool lost =
+        !flushed || std::ferror(stdout) != 0; // also a failed write before, whose reason is gone
+    // The close reports what the system could only tell then (a file on a network share).
+    const bool closed = std::fclose(stdout) == 0;
+    if (!closed && error == 0) error = errno;
+    if (!lost && closed) return;
+    throw EWriteError(error != 0 ? kStandardOutputFailed + u' ' + SystemErrorText(error)
+                                 : kStandardOutputFailed);
+}
+
+// ---------------------------------------------------------------- TOutputFile
+
+TOutputFile::TOutputFile(const QString& name, const TOutputRules& rules)
+    : target_(ClassifyOutputTarget(name, rules)) {
+    switch (target_.kind) {
+    case TOutputKind::File:
+        OpenTemporary();
+        break;
+    case TOutputKind::Stream:
+        OpenStream();
+        break;
+    case TOutputKind::StandardOutput:
+        fd_ = STDOUT_FILENO;
+        break;
+    }
+}
+
+TOutputFile::~TOutputFile() {
+    if (fd_ >= 0 && fd_ != STDOUT_FILENO) ::close(fd_);
+    if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
+}
+
+void TOutputFile::OpenTemporary() {
+    // Beside the file it replaces, so the rename stays in one file system; new and exclusive, so nothing
+    // planted under its name is written.
+    const qsizetype slash = target_.path.lastIndexOf('/');
+    const QByteArray stem = target_.path.left(slash + 1) + '.' + target_.path.mid(slash + 1) + '.';
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        QByteArray name = stem;
+        for (int i = 0; i < 6; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        // A new file gets the usual mode under the umask; a replaced one keeps its permissions (below).
+        fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ >= 0) {
+            temporary_ = name;
+        } else if (errno != EEXIST || attempt == 100) {
+            CannotCreate(target_.shown, SystemErrorText(errno));
+        }
+    }
+    if (target_.exists) ::fchmod(fd_, target_.oldMode);
+}
+
+void TOutputFile::OpenStream() {
+    // No link at the end any more: one planted since the check is not followed.
+    fd_ = ::open(target_.path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd_ < 0) CannotCreate(target_.shown, SystemErrorText(errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !IsStream(st.st_mode)) {
+        ::close(std::exchange(fd_, -1));
+        CannotCreate(target_.shown, QStringLiteral("Unter diesem Namen liegt inzwischen etwas anderes."));
+    }
+}
+
+void TOutputFile::WriteFailed(int error) {
+    if (target_.kind == TOutputKind::StandardOutput)
+        throw EWriteError(kStandardOutputFailed + u' ' + SystemErrorText(error));
+    throw EWriteError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2")
+                          .arg(target_.shown, SystemErrorText(error)));
+}
+
+void TOutputFile::Write(const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd_, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            WriteFailed(errno);
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+        written_ += written;
+    }
+}
+
+void TOutputFile::Commit() {
+    if (target_.kind == TOutputKind::StandardOutput) return;
+    const int fd = std::exchange(fd_, -1);
+    if (target_.kind == TOutputKind::Stream) {
+        if (::close(fd) != 0) WriteFailed(errno);
+        return;
+    }
+    // Synced before the rename: after a power failure the name holds the old file or the whole new one.
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        WriteFailed(error);
+    }
+    if (::close(fd) != 0) WriteFailed(errno);
+    if (::rename(temporary_.constData(), target_.path.constData()) != 0) WriteFailed(errno);
+    temporary_.clear();
+    // The rename is part of the folder: synced too.
+    const int folder = ::open(FolderOf(target_.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+} // namespace qrt

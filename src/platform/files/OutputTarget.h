@@ -1,0 +1,95 @@
+#pragma once
+// Where an export's output goes, as the name given for it says, and the file that writes it there.
+//
+// A name is a regular file (new or existing), which is replaced in one rename from a temporary file beside
+// it; or "-" where the caller allows it: standard output; or an existing character device or FIFO, which is
+// written straight through and stays what it is (as a shell redirection would). Anything else is refused
+// before anything is written: a folder, a socket, a block device, the file the caller keeps off (the open
+// database, compared by device and inode), a file without its owner's write bit.
+//
+// Symbolic links at the name are followed only when they belong to the running account or to root (the
+// kernel's rule for shared folders): a job run as root never writes through a link that another account
+// planted. A followed link's target is replaced in its own folder; the link stays.
+#include "platform/rtl/FileError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace qrt {
+
+// A symbolic link that another account planted where the program was to write.
+class EUnsafeLinkError : public EFCreateError {
+public:
+    using EFCreateError::EFCreateError;
+};
+
+enum class TOutputKind {
+    File,           // a regular file, new or replaced
+    StandardOutput, // "-" where the rules allow it
+    Stream,         // an existing character device or FIFO
+};
+
+struct TOutputRules {
+    bool dashIsStandardOutput = false; // "-" names standard output (the batch command)
+    QString keepOff;                   // never an output, under any name (the open database); empty: none
+};
+
+struct TOutputTarget {
+    TOutputKind kind = TOutputKind::File;
+    QString shown;        // the name as messages show it: absolute
+    QByteArray path;      // what is written: the name, or where its links lead
+    bool exists = false;  // a file is there that the output replaces (File)
+    unsigned oldMode = 0; // its permission bits, which the new file keeps
+};
+
+// What the name leads to. Raises EUnsafeLinkError for a link another account planted and EFCreateError
+// for an empty name and every kind that is no output; both in German, naming the name.
+TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rules = {});
+
+// For a name that other names are derived from (the files per component): raises EFCreateError when it
+// leads to standard output, a character device or a FIFO, which have no folder of their own.
+void CheckNameForDerivedFiles(const QString& name, const TOutputRules& rules = {});
+
+// A folder the program makes or writes into (an order's folder): when its name is a symbolic link, the
+// link must belong to the running account or to root (EUnsafeLinkError otherwise).
+void CheckFolderLink(const QString& folder);
+
+// The system's reason for an errno value, in the C library's words: never an "unknown error".
+QString SystemErrorText(int error);
+
+// Flushes and closes standard output, which holds a command's result: raises EWriteError (German, with the
+// system's reason where it is known) when anything written there was lost.
+void CloseStandardOutput();
+
+// One output on its way to a target of ClassifyOutputTarget. A file gets a temporary file in the folder of
+// the file it replaces, renamed over it by Commit; without Commit the temporary file is removed and the
+// old file stays. A device or a FIFO is opened and written as it is (a FIFO waits for its reader);
+// standard output is written as it stands (closing it is its owner's job).
+class TOutputFile {
+public:
+    // Raises what ClassifyOutputTarget raises, and EFCreateError when the file cannot be opened.
+    TOutputFile(const QString& name, const TOutputRules& rules);
+    ~TOutputFile();
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+
+    TOutputKind Kind() const { return target_.kind; }
+    // Raises EWriteError with the system's reason (a full disk, a size limit).
+    void Write(const char* data, size_t size);
+    // A file: synced and renamed over the target; a device or a FIFO: closed. Raises EWriteError.
+    void Commit();
+    int64_t BytesWritten() const { return written_; }
+
+private:
+    void OpenTemporary();
+    void OpenStream();
+    [[noreturn]] void WriteFailed(int error);
+
+    TOutputTarget target_;
+    QByteArray temporary_; // the temporary file while it is not renamed
+    int fd_ = -1;
+    int64_t written_ = 0;
+};
+
+} // namespace qrt

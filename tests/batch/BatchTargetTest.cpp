@@ -1,0 +1,371 @@
+// The real qrtexport-batch writing to every kind of output target: files, standard output, devices and FIFOs
+// written straight through, names that are refused before anything is written (a folder, a socket, the open
+// database under any of its names), symbolic links that another account planted, and a summary or an
+// output on standard output that cannot be written.
+#include "support/MeasurementDb.h"
+#include "support/ProgramProcess.h"
+#include "support/TestFiles.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
+
+using namespace qrt::test;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Orders: 1 A100 (components 5: 3 records, 6: 2), 2 B200 (component 1: 4).
+QStringList TargetDatabase() {
+    QStringList sql = StandardSchema();
+    sql << QStringLiteral("insert into auftraege values (1, 'A100', 'a')")
+        << QStringLiteral("insert into auftraege values (2, 'B200', 'b')") << InsertRecords(1, 5, 3)
+        << InsertRecords(1, 6, 2, 100) << InsertRecords(2, 1, 4);
+    return sql;
+}
+
+mode_t KindOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+bool MakeNode(const QString& path, mode_t kind, dev_t device = 0) {
+    return ::mknod(QFile::encodeName(path).constData(), kind | 0666, device) == 0;
+}
+
+bool MakeSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// A symbolic link at link leading to target, owned by another account when foreign.
+void Link(const QString& target, const QString& link, bool foreign) {
+    QDir().mkpath(QFileInfo(link).path());
+    ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
+    if (foreign) {
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), kNobody, kNobody), 0);
+    }
+}
+
+class BatchTargetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        suite = new QTemporaryDir;
+        MakeDatabase(SuiteDatabase(), TargetDatabase());
+    }
+    static void TearDownTestSuite() {
+        delete suite;
+        suite = nullptr;
+    }
+    static QString SuiteDatabase() { return suite->filePath(QStringLiteral("targets.fdb")); }
+
+    QTemporaryDir root;
+    QString work = root.path() + "/work";
+    ProgramProcesses programs{root.path()};
+
+    void SetUp() override { UseDatabase(SuiteDatabase()); }
+    void UseDatabase(const QString& database) {
+        Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    }
+
+    struct TRun {
+        int exitCode = -1;
+        QByteArray out, err;
+    };
+    // The system's reasons in the C library's own words, as this test process has them.
+    TRun Batch(const QStringList& arguments, const QString& standardOutput = {}) {
+        QProcess& process = programs.Launch(
+            QRTEXPORT_BATCH_PATH, work, arguments, "1",
+            [](QProcessEnvironment& env) { env.insert("LC_ALL", "C.UTF-8"); },
+            [&](QProcess& p) {
+                if (!standardOutput.isEmpty()) p.setStandardOutputFile(standardOutput);
+            });
+        EXPECT_TRUE(process.waitForFinished(120000)) << "qrtexport-batch did not end";
+        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+    // What order A100 as one file holds, written to a file of its own.
+    QByteArray OrderA100() {
+        const TRun run = Batch({"A100", "-q", "-o", root.path() + "/reference.csv"});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QByteArray csv = Get(root.path() + "/reference.csv");
+        EXPECT_EQ(csv.count("\r\n"), 1 + 5);
+        return csv;
+    }
+    QStringList CsvFiles(const QString& folder) const {
+        QStringList files;
+        for (QDirIterator it(folder, {"*.csv"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            files << QDir(folder).relativeFilePath(it.next());
+        return files;
+    }
+
+    static QTemporaryDir* suite;
+};
+
+QTemporaryDir* BatchTargetTest::suite = nullptr;
+
+} // namespace
+
+// A device or a FIFO is written straight through and stays what it is; a folder, a socket or a name that
+// has no folder for the files derived from it is refused before anything is written (exit 2); a folder that
+// cannot be made is a failure (exit 1).
+TEST_F(BatchTargetTest, EveryKindOfTargetIsWrittenAsItIsOrRefusedBeforeWriting) {
+    const QByteArray a100 = OrderA100();
+    const QString fullDisk = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    int fifoReader = -1;
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make; // false: this machine cannot make it
+        QStringList arguments;                    // "T": the target
+        int exitCode;
+        QString inErr;
+        mode_t kindAfter; // 0: nothing there
+    } cases[] = {
+        {"a device that takes everything",
+         [](const QString& t) { return MakeNode(t, S_IFCHR, makedev(1, 3)); },
+         {"A100", "-o", "T"},
+         0,
+         "",
+         S_IFCHR},
+        {"a full device",
+         [](const QString& t) { return MakeNode(t, S_IFCHR, makedev(1, 7)); },
+         {"A100", "-o", "T"},
+         1,
+         "kann nicht geschrieben werden. " + fullDisk,
+         S_IFCHR},
+        {"a FIFO with a reader",
+         [&](const QString& t) {
+             if (!MakeNode(t, S_IFIFO)) return false;
+             fifoReader = ::open(QFile::encodeName(t).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+             return fifoReader >= 0;
+         },
+         {"A100", "-o", "T"},
+         0,
+         "",
+         S_IFIFO},
+        {"a socket", MakeSocket, {"A100", "-o", "T"}, 2, "Unter diesem Namen liegt ein Socket.", S_IFSOCK},
+        {"a folder",
+         [](const QString& t) { return QDir().mkpath(t); },
+         {"A100", "-o", "T"},
+         2,
+         "Ein Ordner trägt diesen Namen.",
+         S_IFDIR},
+        {"a device per component",
+         [](const QString& t) { return MakeNode(t, S_IFCHR, makedev(1, 3)); },
+         {"A100", "-p", "-o", "T"},
+         2,
+         "lassen sich keine Dateinamen ableiten",
+         S_IFCHR},
+        {"a FIFO for several orders",
+         [](const QString& t) { return MakeNode(t, S_IFIFO); },
+         {"A100", "B200", "-o", "T"},
+         2,
+         "lassen sich keine Dateinamen ableiten",
+         S_IFIFO},
+        {"a folder that cannot be made",
+         [&](const QString&) {
+             Put(work + "/blocker", "a file where a folder would have to be");
+             return true;
+         },
+         {"A100", "-o", "blocker/sub/x.csv"},
+         1,
+         "kann nicht angelegt werden",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = work + "/target";
+        if (!c.make(target)) {
+            std::printf("[  SKIP    ] %s: cannot be made here (%s)\n", c.what, std::strerror(errno));
+            continue;
+        }
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings(QRegularExpression("^T$"), target);
+        const TRun run = Batch(arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.inErr)) << run.err.toStdString();
+        EXPECT_EQ(KindOf(target), c.kindAfter);
+        if (fifoReader >= 0) {
+            QByteArray read(64 * 1024, '\0');
+            const ssize_t n = ::read(fifoReader, read.data(), static_cast<size_t>(read.size()));
+            EXPECT_EQ(read.left(std::max<ssize_t>(n, 0)), a100) << "what the FIFO's reader got";
+            ::close(std::exchange(fifoReader, -1));
+        }
+        EXPECT_TRUE(CsvFiles(work).isEmpty()) << CsvFiles(work).join(' ').toStdString();
+        QFile::remove(target);
+        QDir(target).removeRecursively();
+        QFile::remove(work + "/blocker");
+    }
+}
+
+// "-" is standard output, for one file only: the file's bytes, nothing else; with several files or with
+// the summary on standard output it is bad usage.
+TEST_F(BatchTargetTest, DashIsStandardOutputForOneFile) {
+    const QByteArray a100 = OrderA100();
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* inErr;
+    } cases[] = {
+        {{"A100", "-o", "-"}, 0, ""},
+        {{"A100", "-q", "--output=-"}, 0, ""},
+        {{"A100", "-o", "-", "--json"}, 2, "--output - und --json schließen einander aus"},
+        {{"A100", "-p", "-o", "-"}, 2, "--per-component schreibt mehrere"},
+        {{"A100", "B200", "-o", "-"}, 2, "nennen Sie einen Auftrag"},
+        {{"--all", "-o", "-"}, 2, "nennen Sie einen Auftrag"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const TRun run = Batch(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.inErr))) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.exitCode == 0 ? a100 : QByteArray());
+        EXPECT_FALSE(QFileInfo::exists(work + "/-"));
+        EXPECT_TRUE(CsvFiles(work).isEmpty()) << CsvFiles(work).join(' ').toStdString();
+    }
+}
+
+// The database the command reads is never an output, by its own name or by any other name of the same file.
+TEST_F(BatchTargetTest, TheOpenDatabaseIsNeverAnOutput) {
+    const QString database = root.path() + "/data/own.fdb";
+    MakeDatabase(database, TargetDatabase());
+    UseDatabase(database);
+    const auto inode = [&] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(database).constData(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t before = inode();
+    ASSERT_TRUE(QFile::link(database, root.path() + "/data/symbolic.fdb"));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                     QFile::encodeName(root.path() + "/data/hard.fdb").constData()),
+              0);
+    const QString names[] = {database, "../data/own.fdb", root.path() + "/data/hard.fdb",
+                             root.path() + "/data/symbolic.fdb"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const TRun run = Batch({"A100", "-o", name});
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains("die geöffnete Datenbank")) << run.err.toStdString();
+        // The engine itself writes to its file as it attaches: the file is the same, and no text went into
+        // it.
+        EXPECT_EQ(KindOf(database), S_IFREG);
+        EXPECT_EQ(inode(), before);
+        EXPECT_FALSE(Get(database).contains("AUFTRAGKEY;")) << "the export went into the database";
+        EXPECT_EQ(QDir(root.path() + "/data").entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList({"hard.fdb", "own.fdb", "symbolic.fdb"}));
+    }
+    // Still the database: its orders are read.
+    const TRun list = Batch({"--list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains("\tA100\t5\n")) << list.out.toStdString();
+}
+
+// A symbolic link at the file's name or as the order's folder is followed when this account (here root) made
+// it; one that another account planted is refused, and what it leads to stays as it was.
+TEST_F(BatchTargetTest, LinksThatAnotherAccountPlantedAreNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another account is made by root";
+    const QByteArray a100 = OrderA100();
+    const QString elsewhere = root.path() + "/elsewhere";
+    const QString folder = work + "/Export/A100";
+    const struct {
+        const char* what;
+        bool folderLink; // the order's folder is the link (else the file's name)
+        bool foreign;
+    } cases[] = {
+        {"this account's link at the file", false, false},
+        {"another account's link at the file", false, true},
+        {"this account's link as the order's folder", true, false},
+        {"another account's link as the order's folder", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(work + "/Export").removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        Put(elsewhere + "/precious", "precious");
+        const QString link = c.folderLink ? folder : QString(folder + "/Daten.csv");
+        Link(c.folderLink ? elsewhere : QString(elsewhere + "/precious"), link, c.foreign);
+        const QString reached = elsewhere + (c.folderLink ? "/Daten.csv" : "/precious");
+
+        const TRun run = Batch({"A100"});
+        EXPECT_EQ(KindOf(link), S_IFLNK);
+        if (c.foreign) {
+            EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+            EXPECT_TRUE(QString::fromUtf8(run.err).contains(
+                QStringLiteral("\"%1\" ist ein symbolischer Verweis, den ein anderes Konto (nobody)")
+                    .arg(link)))
+                << run.err.toStdString();
+            EXPECT_EQ(Get(elsewhere + "/precious"), "precious");
+            EXPECT_FALSE(QFileInfo::exists(elsewhere + "/Daten.csv"));
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_EQ(Get(reached), a100);
+        }
+        // Nothing besides: the file is replaced in its own folder.
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden).size(),
+                  c.folderLink && !c.foreign ? 2 : 1);
+    }
+}
+
+// A summary or a file on standard output that cannot be written (a full disk under a redirection) fails the
+// command with a German message; so does the list.
+TEST_F(BatchTargetTest, StandardOutputThatCannotBeWrittenFails) {
+    const QString fullDisk = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const struct {
+        QStringList arguments;
+        QString inErr;
+    } cases[] = {
+        {{"A100", "-q", "--json", "-o", "out.csv"},
+         "Die Zusammenfassung wurde nicht vollständig geschrieben. Die Standardausgabe kann nicht "
+         "geschrieben "
+         "werden. " +
+             fullDisk},
+        {{"A100", "-o", "-"}, "Die Standardausgabe kann nicht geschrieben werden. " + fullDisk},
+        {{"--list"}, "Die Standardausgabe kann nicht geschrieben werden."},
+        {{"--help"}, "Die Standardausgabe kann nicht geschrieben werden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const TRun run = Batch(c.arguments, "/dev/full");
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.inErr)) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(work + "/-"));
+    }
+}
+
+// Per component only the files that are written are checked: a folder named like the single file is no
+// obstacle.
+TEST_F(BatchTargetTest, PerComponentChecksOnlyTheFilesItWrites) {
+    const struct {
+        QStringList arguments;
+        QString blocked; // a folder with the single file's name
+        QString written; // the component files' stem
+    } cases[] = {
+        {{"A100", "-p"}, "Export/A100/Daten.csv", "Export/A100/Daten"},
+        {{"A100", "-p", "-o", "out/Teil.csv"}, "out/Teil.csv", "out/Teil"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        ASSERT_TRUE(QDir().mkpath(work + u'/' + c.blocked));
+        const TRun run = Batch(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(Get(work + u'/' + c.written + "_05.csv").count("\r\n"), 1 + 3);
+        EXPECT_EQ(Get(work + u'/' + c.written + "_06.csv").count("\r\n"), 1 + 2);
+        EXPECT_EQ(KindOf(work + u'/' + c.blocked), S_IFDIR);
+    }
+}

@@ -1,0 +1,162 @@
+// Output targets on real files, devices, FIFOs, sockets and links in a temporary folder.
+#include "platform/files/OutputTarget.h"
+#include "support/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace qrt;
+using namespace qrt::test;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+bool ForeignLink(const QString& target, const QString& link) {
+    return QFile::link(target, link) && ::lchown(Native(link).constData(), kNobody, kNobody) == 0;
+}
+
+class OutputTargetTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Path(const QString& name) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST_F(OutputTargetTest, EveryKindOfNameIsClassifiedOrRefused) {
+    Put(Path("file.csv"), "old");
+    Put(Path("database.fdb"), "records");
+    QDir().mkpath(Path("folder"));
+    ::mkfifo(Native(Path("fifo")).constData(), 0600);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, Native(Path("socket")).constData(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(sock);
+    Put(Path("readonly.csv"), "old");
+    ::chmod(Native(Path("readonly.csv")).constData(), 0444);
+    ASSERT_TRUE(QFile::link(Path("file.csv"), Path("mine.csv")));
+    ASSERT_TRUE(QFile::link(Path("mine.csv"), Path("chain.csv")));
+    ASSERT_TRUE(QFile::link(Path("database.fdb"), Path("db-link")));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_TRUE(ForeignLink(Path("file.csv"), Path("foreign.csv")));
+    }
+    if (root) {
+        ASSERT_TRUE(QFile::link(Path("foreign.csv"), Path("to-foreign.csv"))); // a chain through it
+    }
+    const TOutputRules rules{.dashIsStandardOutput = true, .keepOff = Path("database.fdb")};
+
+    const struct {
+        QString name;
+        bool needsRoot;
+        TOutputKind kind;
+        QString path;    // what is written
+        QString refused; // in the refusal; empty: accepted
+    } cases[] = {
+        {Path("new.csv"), false, TOutputKind::File, Path("new.csv"), {}},
+        {Path("file.csv"), false, TOutputKind::File, Path("file.csv"), {}},
+        {Path("chain.csv"), false, TOutputKind::File, Path("file.csv"), {}},
+        {"-", false, TOutputKind::StandardOutput, {}, {}},
+        {Path("fifo"), false, TOutputKind::Stream, Path("fifo"), {}},
+        {"/dev/null", false, TOutputKind::Stream, "/dev/null", {}},
+        {Path("folder"), false, {}, {}, "Ein Ordner trägt diesen Namen."},
+        {Path("socket"), false, {}, {}, "Unter diesem Namen liegt ein Socket."},
+        {Path("readonly.csv"), false, {}, {}, "Die Datei ist schreibgeschützt."},
+        {Path("database.fdb"), false, {}, {}, "die geöffnete Datenbank"},
+        {Path("db-link"), false, {}, {}, "die geöffnete Datenbank"},
+        {QString(), false, {}, {}, "Es ist kein Dateiname angegeben."},
+        {Path("foreign.csv"), true, {}, {}, "ein anderes Konto (nobody)"},
+        {Path("to-foreign.csv"),
+         true,
+         {},
+         {},
+         "\"" + Path("foreign.csv") + "\" ist ein symbolischer Verweis"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        if (c.needsRoot && !root) continue;
+        try {
+            const TOutputTarget target = ClassifyOutputTarget(c.name, rules);
+            EXPECT_TRUE(c.refused.isEmpty()) << "accepted";
+            EXPECT_EQ(target.kind, c.kind);
+            EXPECT_EQ(QFile::decodeName(target.path), c.path);
+        } catch (const EFCreateError& error) {
+            EXPECT_TRUE(!c.refused.isEmpty() && QString::fromUtf8(error.what()).contains(c.refused))
+                << error.what();
+            if (c.needsRoot) {
+                EXPECT_NE(dynamic_cast<const EUnsafeLinkError*>(&error), nullptr);
+            }
+        }
+    }
+    // Without the rule "-" is a file like any other.
+    EXPECT_EQ(ClassifyOutputTarget("-").kind, TOutputKind::File);
+}
+
+// A file behind this account's link is replaced in its own folder, keeps its mode, and the link stays; a
+// FIFO is written as it is.
+TEST_F(OutputTargetTest, FilesAreReplacedAndStreamsWrittenThrough) {
+    QDir().mkpath(Path("elsewhere"));
+    Put(Path("elsewhere/precious"), "old");
+    ::chmod(Native(Path("elsewhere/precious")).constData(), 0640);
+    ASSERT_TRUE(QFile::link(Path("elsewhere/precious"), Path("link.csv")));
+    {
+        TOutputFile out(Path("link.csv"), {});
+        out.Write("new", 3);
+        EXPECT_EQ(Get(Path("elsewhere/precious")), "old"); // not before the commit
+        out.Commit();
+        EXPECT_EQ(out.BytesWritten(), 3);
+    }
+    EXPECT_EQ(Get(Path("elsewhere/precious")), "new");
+    EXPECT_TRUE(QFileInfo(Path("link.csv")).isSymLink());
+    struct stat st {};
+    ASSERT_EQ(::stat(Native(Path("elsewhere/precious")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(Path("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"precious"});
+    { // without a commit the old file stays and nothing is left
+        TOutputFile out(Path("link.csv"), {});
+        out.Write("lost", 4);
+    }
+    EXPECT_EQ(Get(Path("elsewhere/precious")), "new");
+    EXPECT_EQ(QDir(Path("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"precious"});
+
+    ASSERT_EQ(::mkfifo(Native(Path("fifo")).constData(), 0600), 0);
+    const int reader = ::open(Native(Path("fifo")).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        TOutputFile out(Path("fifo"), {});
+        EXPECT_EQ(out.Kind(), TOutputKind::Stream);
+        out.Write("through", 7);
+        out.Commit();
+    }
+    char read[16] = {};
+    EXPECT_EQ(::read(reader, read, sizeof read), 7);
+    EXPECT_STREQ(read, "through");
+    ::close(reader);
+    EXPECT_TRUE(QFileInfo(Path("fifo")).exists() && !QFileInfo(Path("fifo")).isFile());
+}
+
+// An order's folder that is a link: followed when this account or root made it, refused when another did.
+TEST_F(OutputTargetTest, FolderLinksFollowTheLinkRule) {
+    QDir().mkpath(Path("elsewhere"));
+    ASSERT_TRUE(QFile::link(Path("elsewhere"), Path("mine")));
+    EXPECT_NO_THROW(CheckFolderLink(Path("mine")));
+    EXPECT_NO_THROW(CheckFolderLink(Path("not-yet")));
+    EXPECT_NO_THROW(CheckFolderLink(Path("elsewhere")));
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another account is made by root";
+    ASSERT_TRUE(ForeignLink(Path("elsewhere"), Path("foreign")));
+    EXPECT_THROW(CheckFolderLink(Path("foreign")), EUnsafeLinkError);
+}
