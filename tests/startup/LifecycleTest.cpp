@@ -1,7 +1,7 @@
 // Stopping the real qrtexport executable by a signal while its embedded demo database is open, or while a box
 // is open: it must end by itself, quickly and with exit code 0, and leave nothing that blocks the next start.
 // The other programs too: where any of them waits on something outside it, a stop ends it all the same; none
-// is held by closed standard streams.
+// is held by closed standard streams or by a session bus that never answers.
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/SilentListener.h"
@@ -314,4 +314,57 @@ TEST_F(LifecycleTest, ClosedStandardStreamsLeadToDevNull) {
             << fd;
     window.terminate();
     ExpectEndsByItselfWithin5s(window);
+}
+
+// A session bus that accepts connections and never answers counts as none: the batch command exports
+// without the credential store (it would wait for the store's answer for good), and the window comes up (it
+// would wait in Qt's accessibility bridge). So whether the bus is named by its path, by an abstract name or
+// found as the standard socket $XDG_RUNTIME_DIR/bus.
+TEST_F(LifecycleTest, ASessionBusThatNeverAnswersCountsAsNone) {
+    UseDatabase(DemoDatabase());
+    const QByteArray abstractName = "qrt-silent-bus-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    enum Bus { ByPath, ByAbstractName, AsTheStandardSocket };
+    const struct {
+        const char* name;
+        QString program;
+        Bus bus;
+    } cases[] = {
+        {"batch, unix:path=", QRTEXPORT_BATCH_PATH, ByPath},
+        {"batch, unix:abstract=", QRTEXPORT_BATCH_PATH, ByAbstractName},
+        {"batch, $XDG_RUNTIME_DIR/bus", QRTEXPORT_BATCH_PATH, AsTheStandardSocket},
+        {"window, unix:path=", QRTEXPORT_PATH, ByPath},
+        {"window, $XDG_RUNTIME_DIR/bus", QRTEXPORT_PATH, AsTheStandardSocket},
+    };
+    const QString path = root.path() + "/silent-bus";
+    const QString standard = programs.RuntimeFolder() + "/bus";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QFile::remove(standard);
+        SilentListener bus = c.bus == ByAbstractName ? SilentListener::Unix(abstractName, true)
+                             : c.bus == ByPath       ? SilentListener::Unix(QFile::encodeName(path))
+                                                     : SilentListener::Unix(QFile::encodeName(standard));
+        ASSERT_TRUE(bus.Listening());
+        const auto useBus = [&](QProcessEnvironment& env) {
+            if (c.bus == ByPath) env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path);
+            if (c.bus == ByAbstractName)
+                env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:abstract=" + QString::fromLatin1(abstractName));
+            if (c.bus == AsTheStandardSocket) env.remove("DBUS_SESSION_BUS_ADDRESS");
+        };
+        if (c.program == QRTEXPORT_BATCH_PATH) {
+            QProcess& batch = programs.Launch(c.program, work, {"V1001", "-q"}, "1", useBus);
+            ASSERT_TRUE(batch.waitForFinished(30000)) << "qrtexport-batch waits on the bus";
+            EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+        } else {
+            QProcess& window = programs.Launch(c.program, work, {}, "1", useBus);
+            StderrLog log(window);
+            ASSERT_TRUE(WaitFor([&] {
+                return log.Contains(kWindowShown) || window.state() == QProcess::NotRunning;
+            })) << "the window waits on the bus";
+            EXPECT_TRUE(log.Contains(kWindowShown)) << log.Text().toStdString();
+            window.terminate();
+            ExpectEndsByItselfWithin5s(window);
+        }
+        EXPECT_TRUE(bus.WaitForClient(0)); // the probe knocked
+    }
 }
