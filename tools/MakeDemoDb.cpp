@@ -4,6 +4,7 @@
 // key and the measurement columns' captions, decimal places and units).
 #include "DemoSettings.h"
 #include "platform/data/firebird/FireDAC.h"
+#include "platform/os/StandardStreams.h"
 #include "platform/rtl/FileError.h"
 
 #include <QDir>
@@ -71,6 +72,7 @@ int WriteDemoSettings(const QString& workingFolder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    qrt::OpenClosedStandardStreams(); // before the engine opens its files
     if (argc == 3 && qstrcmp(argv[1], "--settings") == 0)
         return WriteDemoSettings(QString::fromLocal8Bit(argv[2]));
     if (argc != 2) {

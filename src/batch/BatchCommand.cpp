@@ -101,23 +101,35 @@ struct TBatchCommand::TParts {
     }
 };
 
-TBatchCommand::TBatchCommand(TBatchOptions options) : options_(std::move(options)) {}
+// The parts exist from the start, so a stop that arrives before Run is kept by the export core.
+TBatchCommand::TBatchCommand(TBatchOptions options)
+    : options_(std::move(options)), parts_(std::make_unique<TParts>(options_.quiet || options_.list)) {}
 TBatchCommand::~TBatchCommand() = default;
 
 void TBatchCommand::RequestStop() {
-    if (parts_) parts_->core.RequestStop();
+    parts_->core.RequestStop();
+}
+
+bool TBatchCommand::StoppedBeforeExport() const {
+    if (!parts_->core.StopRequested()) return false;
+    Print(stderr, QStringLiteral("Abgebrochen, bevor eine Datei geschrieben wurde."));
+    return true;
 }
 
 int TBatchCommand::Run() {
-    parts_ = std::make_unique<TParts>(options_.quiet || options_.list);
     try {
+        // A stop is looked at between the steps before the export: nothing is written after it.
+        if (StoppedBeforeExport()) return kExitStopped;
         Connect();
+        if (StoppedBeforeExport()) return kExitStopped;
         const std::vector<TOrder> orders = ReadOrders();
         if (options_.list) {
             List(orders);
             return kExitOk;
         }
-        const std::vector<TJob> jobs = PlanFiles(SelectOrders(orders));
+        const std::vector<TOrder> selected = SelectOrders(orders);
+        if (StoppedBeforeExport()) return kExitStopped; // before any output folder is made
+        const std::vector<TJob> jobs = PlanFiles(selected);
         return Export(jobs);
     } catch (const EBadInput& error) {
         Print(stderr, QString::fromUtf8(error.what()));

@@ -20,7 +20,8 @@ public:
     // Runs the command; messages go to standard error, the list and the JSON summary to standard output.
     // Answers the exit code.
     int Run();
-    // Stops the running export as a signal asks: the file under way is discarded. Safe from another thread.
+    // Stops the command as a signal asks: before the export nothing is written, during it the file under
+    // way is discarded. Safe from another thread, also before Run.
     void RequestStop();
 
 private:
@@ -34,6 +35,8 @@ private:
         QString orderFolder; // the folder named for the order (below Export or the output folder), if any
     };
 
+    // True (and says so) when a stop has been asked for: the command then ends before its first file.
+    bool StoppedBeforeExport() const;
     void Connect();
     std::vector<TOrder> ReadOrders();
     std::vector<TOrder> SelectOrders(const std::vector<TOrder>& orders) const;

@@ -4,6 +4,7 @@
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/os/Application.h"
+#include "platform/os/StandardStreams.h"
 #include "platform/os/StopSignals.h"
 #include "platform/os/Translations.h"
 #include "startup/MyInit.h"
@@ -36,6 +37,8 @@ int RunCommand(const qrt::TBatchOptions& options, int paramCount) {
     {
         qrt::TBatchCommand command(options);
         gCommand = &command;
+        // A stop during start-up found no command to tell: it is passed on here.
+        if (qrt::StopRequested()) command.RequestStop();
         exitCode = command.Run();
         gCommand = nullptr;
     }
@@ -58,13 +61,15 @@ int WithStandardOutputClosed(int exitCode) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Before any thread exists: no library's own handler may take the stop signals.
+    qrt::OpenClosedStandardStreams();
+    // Before any thread exists: no library's own handler may take the stop signals. A signal from here on
+    // stays pending until the watcher takes it.
     qrt::BlockStopSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QRT_VERSION));
     // The credential store's messages in German, as in the window.
     qrt::InstallGermanTranslations();
-    qrt::WatchStopSignalsOnThread([](int) {
+    qrt::WatchStopSignalsOnThread(qrt::kExitStopped, [](int) {
         if (qrt::TBatchCommand* command = gCommand) command->RequestStop();
         // The export notices the stop at its next record; a statement that keeps the database busy (a long
         // count) is cancelled when it has not.

@@ -350,7 +350,7 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
         if (run && run->TieFound()) throw TDroppedFile{};
         if (exporter.RecordsWritten() == static_cast<uint32_t>(std::max(announced, 0))) return;
         if (stopAsked) {
-            if (!params.keepStoppedFile) throw TStoppedFile{};
+            if (!params.keepStoppedFile || progress_.DiscardStoppedFile()) throw TStoppedFile{};
             return;
         }
         throw EExportInputError(

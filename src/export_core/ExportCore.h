@@ -78,6 +78,9 @@ public:
     virtual bool Progress(uint32_t /*position*/) { return true; }
     // A file is complete on disk.
     virtual void FileWritten(const TExportedFile& /*file*/) {}
+    // Asked when a stop has ended a file short: true discards it (the previous file of its name stays) also
+    // where stopped files are kept. The program's end is no choice to cut a file short, unlike "Abbruch".
+    virtual bool DiscardStoppedFile() { return false; }
 };
 
 class TExportCore {

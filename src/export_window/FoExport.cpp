@@ -288,10 +288,12 @@ void TFoExport::MessdatenAfterOpen(TDataSet&) {
 
 void TFoExport::closeEvent(QCloseEvent* event) {
     // A running export holds the queries and the exporter; the window stays until it has ended.
-    if (exporting_)
+    if (exporting_) {
         event->ignore();
-    else
+        RequestClose();
+    } else {
         QWidget::closeEvent(event);
+    }
 }
 
 void TFoExport::RequestClose() {
@@ -349,6 +351,7 @@ public:
         w_.CSVExportProgress(*w_.CSVExport, 0, 0, position, w_.CSVExport->Caption, aContinue);
         return aContinue;
     }
+    bool DiscardStoppedFile() override { return w_.StopDiscardsFile(); }
 
 private:
     TFoExport& w_;

@@ -4,8 +4,9 @@
 //
 // Contracts:
 // - GUI thread only. Long work lets events run at fixed points (ProcessMessages); while an export runs,
-//   only "Abbruch" is accepted: grids, navigator, check box and "Export" are disabled until it ends, and a
-//   close of the window is refused.
+//   only "Abbruch" is accepted: grids, navigator, check box and "Export" are disabled until it ends. A
+//   close of the window stops the export as a stop signal does (the file under way is discarded, the
+//   previous file of its name stays) and closes the window once the export has ended.
 // - Construction builds the components and runs FormCreate; a failure of FormCreate is reported in one
 //   error box and the window stays, with empty grids and "Export" disabled.
 // - The database password comes from the credential store and is never written anywhere.
@@ -80,9 +81,12 @@ public:
     // "Export" is enabled only while this holds: the orders are open (a connection exists) and no export
     // runs.
     bool CanExport() const;
-    // Closes the window as its close button does; a running export is first stopped as "Abbruch" stops it,
-    // and the window closes once the export's final guard has run.
+    // Closes the window as its close button does; a running export is first stopped, its file under way
+    // discarded (unlike "Abbruch", which keeps the lines so far), and the window closes once the export's
+    // final guard has run.
     void RequestClose();
+    // The running export was stopped by a close: its file under way is discarded.
+    bool StopDiscardsFile() const { return closeAfterExport_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,9 +3,10 @@
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/StandardStreams.h"
 #include "platform/os/StopSignals.h"
-#include "platform/os/credentials/CredentialStore.h"
 #include "platform/os/Translations.h"
+#include "platform/os/credentials/CredentialStore.h"
 #include "platform/ui/ErrorReport.h"
 #include "platform/ui/QtMessageBox.h"
 #include "startup/DesktopStart.h"
@@ -102,6 +103,7 @@ int RunWindow(QApplication& app) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    qrt::OpenClosedStandardStreams();
     // The desktop menu's option is the program's own and does not count as an argument.
     const bool desktopStart = qrt::TakeDesktopOption(argc, argv);
     const int paramCount = argc - 1; // before QApplication takes its own options out
@@ -113,7 +115,8 @@ int main(int argc, char* argv[]) {
     qrt::TApplication app(argc, argv);
     InstallApplicationServices();
     SetProgramIcon();
-    qrt::WatchStopSignalsOnThread([&app](int) {
+    // The window's end by a stop signal is an ordinary end: exit code 0, also at the deadline.
+    qrt::WatchStopSignalsOnThread(0, [&app](int) {
         QMetaObject::invokeMethod(
             &app, [] { StopOnSignal(); }, Qt::QueuedConnection);
         // The main thread may be waiting on the database (a slow open, a long count) and so not see the

@@ -268,3 +268,32 @@ TEST_F(BatchTest, ADatabaseHeldByAnotherProgramIsExplained) {
             .arg(database)))
         << run.err.toStdString();
 }
+
+// A stop before the export begins ends the command with 130 and writes nothing: sent as soon as the
+// command has blocked the stop signals (before it watches for them: the signal waits, pending), or while
+// a long update script keeps start-up busy.
+TEST_F(BatchTest, AStopBeforeTheExportWritesNothing) {
+    enum Moment { AsSoonAsBlocked, DuringALongUpdateScript };
+    for (const Moment moment : {AsSoonAsBlocked, DuringALongUpdateScript}) {
+        SCOPED_TRACE(moment);
+        if (moment == DuringALongUpdateScript) {
+            QByteArray script = "[Extra]\r\n";
+            for (int line = 1; line < 30000; ++line)
+                script += "Key" + QByteArray::number(line) + "=Value\r\n";
+            Put(work + "/Config/UPDATE.INI", script);
+        }
+        const QString folder = work + QStringLiteral("/early%1").arg(moment);
+        QProcess& process =
+            programs.Launch(QRTEXPORT_BATCH_PATH, work, {"A100", "-o", folder + "/Daten.csv"});
+        const qint64 pid = process.processId();
+        while (!StopSignalsBlocked(pid) && process.state() == QProcess::Running)
+            QThread::usleep(200); // the moment of the block, as closely as a test can follow it
+        if (moment == DuringALongUpdateScript) QThread::msleep(100);
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 130) << process.readAllStandardError().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "the export began";
+        EXPECT_TRUE(CsvFiles().isEmpty()) << CsvFiles().join(' ').toStdString();
+    }
+}

@@ -170,34 +170,68 @@ TEST_F(WindowTest, CancelDuringAnExport) {
     }
 }
 
-// A stop of the program (a signal) during an export: the export ends as with "Abbruch", its final step puts
-// the query back, and then the window closes.
-TEST_F(WindowTest, AStopRequestDuringAnExportEndsItFirstThenClosesTheWindow) {
-    TFoExport& w = Open(StandardDb());
-    w.show();
-    SelectOrder(QStringLiteral("C300"));
-    bool wasExporting = false;
-    QTimer stopper; // in the export's pumps, once the first component's file is being written
-    stopper.setInterval(0);
-    QObject::connect(&stopper, &QTimer::timeout, &w, [&] {
-        if (w.EDBt->text().isEmpty()) return;
-        stopper.stop();
-        wasExporting = w.Exporting();
-        w.RequestClose();
-        EXPECT_TRUE(w.isVisible()); // not while the export runs
-    });
-    stopper.start();
-    const QString file = dir.filePath(QStringLiteral("stop/Daten.csv"));
-    QDir().mkpath(QFileInfo(file).path());
-    ExportTo(file, true);
-    EXPECT_TRUE(wasExporting);
-    EXPECT_TRUE(boxes->boxes.empty());
-    EXPECT_EQ(ReadLines(dir.filePath(QStringLiteral("stop/Daten_05.csv"))).size(), 1 + 100);
-    EXPECT_EQ(CsvFiles(QFileInfo(file).path()).size(), 1);
-    EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
-    ExpectIdle();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(w.isVisible());
+// A stop of the program (a signal, which closes the window) or the window's close button during an export:
+// the file being written is discarded and the older file of its name stays; per component, the files
+// already finished stay. Unlike "Abbruch" (CancelDuringAnExport), no file is cut short. The export's final
+// step puts the query back, and then the window closes.
+TEST_F(WindowTest, AStopOrCloseDuringAnExportDiscardsTheFileUnderWayThenClosesTheWindow) {
+    enum How { StopSignal, CloseButton };
+    const struct {
+        How how;
+        int component; // the file under way: 0 the single file, else that component's file
+    } cases[] = {{StopSignal, 0},  {StopSignal, 5},  {StopSignal, 6},
+                 {CloseButton, 0}, {CloseButton, 5}, {CloseButton, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 during file %2").arg(c.how).arg(c.component).toStdString());
+        TFoExport& w = Open(StandardDb());
+        w.show();
+        SelectOrder(QStringLiteral("C300")); // component 5: 250 records, component 6: 10
+        const QString folder = dir.filePath(QStringLiteral("stop%1_%2").arg(c.how).arg(c.component));
+        const QStringList names =
+            c.component == 0 ? QStringList{"Daten.csv"} : QStringList{"Daten_05.csv", "Daten_06.csv"};
+        QDir().mkpath(folder);
+        for (const QString& name : names)
+            WriteBytes(folder + u'/' + name, "older\r\n");
+        w.EDBt->clear();
+        bool wasExporting = false;
+        QTimer stopper; // in the export's pumps, once the file under way is being written
+        stopper.setInterval(0);
+        QObject::connect(&stopper, &QTimer::timeout, &w, [&] {
+            if (!w.Exporting() || w.EDBt->text() != (c.component ? ComponentLabel(c.component) : QString()))
+                return;
+            stopper.stop();
+            wasExporting = true;
+            if (c.how == StopSignal)
+                w.RequestClose();
+            else
+                w.close();
+            EXPECT_TRUE(w.isVisible()); // not while the export runs
+        });
+        stopper.start();
+        ExportTo(folder + "/Daten.csv", c.component != 0);
+        EXPECT_TRUE(wasExporting);
+        EXPECT_TRUE(boxes->boxes.empty());
+        EXPECT_EQ(CsvFiles(folder), names); // no other file, none left half-written
+        if (c.component == 6) {
+            // The stop is heard at the reporting points only (every 100 records): component 6's ten
+            // records are written all the same, and a complete file stays, as component 5's does.
+            EXPECT_EQ(ReadLines(folder + "/Daten_05.csv").size(), 1 + 250);
+            EXPECT_EQ(ReadLines(folder + "/Daten_06.csv").size(), 1 + 10);
+        } else {
+            const QString underWay =
+                folder + (c.component == 0 ? QStringLiteral("/Daten.csv") : QStringLiteral("/Daten_05.csv"));
+            EXPECT_EQ(ReadBytes(underWay), "older\r\n");
+            if (c.component == 5) {
+                EXPECT_EQ(ReadBytes(folder + "/Daten_06.csv"), "older\r\n"); // not begun
+            }
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), names);
+        EXPECT_TRUE(w.Messdaten->Active());
+        ExpectIdle();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.isVisible());
+        window.reset();
+    }
 }
 
 TEST_F(WindowTest, AnOrderWithOnlyCollectiveComponentNumbersGetsNoFile) {

@@ -1,12 +1,18 @@
 // Stopping the real qrtexport executable by a signal while its embedded demo database is open, or while a box
 // is open: it must end by itself, quickly and with exit code 0, and leave nothing that blocks the next start.
+// The other programs too: where any of them waits on something outside it, a stop ends it all the same; none
+// is held by closed standard streams or by a session bus that never answers.
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
+#include "support/SilentListener.h"
 #include "support/TestFiles.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace qrt::test;
 
@@ -48,6 +54,18 @@ protected:
         ASSERT_TRUE(process.waitForFinished(5000)) << "still running 5 s after the signal";
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
+    }
+
+    // Sends SIGTERM and expects the program to end by itself with exitCode within the 2 seconds the
+    // program has, and a little time for the test to notice.
+    static void ExpectStopWithin2s(QProcess& process, int exitCode) {
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+        ASSERT_TRUE(process.waitForFinished(5000)) << "still running 5 s after the signal";
+        EXPECT_LT(sinceSignal.elapsed(), 2600);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), exitCode);
     }
 
     // A new start comes up with its window (not refused, not blocked by the stopped one), then closes.
@@ -175,7 +193,8 @@ TEST_F(LifecycleTest, NoSessionBusStartsNone) {
     ASSERT_FALSE(display.Name().isEmpty()) << "Xvfb did not start";
     const QString bin = root.path() + "/bin";
     const QString noted = root.path() + "/dbus-launch-called";
-    Put(bin + "/dbus-launch", "#!/bin/sh\necho \"$@\" >> '" + noted.toUtf8() + "'\nexec /usr/bin/dbus-launch \"$@\"\n");
+    Put(bin + "/dbus-launch",
+        "#!/bin/sh\necho \"$@\" >> '" + noted.toUtf8() + "'\nexec /usr/bin/dbus-launch \"$@\"\n");
     QFile::setPermissions(bin + "/dbus-launch", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
     UseDatabase(DemoDatabase());
@@ -188,13 +207,164 @@ TEST_F(LifecycleTest, NoSessionBusStartsNone) {
         env.insert("QRT_NO_BUS_MARK", mark);
     });
     StderrLog log(program);
-    ASSERT_TRUE(WaitFor([&] { return log.Contains(kWindowShown) || program.state() == QProcess::NotRunning; }))
-        << log.Text().toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return log.Contains(kWindowShown) || program.state() == QProcess::NotRunning;
+    })) << log.Text().toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
     ExpectEndsByItselfWithin5s(program);
 
     EXPECT_FALSE(QFile::exists(noted)) << Get(noted).toStdString();
     const QList<qint64> left = ProcessesWithEnvironment("QRT_NO_BUS_MARK=" + mark.toLatin1());
     EXPECT_EQ(left, QList<qint64>{});
-    for (const qint64 pid : left) ::kill(static_cast<pid_t>(pid), SIGTERM); // what the fault left behind
+    for (const qint64 pid : left)
+        ::kill(static_cast<pid_t>(pid), SIGTERM); // what the fault left behind
+}
+
+// Wherever a program waits on something outside it, a stop signal ends it within 2 seconds with its stop's
+// exit code: an attach to a server that accepts the connection and never answers, a FIFO named as the
+// settings file that no one writes. A window stopped so leaves nothing that refuses the next start.
+TEST_F(LifecycleTest, AStopEndsEveryProgramWithin2sWhereverItWaits) {
+    enum Wait { OnTheServer, OnAFifo };
+    const struct {
+        const char* name;
+        QString program;
+        QStringList arguments; // "DB" stands for the database
+        Wait wait;
+        int exitCode;
+    } cases[] = {
+        {"window, attach", QRTEXPORT_PATH, {}, OnTheServer, 0},
+        {"batch, attach", QRTEXPORT_BATCH_PATH, {"V1001"}, OnTheServer, 130},
+        {"password --check, attach", QRTEXPORT_PASSWORD_PATH, {"--check", "DB"}, OnTheServer, 130},
+        {"window, settings file a FIFO", QRTEXPORT_PATH, {}, OnAFifo, 0},
+    };
+    const QString settings = work + "/Config/MORVANEK.INI";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SilentListener server = SilentListener::Tcp();
+        ASSERT_TRUE(server.Listening());
+        const QString database = QStringLiteral("inet://127.0.0.1:%1/silent.fdb").arg(server.Port());
+        QFile::remove(settings);
+        if (c.wait == OnTheServer) {
+            UseDatabase(database);
+        } else {
+            QDir().mkpath(work + "/Config");
+            ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+        }
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings(QRegularExpression("^DB$"), database);
+        // A box that comes up stays open until the signal.
+        QProcess& program = programs.Launch(c.program, work, arguments, "show");
+        StderrLog log(program);
+        if (c.wait == OnTheServer) {
+            ASSERT_TRUE(server.WaitForClient(30000)) << log.Text().toStdString();
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return StopSignalsBlocked(program.processId()); }));
+            QThread::msleep(1000);
+        }
+        QThread::msleep(200);
+        ASSERT_EQ(program.state(), QProcess::Running) << log.Text().toStdString();
+        ExpectStopWithin2s(program, c.exitCode);
+        if (c.program == QRTEXPORT_PATH) {
+            QFile::remove(settings);
+            UseDatabase(DemoDatabase());
+            ExpectNextStartComesUp();
+        }
+    }
+}
+
+// Started with standard input, output and error closed, every program works as with them open: they lead
+// to /dev/null, and no file of the engine takes their numbers (the batch command's summary would land in
+// the engine's lock file, and the engine end the process at its shutdown).
+TEST_F(LifecycleTest, ClosedStandardStreamsLeadToDevNull) {
+    UseDatabase(DemoDatabase());
+    const auto launchClosed = [&](const QString& program, const QStringList& arguments) -> QProcess& {
+        // sh closes the three streams and becomes the program.
+        return programs.Launch("/bin/sh", work,
+                               QStringList{"-c", R"(exec "$0" "$@" <&- >&- 2>&-)", program} + arguments);
+    };
+    const QString made = root.path() + "/made";
+    const struct {
+        const char* name;
+        QString program;
+        QStringList arguments;
+        QString result; // a file the program makes
+    } commands[] = {
+        {"batch", QRTEXPORT_BATCH_PATH, {"V1001", "--json"}, work + "/Export/V1001/Daten.csv"},
+        {"password --check", QRTEXPORT_PASSWORD_PATH, {"--check", DemoDatabase()}, {}},
+        {"make-demo-db", MAKE_DEMO_DB_PATH, {made}, made + "/Data/DB_QRTAK.FDB"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        QProcess& process = launchClosed(c.program, c.arguments);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        if (!c.result.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(c.result).size() > 0) << c.result.toStdString();
+        }
+    }
+
+    QProcess& window = launchClosed(QRTEXPORT_PATH, {});
+    ASSERT_TRUE(WaitFor(
+        [&] { return HoldsDatabaseOpen(window, DemoDatabase()) || window.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(window.state(), QProcess::Running);
+    for (int fd = 0; fd <= 2; ++fd)
+        EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/fd/%2").arg(window.processId()).arg(fd)).symLinkTarget(),
+                  "/dev/null")
+            << fd;
+    window.terminate();
+    ExpectEndsByItselfWithin5s(window);
+}
+
+// A session bus that accepts connections and never answers counts as none: the batch command exports
+// without the credential store (it would wait for the store's answer for good), and the window comes up (it
+// would wait in Qt's accessibility bridge). So whether the bus is named by its path, by an abstract name or
+// found as the standard socket $XDG_RUNTIME_DIR/bus.
+TEST_F(LifecycleTest, ASessionBusThatNeverAnswersCountsAsNone) {
+    UseDatabase(DemoDatabase());
+    const QByteArray abstractName = "qrt-silent-bus-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    enum Bus { ByPath, ByAbstractName, AsTheStandardSocket };
+    const struct {
+        const char* name;
+        QString program;
+        Bus bus;
+    } cases[] = {
+        {"batch, unix:path=", QRTEXPORT_BATCH_PATH, ByPath},
+        {"batch, unix:abstract=", QRTEXPORT_BATCH_PATH, ByAbstractName},
+        {"batch, $XDG_RUNTIME_DIR/bus", QRTEXPORT_BATCH_PATH, AsTheStandardSocket},
+        {"window, unix:path=", QRTEXPORT_PATH, ByPath},
+        {"window, $XDG_RUNTIME_DIR/bus", QRTEXPORT_PATH, AsTheStandardSocket},
+    };
+    const QString path = root.path() + "/silent-bus";
+    const QString standard = programs.RuntimeFolder() + "/bus";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QFile::remove(standard);
+        SilentListener bus = c.bus == ByAbstractName ? SilentListener::Unix(abstractName, true)
+                             : c.bus == ByPath       ? SilentListener::Unix(QFile::encodeName(path))
+                                                     : SilentListener::Unix(QFile::encodeName(standard));
+        ASSERT_TRUE(bus.Listening());
+        const auto useBus = [&](QProcessEnvironment& env) {
+            if (c.bus == ByPath) env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path);
+            if (c.bus == ByAbstractName)
+                env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:abstract=" + QString::fromLatin1(abstractName));
+            if (c.bus == AsTheStandardSocket) env.remove("DBUS_SESSION_BUS_ADDRESS");
+        };
+        if (c.program == QRTEXPORT_BATCH_PATH) {
+            QProcess& batch = programs.Launch(c.program, work, {"V1001", "-q"}, "1", useBus);
+            ASSERT_TRUE(batch.waitForFinished(30000)) << "qrtexport-batch waits on the bus";
+            EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+        } else {
+            QProcess& window = programs.Launch(c.program, work, {}, "1", useBus);
+            StderrLog log(window);
+            ASSERT_TRUE(WaitFor([&] {
+                return log.Contains(kWindowShown) || window.state() == QProcess::NotRunning;
+            })) << "the window waits on the bus";
+            EXPECT_TRUE(log.Contains(kWindowShown)) << log.Text().toStdString();
+            window.terminate();
+            ExpectEndsByItselfWithin5s(window);
+        }
+        EXPECT_TRUE(bus.WaitForClient(0)); // the probe knocked
+    }
 }

@@ -31,7 +31,8 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3
 // aside: a test gives its children a unique mark and finds what they left running.
 inline QList<qint64> ProcessesWithEnvironment(const QByteArray& text) {
     QList<qint64> found;
-    for (const QFileInfo& entry : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         const qint64 pid = entry.fileName().toLongLong(&number);
         if (!number || pid == QCoreApplication::applicationPid()) continue;
@@ -39,6 +40,17 @@ inline QList<qint64> ProcessesWithEnvironment(const QByteArray& text) {
         if (environ.open(QIODevice::ReadOnly) && environ.readAll().contains(text)) found << pid;
     }
     return found;
+}
+
+// The process has blocked the stop signals (SIGTERM among them, in its main thread): from here on a stop
+// signal is the program's to take, and none ends it by the default action.
+inline bool StopSignalsBlocked(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigBlk:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (15 - 1)) & 1;
+    return false;
 }
 
 // What the program prints once its window is shown and its event loop runs.
@@ -62,8 +74,8 @@ public:
 
     QString RuntimeFolder() const { return root_ + QStringLiteral("/runtime"); }
 
-    // Starts program (qrtexport, qrtexport-batch) in folder; adjust may change the environment last, and
-    // prepare the process itself (its channels) before it starts.
+    // Starts program (qrtexport, qrtexport-batch, ...) in folder; adjust may change the environment last,
+    // and prepare the process itself (its channels) before it starts.
     QProcess& Launch(const QString& program, const QString& folder, const QStringList& arguments = {},
                      const QByteArray& boxes = QByteArrayLiteral("1"),
                      const std::function<void(QProcessEnvironment&)>& adjust = {},

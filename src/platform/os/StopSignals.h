@@ -10,8 +10,13 @@
 // Contracts:
 // - BlockStopSignals() is called first in main, before any library starts a thread: threads inherit the
 //   blocked set. Child processes get the signals unblocked again.
+// - The first stop signal starts a deadline: a process that has not ended kStopDeadline after it is ended
+//   there and then with the exit code its main named (a detach, an attach to a server that never answers, an
+//   open() of a FIFO that no one writes are left behind). The program's own way to its end must fit within
+//   it: after a stop it gives up waiting on anything outside it.
 // - StopRequested() turns true at the first stop signal and stays true; from then on MessageDlg answers at
 //   once with mrNone and shows nothing (see MessageBox.h).
+#include <chrono>
 #include <functional>
 
 namespace qrt {
@@ -20,10 +25,16 @@ namespace qrt {
 // false when that failed (the signals then act as by default).
 bool BlockStopSignals();
 
-// Calls onStop on the watcher thread once per stop signal, after StopRequested() has turned true. onStop
-// must be safe on that thread: set atomics, post to the main thread, cancel database work. Needs
-// BlockStopSignals() to have succeeded; does nothing otherwise.
-void WatchStopSignalsOnThread(std::function<void(int signalNumber)> onStop);
+// How long after the first stop signal the process may take to end by itself; with the kernel's work to
+// tear it down it ends within 2 seconds.
+inline constexpr std::chrono::milliseconds kStopDeadline{1700};
+
+// Calls onStop on the watcher thread once per stop signal, after StopRequested() has turned true; the
+// first signal also starts the deadline, at which the process ends with exitCodeAtDeadline. A signal that
+// arrived before this call is pending (blocked) and taken at once. onStop must be safe on that thread: set
+// atomics, post to the main thread, cancel database work. Needs BlockStopSignals() to have succeeded; does
+// nothing otherwise.
+void WatchStopSignalsOnThread(int exitCodeAtDeadline, std::function<void(int signalNumber)> onStop);
 
 bool StopRequested();
 

@@ -1,4 +1,5 @@
 #include "CredentialStore.h"
+#include "platform/os/SessionBusProbe.h"
 
 #include "platform/os/Undumpable.h"
 
@@ -15,8 +16,9 @@ const QString kService = QStringLiteral("QRTExport");
 
 // Why the store is not asked when no session bus runs.
 const QString kNoSessionBus =
-    QStringLiteral("kein Schlüsselbund erreichbar (diese Sitzung hat keinen D-Bus: "
-                   "DBUS_SESSION_BUS_ADDRESS ist nicht gesetzt, und $XDG_RUNTIME_DIR/bus fehlt)");
+    QStringLiteral("kein Schlüsselbund erreichbar (diese Sitzung hat keinen D-Bus, der antwortet: weder "
+                   "unter DBUS_SESSION_BUS_ADDRESS noch, wenn das nicht gesetzt ist, unter "
+                   "$XDG_RUNTIME_DIR/bus)");
 
 // A D-Bus address value: bytes outside [-0-9A-Za-z_/.\*] are written as %XX.
 QString EscapeBusAddressValue(const QString& value) {
@@ -87,13 +89,22 @@ TReadAnswer Read(const QString& key) {
     return answer;
 }
 
-bool FindSessionBus() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+// The address a D-Bus library of the process would use: the environment's, else the standard socket.
+QByteArray SessionBusAddress() {
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.isEmpty()) return address;
     const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString socket = runtimeDir + QStringLiteral("/bus");
-    if (!runtimeDir.isEmpty() && IsSocket(socket)) {
-        qputenv("DBUS_SESSION_BUS_ADDRESS",
-                (QStringLiteral("unix:path=") + EscapeBusAddressValue(socket)).toUtf8());
+    if (runtimeDir.isEmpty() || !IsSocket(socket)) return {};
+    return (QStringLiteral("unix:path=") + EscapeBusAddressValue(socket)).toUtf8();
+}
+
+bool FindSessionBus() {
+    const QByteArray address = SessionBusAddress();
+    // A bus that accepts and never answers would hold the store's calls and Qt's accessibility bridge for
+    // good: it counts as none.
+    if (!address.isEmpty() && SessionBusAnswers(address)) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         return true;
     }
     // An address that leads nowhere: every D-Bus user of the process (Qt's own desktop integration too)

@@ -50,7 +50,8 @@ bool ClearDatabasePassword(const QString& user, const QString& database);
 
 // Whether a session bus runs that the store can be asked over without starting one: the address in
 // DBUS_SESSION_BUS_ADDRESS, else the standard socket $XDG_RUNTIME_DIR/bus, which then becomes the process's
-// DBUS_SESSION_BUS_ADDRESS (so every D-Bus library in it uses that bus). Without either, a D-Bus library
+// DBUS_SESSION_BUS_ADDRESS (so every D-Bus library in it uses that bus). The bus must answer a short probe
+// (SessionBusProbe.h): one that does not counts as none. Without either, a D-Bus library
 // would "autolaunch" a bus of its own (dbus-launch) and a keyring daemon on it, both outliving the process:
 // the store then counts as not reachable and is not asked, and DBUS_SESSION_BUS_ADDRESS is set to an address
 // that leads nowhere, so no library of the process autolaunches one either. Decided once per process: a

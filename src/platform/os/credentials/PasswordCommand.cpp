@@ -9,10 +9,13 @@
 // control characters at both ends dropped). The password is never printed.
 #include "CredentialStore.h"
 #include "export_core/Database.h"
+#include "platform/data/firebird/FireDAC.h"
 #include "platform/files/FileUtils.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ini/TextFile.h"
 #include "platform/os/Application.h"
+#include "platform/os/StandardStreams.h"
+#include "platform/os/StopSignals.h"
 #include "platform/os/Translations.h"
 #include "platform/os/Undumpable.h"
 #include "platform/rtl/Secret.h"
@@ -20,7 +23,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <csignal>
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -29,18 +32,23 @@
 
 namespace {
 
+constexpr int kExitStopped = 130; // a stop by SIGINT, SIGTERM or SIGHUP
+
 termios savedTerminal;
-bool echoOff = false;
+std::atomic<bool> echoOff{false};
+// The database is open for --check: a stop lets the engine give it up before the command ends.
+std::atomic<bool> databaseOpen{false};
 
 void RestoreEcho() {
-    if (echoOff) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    echoOff = false;
+    if (echoOff.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
 }
 
-// Ctrl+C while the echo is off must not leave the terminal blind.
-extern "C" void OnInterrupt(int) {
-    if (echoOff) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    _exit(130);
+// A stop (Ctrl+C at the prompt) must not leave the terminal blind. Nothing else is under way that the
+// command would have to finish: it ends at once, unless --check has the database open.
+void OnStop(int) {
+    RestoreEcho();
+    if (!databaseOpen) _exit(kExitStopped);
+    qrt::CancelDatabaseOperations();
 }
 
 void EchoOff() {
@@ -48,8 +56,6 @@ void EchoOff() {
     termios silent = savedTerminal;
     silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     silent.c_lflag |= ECHONL;
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
     if (tcsetattr(STDIN_FILENO, TCSANOW, &silent) == 0) echoOff = true;
 }
 
@@ -112,7 +118,7 @@ QString UsageText() {
         "  --check      liest die Einstellungen wie das Programm (Config/MORVANEK.INI des aktuellen\n"
         "               Ordners, Firebird_DLL_64, DB_User)\n"
         "Rückgabewert: 0 erledigt (bei --check: Anmeldung angenommen), 1 Fehler oder Anmeldung abgelehnt,\n"
-        "2 falscher Aufruf.\n");
+        "2 falscher Aufruf, 130 abgebrochen (SIGINT, SIGTERM, SIGHUP).\n");
 }
 
 int Usage() {
@@ -213,6 +219,7 @@ int Check(const QString& user, const QString& database) {
     settings.database = database;
     if (!user.isEmpty()) settings.user = user;
     int exitCode = 0;
+    databaseOpen = true;
     {
         qrt::TFDPhysFBDriverLink driverLink;
         qrt::TFDConnection connection;
@@ -232,6 +239,7 @@ int Check(const QString& user, const QString& database) {
         }
     }
     qrt::ShutdownDatabaseClients();
+    databaseOpen = false;
     qrt::MyInitClose();
     return exitCode;
 }
@@ -239,8 +247,12 @@ int Check(const QString& user, const QString& database) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    qrt::OpenClosedStandardStreams();
     // The password passes through this process: no core dump of it, whatever it is doing.
     qrt::MakeProcessUndumpable();
+    // Before any thread exists, so that no library's own handler takes the stop signals.
+    qrt::BlockStopSignals();
+    qrt::WatchStopSignalsOnThread(kExitStopped, OnStop);
     QCoreApplication app(argc, argv);
     qrt::InstallGermanTranslations();
     const QStringList args = app.arguments().mid(1);
@@ -258,8 +270,11 @@ int main(int argc, char* argv[]) {
             return Store(user, parsed->database);
         case TAction::Clear:
             return Clear(user, parsed->database);
-        case TAction::Check:
-            return Check(user, parsed->database);
+        case TAction::Check: {
+            const int exitCode = Check(user, parsed->database);
+            // A failure that a stop caused (a cancelled statement) is the stop.
+            return qrt::StopRequested() ? kExitStopped : exitCode;
+        }
         }
     } catch (const std::exception& e) {
         Say(QString::fromUtf8(e.what()));
