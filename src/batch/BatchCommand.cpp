@@ -147,13 +147,10 @@ int TBatchCommand::Run() {
 
 void TBatchCommand::Connect() {
     const TDatabaseSettings settings = ReadDatabaseSettings();
-    if (options_.passwordFile.isEmpty()) {
-        OpenDatabase(parts_->connection, parts_->driverLink, settings, PasswordFromStore);
-        return;
-    }
     try {
         OpenDatabase(parts_->connection, parts_->driverLink, settings,
-                     PasswordFromFile(options_.passwordFile));
+                     options_.passwordFile.isEmpty() ? TPasswordSource(PasswordFromStore)
+                                                     : PasswordFromFile(options_.passwordFile));
     } catch (const EPasswordFileError& error) {
         throw EBadInput(QString::fromUtf8(error.what()));
     }
