@@ -1,7 +1,7 @@
-// make-demo-db <working folder>: creates Data/DB_QRTAK.FDB there, a demo database of test orders (auftraege)
-// and their measurement records (Messdaten), through the embedded engine.
-// make-demo-db --settings <working folder>: completes Config/MORVANEK.INI there for the demo (the database
-// key and the measurement columns' captions, decimal places and units).
+// make-demo-db [--records N] <working folder>: creates Data/DB_QRTAK.FDB there, a demo database of test
+// orders (auftraege) and their measurement records (Messdaten), through the embedded engine. make-demo-db
+// --settings <working folder>: completes Config/MORVANEK.INI there for the demo (the database key and the
+// measurement columns' captions, decimal places and units).
 #include "DemoSettings.h"
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/os/StandardStreams.h"
@@ -16,8 +16,8 @@ using namespace qrt;
 namespace {
 
 constexpr int kOrders = 30;
-constexpr int kBigOrder = 30; // the order with 200,000 records
-constexpr int kBigRecords = 200000;
+constexpr int kBigOrder = 30;       // the order with 200,000 records
+constexpr int kBigRecords = 200000; // unless --records says otherwise
 constexpr int kRecordsPerComponent = 12;
 
 void CreateSchema(TFDConnection& conn) {
@@ -71,16 +71,39 @@ int WriteDemoSettings(const QString& workingFolder) {
 
 } // namespace
 
+const char kUsage[] =
+    "Aufruf: make-demo-db [--records N] ARBEITSORDNER\n"
+    "        make-demo-db --settings ARBEITSORDNER\n"
+    "Legt ARBEITSORDNER/Data/DB_QRTAK.FDB an, eine Demo-Datenbank mit 30 Aufträgen (V1001 bis\n"
+    "V1030) und ihren Messdaten; der Auftrag V1030 hat N Datensätze (ohne --records 200000).\n"
+    "--settings ergänzt ARBEITSORDNER/Config/MORVANEK.INI für die Demo (Datenbank,\n"
+    "Spaltentitel, Nachkommastellen und Einheiten).\n";
+
+int Usage(const char* problem) {
+    std::fprintf(stderr, "make-demo-db: %s\n%s", problem, kUsage);
+    return 2;
+}
+
 int main(int argc, char** argv) {
     qrt::OpenClosedStandardStreams(); // before the engine opens its files
-    if (argc == 3 && qstrcmp(argv[1], "--settings") == 0)
-        return WriteDemoSettings(QString::fromLocal8Bit(argv[2]));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-demo-db <working folder>\n"
-                             "       make-demo-db --settings <working folder>\n");
-        return 2;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
-    const QString path = DemoDatabasePath(QString::fromLocal8Bit(argv[1]));
+    if (arguments.size() == 2 && arguments[0] == QStringLiteral("--settings"))
+        return WriteDemoSettings(arguments[1]);
+    int bigRecords = kBigRecords;
+    if (arguments.size() == 3 && arguments[0] == QStringLiteral("--records")) {
+        bool number = false;
+        bigRecords = arguments[1].toInt(&number);
+        if (!number || bigRecords < 0) return Usage("--records braucht eine Zahl ab 0");
+        arguments.remove(0, 2);
+    }
+    if (arguments.size() != 1 || arguments[0].startsWith(u'-')) return Usage("falscher Aufruf");
+    const QString path = DemoDatabasePath(arguments[0]);
     const QString dataDir = QFileInfo(path).path();
     if (QFileInfo::exists(path)) {
         std::fprintf(stderr, "%s exists already; nothing done\n", qPrintable(path));
@@ -101,7 +124,7 @@ int main(int argc, char** argv) {
                     .arg(key)
                     .arg(1000 + key)
                     .arg(1 + key % 3));
-            FillOrder(conn, key, key == kBigOrder ? kBigRecords : 30 * kRecordsPerComponent);
+            FillOrder(conn, key, key == kBigOrder ? bigRecords : 30 * kRecordsPerComponent);
         }
         conn.Close();
     } catch (const EDatabaseError& e) {

@@ -4,6 +4,7 @@
 #include "platform/os/PasswordFile.h"
 #include "settings/MyLib_Ini.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace qrt {
@@ -152,6 +153,14 @@ QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStore
         lead = QStringLiteral("Der Datenbankserver der Datenbank %1 ist nicht erreichbar. Prüfen Sie Rechner "
                               "und Port in DB_QRTAK und ob der Firebird-Server läuft.")
                    .arg(database);
+    } else if (error.HasErrorCode(kFbIoError) && IsLocalDatabaseFile(settings.database) &&
+               !QFileInfo::exists(settings.database)) {
+        // Typically the first start in a new working folder: say where the file belongs.
+        lead = QStringLiteral(
+                   "Die Datenbank %1 gibt es nicht. Legen Sie die Datenbankdatei dort ab, oder nennen "
+                   "Sie ihren Pfad (oder Rechner:Pfad auf einem Firebird-Server) mit DB_QRTAK im "
+                   "Abschnitt [PATH] von %2 (siehe README, Abschnitt „Install“).")
+                   .arg(database, IniFileName);
     } else if (error.HasErrorCode(kFbAlreadyOpened)) {
         // The embedded engine opens a database file for one process only.
         lead =

@@ -2,6 +2,7 @@
 // is not there, a loopback port nobody listens on) and what the credential store held, each led by its German
 // sentence and followed by Firebird's own message.
 #include "export_core/Database.h"
+#include "settings/MyLib_Ini.h"
 #include "support/FbServer.h"
 #include "support/HeldDatabase.h"
 #include "support/TestFiles.h"
@@ -45,6 +46,8 @@ TEST_P(ConnectionFailure, LeadSentenceNamesTheDatabaseAndWhatToDo) {
     const QString awkward = server.Database(QStringLiteral("Prüfstand 2's.fdb"));
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("fehlt/DB_QRTAK.FDB"));
+    const QString garbage = dir.filePath(QStringLiteral("kein.fdb"));
+    Put(garbage, QByteArray(8192, 'x')); // a file that is no database
     const QString unreachable = QStringLiteral("inet://127.0.0.1:%1/data/x.fdb").arg(ClosedLoopbackPort());
     const QString command = QStringLiteral("qrtexport-password ");
     const auto refused = [](const QString& database, const QString& user) -> QString {
@@ -93,8 +96,17 @@ TEST_P(ConnectionFailure, LeadSentenceNamesTheDatabaseAndWhatToDo) {
          missing,
          "SYSDBA",
          {TStatus::NotStored, {}, {}},
-         "Die Datenbank „" + missing + "“ kann nicht geöffnet werden.",
+         "Die Datenbank „" + missing +
+             "“ gibt es nicht. Legen Sie die Datenbankdatei dort ab, oder nennen Sie ihren Pfad (oder "
+             "Rechner:Pfad auf einem Firebird-Server) mit DB_QRTAK im Abschnitt [PATH] von " +
+             IniFileName + " (siehe README, Abschnitt „Install“).",
          kFbIoError},
+        {"no database",
+         garbage,
+         "SYSDBA",
+         {TStatus::NotStored, {}, {}},
+         "Die Datenbank „" + garbage + "“ kann nicht geöffnet werden.",
+         0},
         {"closed port",
          unreachable,
          "SYSDBA",
@@ -116,7 +128,9 @@ TEST_P(ConnectionFailure, LeadSentenceNamesTheDatabaseAndWhatToDo) {
             ADD_FAILURE() << "connected";
         } catch (const EDatabaseError& error) {
             // The lead, then Firebird's own message; its codes are kept.
-            EXPECT_TRUE(error.HasErrorCode(c.code)) << error.what();
+            if (c.code != 0) {
+                EXPECT_TRUE(error.HasErrorCode(c.code)) << error.what();
+            }
             const QString message = QString::fromUtf8(error.what());
             EXPECT_TRUE(message.startsWith(c.lead + u'\n')) << error.what();
             EXPECT_GT(message.size(), c.lead.size() + 1);

@@ -148,7 +148,8 @@ TEST_F(WindowTest, FailuresOfTheCreationShowOneBoxAndLeaveEmptyGrids) {
     const QString lib = dir.filePath(QStringLiteral("lib"));
     const Case cases[] = {
         {"[PATH]\r\nDB_QRTAK=" + missing.toUtf8() + "\r\n",
-         QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden.\n").arg(missing),
+         QStringLiteral("Die Datenbank „%1“ gibt es nicht. Legen Sie die Datenbankdatei dort ab")
+             .arg(missing),
          QStringLiteral("libfbclient.so.2")},
         // A client library in another folder: the 64-bit name is derived and written back.
         {"[PATH]\r\nDB_QRTAK=" + StandardDb().toUtf8() + "\r\nFirebird_DLL=" + lib.toUtf8() +

@@ -192,3 +192,30 @@ TEST_F(ExecutableTest, AFolderNameOutsideWindows1252SurvivesTwoStarts) {
         if (it.next().contains(u'?')) stray << it.filePath();
     EXPECT_TRUE(stray.isEmpty()) << stray.join(u' ').toStdString();
 }
+
+// The demo maker's command line: --help prints its usage and makes nothing; --records sets the size of the
+// big order (V1030).
+TEST_F(ExecutableTest, DemoMakerHelpAndRecords) {
+    QDir().mkpath(work);
+    QProcess maker;
+    maker.setWorkingDirectory(work);
+    maker.start(MAKE_DEMO_DB_PATH, {"--help"});
+    ASSERT_TRUE(maker.waitForFinished(30000));
+    EXPECT_EQ(maker.exitCode(), 0);
+    EXPECT_TRUE(maker.readAllStandardOutput().contains("--records N"));
+    EXPECT_TRUE(QDir(work).isEmpty()) << "--help made something";
+
+    maker.start(MAKE_DEMO_DB_PATH, {"--records", "x", work});
+    ASSERT_TRUE(maker.waitForFinished(30000));
+    EXPECT_EQ(maker.exitCode(), 2);
+    EXPECT_TRUE(QDir(work).isEmpty());
+
+    maker.start(MAKE_DEMO_DB_PATH, {"--records", "50", work});
+    ASSERT_TRUE(maker.waitForFinished(120000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    Put(work + "/Config/MORVANEK.INI",
+        "[Path]\r\nDB_QRTAK=" + (work + "/Data/DB_QRTAK.FDB").toUtf8() + "\r\n");
+    QProcess& list = Launch(work, {"--list", "V1030"}, QRTEXPORT_BATCH_PATH);
+    ASSERT_TRUE(list.waitForFinished(60000));
+    EXPECT_TRUE(list.readAllStandardOutput().contains("\tV1030\t50\n"));
+}
