@@ -26,10 +26,42 @@ bool Is(const QString& argument, const char* shortName, const char* longName) {
                           !argument.startsWith(QStringLiteral("--"))));
 }
 
+// Short options bundled as getopt takes them: "-qp" is "-q -p"; a letter that takes a value ends the bundle,
+// the rest of it being its value ("-qo x.csv" is "-q -o x.csv", "-pk7" is "-p -k 7").
+QStringList ExpandBundles(const QStringList& arguments) {
+    static const QString flags = QStringLiteral("aplqhV");
+    static const QString withValue = QStringLiteral("ko");
+    QStringList expanded;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--")) {
+            expanded << arguments.mid(i);
+            break;
+        }
+        const bool bundle = argument.size() > 2 && argument[0] == u'-' && flags.contains(argument[1]);
+        if (!bundle) {
+            expanded << argument;
+            continue;
+        }
+        for (qsizetype at = 1; at < argument.size(); ++at) {
+            const QChar letter = argument[at];
+            if (withValue.contains(letter)) {
+                expanded << u'-' + argument.mid(at);
+                break;
+            }
+            if (!flags.contains(letter))
+                throw EBatchUsage(QStringLiteral("Unbekannte Option -%1 (in %2)").arg(letter).arg(argument));
+            expanded << QStringLiteral("-") + letter;
+        }
+    }
+    return expanded;
+}
+
 } // namespace
 
-TBatchOptions ParseBatchOptions(const QStringList& arguments) {
+TBatchOptions ParseBatchOptions(const QStringList& given) {
     TBatchOptions options;
+    const QStringList arguments = ExpandBundles(given);
     bool onlyOrders = false; // after "--" every argument is a test number
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];

@@ -107,6 +107,12 @@ TEST_F(BatchTest, OrdersByTestNumberKeyOrAll) {
     EXPECT_EQ(files[1].toObject()["records"].toInt(), 2);
     EXPECT_EQ(Lines(work + "/out/A_06.csv"), 1 + 2);
 
+    // Short options bundled, the last one taking its value from the next argument.
+    run = Batch({"-pqk", "1", "-o", "bundle/A.csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(Lines(work + "/bundle/A_05.csv"), 1 + 3);
+
     // Several orders into a folder: one folder per test number.
     run = Batch({"A100", "-k", "2", "-o", "many"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -135,6 +141,7 @@ TEST_F(BatchTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
         {{"--all", "A100"}, "schließen einander aus"},
         {{}, "Kein Auftrag angegeben"},
         {{"--frobnicate"}, "Unbekannte Option --frobnicate"},
+        {{"-qx", "A100"}, "Unbekannte Option -x (in -qx)"},
         {{"--all"}, "Auftragsschlüsseln 3 und 4 würden in dieselbe Datei"}, // both "DUP"
         {{"-k", "99999999999999999999"}, "--key \"99999999999999999999\" ist keine ganze Zahl"},
         {{"A100", "-o", "afolder"}, "afolder\" kann nicht angelegt werden. Ein Ordner trägt diesen Namen."},
