@@ -1,5 +1,6 @@
 #include "BatchCommand.h"
 
+#include "OrderList.h"
 #include "TerminalProgress.h"
 #include "TerminalText.h"
 #include "export_core/ColumnFormats.h"
@@ -124,7 +125,9 @@ int TBatchCommand::Run() {
         if (StoppedBeforeExport()) return kExitStopped;
         const std::vector<TOrder> orders = ReadOrders();
         if (options_.list) {
-            List(orders);
+            // The orders named, if any; else all.
+            const bool named = !options_.testNumbers.isEmpty() || !options_.keys.isEmpty();
+            List(named ? SelectOrders(orders) : orders);
             return kExitOk;
         }
         const std::vector<TOrder> selected = SelectOrders(orders);
@@ -163,9 +166,14 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::ReadOrders() {
     orders.SQL = QStringList{OrdersStatement()};
     orders.Open();
     std::vector<TOrder> result;
-    for (; !orders.Eof(); orders.Next())
-        result.push_back({orders.FieldByName(QStringLiteral("AUFTRAGKEY")).AsString(),
-                          orders.FieldByName(QStringLiteral("VERSUCHSNR")).AsString()});
+    for (; !orders.Eof(); orders.Next()) {
+        TOrder order{orders.FieldByName(QStringLiteral("AUFTRAGKEY")).AsString(),
+                     orders.FieldByName(QStringLiteral("VERSUCHSNR")).AsString(),
+                     {}};
+        for (int i = 0; i < orders.FieldCount(); ++i)
+            order.columns.append(qMakePair(orders.Fields(i).FieldName(), orders.Fields(i).DisplayText()));
+        result.push_back(std::move(order));
+    }
     return result;
 }
 
@@ -297,10 +305,13 @@ void TBatchCommand::List(const std::vector<TOrder>& orders) {
     for (; !counts.Eof(); counts.Next())
         perOrder[counts.FieldByName(QStringLiteral("AUFTRAGKEY")).AsString()] =
             counts.FieldByName(QStringLiteral("CC")).AsString().toLongLong();
+    std::vector<TListedOrder> listed;
     for (const TOrder& order : orders)
-        Print(stdout, QStringLiteral("%1\t%2\t%3")
-                          .arg(TerminalText(order.key), TerminalText(order.testNumber))
-                          .arg(perOrder[order.key]));
+        listed.push_back({order.key, order.testNumber, perOrder[order.key], order.columns});
+    const QByteArray text = options_.json ? OrderListJson(listed)
+                                          : OrderListText(listed, ::isatty(STDOUT_FILENO) != 0).toLocal8Bit();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    std::fflush(stdout);
 }
 
 int TBatchCommand::Export(const std::vector<TJob>& jobs) {
@@ -331,7 +342,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             summary.append(QJsonObject{{QStringLiteral("path"), file.path},
                                        {QStringLiteral("orderKey"), CheckOrderKey(file.orderKey)},
                                        {QStringLiteral("testNumber"), job.order.testNumber},
-                                       {QStringLiteral("component"), file.component},
+                                       {QStringLiteral("component"),
+                                        file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
                                        {QStringLiteral("records"), qint64(file.records)},
                                        {QStringLiteral("bytes"), qint64(file.bytes)}});
     };

@@ -4,6 +4,8 @@
 #include "BatchOptions.h"
 #include "export_core/ExportCore.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -28,6 +30,7 @@ private:
     struct TOrder {
         QString key;
         QString testNumber;
+        QList<QPair<QString, QString>> columns; // every column with the upper grid's text (for --list)
     };
     struct TJob {
         TOrder order;

@@ -128,6 +128,37 @@ TEST_F(BatchTest, OrdersByTestNumberKeyOrAll) {
                            "\n3\tDUP\t0\n4\tDUP\t0\n");
 }
 
+// --list of the orders named, as text or JSON (every column as the upper grid shows it), with a header
+// line on a terminal; the JSON summary of a whole-order file has "component": null.
+TEST_F(BatchTest, ListsTheOrdersNamedAndSummariesForPrograms) {
+    TRun run = Batch({"--list", "A100", "-k", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "1\tA100\t5\n2\t B200 \t4\n");
+
+    run = Batch({"--list", "--json", "A100"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray listed = QJsonDocument::fromJson(run.out).array();
+    ASSERT_EQ(listed.size(), 1) << run.out.toStdString();
+    const QJsonObject a100 = listed[0].toObject();
+    EXPECT_EQ(a100["orderKey"].toInteger(), 1);
+    EXPECT_EQ(a100["testNumber"].toString(), "A100");
+    EXPECT_EQ(a100["records"].toInteger(), 5);
+    EXPECT_EQ(a100["columns"].toObject()["BEZEICHNUNG"].toString(), "a");
+
+    QProcess terminal; // stdout on a terminal: `script` gives the command a pseudo-terminal
+    terminal.setWorkingDirectory(work);
+    terminal.start("script",
+                   {"-qec", QStringLiteral("%1 --list A100").arg(QRTEXPORT_BATCH_PATH), "/dev/null"});
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    const QString shown = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Schlüssel\tVersuchsnr\tDatensätze"))) << shown.toStdString();
+
+    run = Batch({"A100", "-q", "--json", "-o", "whole.csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject file = QJsonDocument::fromJson(run.out).array()[0].toObject();
+    EXPECT_TRUE(file.contains("component") && file["component"].isNull()) << run.out.toStdString();
+}
+
 TEST_F(BatchTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
     QDir().mkpath(work + "/afolder");
     const struct {
