@@ -360,13 +360,12 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
                   .arg(TerminalText(job.order.testNumber.trimmed()), names.join(QStringLiteral(", ")),
                        QFileInfo(job.file).absolutePath()));
     };
-    int exitCode = kExitOk;
-    const TJob* current = nullptr;
-    try {
-        for (const TJob& job : jobs) {
-            if (p.core.StopRequested()) break;
-            current = &job;
-            p.written.clear();
+    QStringList failed; // with --keep-going: the orders whose export failed
+    for (const TJob& job : jobs) {
+        if (p.core.StopRequested()) break;
+        p.written.clear();
+        p.progress.OrderBegun(job.order.testNumber);
+        try {
             // The core opens the query inside its snapshot; nothing reads it before or after.
             p.measurements.Close();
             p.measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{CheckOrderKey(job.order.key)});
@@ -381,26 +380,35 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             params.giveQueryBack = false;
             const TExportResult result = p.core.Run(params);
             addWritten(job);
-            if (result.stopped) break;
-            current = nullptr;
-        }
-        if (p.core.StopRequested()) {
+            if (result.stopped || p.core.StopRequested()) {
+                p.progress.Interrupted();
+                Print(stderr, kStoppedExport);
+                reportIncomplete(job);
+                return printSummary(kExitStopped);
+            }
+        } catch (const std::exception& error) {
             p.progress.Interrupted();
-            Print(stderr, kStoppedExport);
-            if (current) reportIncomplete(*current);
-            exitCode = kExitStopped;
+            const bool stopped = p.core.StopRequested();
+            Print(stderr, stopped ? StoppedFailure(kStoppedExport, error) : QString::fromUtf8(error.what()));
+            reportIncomplete(job);
+            addWritten(job);
+            if (stopped) return printSummary(kExitStopped);
+            if (!options_.keepGoing) return printSummary(kExitFailure);
+            failed << TerminalText(job.order.testNumber.trimmed());
         }
-    } catch (const std::exception& error) {
-        p.progress.Interrupted();
-        const bool stopped = p.core.StopRequested();
-        Print(stderr, stopped ? StoppedFailure(kStoppedExport, error) : QString::fromUtf8(error.what()));
-        if (current) {
-            reportIncomplete(*current);
-            addWritten(*current);
-        }
-        return printSummary(stopped ? kExitStopped : kExitFailure);
     }
-    return printSummary(exitCode);
+    if (p.core.StopRequested()) {
+        Print(stderr, kStoppedExport);
+        return printSummary(kExitStopped);
+    }
+    if (!failed.isEmpty()) {
+        Print(stderr, QStringLiteral("%1 von %2 Aufträgen nicht exportiert: %3")
+                          .arg(failed.size())
+                          .arg(jobs.size())
+                          .arg(failed.join(QStringLiteral(", "))));
+        return printSummary(kExitFailure);
+    }
+    return printSummary(kExitOk);
 }
 
 } // namespace qrt

@@ -91,6 +91,8 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
             options.quiet = true;
         } else if (argument == QStringLiteral("--json")) {
             options.json = true;
+        } else if (argument == QStringLiteral("--keep-going")) {
+            options.keepGoing = true;
         } else if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help")) {
             options.help = true;
         } else if (argument == QStringLiteral("-V") || argument == QStringLiteral("--version")) {
@@ -135,6 +137,7 @@ QString BatchHelpText() {
         "  -l, --list           die Aufträge auflisten (Schlüssel, Versuchsnummer, Datensätze)\n"
         "  -q, --quiet          kein Fortschritt\n"
         "      --json           Zusammenfassung auf der Standardausgabe: ein Objekt je Datei\n"
+        "      --keep-going     nach einem Fehler mit dem nächsten Auftrag weitermachen (am Ende 1)\n"
         "      --password-file DATEI\n"
         "                       das Passwort der Datenbank aus der ersten Zeile von DATEI (nur für\n"
         "                       ihren Eigentümer lesbar, chmod 600) statt aus dem Schlüsselbund\n"

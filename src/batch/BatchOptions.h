@@ -22,7 +22,8 @@ struct TBatchOptions {
     bool list = false;
     bool quiet = false;
     bool json = false;
-    QString passwordFile; // --password-file: the password's file (absolute), else the credential store
+    bool keepGoing = false; // --keep-going: after an order's failure go on with the next (exit 1 at the end)
+    QString passwordFile;   // --password-file: the password's file (absolute), else the credential store
     bool help = false;
     bool version = false;
 };

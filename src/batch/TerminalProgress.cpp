@@ -1,5 +1,7 @@
 #include "TerminalProgress.h"
 
+#include "TerminalText.h"
+
 #include <QFileInfo>
 #include <algorithm>
 
@@ -17,6 +19,10 @@ QString Duration(double seconds) {
 
 TTerminalProgress::TTerminalProgress(std::FILE* out, bool terminal, bool quiet)
     : out_(out), terminal_(terminal), quiet_(quiet) {}
+
+void TTerminalProgress::OrderBegun(const QString& testNumber) {
+    order_ = TerminalText(testNumber.trimmed());
+}
 
 void TTerminalProgress::FileBegun(const QString& path, int, int records) {
     path_ = path;
@@ -46,7 +52,7 @@ void TTerminalProgress::DrawBar(uint32_t position) {
                              .arg(position)
                              .arg(total_)
                              .arg(static_cast<qint64>(rate))
-                             .arg(left, QFileInfo(path_).fileName());
+                             .arg(left, order_ + u' ' + QFileInfo(path_).fileName());
     std::fputs(line.toLocal8Bit().constData(), out_);
     std::fputs("\x1b[K", out_); // the rest of an older, longer line
     std::fflush(out_);

@@ -13,6 +13,8 @@ public:
     // quiet: nothing at all. terminal: redraw a bar (else one line per file).
     TTerminalProgress(std::FILE* out, bool terminal, bool quiet);
 
+    // The order whose files follow: the bar names it beside the file ("V1030 Daten.csv").
+    void OrderBegun(const QString& testNumber);
     void FileBegun(const QString& path, int component, int records) override;
     bool Progress(uint32_t position) override;
     void FileWritten(const TExportedFile& file) override;
@@ -26,6 +28,7 @@ private:
     std::FILE* out_;
     bool terminal_;
     bool quiet_;
+    QString order_; // the order's test number as a terminal may show it
     QString path_;
     int total_ = 0;
     QElapsedTimer clock_;

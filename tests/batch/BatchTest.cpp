@@ -152,6 +152,14 @@ TEST_F(BatchTest, ListsTheOrdersNamedAndSummariesForPrograms) {
     ASSERT_TRUE(terminal.waitForFinished(60000));
     const QString shown = QString::fromUtf8(terminal.readAllStandardOutput());
     EXPECT_TRUE(shown.contains(QStringLiteral("Schlüssel\tVersuchsnr\tDatensätze"))) << shown.toStdString();
+    // The bar on a terminal names the order beside the file.
+    terminal.start("script",
+                   {"-qec", QStringLiteral("%1 B200 -o bar.csv").arg(QRTEXPORT_BATCH_PATH), "/dev/null"});
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    const QString bar = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_TRUE(bar.contains(QStringLiteral("4/4 Datensätze")) &&
+                bar.contains(QStringLiteral("B200 bar.csv")))
+        << bar.toStdString();
 
     run = Batch({"A100", "-q", "--json", "-o", "whole.csv"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -333,5 +341,22 @@ TEST_F(BatchTest, AStopBeforeTheExportWritesNothing) {
         EXPECT_EQ(process.exitCode(), 130) << process.readAllStandardError().toStdString();
         EXPECT_FALSE(QFileInfo::exists(folder)) << "the export began";
         EXPECT_TRUE(CsvFiles().isEmpty()) << CsvFiles().join(' ').toStdString();
+    }
+}
+
+// A failure in one order (here a folder where a component's file belongs) ends the command at once, or
+// with --keep-going after the other orders, with exit 1 and the failed orders named.
+TEST_F(BatchTest, KeepGoingExportsTheOtherOrdersAfterAFailure) {
+    for (const bool keepGoing : {false, true}) {
+        SCOPED_TRACE(keepGoing ? "--keep-going" : "stop at the failure");
+        const QString out = work + (keepGoing ? "/on" : "/off");
+        QDir().mkpath(out + "/A100/Daten_05.csv");
+        QStringList arguments{"A100", "-k", "2", "-p", "-o", out};
+        if (keepGoing) arguments << "--keep-going";
+        const TRun run = Batch(arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(out + "/B200/Daten_01.csv"), keepGoing) << run.err.toStdString();
+        EXPECT_EQ(run.err.contains("1 von 2 Aufträgen nicht exportiert: A100"), keepGoing)
+            << run.err.toStdString();
     }
 }
