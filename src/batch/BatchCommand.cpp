@@ -200,7 +200,7 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
         // Compared as numbers ("007" is 7); a key that is no number matches no order.
         const std::optional<qint64> wanted = OrderKeyNumber(key);
         const auto found = std::find_if(orders.begin(), orders.end(), [&](const TOrder& order) {
-            return wanted && OrderKeyNumber(order.key) == wanted;
+            return wanted && OrderKeyFitsStatements(order.key) && OrderKeyNumber(order.key) == wanted;
         });
         if (found == orders.end())
             throw EBadInput(QStringLiteral("Unbekannter Auftragsschlüssel %1").arg(key));
@@ -217,7 +217,7 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
 std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {
     // An order whose key is no number cannot be read by its key: refused before any of them is exported.
     for (const TOrder& order : selected)
-        if (!OrderKeyNumber(order.key))
+        if (!OrderKeyFitsStatements(order.key))
             throw EBadInput(QStringLiteral("Der Auftrag %1 kann nicht exportiert werden: sein "
                                            "Auftragsschlüssel %2 ist keine ganze Zahl")
                                 .arg(TerminalText(order.testNumber), TerminalText(order.key)));

@@ -56,14 +56,20 @@ std::optional<qint64> OrderKeyNumber(const QString& key) {
     return number;
 }
 
-qint64 CheckOrderKey(const QString& key) {
+bool OrderKeyFitsStatements(const QString& key) {
+    // Written as the number's own text: "07" or "-0" read as numbers, but where keys are texts they name
+    // other orders than "7" and "0", and a statement comparing the key column with the number takes both.
     const std::optional<qint64> number = OrderKeyNumber(key);
-    if (!number)
+    return number && QString::number(*number) == key;
+}
+
+qint64 CheckOrderKey(const QString& key) {
+    if (!OrderKeyFitsStatements(key))
         throw EExportInputError(
             QStringLiteral(
                 "Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Der Export wird nicht ausgeführt.")
                 .arg(key));
-    return *number;
+    return *OrderKeyNumber(key);
 }
 
 QString ExportFolder(const QString& workingFolder, const QString& testNumber) {

@@ -33,7 +33,10 @@ QString ProposedExportFile(const QString& workingFolder, const QString& testNumb
 // other text. The one reading of an order key for every program and mode, so a key such as "A7" never
 // becomes order 0.
 std::optional<qint64> OrderKeyNumber(const QString& key);
-// Raises EExportInputError unless OrderKeyNumber reads key, so it can stand in a statement as a number.
+// Whether key is the text of its number ("7", not "07" or "-0"): only then names it one order as a number.
+bool OrderKeyFitsStatements(const QString& key);
+// Raises EExportInputError unless key fits statements (OrderKeyFitsStatements), so it can stand in a
+// statement as a number.
 qint64 CheckOrderKey(const QString& key);
 
 // The file name with the first occurrence of ext (exact case) and the character before it cut, when that

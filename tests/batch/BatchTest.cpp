@@ -273,6 +273,41 @@ TEST_F(BatchTest, OrderKeysThatAreNoIntegersAreNeverReadAsAnotherOrder) {
     EXPECT_EQ(run.out, "A7\tALPHA\t2\n5\tX\\x1b[2J\\x09Y\\x0aZ\t0\n0\tZERO\t3\n");
 }
 
+// Keys "7" and "07" are two orders where keys are texts, yet one number: neither may be exported with the
+// other's records: "07" is refused in one file and per component, "7" exports its own record.
+TEST_F(BatchTest, AnOrderKeyWithLeadingZerosIsNeverReadAsAnotherOrder) {
+    const QString database = root.path() + "/zerokeys.fdb";
+    MakeDatabase(
+        database,
+        {"create table auftraege (AUFTRAGKEY varchar(10) not null primary key, VERSUCHSNR varchar(30))",
+         "create table Messdaten (AUFTRAGKEY varchar(10), BAUTEILNR integer, Zeitpunkt timestamp, "
+         "W double precision)",
+         "insert into auftraege values ('7', 'SEVEN')", "insert into auftraege values ('07', 'ZSEVEN')",
+         "insert into Messdaten values ('7', 1, timestamp '2024-03-01 08:00:00', 1)",
+         "insert into Messdaten values ('07', 1, timestamp '2024-03-01 08:00:01', 2)",
+         "insert into Messdaten values ('07', 1, timestamp '2024-03-01 08:00:02', 3)"});
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+
+    for (const QStringList& arguments : {QStringList{"ZSEVEN"}, QStringList{"ZSEVEN", "-p"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const TRun run = Batch(arguments);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(
+            QString::fromUtf8("Auftragsschlüssel 07 ist keine ganze Zahl")))
+            << run.err.toStdString();
+    }
+    EXPECT_TRUE(CsvFiles().isEmpty()) << CsvFiles().join(' ').toStdString();
+
+    // Order "7" gets its own record only, by test number and by --key (where "07" would match as well).
+    for (const QStringList& arguments :
+         {QStringList{"SEVEN", "-o", "seven.csv"}, QStringList{"-k", "7", "-o", "key7.csv"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const TRun run = Batch(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(Lines(work + "/" + arguments.back()), 1 + 1);
+    }
+}
+
 // A stop while the database works on a statement (here the count of an order whose records come from a
 // procedure that computes for minutes): the statement is cancelled and the command says that it was
 // stopped, in German, before the engine's own words.

@@ -52,7 +52,10 @@ TEST(ExportRules, TestNumberStaysOneFolderInsideExport) {
 TEST(ExportRules, OnlyIntegerOrderKeysEnterStatements) {
     for (const char* key : {"0", "17", "-3", "2147483647"})
         EXPECT_NO_THROW(CheckOrderKey(QString::fromLatin1(key))) << key;
-    for (const char* key : {"", "-", "1 or 1=1", " 1", "1.0", "+1", "0x1", "1;drop table auftraege"}) {
+    // "07" and "-0" read as numbers, yet as texts they name other orders than "7" and "0": a statement that
+    // compares the key column with the number would take both.
+    for (const char* key :
+         {"", "-", "1 or 1=1", " 1", "1.0", "+1", "0x1", "1;drop table auftraege", "07", "00", "-0", "-07"}) {
         try {
             CheckOrderKey(QString::fromLatin1(key));
             ADD_FAILURE() << "accepted: " << key;
