@@ -39,6 +39,8 @@ public:
 };
 
 const QString kStoppedExport = QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen.");
+const QString kStoppedBetweenFiles =
+    QStringLiteral("Abgebrochen: keine Datei war angefangen; die geschriebenen Dateien sind vollständig.");
 
 // A failure that a stop caused (the database cancelled the statement under way) is told as the stop,
 // with the engine's own words after it.
@@ -380,9 +382,9 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             params.giveQueryBack = false;
             const TExportResult result = p.core.Run(params);
             addWritten(job);
-            if (result.stopped || p.core.StopRequested()) {
+            if (result.stopped) {
                 p.progress.Interrupted();
-                Print(stderr, kStoppedExport);
+                Print(stderr, result.fileDiscarded ? kStoppedExport : kStoppedBetweenFiles);
                 reportIncomplete(job);
                 return printSummary(kExitStopped);
             }
@@ -397,8 +399,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             failed << TerminalText(job.order.testNumber.trimmed());
         }
     }
-    if (p.core.StopRequested()) {
-        Print(stderr, kStoppedExport);
+    if (p.core.StopRequested()) { // between two files: every file written is complete
+        Print(stderr, kStoppedBetweenFiles);
         return printSummary(kExitStopped);
     }
     if (!failed.isEmpty()) {

@@ -363,6 +363,7 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
         exporter_.ExportGrid();
     } catch (const TStoppedFile&) {
         stopped_ = true;
+        result.fileDiscarded = true;
         return; // discarded: the previous file of that name stays
     } catch (const TDroppedFile&) {
         if (stopAsked) stopped_ = true;

@@ -59,6 +59,7 @@ struct TExportedFile {
 struct TExportResult {
     std::vector<TExportedFile> files;
     bool stopped = false;
+    bool fileDiscarded = false; // a stop ended a file under way, which was discarded (the older file stays)
 };
 
 // What the front end hears of a running export, and where it may ask for a stop.

@@ -111,13 +111,17 @@ void ProcessUpdateIni() {
             // every settings read.
             StuckScripts().append(script);
             const QStringList lines = LoadTextFile(script).lines;
+            // The script's changes are saved before the script goes: a save that fails (a full disk, a stop)
+            // leaves the settings as they were and the script pending, so nothing of it is lost. Until the
+            // save succeeded the settings are read from the file, never from a half-applied document.
+            IniFile.reset();
+            auto updated = std::make_unique<TMemIniFile>(IniFileName);
+            ApplyUpdateScript(*updated, lines);
+            updated->UpdateFile();
+            IniFile = std::move(updated);
             ArchiveAndRemove(script);
             const bool stuck = FileExists(script);
             if (!stuck) StuckScripts().removeAll(script);
-            IniFile.reset();
-            IniFile = std::make_unique<TMemIniFile>(IniFileName);
-            ApplyUpdateScript(*IniFile, lines);
-            IniFile->UpdateFile();
             if (stuck) MessageDlg(SFehlerLoeschen + script, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
         }
     } catch (const std::exception&) {

@@ -106,6 +106,21 @@ TEST_F(UpdateIniTest, UnreadableScriptStaysPending) {
     QFile::remove(Script());
 }
 
+// A script whose changes cannot be saved (here a settings file without its owner's write bit; a full disk
+// or a stop in the middle alike) stays pending and unarchived, and the settings stay as they are on disk.
+TEST_F(UpdateIniTest, ScriptStaysWhenItsChangesCannotBeSaved) {
+    Put(IniFileName, "[P]\r\nk=1\r\n");
+    QFile::setPermissions(IniFileName, QFile::ReadOwner);
+    Put(Script(), "[P]\r\nk=2\r\n");
+    ProcessUpdateIni();
+    EXPECT_EQ(boxes, QStringList{"Fehler beim Öffnen von " + IniFileName});
+    EXPECT_EQ(Get(Script()), "[P]\r\nk=2\r\n");
+    EXPECT_FALSE(QFile::exists(Archive(1)));
+    ASSERT_TRUE(IniFile);
+    EXPECT_EQ(IniFile->ReadString("P", "k", "-"), "1");
+    QFile::setPermissions(IniFileName, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 TEST_F(UpdateIniTest, GarbageScriptIsAppliedAsFarAsItReads) {
     QByteArray garbage(64 * 1024, '\0');
     for (int i = 0; i < garbage.size(); ++i)
