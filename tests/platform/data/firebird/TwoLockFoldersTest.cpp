@@ -4,8 +4,8 @@
 // the file and trusts the lock folder alone, so both get in. A lock folder of an account's own is safe only
 // in the first case.
 #include "platform/data/firebird/FireDAC.h"
+#include "support/EngineTools.h"
 #include "support/MeasurementDb.h"
-#include "support/ProgramProcess.h"
 
 #include <QDir>
 #include <QProcess>
@@ -19,27 +19,6 @@ using namespace qrt::test;
 namespace {
 
 const QByteArray kRefused = "Database already opened with engine instance, incompatible with current";
-
-// The engine's installed files, for a configuration folder of the test's own (FIREBIRD).
-QString EngineHome() {
-    for (const QString& home : QDir(QStringLiteral("/usr/lib")).entryList({"*-linux-gnu"}, QDir::Dirs)) {
-        const QString path = QStringLiteral("/usr/lib/%1/firebird/3.0").arg(home);
-        if (QFileInfo::exists(path + QStringLiteral("/plugins"))) return path;
-    }
-    return {};
-}
-
-// A configuration folder whose firebird.conf sets the ServerMode; everything else is the installed engine's.
-QString ConfigurationWithServerMode(const QTemporaryDir& dir, const QString& mode) {
-    const QString root = dir.filePath(QStringLiteral("conf-") + mode);
-    QDir().mkpath(root);
-    for (const char* item : {"plugins", "intl", "UDF", "firebird.msg", "plugins.conf"})
-        QFile::link(EngineHome() + u'/' + QLatin1String(item), root + u'/' + QLatin1String(item));
-    QFile conf(root + QStringLiteral("/firebird.conf"));
-    EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write("ServerMode = " + mode.toUtf8() + "\n");
-    return root;
-}
 
 // An isql-fb session on the database through the lock folder (and configuration folder, when given).
 class IsqlSession {
@@ -94,16 +73,6 @@ QByteArray Connect(const QString& database) {
     return "connect '" + database.toUtf8() + "' user SYSDBA;";
 }
 
-// gfix's full validation: the database is sound when it reports nothing and ends with 0.
-void ExpectValid(const QString& database) {
-    QProcess gfix;
-    gfix.setProcessChannelMode(QProcess::MergedChannels);
-    gfix.start(QStringLiteral("gfix"), {"-v", "-full", "-user", "SYSDBA", database});
-    ASSERT_TRUE(gfix.waitForFinished(60000));
-    EXPECT_EQ(gfix.exitCode(), 0);
-    EXPECT_EQ(gfix.readAll().trimmed(), QByteArray()) << "gfix -v -full found faults";
-}
-
 class TwoLockFolders : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -148,7 +117,7 @@ TEST_F(TwoLockFolders, TheSecondEngineIsRefusedByTheFileLockAndTheFileStaysSound
     const QByteArray counted = later.Run(Connect(database) + "select count(*), count(distinct n) from t;");
     EXPECT_TRUE(counted.simplified().contains("2001 2001")) << counted.toStdString();
     later.End();
-    ExpectValid(database);
+    ExpectValidDatabase(database);
 }
 
 // ServerMode Classic shares the file between engines that trust their common lock folder: with two lock
@@ -170,5 +139,5 @@ TEST_F(TwoLockFolders, InServerModeClassicTheFileIsNotLocked) {
         EXPECT_EQ(out.contains(kRefused), c.secondRefused) << out.toStdString();
         EXPECT_EQ(out.contains("secondin"), !c.secondRefused) << out.toStdString();
     }
-    ExpectValid(database);
+    ExpectValidDatabase(database);
 }
