@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian package on this machine with apt-get, runs the installed qrtexport-batch (from /usr/bin,
-# not from the build folder) against the demo database in a temporary working folder, and purges the
-# package again, also when a step fails. Needs root or password-less sudo; otherwise it says so and skips.
+# not from the build folder) against the demo database in a temporary working folder, as the caller and as a
+# plain account (nobody: not root, in no group firebird), and purges the package again, also when a step
+# fails. Needs root or password-less sudo; otherwise it says so and skips.
 # The machine is left as it was: the test fails when the list of installed packages differs afterwards.
 # usage: tools/test-package.sh <build folder> <qrtexport_….deb>
 set -euo pipefail
@@ -27,9 +28,11 @@ fi
 installed_packages() { dpkg-query -W -f='${Package}:${Architecture} ${Version} ${Status}\n' | sort; }
 before=$(installed_packages)
 work=$(mktemp -d)
+plain_log=$(mktemp)
 cleanup() {
+  "${SUDO[@]}" chown -R "$(id -u):$(id -g)" "$work" 2>/dev/null || true
   "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq qrtexport >/dev/null 2>&1 || true
-  rm -rf "$work"
+  rm -rf "$work" "$plain_log"
 }
 trap cleanup EXIT
 
@@ -56,7 +59,26 @@ orders=$(cd "$work" && /usr/bin/qrtexport-batch --list)
 [ "$(printf '%s\n' "$orders" | wc -l)" -eq 30 ] || fail "--list printed $(printf '%s\n' "$orders" | wc -l) lines, not 30 orders"
 printf '%s\n' "$orders" | grep -q $'^1\tV1001\t360$' || fail "--list lacks order 1 (V1001, 360 records)"
 
+# A plain account exports from a working folder of its own, also where the engine's shared lock folder
+# /tmp/firebird is firebird's (as after any use by root or a server); its runtime folder is in $work, so the
+# engine's lock files of the account stay there.
+if id nobody >/dev/null 2>&1 && getent group nogroup >/dev/null && command -v setpriv >/dev/null; then
+  mkdir -p "$work/runtime"
+  chmod 700 "$work/runtime"
+  chmod 755 "$work"
+  "${SUDO[@]}" chown -R nobody:nogroup "$work"
+  (cd "$work" && "${SUDO[@]}" env XDG_RUNTIME_DIR="$work/runtime" \
+      setpriv --reuid=nobody --regid=nogroup --clear-groups -- /usr/bin/qrtexport-batch -o plain.csv V1001) \
+    >"$plain_log" 2>&1 || { cat "$plain_log" >&2; fail "qrtexport-batch as the account nobody failed"; }
+  lines=$(wc -l < "$work/plain.csv")
+  [ "$lines" -eq 361 ] || fail "the account nobody's export has $lines lines, not 361"
+  shared=$(stat -c '%U:%G %a' /tmp/firebird 2>/dev/null || echo missing)
+  echo "Package test: the account nobody exported V1001 (/tmp/firebird: $shared)"
+else
+  echo "Package test: no account nobody, group nogroup or setpriv here; the plain-account export is skipped"
+fi
+
 cleanup
 trap - EXIT
 [ "$(installed_packages)" == "$before" ] || fail "the installed packages differ from before the test"
-echo "Package test: installed, qrtexport-batch ran from /usr/bin, purged; the machine's packages are as before"
+echo "Package test: installed, qrtexport-batch ran from /usr/bin (also as a plain account), purged; the machine's packages are as before"

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "ExportRules.h"
+#include "platform/data/firebird/EngineLockFolder.h"
 #include "platform/os/PasswordFile.h"
 #include "settings/MyLib_Ini.h"
 
@@ -38,6 +39,33 @@ bool OnLoopbackServer(const QString& database) {
     }
     return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
            host.startsWith(QStringLiteral("127.")) || host == QStringLiteral("::1");
+}
+
+// Why the embedded engine could not open the database file for this account, and the fix; empty when the
+// failure is none of the account's rights.
+QString LocalFileFailure(const TDatabaseSettings& settings, const EDatabaseError& error) {
+    if (!IsLocalDatabaseFile(settings.database)) return {};
+    const QString account = fb::AccountName();
+    const QString fileFix =
+        QStringLiteral("Geben Sie dem Konto %1 Lese- und Schreibrecht auf die Datei (ihr "
+                       "Eigentümer oder root: chown %1 DATEI oder chmod a+rw DATEI), oder "
+                       "legen Sie die Datenbank auf einen Firebird-Server "
+                       "(DB_QRTAK=Rechner:Pfad).")
+            .arg(account);
+    if (error.HasErrorCode(kFbNoPermission))
+        return QStringLiteral("das Konto %1 darf die Datenbankdatei nicht beschreiben, und die eingebettete "
+                              "Firebird-Engine öffnet sie nur zum Lesen und Schreiben. %2")
+            .arg(account, fileFix);
+    const QFileInfo file(settings.database);
+    if (error.HasErrorCode(kFbOpenFailed) && file.exists() && !file.isReadable())
+        return QStringLiteral("das Konto %1 darf die Datenbankdatei nicht lesen. %2").arg(account, fileFix);
+    if (error.HasErrorCode(kFbSystemCallFailed))
+        return QStringLiteral("der Sperrordner %1 der eingebetteten Firebird-Engine ist dem Konto %2 "
+                              "verschlossen. Setzen Sie FIREBIRD_LOCK auf einen Ordner dieses Kontos, oder "
+                              "lassen Sie FIREBIRD_LOCK weg: dann nimmt das Programm selbst einen, wenn "
+                              "/tmp/firebird verschlossen ist.")
+            .arg(fb::EngineLockFolderInUse(), account);
+    return {};
 }
 
 } // namespace
@@ -170,6 +198,8 @@ QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStore
                            "Sie die Datenbank auf einen Firebird-Server (DB_QRTAK=Rechner:Pfad), den alle "
                            "Programme gemeinsam nutzen.")
                 .arg(database);
+    } else if (const QString local = LocalFileFailure(settings, error); !local.isEmpty()) {
+        lead = QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(database, local);
     } else if (dynamic_cast<const EClientLibraryError*>(&error)) {
         lead = QStringLiteral("Die Firebird-Client-Bibliothek „%1“ (Firebird_DLL_64) kann nicht geladen "
                               "werden; die Datenbank %2 wurde nicht geöffnet.")

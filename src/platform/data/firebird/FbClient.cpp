@@ -2,6 +2,7 @@
 // Values and statement texts are in FbValues.cpp and FbStatementText.cpp.
 #include "FbClient.h"
 
+#include "EngineLockFolder.h"
 #include "FireDAC.h"
 
 #include <algorithm>
@@ -70,12 +71,13 @@ std::shared_ptr<Client> LoadClient(const QString& path) {
     const QString name = path.isEmpty() ? kDefaultClientLibrary : path;
     const QByteArray file = name.toLocal8Bit();
     UseUtf8FileNames();
+    ChooseEngineLockFolder();
     // RTLD_NODELETE: the library starts threads, so it must never be unmapped.
     void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         const char* why = dlerror();
         throw EClientLibraryError(QStringLiteral("Cannot load the Firebird client library '%1': %2")
-                                 .arg(name, QString::fromLocal8Bit(why ? why : "unknown error")));
+                                      .arg(name, QString::fromLocal8Bit(why ? why : "unknown error")));
     }
     using GetMaster = IMaster* (*)();
     auto getMaster = reinterpret_cast<GetMaster>(dlsym(handle, "fb_get_master_interface"));
@@ -87,6 +89,7 @@ std::shared_ptr<Client> LoadClient(const QString& path) {
     }
     KeepShutdownForTheProgram(handle);
     RememberLoaded(handle);
+    CheckEngineLockFolder(getMaster());
     auto client = std::make_shared<Client>();
     client->path = name;
     client->handle = handle;
@@ -138,7 +141,9 @@ void Raise(Client& client, const FbException& e) {
 }
 
 static_assert(kFbLoginRefused == isc_login && kFbNetworkError == isc_network_error &&
-              kFbIoError == isc_io_error);
+              kFbIoError == isc_io_error && kFbOpenFailed == isc_io_open_err &&
+              kFbNoPermission == isc_no_priv && kFbSystemCallFailed == isc_sys_request &&
+              kFbAlreadyOpened == isc_already_opened);
 
 // ---------------------------------------------------------------- parameter blocks
 

@@ -52,6 +52,10 @@ constexpr intptr_t kFbNetworkError = 335544721; // isc_network_error: the server
 constexpr intptr_t kFbIoError = 335544344;      // isc_io_error: the database file cannot be opened
 // isc_already_opened: another engine instance (another process's embedded engine) holds the file
 constexpr intptr_t kFbAlreadyOpened = 335545107;
+constexpr intptr_t kFbOpenFailed = 335544734;   // isc_io_open_err: with kFbIoError, the file's open failed
+constexpr intptr_t kFbNoPermission = 335544352; // isc_no_priv: at attach, the file cannot be written
+// isc_sys_request: a system call of the engine failed; at an embedded attach, on its lock folder
+constexpr intptr_t kFbSystemCallFailed = 335544373;
 
 // For a stop of the program, from any thread: cancels what every connection's database is doing for it (a
 // statement, a fetch, a count), which then raises EDatabaseError in the thread that waited for it. Does

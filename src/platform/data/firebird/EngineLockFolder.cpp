@@ -1,0 +1,127 @@
+#include "EngineLockFolder.h"
+
+#include "platform/data/DataSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <firebird/Interface.h>
+#include <mutex>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qrt::fb {
+
+namespace {
+
+// Set once this process has given the engine a lock folder of its own choosing.
+bool gOwnFolderChosen = false;
+
+QString JoinGroupFix() {
+    return QStringLiteral(
+               "nehmen Sie das Konto in die Gruppe firebird auf (als root: usermod -aG firebird %1, "
+               "danach neu anmelden)")
+        .arg(AccountName());
+}
+
+[[noreturn]] void RaiseUnusableOwnFolder(const QString& folder, const QString& why) {
+    throw EDatabaseError(
+        QStringLiteral("Der Sperrordner %1 der Firebird-Engine ist dem Konto %2 verschlossen, und der eigene "
+                       "Sperrordner „%3“ ist nicht zu gebrauchen: %4. Entfernen Sie ihn (er wird dann neu "
+                       "angelegt), setzen Sie FIREBIRD_LOCK auf einen Ordner dieses Kontos, oder %5.")
+            .arg(kSharedEngineLockFolder, AccountName(), folder, why, JoinGroupFix()));
+}
+
+bool IsPrivateDirectoryOfThisAccount(const QString& path) {
+    struct stat info {};
+    return !path.isEmpty() && QDir::isAbsolutePath(path) && lstat(QFile::encodeName(path), &info) == 0 &&
+           S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Makes the folder (mode 0700) or accepts the account's own directory there, never following a link: in a
+// shared /tmp another account may have put anything under the name first.
+void MakeOwnFolder(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    if (mkdir(name, 0700) != 0 && errno != EEXIST)
+        RaiseUnusableOwnFolder(folder, QStringLiteral("er kann nicht angelegt werden (%1)")
+                                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat info {};
+    if (lstat(name, &info) != 0) RaiseUnusableOwnFolder(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(info.st_mode)) RaiseUnusableOwnFolder(folder, QStringLiteral("er ist ein symbolischer Link"));
+    if (!S_ISDIR(info.st_mode)) RaiseUnusableOwnFolder(folder, QStringLiteral("er ist kein Ordner"));
+    if (info.st_uid != geteuid())
+        RaiseUnusableOwnFolder(folder, QStringLiteral("er gehört einem anderen Konto"));
+    if ((info.st_mode & 07777) != 0700) chmod(name, 0700); // the account's own: nobody else's business
+}
+
+} // namespace
+
+QString AccountName() {
+    const passwd* entry = getpwuid(geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(geteuid());
+}
+
+QString EngineLockFolderInUse() {
+    const QString folder = qEnvironmentVariable("FIREBIRD_LOCK");
+    return folder.isEmpty() ? kSharedEngineLockFolder : folder;
+}
+
+bool LockFolderOpenToThisAccount(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat info {};
+    if (lstat(name, &info) != 0) return errno == ENOENT && geteuid() == 0;
+    if (!S_ISDIR(info.st_mode) || access(name, R_OK | W_OK | X_OK) != 0) return false;
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList(QDir::Files | QDir::System | QDir::Hidden))
+        if (access(QFile::encodeName(dir.filePath(file)), R_OK | W_OK) != 0) return false;
+    return true;
+}
+
+QString OwnLockFolder(const QString& runtimeFolder, const QString& tempFolder) {
+    const QString folder = IsPrivateDirectoryOfThisAccount(runtimeFolder)
+                               ? runtimeFolder + QStringLiteral("/firebird")
+                               : tempFolder + QStringLiteral("/firebird-%1").arg(geteuid());
+    MakeOwnFolder(folder);
+    return folder;
+}
+
+void ChooseEngineLockFolder() {
+    static std::once_flag once; // a failure leaves it open, so the next connection tries again
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) return;
+        if (LockFolderOpenToThisAccount(kSharedEngineLockFolder)) return;
+        const QString folder = OwnLockFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/tmp"));
+        // Before the library is loaded, while no thread of the engine can read the environment.
+        setenv("FIREBIRD_LOCK", QFile::encodeName(folder).constData(), 1);
+        gOwnFolderChosen = true;
+    });
+}
+
+bool ServerModeLocksFilesExclusively(const QString& serverMode) {
+    const QString mode = serverMode.trimmed();
+    return mode.isEmpty() || mode.compare(QStringLiteral("Super"), Qt::CaseInsensitive) == 0 ||
+           mode.compare(QStringLiteral("ThreadedDedicated"), Qt::CaseInsensitive) == 0;
+}
+
+void CheckEngineLockFolder(Firebird::IMaster* master) {
+    if (!gOwnFolderChosen) return;
+    Firebird::IFirebirdConf* conf = master->getConfigManager()->getFirebirdConf();
+    const unsigned key = conf->getKey("ServerMode");
+    const char* value = key == ~0u ? nullptr : conf->asString(key);
+    const QString mode = QString::fromLocal8Bit(value ? value : "");
+    conf->release();
+    if (ServerModeLocksFilesExclusively(mode)) return;
+    throw EDatabaseError(
+        QStringLiteral(
+            "Der Sperrordner %1 der Firebird-Engine ist dem Konto %2 verschlossen, und ein eigener "
+            "Sperrordner wäre nicht sicher: firebird.conf setzt ServerMode = %3, und so könnten "
+            "zwei Programme mit verschiedenen Sperrordnern dieselbe Datenbankdatei zugleich "
+            "beschreiben. Setzen Sie ServerMode = Super, legen Sie die Datenbank auf einen "
+            "Firebird-Server (DB_QRTAK=Rechner:Pfad), oder %4.")
+            .arg(kSharedEngineLockFolder, AccountName(), mode, JoinGroupFix()));
+}
+
+} // namespace qrt::fb
