@@ -15,6 +15,10 @@ struct TChartPoint {
 };
 static_assert(sizeof(TChartPoint) == 16);
 
+// The points' time scale: milliseconds a day, and the Julian day of 1970-01-01.
+inline constexpr double kMsPerDay = 86400000.0;
+inline constexpr int64_t kUnixEpochJulianDay = 2440588;
+
 // The component number of records without one.
 inline constexpr int64_t kNoComponent = INT64_MIN;
 

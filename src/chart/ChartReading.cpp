@@ -18,9 +18,6 @@ QString QuotedIdentifier(const QString& name) {
     return u'"' + quoted + u'"';
 }
 
-constexpr double kMsPerDay = 86400000.0;
-constexpr int64_t kUnixEpochJulianDay = 2440588;
-
 double Milliseconds(const TSqlTimeStamp& ts) {
     const int64_t days = QDate(ts.date.year, ts.date.month, ts.date.day).toJulianDay() - kUnixEpochJulianDay;
     const TSqlTime& t = ts.time;

@@ -6,6 +6,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
+#include <QTimeZone>
 #include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
@@ -14,10 +15,6 @@
 namespace qrt {
 
 namespace {
-
-constexpr double kMsPerDay = 86400000.0;
-constexpr int64_t kUnixEpochJulianDay = 2440588;
-constexpr double kMsPerHour = 3600000.0;
 
 // The local date and time that `ms` of the points' time names, as the date-time axis counts it.
 QDateTime LocalDateTime(int64_t ms) {
@@ -66,9 +63,14 @@ QString ComponentLegend(int64_t component) {
 
 double TOrderChart::AxisTime(double pointTime) {
     const double whole = std::floor(pointTime);
-    QDateTime local = LocalDateTime(int64_t(whole));
-    // A time in the gap of a change to summer time names no local time: the hour before it, one hour on.
-    if (!local.isValid()) return AxisTime(pointTime - kMsPerHour) + kMsPerHour;
+    const QDateTime local = LocalDateTime(int64_t(whole));
+    if (!local.isValid()) {
+        // A time in the gap of a change to summer time names no moment: all of the gap shows at the
+        // change, so later times never show earlier.
+        const QDateTime before = LocalDateTime(int64_t(whole) - 3 * 3600000);
+        const QTimeZone::OffsetData change = QTimeZone::systemTimeZone().nextTransition(before);
+        if (change.atUtc.isValid()) return double(change.atUtc.toMSecsSinceEpoch());
+    }
     return double(local.toMSecsSinceEpoch()) + (pointTime - whole);
 }
 

@@ -8,11 +8,16 @@
 #include <QPen>
 #include <QRegularExpression>
 #include <cmath>
+#include <ctime>
 
 namespace qrt::test {
 namespace {
 
 constexpr QRgb kRed = qRgb(255, 0, 0);
+
+double SecondsSinceEpoch(const QDateTime& time) {
+    return double(time.toMSecsSinceEpoch());
+}
 
 TEST(ChartPicture, ExtremePointsAtTheirPixels) {
     App();
@@ -64,6 +69,33 @@ TEST(ChartPicture, ExtremePointsAtTheirPixels) {
     // The curve spans the plot from its first to its last point.
     EXPECT_NEAR(red->left(), chart.plotArea().left(), 3);
     EXPECT_NEAR(red->right(), chart.plotArea().right(), 3);
+}
+
+// The time axis shows local time; the stored times are read as they stand. Around the changes to and from
+// summer time, each stored time maps to the axis and back unchanged, and later times never come earlier.
+TEST(ChartPicture, StoredTimesOnTheLocalTimeAxis) {
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const double spring = SecondsSinceEpoch(QDateTime(QDate(2024, 3, 31), QTime(1, 0), QTimeZone::utc()));
+    const double autumn = SecondsSinceEpoch(QDateTime(QDate(2024, 10, 27), QTime(1, 0), QTimeZone::utc()));
+    for (const double start : {spring, autumn}) {
+        double previous = -INFINITY;
+        for (int minute = 0; minute < 240; minute += 5) {
+            const double stored = start + minute * 60000.0 + 0.25;
+            const double onAxis = TOrderChart::AxisTime(stored);
+            EXPECT_GE(onAxis, previous) << minute;
+            previous = onAxis;
+            // 02:00 to 03:00 on the spring day names no local time; everything else comes back.
+            if (start != spring || minute < 60 || minute >= 120) {
+                EXPECT_EQ(TOrderChart::PointTime(onAxis), stored) << minute;
+            }
+        }
+    }
+    EXPECT_EQ(TOrderChart::AxisTime(spring + 11 * 3600000.0),
+              SecondsSinceEpoch(QDateTime(QDate(2024, 3, 31), QTime(10, 0), QTimeZone::utc())));
+    saved.isNull() ? qunsetenv("TZ") : qputenv("TZ", saved);
+    tzset();
 }
 
 class OrderPicture : public ChartDatabase {
