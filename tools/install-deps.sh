@@ -11,7 +11,7 @@ PACKAGES=(
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11 libsecret-tools
   xvfb xauth fonts-dejavu-core imagemagick xdotool
   strace
-  libxlsxwriter-dev qt6-charts-dev qt6-svg-dev python3-openpyxl python3-pandas
+  libxlsxwriter-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev python3-openpyxl python3-pandas
   dpkg-dev
   clang libclang-rt-14-dev
 )

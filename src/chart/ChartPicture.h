@@ -1,0 +1,73 @@
+#pragma once
+// Chart pictures as files: PNG (QImage) or SVG (QSvgGenerator), chosen by the file name's suffix, and the
+// chart of an order drawn offscreen, without a window or a display (QT_QPA_PLATFORM=offscreen will do).
+// Needs a QApplication: Qt Charts draws through the graphics view's widgets.
+#include "OrderChart.h"
+#include "platform/files/OutputTarget.h"
+
+#include <QGraphicsScene>
+#include <QSize>
+#include <functional>
+#include <stdexcept>
+
+class QPainter;
+
+namespace qrt {
+
+enum class TPictureFormat { Png, Svg };
+
+// A picture's file name without ".png" or ".svg" (in any letter case).
+class EPictureNameError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The format the name's suffix names; raises EPictureNameError otherwise.
+TPictureFormat PictureFormatOf(const QString& path);
+
+// What paint draws into the rectangle (0, 0, size) written to path as PNG or SVG, through the output rules
+// (a file is replaced in one step, never half written). Raises EPictureNameError and what TOutputFile
+// raises.
+using TPaint = std::function<void(QPainter&, const QRectF&)>;
+void WritePicture(const QString& path, QSize size, const TPaint& paint, const TOutputRules& rules = {});
+
+inline constexpr QSize kDefaultPictureSize{1600, 900};
+
+// A chart drawn on a scene of its own at a fixed size, with no view.
+class TOffscreenChart {
+public:
+    explicit TOffscreenChart(QSize size = kDefaultPictureSize);
+    TOffscreenChart(const TOffscreenChart&) = delete;
+    TOffscreenChart& operator=(const TOffscreenChart&) = delete;
+
+    // The chart and its points; after changing them, call LayOut before drawing.
+    TOrderChart& Order() { return order_; }
+    // Lays the chart out at its size and reduces the visible range for the plot area it then has.
+    void LayOut();
+    void Paint(QPainter& painter, const QRectF& target);
+    void Write(const QString& path, const TOutputRules& rules = {});
+    QSize Size() const { return size_; }
+
+private:
+    QSize size_;
+    QGraphicsScene scene_;
+    QChart* chart_; // owned by the scene
+    TOrderChart order_;
+};
+
+// What `qrtexport-batch ORDER --chart COLUMN` draws.
+struct TChartPictureRequest {
+    int64_t orderKey = 0;
+    QString heading; // the order's name in the title, such as "Versuch V7"; may be empty
+    QString column;  // a double-precision column of Messdaten, by field name or caption
+    bool perComponent = false;
+    QSize size = kDefaultPictureSize;
+    QString path; // ".png" or ".svg"
+    TOutputRules rules;
+};
+
+// Reads the column's points of the order and writes their chart. Raises EPictureNameError (before any
+// reading), EChartColumnError naming the columns, EDatabaseError and what TOutputFile raises.
+void RenderChartPicture(TFDConnection& connection, const TChartPictureRequest& request);
+
+} // namespace qrt

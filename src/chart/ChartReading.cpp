@@ -1,0 +1,136 @@
+#include "ChartReading.h"
+
+#include "export_core/ColumnFormats.h"
+#include "settings/MyLib_Ini.h"
+
+#include <QDate>
+#include <algorithm>
+#include <map>
+
+namespace qrt {
+
+namespace {
+
+// A field name as a quoted identifier, so it is read exactly as the table's metadata names it.
+QString QuotedIdentifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+double Milliseconds(const TSqlTimeStamp& ts) {
+    const int64_t days = QDate(ts.date.year, ts.date.month, ts.date.day).toJulianDay() - kUnixEpochJulianDay;
+    const TSqlTime& t = ts.time;
+    return double(days) * kMsPerDay + ((t.hour * 60 + t.minute) * 60 + t.second) * 1000.0 + t.fraction / 10.0;
+}
+
+// The series of one component, found by the component of the previous record first: records come by
+// time, and a component's records often follow each other.
+class TSeriesByComponent {
+public:
+    std::vector<TChartPoint>& Of(int64_t component) {
+        if (last_ && lastComponent_ == component) return *last_;
+        lastComponent_ = component;
+        last_ = &series_[component];
+        return *last_;
+    }
+    TChartData Take() {
+        TChartData data;
+        for (auto& [component, points] : series_) {
+            points.shrink_to_fit();
+            data.series.push_back(TChartSeries{component, std::move(points)});
+        }
+        return data;
+    }
+
+private:
+    std::map<int64_t, std::vector<TChartPoint>> series_; // by component number; kNoComponent first
+    std::vector<TChartPoint>* last_ = nullptr;
+    int64_t lastComponent_ = 0;
+};
+
+} // namespace
+
+QString TChartColumn::AxisTitle() const {
+    return unit.isEmpty() ? caption : QStringLiteral("%1 [%2]").arg(caption, unit);
+}
+
+QStringList ChartColumnNames(TFDConnection& connection) {
+    TFDQuery query(&connection);
+    query.SQL = QStringList{QStringLiteral("select * from Messdaten where 1 = 0")};
+    query.Open();
+    QStringList names;
+    for (int i = 0; i < query.FieldCount(); ++i)
+        if (query.Fields(i).IsFloatField()) names << query.Fields(i).FieldName();
+    return names;
+}
+
+TChartColumn ReadChartColumn(const QString& fieldName) {
+    // The keys, defaults and range of places of ReadColumnFormat, kept apart here because the chart needs
+    // places and unit on their own rather than as a display pattern.
+    const QString section = ColumnSection(fieldName);
+    const int places = IniReadInteger(section, QStringLiteral("decimalplaces"), 2);
+    const QString unit = IniReadString(section, QStringLiteral("einheit"), QString());
+    const QString caption = IniReadString(section, QStringLiteral("caption"), fieldName);
+    return TChartColumn{fieldName, caption, unit, places >= 1 && places <= 5 ? places : 0};
+}
+
+std::vector<TChartColumn> ChartColumns(TFDConnection& connection) {
+    std::vector<TChartColumn> columns;
+    for (const QString& name : ChartColumnNames(connection))
+        columns.push_back(ReadChartColumn(name));
+    return columns;
+}
+
+const TChartColumn& FindChartColumn(const std::vector<TChartColumn>& columns, const QString& name) {
+    const auto byField = std::find_if(columns.begin(), columns.end(), [&](const TChartColumn& c) {
+        return c.fieldName.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (byField != columns.end()) return *byField;
+    const auto byCaption = std::find_if(columns.begin(), columns.end(), [&](const TChartColumn& c) {
+        return c.caption.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (byCaption != columns.end()) return *byCaption;
+    QStringList choices;
+    for (const TChartColumn& column : columns)
+        choices << (column.caption == column.fieldName
+                        ? column.fieldName
+                        : QStringLiteral("%1 (%2)").arg(column.fieldName, column.caption));
+    const QString list = choices.isEmpty() ? QStringLiteral("keine") : choices.join(QStringLiteral(", "));
+    throw EChartColumnError(QStringLiteral("Die Spalte „%1“ gibt es nicht als Messgröße. Möglich sind: %2")
+                                .arg(name, list)
+                                .toStdString());
+}
+
+QStringList ChartStatement(const QString& fieldName) {
+    const QString column = QuotedIdentifier(fieldName);
+    return {QStringLiteral("select Zeitpunkt, BAUTEILNR, %1 from Messdaten").arg(column),
+            QStringLiteral("where Auftragkey = :Auftragkey and Zeitpunkt is not null and %1 is not null")
+                .arg(column),
+            QStringLiteral("order by zeitpunkt")};
+}
+
+TChartData ReadChartData(TFDConnection& connection, int64_t orderKey, const QString& fieldName) {
+    TFDQuery query(&connection);
+    query.Unidirectional = true;
+    query.SQL = ChartStatement(fieldName);
+    query.SetParam(QStringLiteral("Auftragkey"), orderKey);
+    query.Open();
+    const TField& time = query.Fields(0);
+    const TField& component = query.Fields(1);
+    const TField& value = query.Fields(2);
+    TSeriesByComponent series;
+    for (; !query.Eof(); query.Next()) {
+        const TVariant stamp = time.Value();
+        const TVariant number = value.Value();
+        // The statement leaves NULL out already; a value of another type is none either.
+        if (!std::holds_alternative<TSqlTimeStamp>(stamp) || !std::holds_alternative<double>(number))
+            continue;
+        const TVariant part = component.Value();
+        const int64_t key = std::holds_alternative<int64_t>(part) ? std::get<int64_t>(part) : kNoComponent;
+        series.Of(key).push_back({Milliseconds(std::get<TSqlTimeStamp>(stamp)), std::get<double>(number)});
+    }
+    return series.Take();
+}
+
+} // namespace qrt

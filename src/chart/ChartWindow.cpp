@@ -1,0 +1,149 @@
+#include "ChartWindow.h"
+
+#include "ChartPicture.h"
+#include "platform/ui/ErrorReport.h"
+#include "platform/ui/SaveDialog.h"
+#include "settings/MyLib_Ini.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qrt {
+
+namespace {
+
+// The wait cursor while records are read.
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+QString Heading(const QString& testNumber) {
+    return testNumber.isEmpty() ? QString() : QStringLiteral("Versuch %1").arg(testNumber);
+}
+
+} // namespace
+
+void TChartView::mouseDoubleClickEvent(QMouseEvent* event) {
+    Q_EMIT ResetRequested();
+    event->accept();
+}
+
+TChartWindow::TChartWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), columnBox_(new QComboBox), perComponentBox_(new QCheckBox),
+      saveButton_(new QPushButton), counts_(new QLabel), view_(new TChartView(new QChart)),
+      order_(new TOrderChart(view_->chart(), this)) {
+    setWindowTitle(QStringLiteral("QRT Daten Export - Diagramm"));
+    perComponentBox_->setText(QStringLiteral("Serie pro Bauteil"));
+    saveButton_->setText(QStringLiteral("Bild speichern"));
+    columnBox_->setToolTip(QStringLiteral("Die Messgröße auf der senkrechten Achse"));
+    view_->setRubberBand(QChartView::HorizontalRubberBand);
+    view_->setRenderHint(QPainter::Antialiasing);
+    view_->setToolTip(QStringLiteral("Mit der Maus einen Zeitbereich aufziehen zum Vergrößern, "
+                                     "Doppelklick zeigt wieder den ganzen Auftrag"));
+
+    auto* label = new QLabel(QStringLiteral("Messgröße:"));
+    label->setBuddy(columnBox_);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(label);
+    controls->addWidget(columnBox_);
+    controls->addWidget(perComponentBox_);
+    controls->addStretch(1);
+    controls->addWidget(counts_);
+    controls->addWidget(saveButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(view_, 1);
+    resize(1100, 650);
+
+    connect(columnBox_, &QComboBox::currentIndexChanged, this,
+            [this] { CallReported([this] { ReadCurve(); }); });
+    connect(perComponentBox_, &QCheckBox::toggled, this, [this](bool on) {
+        order_->SetPerComponent(on);
+        ShowCounts();
+    });
+    connect(saveButton_, &QPushButton::clicked, this,
+            [this] { CallReported([this] { AskAndSaveImage(); }); });
+    connect(view_, &TChartView::ResetRequested, this, [this] { order_->ShowAll(); });
+}
+
+void TChartWindow::SetConnection(TFDConnection* connection) {
+    connection_ = connection;
+    columnsRead_ = false;
+    hasOrder_ = false;
+    order_->SetData({}, TChartColumn{}, QString());
+    ShowCounts();
+}
+
+void TChartWindow::ShowOrder(int64_t orderKey, const QString& testNumber) {
+    orderKey_ = orderKey;
+    testNumber_ = testNumber;
+    hasOrder_ = true;
+    if (!columnsRead_) FillColumns();
+    ReadCurve();
+}
+
+void TChartWindow::FillColumns() {
+    if (!connection_) return;
+    const QString chosen = columnBox_->currentData().toString();
+    columns_ = ChartColumns(*connection_);
+    columnsRead_ = true;
+    const QSignalBlocker quiet(columnBox_); // the curve is read once, by the caller
+    columnBox_->clear();
+    for (const TChartColumn& column : columns_)
+        columnBox_->addItem(column.caption, column.fieldName);
+    const int kept = columnBox_->findData(chosen);
+    columnBox_->setCurrentIndex(kept >= 0 ? kept : 0);
+}
+
+void TChartWindow::ReadCurve() {
+    const int index = columnBox_->currentIndex();
+    if (!connection_ || !hasOrder_ || index < 0 || index >= int(columns_.size())) return;
+    const TChartColumn& column = columns_[size_t(index)];
+    const TWaitCursor wait;
+    order_->SetData(ReadChartData(*connection_, orderKey_, column.fieldName), column, Heading(testNumber_));
+    ShowCounts();
+}
+
+void TChartWindow::ShowCounts() {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    counts_->setText(
+        QStringLiteral("%1 Messwerte").arg(german.toString(qlonglong(order_->Data().PointCount()))));
+}
+
+void TChartWindow::SetControlsEnabled(bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{columnBox_, perComponentBox_, saveButton_, view_})
+        control->setEnabled(enabled);
+}
+
+void TChartWindow::SaveImage(const QString& path, const TOutputRules& rules) {
+    QWidget* viewport = view_->viewport();
+    WritePicture(
+        path, viewport->size(),
+        [this, viewport](QPainter& painter, const QRectF& target) {
+            view_->render(&painter, target, viewport->rect());
+        },
+        rules);
+}
+
+void TChartWindow::AskAndSaveImage() {
+    TSaveDialog dialog(this);
+    dialog.Title = QStringLiteral("Diagramm als Bild speichern (.png oder .svg)");
+    dialog.InitialDir = Exportpath;
+    dialog.DefaultExt = QStringLiteral("png");
+    const QString name = QStringLiteral("%1_%2.png").arg(testNumber_, order_->Column().fieldName);
+    dialog.FileName = testNumber_.isEmpty() ? order_->Column().fieldName + QStringLiteral(".png") : name;
+    if (dialog.Execute()) SaveImage(dialog.FileName);
+}
+
+} // namespace qrt

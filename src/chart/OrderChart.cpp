@@ -1,0 +1,208 @@
+#include "OrderChart.h"
+
+#include <QChart>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLocale>
+#include <QTimeZone>
+#include <QTimer>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace qrt {
+
+namespace {
+
+// The local date and time that `ms` of the points' time names, as the date-time axis counts it.
+QDateTime LocalDateTime(int64_t ms) {
+    const int64_t days = int64_t(std::floor(ms / kMsPerDay));
+    return QDateTime(QDate::fromJulianDay(days + kUnixEpochJulianDay),
+                     QTime::fromMSecsSinceStartOfDay(int(ms - days * int64_t(kMsPerDay))));
+}
+
+// The value axis range for the values drawn, with a margin so no peak lies on the plot's frame.
+std::pair<double, double> ValueRange(const std::vector<std::vector<TChartPoint>>& curves, TTimeRange range) {
+    double low = INFINITY, high = -INFINITY;
+    for (const auto& curve : curves)
+        for (const TChartPoint& p : curve)
+            if (p.time >= range.from && p.time <= range.to)
+                low = std::min(low, p.value), high = std::max(high, p.value);
+    if (low > high) return {0, 1};
+    const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(low) * 0.05, 1.0);
+    return {low - margin, high + margin};
+}
+
+// The line's legend entry dimmed while the line is hidden; clicking it shows or hides the line.
+void ToggleOnLegendClick(QChart& chart, QLineSeries* line) {
+    for (QLegendMarker* marker : chart.legend()->markers(line)) {
+        QObject::connect(marker, &QLegendMarker::clicked, line, [line, marker] {
+            line->setVisible(!line->isVisible());
+            marker->setVisible(true); // a hidden line hides its marker too, which could then not be clicked
+            const qreal alpha = line->isVisible() ? 1.0 : 0.4;
+            for (auto [get, set] : {std::pair{&QLegendMarker::labelBrush, &QLegendMarker::setLabelBrush},
+                                    std::pair{&QLegendMarker::brush, &QLegendMarker::setBrush}}) {
+                QBrush brush = (marker->*get)();
+                QColor color = brush.color();
+                color.setAlphaF(float(alpha));
+                brush.setColor(color);
+                (marker->*set)(brush);
+            }
+        });
+    }
+}
+
+} // namespace
+
+QString ComponentLegend(int64_t component) {
+    if (component == kNoComponent) return QStringLiteral("ohne Bauteil");
+    return QStringLiteral("Bauteil %1").arg(component, 2, 10, QChar(u'0'));
+}
+
+double TOrderChart::AxisTime(double pointTime) {
+    const double whole = std::floor(pointTime);
+    const QDateTime local = LocalDateTime(int64_t(whole));
+    if (!local.isValid()) {
+        // A time in the gap of a change to summer time names no moment: all of the gap shows at the
+        // change, so later times never show earlier.
+        const QDateTime before = LocalDateTime(int64_t(whole) - 3 * 3600000);
+        const QTimeZone::OffsetData change = QTimeZone::systemTimeZone().nextTransition(before);
+        if (change.atUtc.isValid()) return double(change.atUtc.toMSecsSinceEpoch());
+    }
+    return double(local.toMSecsSinceEpoch()) + (pointTime - whole);
+}
+
+double TOrderChart::PointTime(double axisTime) {
+    const double whole = std::floor(axisTime);
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(int64_t(whole));
+    const double days = double(local.date().toJulianDay() - kUnixEpochJulianDay);
+    return days * kMsPerDay + local.time().msecsSinceStartOfDay() + (axisTime - whole);
+}
+
+TOrderChart::TOrderChart(QChart* chart, QObject* parent)
+    : QObject(parent), chart_(chart), timeAxis_(new QDateTimeAxis), valueAxis_(new QValueAxis) {
+    chart_->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    chart_->setLocalizeNumbers(true);
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    timeAxis_->setTitleText(QStringLiteral("Zeitpunkt"));
+    chart_->addAxis(timeAxis_, Qt::AlignBottom);
+    chart_->addAxis(valueAxis_, Qt::AlignLeft);
+    connect(timeAxis_, &QDateTimeAxis::rangeChanged, this, [this] {
+        if (updating_) return;
+        followAxis_ = true;
+        ScheduleRedraw();
+    });
+    connect(chart_, &QChart::plotAreaChanged, this, [this] {
+        if (PixelColumns() != drawnWidth_) ScheduleRedraw();
+    });
+}
+
+void TOrderChart::SetData(TChartData data, const TChartColumn& column, const QString& heading) {
+    data_ = std::move(data);
+    column_ = column;
+    valueAxis_->setTitleText(column.AxisTitle());
+    valueAxis_->setLabelFormat(QStringLiteral("%.%1f").arg(column.places));
+    QString title =
+        heading.isEmpty() ? column.caption : QStringLiteral("%1: %2").arg(heading, column.caption);
+    if (data_.PointCount() == 0) title += QStringLiteral(" (keine Messwerte)");
+    chart_->setTitle(title);
+    BuildSeries();
+    ShowAll();
+}
+
+void TOrderChart::SetPerComponent(bool perComponent) {
+    if (perComponent == perComponent_) return;
+    perComponent_ = perComponent;
+    BuildSeries();
+    Redraw();
+}
+
+TTimeRange TOrderChart::FullRange() const {
+    return {data_.FirstTime(), data_.LastTime()};
+}
+
+void TOrderChart::ShowRange(TTimeRange range) {
+    if (range.to < range.from) std::swap(range.from, range.to);
+    // One moment (one point, or all at one time) shows a second around it.
+    if (range.to == range.from) range = {range.from - 1000, range.to + 1000};
+    visible_ = range;
+    Redraw();
+}
+
+int TOrderChart::DrawnPoints() const {
+    int count = 0;
+    for (const QLineSeries* line : lines_)
+        count += int(line->count());
+    return count;
+}
+
+void TOrderChart::BuildSeries() {
+    for (QLineSeries* line : lines_) {
+        chart_->removeSeries(line);
+        delete line;
+    }
+    lines_.clear();
+    QStringList names;
+    if (perComponent_)
+        for (const TChartSeries& one : data_.series)
+            names << ComponentLegend(one.component);
+    else
+        names << QStringLiteral("Alle Bauteile");
+    for (const QString& name : names) {
+        auto* line = new QLineSeries;
+        line->setName(name);
+        chart_->addSeries(line);
+        line->attachAxis(timeAxis_);
+        line->attachAxis(valueAxis_);
+        ToggleOnLegendClick(*chart_, line);
+        lines_.push_back(line);
+    }
+}
+
+int TOrderChart::PixelColumns() const {
+    const int plot = int(chart_->plotArea().width());
+    return std::max(plot > 0 ? plot : int(chart_->size().width()), 1);
+}
+
+void TOrderChart::ScheduleRedraw() {
+    if (redrawPending_) return;
+    redrawPending_ = true;
+    // After the chart's own updates of this event: a zoom sets both axes, one after the other.
+    QTimer::singleShot(0, this, [this] {
+        redrawPending_ = false;
+        if (std::exchange(followAxis_, false))
+            visible_ = {PointTime(double(timeAxis_->min().toMSecsSinceEpoch())),
+                        PointTime(double(timeAxis_->max().toMSecsSinceEpoch()))};
+        Redraw();
+    });
+}
+
+void TOrderChart::ApplyTimeFormat(TTimeRange range) {
+    const double span = range.to - range.from;
+    timeAxis_->setFormat(span >= 2 * kMsPerDay ? QStringLiteral("dd.MM.yyyy HH:mm")
+                         : span >= 120000      ? QStringLiteral("HH:mm:ss")
+                                               : QStringLiteral("HH:mm:ss.zzz"));
+}
+
+void TOrderChart::Redraw() {
+    drawnWidth_ = PixelColumns();
+    const auto curves = CurvesForPicture(data_, perComponent_, visible_, drawnWidth_);
+    for (size_t i = 0; i < lines_.size() && i < curves.size(); ++i) {
+        QList<QPointF> points;
+        points.reserve(qsizetype(curves[i].size()));
+        for (const TChartPoint& p : curves[i])
+            points.append(QPointF(AxisTime(p.time), p.value));
+        lines_[i]->replace(points);
+    }
+    const auto [low, high] = ValueRange(curves, visible_);
+    updating_ = true;
+    ApplyTimeFormat(visible_);
+    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(int64_t(std::floor(AxisTime(visible_.from)))),
+                        QDateTime::fromMSecsSinceEpoch(int64_t(std::ceil(AxisTime(visible_.to)))));
+    valueAxis_->setRange(low, high);
+    updating_ = false;
+}
+
+} // namespace qrt

@@ -1,0 +1,172 @@
+// Chart pictures drawn offscreen: a known curve's extreme points land on the pixels the plot maps them to,
+// though far more points than pixels are behind it; SVG holds the axis titles, the German number labels
+// and the curve's path; the order's chart by field name or caption, per component, and the refusals.
+#include "chart/ChartPicture.h"
+#include "ChartTestSupport.h"
+
+#include <QFile>
+#include <QPen>
+#include <QRegularExpression>
+#include <cmath>
+#include <ctime>
+
+namespace qrt::test {
+namespace {
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+
+double SecondsSinceEpoch(const QDateTime& time) {
+    return double(time.toMSecsSinceEpoch());
+}
+
+TEST(ChartPicture, ExtremePointsAtTheirPixels) {
+    App();
+    // 200,000 points 10 ms apart, a gentle wave of 0..1 with one spike up and one down, each a single
+    // point: min/max reduction must keep both for their pixel columns.
+    TChartSeries series{1, {}};
+    for (int i = 0; i < 200000; ++i)
+        series.points.push_back({1.7e12 + i * 10.0, 0.5 + 0.5 * std::sin(i / 3000.0)});
+    series.points[70000].value = 100;
+    series.points[150000].value = -40;
+    const TChartPoint spike = series.points[70000], dip = series.points[150000];
+    TChartData data;
+    data.series.push_back(series);
+
+    TOffscreenChart picture(QSize(800, 500));
+    picture.Order().SetData(std::move(data), TChartColumn{"X", "Messwert", "mV", 1}, "Prüfung");
+    picture.LayOut();
+    QChart& chart = *picture.Order().Chart();
+    QLineSeries* line = Lines(chart).at(0);
+    line->setPen(QPen(QColor(kRed), 3));
+    EXPECT_LE(picture.Order().DrawnPoints(), 4 * int(chart.plotArea().width()) + 2);
+
+    QTemporaryDir dir;
+    picture.Write(dir.filePath("curve.png"));
+    if (qEnvironmentVariableIsSet("QRT_KEEP_CHART"))
+        QFile::copy(dir.filePath("curve.png"), qEnvironmentVariable("QRT_KEEP_CHART"));
+    const QImage image(dir.filePath("curve.png"));
+    ASSERT_EQ(image.size(), QSize(800, 500));
+    // The plot area and a few pixels around it for the pen's width; the legend's marker is red too.
+    const QRect plot = chart.plotArea().toAlignedRect().adjusted(-4, -4, 4, 4);
+    const std::optional<QRect> red = PixelsOf(image, kRed, plot);
+    ASSERT_TRUE(red);
+
+    const QPointF top = chart.mapToPosition(QPointF(TOrderChart::AxisTime(spike.time), spike.value), line);
+    const QPointF bottom = chart.mapToPosition(QPointF(TOrderChart::AxisTime(dip.time), dip.value), line);
+    EXPECT_NEAR(red->top(), top.y(), 3);
+    EXPECT_NEAR(red->bottom(), bottom.y(), 3);
+    // The topmost and bottommost red pixels lie in the spikes' pixel columns.
+    auto columnsOfRow = [&](int y) {
+        QList<int> xs;
+        for (int x = plot.left(); x <= plot.right(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (kRed & 0xffffff)) xs << x;
+        return xs;
+    };
+    for (const int x : columnsOfRow(red->top()))
+        EXPECT_NEAR(x, top.x(), 3);
+    for (const int x : columnsOfRow(red->bottom()))
+        EXPECT_NEAR(x, bottom.x(), 3);
+    // The curve spans the plot from its first to its last point.
+    EXPECT_NEAR(red->left(), chart.plotArea().left(), 3);
+    EXPECT_NEAR(red->right(), chart.plotArea().right(), 3);
+}
+
+// The time axis shows local time; the stored times are read as they stand. Around the changes to and from
+// summer time, each stored time maps to the axis and back unchanged, and later times never come earlier.
+TEST(ChartPicture, StoredTimesOnTheLocalTimeAxis) {
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const double spring = SecondsSinceEpoch(QDateTime(QDate(2024, 3, 31), QTime(1, 0), QTimeZone::utc()));
+    const double autumn = SecondsSinceEpoch(QDateTime(QDate(2024, 10, 27), QTime(1, 0), QTimeZone::utc()));
+    for (const double start : {spring, autumn}) {
+        double previous = -INFINITY;
+        for (int minute = 0; minute < 240; minute += 5) {
+            const double stored = start + minute * 60000.0 + 0.25;
+            const double onAxis = TOrderChart::AxisTime(stored);
+            EXPECT_GE(onAxis, previous) << minute;
+            previous = onAxis;
+            // 02:00 to 03:00 on the spring day names no local time; everything else comes back.
+            if (start != spring || minute < 60 || minute >= 120) {
+                EXPECT_EQ(TOrderChart::PointTime(onAxis), stored) << minute;
+            }
+        }
+    }
+    EXPECT_EQ(TOrderChart::AxisTime(spring + 11 * 3600000.0),
+              SecondsSinceEpoch(QDateTime(QDate(2024, 3, 31), QTime(10, 0), QTimeZone::utc())));
+    saved.isNull() ? qunsetenv("TZ") : qputenv("TZ", saved);
+    tzset();
+}
+
+class OrderPicture : public ChartDatabase {
+protected:
+    TChartPictureRequest Request(const QString& column, const QString& name, bool perComponent = false) {
+        TChartPictureRequest request;
+        request.orderKey = 1;
+        request.heading = QStringLiteral("Versuch V1");
+        request.column = column;
+        request.perComponent = perComponent;
+        request.path = work.filePath(name);
+        return request;
+    }
+};
+
+TEST_F(OrderPicture, SvgHoldsAxisTitlesLabelsAndThePath) {
+    RenderChartPicture(Connection(), Request(QStringLiteral("SPANNUNG"), QStringLiteral("spannung.svg")));
+    const QString svg = QString::fromUtf8(Get(work.filePath("spannung.svg")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("<svg")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("QRT Daten Export - Diagramm")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("Versuch V1: Spannung")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("Spannung [V]")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("Zeitpunkt")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("Alle Bauteile")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("<path")));
+    // Two decimal places with a decimal comma on the value axis; times of day on the time axis.
+    EXPECT_TRUE(svg.contains(QRegularExpression(QStringLiteral(">-?\\d+,\\d\\d<")))) << svg.toStdString();
+    EXPECT_TRUE(svg.contains(QRegularExpression(QStringLiteral(">\\d\\d:\\d\\d:\\d\\d<"))));
+    EXPECT_FALSE(svg.contains(QRegularExpression(QStringLiteral(">-?\\d+\\.\\d\\d<"))));
+}
+
+TEST_F(OrderPicture, PngPerComponentByCaptionAtTheDefaultSize) {
+    RenderChartPicture(Connection(), Request(QStringLiteral("strom"), QStringLiteral("strom.PNG"), true));
+    const QImage image(work.filePath("strom.PNG"));
+    EXPECT_EQ(image.size(), QSize(1600, 900));
+
+    RenderChartPicture(Connection(), Request(QStringLiteral("Spannung"), QStringLiteral("teile.svg"), true));
+    const QByteArray svg = Get(work.filePath("teile.svg"));
+    for (const char* legend : {"Bauteil 01", "Bauteil 02", "Bauteil 03"})
+        EXPECT_TRUE(svg.contains(legend)) << legend;
+    EXPECT_FALSE(svg.contains("Alle Bauteile"));
+}
+
+TEST_F(OrderPicture, UnknownColumnNamesTheChoices) {
+    try {
+        RenderChartPicture(Connection(), Request(QStringLiteral("ZAEHLER"), QStringLiteral("z.png")));
+        FAIL() << "no error";
+    } catch (const EChartColumnError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Die Spalte „ZAEHLER“ gibt es nicht als Messgröße. Möglich sind: SPANNUNG "
+                                 "(Spannung), STROM (Strom), LEISTUNG, WIDERSTAND, DRUCK"));
+    }
+    EXPECT_FALSE(QFile::exists(work.filePath("z.png")));
+}
+
+TEST_F(OrderPicture, OnlyPngAndSvgNames) {
+    for (const char* name : {"bild.jpg", "bild", "png"}) {
+        EXPECT_THROW(
+            RenderChartPicture(Connection(), Request(QStringLiteral("SPANNUNG"), QString::fromLatin1(name))),
+            EPictureNameError)
+            << name;
+        EXPECT_FALSE(QFile::exists(work.filePath(QString::fromLatin1(name))));
+    }
+}
+
+TEST_F(OrderPicture, AnOrderWithoutRecordsIsSaidSo) {
+    TChartPictureRequest request = Request(QStringLiteral("SPANNUNG"), QStringLiteral("leer.svg"));
+    request.orderKey = 99;
+    RenderChartPicture(Connection(), request);
+    EXPECT_TRUE(Get(work.filePath("leer.svg")).contains("Versuch V1: Spannung (keine Messwerte)"));
+}
+
+} // namespace
+} // namespace qrt::test

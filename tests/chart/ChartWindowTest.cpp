@@ -1,0 +1,190 @@
+// The chart window on a real database: the column choice, the split per component with a legend that hides
+// lines, zoom by the rubber band re-reduced from all points and reset by a double click, following another
+// order, the controls shielded during an export, and "Bild speichern".
+#include "chart/ChartWindow.h"
+#include "ChartTestSupport.h"
+#include "chart/ChartPicture.h"
+#include "platform/os/MessageBox.h"
+#include "platform/ui/SaveDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLegendMarker>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QValueAxis>
+
+namespace qrt::test {
+namespace {
+
+class ChartWindowTest : public ChartDatabase {
+protected:
+    std::unique_ptr<TChartWindow> window;
+    QStringList boxes;
+
+    void SetUp() override {
+        ChartDatabase::SetUp();
+        SetMessageBoxHandler([this](const QString& text, TMsgDlgType, const TMsgDlgButtons&) {
+            boxes << text;
+            return TModalResult::mrOk;
+        });
+        window = std::make_unique<TChartWindow>();
+        window->resize(1000, 600);
+        window->show();
+        window->SetConnection(&Connection());
+        window->ShowOrder(1, QStringLiteral("V1"));
+        Settle();
+    }
+    void TearDown() override {
+        window.reset();
+        SetSaveDialogHandler(nullptr);
+        SetMessageBoxHandler(nullptr);
+        ChartDatabase::TearDown();
+    }
+
+    // Lets the chart lay itself out and carry out pending redraws.
+    static void Settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    QChart& Chart() const { return *window->Order().Chart(); }
+    QValueAxis& ValueAxis() const { return *qobject_cast<QValueAxis*>(Chart().axes(Qt::Vertical).at(0)); }
+    QStringList LineNames() const {
+        QStringList names;
+        for (QLineSeries* line : Lines(Chart()))
+            names << line->name();
+        return names;
+    }
+    // Where a point of the chart shows in the view's viewport.
+    QPoint InView(double pointTime, double value) const {
+        const QPointF inChart =
+            Chart().mapToPosition(QPointF(TOrderChart::AxisTime(pointTime), value), Lines(Chart()).at(0));
+        return window->View()->mapFromScene(Chart().mapToScene(inChart));
+    }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(window->View()->viewport()->mapToGlobal(at)),
+                          Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(window->View()->viewport(), &event);
+    }
+};
+
+TEST_F(ChartWindowTest, ShowsTheFirstColumnOfTheOrder) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("QRT Daten Export - Diagramm"));
+    QStringList captions;
+    for (int i = 0; i < window->ColumnBox()->count(); ++i)
+        captions << window->ColumnBox()->itemText(i);
+    EXPECT_EQ(captions, (QStringList{"Spannung", "Strom", "LEISTUNG", "WIDERSTAND", "DRUCK"}));
+    EXPECT_EQ(window->ColumnBox()->currentIndex(), 0);
+    EXPECT_EQ(window->Order().Data().PointCount(), kOrderRecords);
+    EXPECT_EQ(ValueAxis().titleText(), QStringLiteral("Spannung [V]"));
+    EXPECT_EQ(Chart().title(), QStringLiteral("Versuch V1: Spannung"));
+    EXPECT_EQ(LineNames(), QStringList{"Alle Bauteile"});
+    // The spike and the drop are on the picture, though only a few thousand points are drawn.
+    EXPECT_GE(ValueAxis().max(), 50);
+    EXPECT_LE(ValueAxis().min(), -20);
+    EXPECT_LE(window->Order().DrawnPoints(), 4 * int(Chart().plotArea().width()) + 2);
+}
+
+TEST_F(ChartWindowTest, AnotherColumnIsReadWhenChosen) {
+    window->ColumnBox()->setCurrentIndex(1);
+    EXPECT_EQ(ValueAxis().titleText(), QStringLiteral("Strom [A]"));
+    EXPECT_EQ(ValueAxis().labelFormat(), QStringLiteral("%.3f"));
+    EXPECT_EQ(window->Order().Data().series.at(1).points.at(0).value, 0.5);
+    // The choice stays when the window follows another order.
+    window->ShowOrder(2, QStringLiteral("V2"));
+    EXPECT_EQ(window->ColumnBox()->currentIndex(), 1);
+    EXPECT_EQ(Chart().title(), QStringLiteral("Versuch V2: Strom"));
+    EXPECT_EQ(window->Order().Data().PointCount(), 100);
+}
+
+TEST_F(ChartWindowTest, OneLinePerComponentWithALegendThatHidesThem) {
+    window->PerComponentBox()->setChecked(true);
+    Settle();
+    EXPECT_EQ(LineNames(), (QStringList{"Bauteil 01", "Bauteil 02", "Bauteil 03"}));
+    QLineSeries* second = Lines(Chart()).at(1);
+    QLegendMarker* marker = Chart().legend()->markers(second).at(0);
+    Q_EMIT marker->clicked();
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_TRUE(marker->isVisible());
+    Q_EMIT marker->clicked();
+    EXPECT_TRUE(second->isVisible());
+
+    window->PerComponentBox()->setChecked(false);
+    EXPECT_EQ(LineNames(), QStringList{"Alle Bauteile"});
+}
+
+TEST_F(ChartWindowTest, RubberBandZoomsAndDoubleClickResets) {
+    const TTimeRange full = window->Order().VisibleRange();
+    EXPECT_EQ(full.from, SecondsAfterStart(0));
+    EXPECT_EQ(full.to, SecondsAfterStart(kOrderRecords - 1));
+
+    // A band over a hundred seconds or so around the spike.
+    const QPoint spike = InView(SecondsAfterStart(kSpikeRecord), 50);
+    const int middle = int(Chart().plotArea().center().y());
+    Mouse(QEvent::MouseButtonPress, QPoint(spike.x() - 2, middle), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, QPoint(spike.x() + 1, middle), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, QPoint(spike.x() + 3, middle + 10), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, QPoint(spike.x() + 3, middle + 10), Qt::NoButton);
+    Settle();
+
+    const TTimeRange zoomed = window->Order().VisibleRange();
+    EXPECT_LT(zoomed.to - zoomed.from, (full.to - full.from) / 50);
+    EXPECT_LE(zoomed.from, SecondsAfterStart(kSpikeRecord));
+    EXPECT_GE(zoomed.to, SecondsAfterStart(kSpikeRecord));
+    // Reduced again from all points: every record of the range is drawn (fewer than four per pixel
+    // column), the spike at its exact value, and the value axis fitted to the range (no drop in it).
+    const QList<QPointF> drawn = Lines(Chart()).at(0)->points();
+    const double seconds = (zoomed.to - zoomed.from) / 1000;
+    EXPECT_GE(drawn.size(), qsizetype(seconds));
+    EXPECT_TRUE(drawn.contains(QPointF(TOrderChart::AxisTime(SecondsAfterStart(kSpikeRecord)), 50)));
+    EXPECT_GE(ValueAxis().max(), 50);
+    EXPECT_GT(ValueAxis().min(), 0);
+
+    Mouse(QEvent::MouseButtonDblClick, spike, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(window->Order().VisibleRange().from, full.from);
+    EXPECT_EQ(window->Order().VisibleRange().to, full.to);
+    EXPECT_LE(ValueAxis().min(), -20);
+}
+
+TEST_F(ChartWindowTest, ControlsShieldedWhileAnExportRuns) {
+    const QList<QWidget*> controls{window->ColumnBox(), window->PerComponentBox(), window->SaveButton(),
+                                   window->View()};
+    window->SetControlsEnabled(false);
+    for (QWidget* control : controls)
+        EXPECT_FALSE(control->isEnabled());
+    window->SetControlsEnabled(true);
+    for (QWidget* control : controls)
+        EXPECT_TRUE(control->isEnabled());
+}
+
+TEST_F(ChartWindowTest, SavesTheChartAsPngOrSvg) {
+    QString proposed;
+    QString answer;
+    SetSaveDialogHandler([&](TSaveDialog& dialog) {
+        proposed = dialog.FileName;
+        dialog.FileName = answer;
+        return true;
+    });
+    answer = work.filePath("bild.png");
+    window->SaveButton()->click();
+    EXPECT_EQ(proposed, QStringLiteral("V1_SPANNUNG.png"));
+    const QImage image(answer);
+    EXPECT_EQ(image.size(), window->View()->viewport()->size());
+
+    answer = work.filePath("bild.svg");
+    window->SaveButton()->click();
+    const QByteArray svg = Get(answer);
+    EXPECT_TRUE(svg.contains("Spannung [V]"));
+    EXPECT_TRUE(svg.contains("<path"));
+
+    answer = work.filePath("bild.gif");
+    window->SaveButton()->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("muss auf .png oder .svg enden"))) << boxes[0].toStdString();
+    EXPECT_FALSE(QFile::exists(answer));
+}
+
+} // namespace
+} // namespace qrt::test
