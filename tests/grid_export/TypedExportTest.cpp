@@ -19,8 +19,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <limits>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace qrt;
@@ -382,6 +384,39 @@ TEST_F(TypedExport, FullDeviceFailsWithoutLeavingFiles) {
                           .arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
         }
         EXPECT_TRUE(Files().isEmpty()) << Files().join(u' ').toStdString();
+    }
+}
+
+// A full disk (here a file size limit) while the rows are written, for a workbook also in the library's
+// own temporary files: the failure names the system's reason, the older file stays, nothing is left.
+TEST_F(TypedExport, FullDiskKeepsTheOlderFile) {
+    ds.AddFieldDef(QStringLiteral("T"), TFieldType::ftString);
+    for (int i = 0; i < 40000; ++i)
+        ds.AppendRecord({QString(60, u'x')});
+    Open();
+    for (TCustomDBGridExport* writer :
+         {static_cast<TCustomDBGridExport*>(&csv), static_cast<TCustomDBGridExport*>(&xlsx)}) {
+        SCOPED_TRACE(writer->FileName.toStdString());
+        Put(writer->FileName, "old");
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 256 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        try {
+            writer->ExportGrid();
+            ADD_FAILURE() << "the write must fail";
+        } catch (const EWriteError& error) {
+            EXPECT_TRUE(
+                QString::fromUtf8(error.what()).endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                << error.what();
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_EQ(Get(writer->FileName), "old");
+        EXPECT_EQ(Files().size(), 1) << Files().join(u' ').toStdString();
+        QFile::remove(writer->FileName);
     }
 }
 
