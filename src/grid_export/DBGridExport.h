@@ -4,8 +4,11 @@
 //
 // TCustomDBGridExport fixes what does not depend on the output format: the binding to a grid (and through
 // its data source to a dataset), the order of an export, the column snapshot with the rule which columns can
-// be exported, how a value is read, the progress callback with its stop answer and the failure policy
-// (Silent). TDBGridCSVExport writes delimited text to a file or to the clipboard.
+// be exported, how a value is read, the walk over the records with the progress callback and its stop
+// answer, and the failure policy (Silent). The writers supply the header, one record at a time, and what
+// becomes of their output. TDBGridCSVExport writes delimited text to a file or to the clipboard; the typed
+// writers for analysis tools and spreadsheets have headers of their own (DBGridCsvUtf8Export.h,
+// DBGridXlsxExport.h).
 //
 // Contracts:
 // - GUI thread only. The progress handler is called synchronously once per record and may let the event
@@ -91,11 +94,13 @@ public:
     uint32_t RecordsWritten() const { return FRecordsWritten; }
     // The bytes the last saved file holds (0 for the clipboard).
     int64_t BytesWritten() const { return FBytesWritten; }
+    // Whether the last walk ended at a stop answer of the progress handler.
+    bool Stopped() const { return FStopped; }
 
     // Runs one export: snapshot, WriteRecords, SaveOutput when it answered true; CloseOutput on every way
-    // out. Answers what WriteRecords answered. Raises EExportDBGridException "An export is already running",
-    // "No grid assigned" or "Dataset or DataSource unassigned" before anything is read, written or deleted.
-    // Catches nothing else.
+    // out. Answers what WriteRecords answered, false when SaveOutput discarded the output. Raises
+    // EExportDBGridException "An export is already running", "No grid assigned" or "Dataset or DataSource
+    // unassigned" before anything is read, written or deleted. Catches nothing else.
     bool ExportGrid();
 
     // The owner's notice: when the bound grid is being removed, Grid becomes none.
@@ -112,9 +117,22 @@ protected:
     virtual bool ReportProgress(uint32_t min, uint32_t max, uint32_t position, const QString& text);
     // Builds the output; answers whether it may be saved.
     virtual bool WriteRecords() = 0;
-    // Deletes an existing file named FileName; concrete exporters extend it.
-    virtual void SaveOutput();
+    // Deletes an existing file named FileName; concrete exporters extend it. Answers false when the output
+    // was discarded instead (a stop while a workbook is packed).
+    virtual bool SaveOutput();
     virtual void CloseOutput() = 0;
+
+    // The walk of every writer: WriteHeader, then each record through WriteRecord with a progress report
+    // after it, from the first record to the last or to a stop answer (Stopped); the dataset goes back to
+    // its current record on every way out. A failure of a record (result false) or of the walk is reported
+    // through ReportFailure; a file error (EFileError) reaches the caller whatever Silent says. Every
+    // failure of the walk calls DiscardOutput first. Answers whether the output may be saved, a stop
+    // aside: the writer decides what a stop means for its file.
+    bool WalkRecords();
+    virtual void WriteHeader() = 0;
+    // One record's cells; a failure of a cell sets result false and goes through ReportFailure.
+    virtual void WriteRecord(bool& result) = 0;
+    virtual void DiscardOutput() = 0;
     // The field's text-handler text when UseFieldGetText is set and the field has a handler, else its Value.
     // No NULL test. The CSV writer asks it only where a text handler is used or a value's text is not
     // ASCII; elsewhere it writes the same text straight from the stored value (no variant per value).
@@ -129,8 +147,12 @@ protected:
     std::vector<TRecordColumn> FRecordColumns;
     uint32_t FRecordsWritten = 0;
     int64_t FBytesWritten = 0;
+    bool FStopped = false;
 
 private:
+    std::array<std::exception_ptr, 2> EndWalk(TDataSet& ds, TBookmark& bookmark);
+    void ReportEach(const std::array<std::exception_ptr, 2>& failures);
+
     QString FLastExceptionMessage;
     bool FExporting = false;
 };
@@ -170,21 +192,19 @@ public:
 
 protected:
     bool WriteRecords() override;
-    void SaveOutput() override;
+    bool SaveOutput() override;
     void CloseOutput() override;
+    void WriteHeader() override;
+    void WriteRecord(bool& result) override;
+    void DiscardOutput() override;
 
 private:
-    void WriteHeader();
-    void WriteRecordLine(bool& result);
     void AppendCell(TField& field, bool scan, std::string& out);
     bool QuoteValue(std::string_view ascii, bool scan) const;
     bool QuoteValue(const QString& text) const;
     void AppendQuotedAscii(std::string& out);
     bool NumberTextMayNeedQuotes() const;
     void AppendText(const QString& text, bool quote, std::string& out);
-    std::array<std::exception_ptr, 2> EndWalk(TDataSet& ds, TBookmark& bookmark);
-    void ReportEach(const std::array<std::exception_ptr, 2>& failures);
-
     std::unique_ptr<TExportDocument> FDocument;
     TExportDestination FDestination = edFile;
     TExportSeparator FExportSeparator = esTab;

@@ -1,0 +1,178 @@
+// bench_writers: the xlsx and CSV UTF-8 writers on one order of measurement records read from an embedded
+// Firebird database (the columns of bench_fetch), each export run as a process of its own (this program
+// started again with --child) and measured by the kernel's accounting of it: CPU time of all its threads
+// (the workbook's packing thread included) and peak resident memory, connection and query included. The
+// floor is measured in the same run: a bare OO-API loop (openCursor + fetchNext into one buffer) over the
+// same rows in this process.
+// Targets: 1,000,000 records to one file: xlsx <= 11 x the floor's CPU, CSV UTF-8 <= 1.8 x; peak memory of
+// each < 64 MB at 1,000,000 and at 3,000,000 records (three sheets in the workbook).
+//
+// Usage: bench_writers [database]   a database file to keep between runs (made when missing; else a
+// temporary one). Exit code 1 when a target is missed or a file is wrong.
+#include "BenchSupport.h"
+#include "grid_export/DBGridCsvUtf8Export.h"
+#include "grid_export/DBGridXlsxExport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <unistd.h>
+
+using namespace qrt;
+
+namespace {
+
+constexpr int kRows = 1000000;    // order 7
+constexpr int kBigRows = 3000000; // order 8
+const char* kFloorStatement = "select * from Messdaten where AUFTRAGKEY = 7 order by Zeitpunkt";
+constexpr double kChildTimeout = 1800;
+
+void MakeDatabase(const QString& path) {
+    TFDConnection::CreateDatabase(path, "SYSDBA", {});
+    TFDConnection conn;
+    bench::OpenAsSysdba(conn, path);
+    bench::CreateMeasurementTable(conn, kRows);
+    bench::InsertMeasurements(conn, 8, kBigRows, kRows);
+    conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
+}
+
+// The child: one order through one writer into one file. Prints the records and sheets written.
+int Child(const QString& format, const QString& database, int order, const QString& file) {
+    TFDConnection conn;
+    bench::OpenAsSysdba(conn, database);
+    TFDQuery q(&conn);
+    q.SQL = QStringList{
+        QStringLiteral("select * from Messdaten where AUFTRAGKEY = %1 order by Zeitpunkt").arg(order)};
+    q.Unidirectional = true;
+    TDataSource source(&q);
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    TDBGridCsvUtf8Export csv;
+    TDBGridXlsxExport xlsx;
+    TCustomDBGridTypedExport& exporter =
+        format == QStringLiteral("xlsx") ? static_cast<TCustomDBGridTypedExport&>(xlsx) : csv;
+    exporter.Grid = &grid;
+    exporter.Silent = false;
+    exporter.FileName = file;
+    // As the settings give them: units and decimal places of the measurement columns.
+    exporter.ColumnStyles.assign(15, TColumnStyle{});
+    for (int k = 4; k < 12; ++k)
+        exporter.ColumnStyles[static_cast<size_t>(k)] = {QStringLiteral("mV"), 3};
+    exporter.ColumnStyles[12] = {QStringLiteral("°C"), 1};
+    uint32_t shown = 0; // like the window: act on every 1000th report
+    exporter.OnProgress = [&](TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,
+                              bool&) {
+        if (position % 1000 == 0) shown = position;
+    };
+    q.Open();
+    if (!exporter.ExportGrid()) throw std::runtime_error(exporter.LastExceptionMessage().toStdString());
+    std::printf("%u %d\n", exporter.RecordsWritten(),
+                format == QStringLiteral("xlsx") ? xlsx.SheetCount() : 1);
+    return shown > 0 ? 0 : 1;
+}
+
+struct Run {
+    bench::ChildResult result;
+    uint32_t records = 0;
+    int sheets = 0;
+};
+
+Run Export(const QString& self, const QString& work, const QString& database, const QString& format,
+           int order, const QString& file) {
+    const QString log = work + QStringLiteral("/child.log");
+    Run run;
+    run.result =
+        bench::RunChild(self, {QStringLiteral("--child"), format, database, QString::number(order), file},
+                        work, {}, log, kChildTimeout);
+    QFile out(log);
+    out.open(QIODevice::ReadOnly);
+    const QByteArray text = out.readAll();
+    if (run.result.exitCode != 0)
+        throw std::runtime_error(QStringLiteral("the %1 export ended with %2: %3")
+                                     .arg(format)
+                                     .arg(run.result.exitCode)
+                                     .arg(QString::fromLocal8Bit(text))
+                                     .toStdString());
+    std::sscanf(text.constData(), "%u %d", &run.records, &run.sheets);
+    return run;
+}
+
+QString SelfPath() {
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) throw std::runtime_error("cannot find this program");
+    return QString::fromLocal8Bit(buffer, n);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 6 && QByteArray(argv[1]) == "--child")
+            return Child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]),
+                         QString::fromLocal8Bit(argv[5]));
+        QTemporaryDir dir;
+        const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
+                                      : dir.filePath(QStringLiteral("bench.fdb"));
+        if (!QFileInfo::exists(path)) {
+            std::printf("generating %d + %d records...\n", kRows, kBigRows);
+            std::fflush(stdout);
+            MakeDatabase(path);
+        }
+        const QString self = SelfPath();
+        const QString work = dir.path();
+        const QString xlsxFile = work + QStringLiteral("/Daten.xlsx");
+        const QString csvFile = work + QStringLiteral("/Daten.csv");
+
+        bench::BareFetch(path, kFloorStatement); // warms the page cache
+        const bench::BareFetchResult floor1 = bench::BareFetch(path, kFloorStatement);
+        const Run xlsx = Export(self, work, path, QStringLiteral("xlsx"), 7, xlsxFile);
+        const int64_t xlsxBytes = QFileInfo(xlsxFile).size();
+        const Run csv = Export(self, work, path, QStringLiteral("csv-utf8"), 7, csvFile);
+        const int64_t csvLines = bench::CountLines(csvFile);
+        const bench::BareFetchResult floor2 = bench::BareFetch(path, kFloorStatement);
+        const double floorCpu = std::min(floor1.cpuSeconds, floor2.cpuSeconds);
+        const Run bigXlsx = Export(self, work, path, QStringLiteral("xlsx"), 8, xlsxFile);
+        const Run bigCsv = Export(self, work, path, QStringLiteral("csv-utf8"), 8, csvFile);
+
+        const bool counts = floor1.rows == kRows && xlsx.records == kRows && xlsx.sheets == 1 &&
+                            csvLines == kRows + 1 && bigXlsx.records == kBigRows && bigXlsx.sheets == 3 &&
+                            bigCsv.records == kBigRows;
+        if (!counts) {
+            std::printf(
+                "counts differ: floor %lld, xlsx %u records in %d sheets, csv %lld lines; 3M: xlsx %u "
+                "records in %d sheets, csv %u records\n",
+                (long long)floor1.rows, xlsx.records, xlsx.sheets, (long long)csvLines, bigXlsx.records,
+                bigXlsx.sheets, bigCsv.records);
+            return 1;
+        }
+        const double xlsxRatio = xlsx.result.CpuSeconds() / floorCpu;
+        const double csvRatio = csv.result.CpuSeconds() / floorCpu;
+        std::printf("bare OO-API fetch floor : CPU %.3f s (the lower of %.3f and %.3f), %d records\n",
+                    floorCpu, floor1.cpuSeconds, floor2.cpuSeconds, kRows);
+        std::printf("xlsx, one file          : CPU %.3f s, wall %.3f s, %lld bytes\n",
+                    xlsx.result.CpuSeconds(), xlsx.result.wallSeconds, (long long)xlsxBytes);
+        std::printf("csv-utf8, one file      : CPU %.3f s, wall %.3f s\n", csv.result.CpuSeconds(),
+                    csv.result.wallSeconds);
+        std::printf("ratio xlsx/floor        : %.2f (target <= 11)\n", xlsxRatio);
+        std::printf("ratio csv-utf8/floor    : %.2f (target <= 1.8)\n", csvRatio);
+        std::printf(
+            "peak memory xlsx        : %.1f MB at 1M records, %.1f MB at 3M records in 3 sheets (target "
+            "< 64)\n",
+            xlsx.result.peakMegabytes, bigXlsx.result.peakMegabytes);
+        std::printf("peak memory csv-utf8    : %.1f MB at 1M records, %.1f MB at 3M records (target < 64)\n",
+                    csv.result.peakMegabytes, bigCsv.result.peakMegabytes);
+        const double peak = std::max({xlsx.result.peakMegabytes, bigXlsx.result.peakMegabytes,
+                                      csv.result.peakMegabytes, bigCsv.result.peakMegabytes});
+        const bool ok = xlsxRatio <= 11 && csvRatio <= 1.8 && peak < 64;
+        std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+        return ok ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_writers: %s\n", e.what());
+        return 1;
+    }
+}

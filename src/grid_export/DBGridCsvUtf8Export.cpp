@@ -1,0 +1,204 @@
+#include "DBGridCsvUtf8Export.h"
+
+#include "ExportDocument.h"
+#include "platform/rtl/ValueText.h"
+
+#include <charconv>
+#include <cmath>
+#include <type_traits>
+#include <variant>
+
+namespace qrt {
+
+namespace {
+
+class TUtf8WithoutMark : public TEncoding {
+public:
+    std::string_view GetPreamble() const override { return {}; }
+    void Append(QStringView text, std::string& out) const override { out.append(text.toUtf8()); }
+    QString EncodingName() const override { return QStringLiteral("UTF-8"); }
+};
+
+const TUtf8WithoutMark kUtf8WithoutMark;
+
+// The number formats of this file: "." as decimal point, no grouping; NUMERIC values go through the
+// program's exact decimal text with them.
+const TFormatSettings& DotFormats() {
+    static const TFormatSettings formats = [] {
+        TFormatSettings fs = FormatSettings();
+        fs.DecimalSeparator = u'.';
+        fs.ThousandSeparator = QChar();
+        return fs;
+    }();
+    return formats;
+}
+
+bool NeedsQuotes(std::string_view text) {
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
+// The text from `from` on in its quoted form, when it needs one.
+void QuoteFrom(std::string& out, size_t from) {
+    if (!NeedsQuotes(std::string_view(out).substr(from))) return;
+    std::string quoted = "\"";
+    for (size_t i = from; i < out.size(); ++i) {
+        if (out[i] == '"') quoted.push_back('"');
+        quoted.push_back(out[i]);
+    }
+    quoted.push_back('"');
+    out.replace(from, std::string::npos, quoted);
+}
+
+void AppendDigits(std::string& out, int value, int width) {
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value < 0 ? -value : value).ptr;
+    if (value < 0) out.push_back('-');
+    for (auto n = end - buf; n < width; ++n)
+        out.push_back('0');
+    out.append(buf, end);
+}
+
+void AppendDate(std::string& out, const TSqlDate& d) {
+    AppendDigits(out, d.year, 4);
+    out.push_back('-');
+    AppendDigits(out, d.month, 2);
+    out.push_back('-');
+    AppendDigits(out, d.day, 2);
+}
+
+void AppendTime(std::string& out, const TSqlTime& t) {
+    AppendDigits(out, t.hour, 2);
+    out.push_back(':');
+    AppendDigits(out, t.minute, 2);
+    out.push_back(':');
+    AppendDigits(out, t.second, 2);
+    out.push_back('.');
+    AppendDigits(out, t.fraction / 10, 3); // tenths of milliseconds
+}
+
+template <class Real> void AppendReal(std::string& out, Real value) {
+    if (std::isnan(value)) {
+        out.append("NaN");
+    } else if (std::isinf(value)) {
+        out.append(value < 0 ? "-inf" : "inf");
+    } else {
+        char buf[64];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+    }
+}
+
+void AppendText(std::string& out, const QString& text) {
+    const size_t from = out.size();
+    out.append(text.toUtf8());
+    QuoteFrom(out, from);
+}
+
+} // namespace
+
+TDBGridCsvUtf8Export::TDBGridCsvUtf8Export() {
+    Caption = QStringLiteral("Export nach CSV UTF-8...");
+}
+
+TDBGridCsvUtf8Export::~TDBGridCsvUtf8Export() = default;
+
+bool TDBGridCsvUtf8Export::WriteRecords() {
+    // The output opens first: a refused target is a file error before anything is read.
+    FDocument.reset();
+    FBytesWritten = 0;
+    FDocument = TExportDocument::ForFile(FileName, kUtf8WithoutMark, OutputRules);
+    ReadTypedColumns();
+    const bool result = WalkRecords();
+    return result && !FStopped;
+}
+
+void TDBGridCsvUtf8Export::WriteHeader() {
+    std::string& out = FDocument->Buffer();
+    for (size_t i = 0; i < FTypedColumns.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        AppendText(out, FTypedColumns[i].Caption);
+    }
+    FDocument->EndLine();
+}
+
+void TDBGridCsvUtf8Export::WriteRecord(bool& result) {
+    std::string& out = FDocument->Buffer();
+    for (size_t i = 0; i < FTypedColumns.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        const TTypedColumn& column = FTypedColumns[i];
+        if (!column.Field) continue;
+        // A cell that fails leaves nothing behind: its field stays empty.
+        const size_t mark = out.size();
+        try {
+            AppendCell(column, out);
+        } catch (...) {
+            out.resize(mark);
+            result = false;
+            ReportFailure(); // raises again unless Silent
+        }
+    }
+    FDocument->EndLine();
+}
+
+void TDBGridCsvUtf8Export::AppendCell(const TTypedColumn& column, std::string& out) const {
+    TField& field = *column.Field;
+    if (column.Kind == TCellKind::Text) {
+        // An ASCII text goes straight into the line (a NULL value appends nothing).
+        const size_t from = out.size();
+        if (field.AppendAsciiText(out, DotFormats())) {
+            QuoteFrom(out, from);
+            return;
+        }
+    }
+    const TVariant value = field.Value();
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                // NULL: an empty field.
+            } else if constexpr (std::is_same_v<T, bool>) {
+                out.append(v ? "true" : "false");
+            } else if constexpr (std::is_same_v<T, int64_t>) {
+                AppendIntegerText(v, out);
+            } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) {
+                AppendReal(out, v);
+            } else if constexpr (std::is_same_v<T, TBcd>) {
+                AppendBcdText(v, out, DotFormats());
+            } else if constexpr (std::is_same_v<T, TSqlDate>) {
+                AppendDate(out, v);
+            } else if constexpr (std::is_same_v<T, TSqlTime>) {
+                AppendTime(out, v);
+            } else if constexpr (std::is_same_v<T, TSqlTimeStamp>) {
+                AppendDate(out, v.date);
+                out.push_back('T');
+                AppendTime(out, v.time);
+            } else {
+                AppendText(out, VarToStr(value));
+            }
+        },
+        value);
+}
+
+bool TDBGridCsvUtf8Export::SaveOutput() {
+    if (!FDocument) return true;
+    try {
+        FDocument->Commit();
+        FBytesWritten = FDocument->BytesWritten();
+    } catch (...) {
+        FDocument.reset();
+        throw;
+    }
+    FDocument.reset();
+    return true;
+}
+
+void TDBGridCsvUtf8Export::CloseOutput() {
+    FDocument.reset(); // an uncommitted temporary file goes with it
+}
+
+void TDBGridCsvUtf8Export::DiscardOutput() {
+    FDocument.reset();
+}
+
+} // namespace qrt

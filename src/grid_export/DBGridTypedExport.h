@@ -1,0 +1,47 @@
+#pragma once
+// The common ground of the typed writers (CSV UTF-8 for analysis tools, xlsx workbooks): each visible grid
+// column becomes one field of the output whatever its values are, titled with its caption and, when the
+// settings give one, its unit ("Spannung [V]"). A cell is written from the field's stored value by its type
+// (number, date, time, time stamp, text), never from a text handler's text, so every value keeps its type
+// and its full precision; UseFieldGetText does not apply.
+#include "DBGridExport.h"
+
+#include <QString>
+#include <vector>
+
+namespace qrt {
+
+// What the settings say about a grid column beyond its caption.
+struct TColumnStyle {
+    QString Unit;           // empty: none
+    int DecimalPlaces = -1; // places shown of its numbers; -1: none given
+};
+
+// How a column's values are written.
+enum class TCellKind { Empty, Integer, Float, Single, Bcd, Date, Time, TimeStamp, Boolean, Text };
+
+struct TTypedColumn {
+    TField* Field = nullptr; // none for a visible column whose field cannot be exported
+    TCellKind Kind = TCellKind::Empty;
+    QString Caption;        // with its unit
+    int DecimalPlaces = -1; // from the column's style
+};
+
+class TCustomDBGridTypedExport : public TCustomDBGridExport {
+public:
+    // By grid column position; columns further right have no style.
+    std::vector<TColumnStyle> ColumnStyles;
+
+    // The kind of cell a field type gives.
+    static TCellKind CellKind(TFieldType type);
+    // "Caption [unit]", or the caption alone without a unit.
+    static QString CaptionWithUnit(const QString& caption, const QString& unit);
+
+protected:
+    // The visible columns of the snapshot in grid order (call after ReadGridColumns).
+    void ReadTypedColumns();
+
+    std::vector<TTypedColumn> FTypedColumns;
+};
+
+} // namespace qrt

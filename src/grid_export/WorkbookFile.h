@@ -1,0 +1,61 @@
+#pragma once
+// The file a workbook is built in and its way to the target (see DBGridXlsxExport.h).
+//
+// The library that packs a workbook needs a seekable file of its own. For a regular file as target it is a
+// new temporary file in the target's folder (the replaced file's permissions carried over), synced and
+// renamed over the target by Commit; for standard output, a device or a FIFO it is a temporary file in the
+// system's temporary folder, copied through by Commit. Without Commit the temporary file is removed, so
+// nothing stays behind and an older file of the target's name stays as it was.
+#include "platform/files/OutputTarget.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace qrt {
+
+class TWorkbookFile {
+public:
+    // Raises what ClassifyOutputTarget raises, and EFCreateError when the temporary file cannot be made. A
+    // device or a FIFO is opened here, before anything is read.
+    TWorkbookFile(const QString& name, const TOutputRules& rules);
+    ~TWorkbookFile();
+    TWorkbookFile(const TWorkbookFile&) = delete;
+    TWorkbookFile& operator=(const TWorkbookFile&) = delete;
+
+    // The folder of the temporary file: the library's own temporary files go there too.
+    const QByteArray& Folder() const { return folder_; }
+    // A new descriptor of the temporary file (close-on-exec), which its receiver closes; the name
+    // "/proc/self/fd/N" opens the temporary file through it whatever became of the file's name.
+    int DuplicateDescriptor() const;
+    // The bytes the temporary file holds now.
+    int64_t Size() const;
+    // Removes the temporary file's name now; the file goes when its last descriptor is closed.
+    void Discard();
+    // Brings the temporary file to the target (EWriteError with the system's reason). goOn is asked between
+    // the blocks of a copy; when it answers false the copy ends, Commit answers false and the temporary file
+    // is removed.
+    bool Commit(const std::function<bool()>& goOn);
+    // The bytes the target received.
+    int64_t BytesWritten() const { return written_; }
+    // The target's name as messages show it.
+    const QString& Shown() const { return target_.shown; }
+    // Raises EWriteError naming the target and the system's reason for error.
+    [[noreturn]] void WriteFailed(int error) const;
+
+private:
+    void MakeTemporary(const QByteArray& stem);
+    bool CopyThrough(const std::function<bool()>& goOn);
+    void Rename();
+
+    TOutputTarget target_;
+    std::unique_ptr<TOutputFile> stream_; // standard output, a device or a FIFO
+    QByteArray folder_;
+    QByteArray temporary_; // while it has its name
+    int fd_ = -1;
+    int64_t written_ = 0;
+};
+
+} // namespace qrt

@@ -1,0 +1,34 @@
+#pragma once
+// Packs a workbook (libxlsxwriter's workbook_close) on a thread of its own, so that the caller stays free
+// to report progress and to give the packing up (see DBGridXlsxExport.h for why). The thread owns the
+// workbook and the descriptor the library writes through from Start on; it frees both when the library is
+// done, also when nobody waits for it any more.
+#include <chrono>
+#include <memory>
+
+struct lxw_workbook;
+
+namespace qrt {
+
+class TWorkbookPacking {
+public:
+    // Starts packing; takes workbook and libraryFd (closed when the packing ends).
+    TWorkbookPacking(lxw_workbook* workbook, int libraryFd);
+    // Gives the packing up when it has not ended: the thread finishes on its own and nobody hears of it.
+    ~TWorkbookPacking();
+    TWorkbookPacking(const TWorkbookPacking&) = delete;
+    TWorkbookPacking& operator=(const TWorkbookPacking&) = delete;
+
+    // Waits at most `wait`; answers whether the packing has ended.
+    bool WaitFor(std::chrono::milliseconds wait);
+    // After the end: 0 when the workbook was written, else the library's error number, and the system's
+    // reason (errno) the library left, 0 when none.
+    int Error() const;
+    int SystemError() const;
+
+private:
+    struct TState;
+    std::shared_ptr<TState> state_;
+};
+
+} // namespace qrt

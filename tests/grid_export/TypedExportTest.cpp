@@ -1,0 +1,423 @@
+// The typed writers (CSV UTF-8 and xlsx) on real in-memory datasets and real files in a temporary folder,
+// their files read back by the readers users have: pandas and openpyxl (Debian's python3).
+#include "grid_export/DBGridCsvUtf8Export.h"
+#include "grid_export/DBGridXlsxExport.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/FileError.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <sys/resource.h>
+#include <thread>
+
+using namespace qrt;
+using qrt::test::Get;
+using qrt::test::Put;
+
+namespace {
+
+QString Script(const QString& name) {
+    return qEnvironmentVariable("QRT_SOURCE_DIR") + QStringLiteral("/tests/grid_export/") + name;
+}
+
+// Runs one of the reader scripts and answers its JSON.
+QJsonDocument RunReader(const QString& script, const QStringList& arguments) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), QStringList{Script(script)} + arguments);
+    if (!python.waitForFinished(120000)) {
+        python.kill();
+        python.waitForFinished(5000);
+        ADD_FAILURE() << "the reader did not end";
+        return {};
+    }
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput());
+}
+
+class TypedExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = FormatSettings();
+        FormatSettings().ThousandSeparator = QChar();
+        FormatSettings().DecimalSeparator = u',';
+        FormatSettings().DateSeparator = u'.';
+        FormatSettings().ShortDateFormat = QStringLiteral("DD.MM.YYYY");
+        FormatSettings().LongTimeFormat = QStringLiteral("HH:mm:ss");
+        ASSERT_TRUE(dir.isValid());
+        savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", dir.path().toUtf8()); // where a workbook for a device is built
+        grid.SetDataSource(&source);
+        for (TCustomDBGridExport* e :
+             {static_cast<TCustomDBGridExport*>(&csv), static_cast<TCustomDBGridExport*>(&xlsx)}) {
+            e->Grid = &grid;
+            e->Silent = false;
+            e->OnProgress = [this](TCustomDBGridExport&, uint32_t, uint32_t max, uint32_t position,
+                                   const QString& text, bool& aContinue) {
+                reports.push_back({max, position, text});
+                if (stop && stop(max, position, text)) aContinue = false;
+            };
+        }
+        csv.FileName = Path("Daten.csv");
+        xlsx.FileName = Path("Daten.xlsx");
+    }
+    void TearDown() override {
+        FormatSettings() = saved;
+        qputenv("TMPDIR", savedTmp);
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    QJsonArray ReadXlsx() const { return RunReader(QStringLiteral("read_xlsx.py"), {xlsx.FileName}).array(); }
+    QJsonObject ReadCsv(const QString& timeColumn) const {
+        return RunReader(QStringLiteral("read_csv.py"), {csv.FileName, timeColumn}).object();
+    }
+    void Open() { ds.Open(); }
+
+    struct Report {
+        uint32_t max, position;
+        QString text;
+    };
+
+    QTemporaryDir dir;
+    TFormatSettings saved;
+    QByteArray savedTmp;
+    TMemDataSet ds;
+    TDataSource source{&ds};
+    TDBGrid grid;
+    TDBGridCsvUtf8Export csv;
+    TDBGridXlsxExport xlsx;
+    std::vector<Report> reports;
+    std::function<bool(uint32_t max, uint32_t position, const QString& text)> stop;
+};
+
+// One column per case, one record: the cell each writer makes of an awkward value.
+struct AwkwardCase {
+    const char* name;
+    TFieldType type;
+    TVariant value;
+    std::string csv;      // the field's text in the CSV line
+    const char* xlsxType; // openpyxl's data type: n, s, b, d; empty: no cell
+    QString xlsxValue;    // as read_xlsx.py prints it
+};
+
+std::vector<AwkwardCase> AwkwardCases() {
+    const double inf = std::numeric_limits<double>::infinity();
+    const QString longAscii(40000, u'a');
+    const QString longOmega(40000, QChar(0x03A9));
+    using F = TFieldType;
+    return {
+        {"NULL", F::ftInteger, TVariant{}, "", "n", QString()},
+        {"NaN", F::ftFloat, std::numeric_limits<double>::quiet_NaN(), "NaN", "s", "NAN"},
+        {"Inf", F::ftFloat, inf, "inf", "s", "INF"},
+        {"-Inf", F::ftFloat, -inf, "-inf", "s", "-INF"},
+        {"1e-300", F::ftFloat, 1e-300, "1e-300", "n", "1e-300"},
+        {"0.1", F::ftFloat, 0.1, "0.1", "n", "0.1"},
+        {"-0.5", F::ftFloat, -0.5, "-0.5", "n", "-0.5"},
+        {"15 digits", F::ftLargeint, int64_t{123456789012345}, "123456789012345", "n", "123456789012345"},
+        {"19 digits", F::ftLargeint, int64_t{1234567890123456789}, "1234567890123456789", "s",
+         "1234567890123456789"},
+        {"min int64", F::ftLargeint, std::numeric_limits<int64_t>::min(), "-9223372036854775808", "s",
+         "-9223372036854775808"},
+        {"single", F::ftSingle, 0.1f, "0.1", "n", "0.1"},
+        {"numeric", F::ftBCD, TBcd{123456700, 4}, "12345.67", "n", "12345.67"},
+        {"numeric 18 digits", F::ftBCD, TBcd{123456789012345678, 2}, "1234567890123456.78", "s",
+         "1234567890123456,78"},
+        {"quotes", F::ftString, QStringLiteral("Sensor \"T2\""), "\"Sensor \"\"T2\"\"\"", "s",
+         "Sensor \"T2\""},
+        {"line break", F::ftString, QStringLiteral("Zeile 1\nZeile 2"), "\"Zeile 1\nZeile 2\"", "s",
+         "Zeile 1\nZeile 2"},
+        {"separators", F::ftString, QStringLiteral("a;b,c"), "\"a;b,c\"", "s", "a;b,c"},
+        {"formula", F::ftString, QStringLiteral("=1+1"), "=1+1", "s", "=1+1"},
+        {"leading zeros", F::ftString, QStringLiteral("0012"), "0012", "s", "0012"},
+        {"omega", F::ftString, QStringLiteral("Widerstand 5 Ω"), "Widerstand 5 Ω", "s", "Widerstand 5 Ω"},
+        {"40000 ASCII", F::ftMemo, longAscii, longAscii.toStdString(), "s", longAscii.left(32767)},
+        {"40000 Omega", F::ftMemo, longOmega, longOmega.toStdString(), "s", longOmega.left(32767)},
+        {"date year 1", F::ftDate, TSqlDate{1, 1, 1}, "0001-01-01", "s", "01.01.0001"},
+        {"date 9999", F::ftDate, TSqlDate{9999, 12, 31}, "9999-12-31", "d", "9999-12-31T00:00:00.000"},
+        {"stamp year 1", F::ftTimeStamp, TSqlTimeStamp{{1, 1, 1}, {0, 0, 0, 0}}, "0001-01-01T00:00:00.000",
+         "s", "01.01.0001"},
+        {"stamp 1899", F::ftTimeStamp, TSqlTimeStamp{{1899, 12, 31}, {23, 59, 59, 0}},
+         "1899-12-31T23:59:59.000", "s", "31.12.1899 23:59:59"},
+        {"stamp 9999", F::ftTimeStamp, TSqlTimeStamp{{9999, 12, 31}, {23, 59, 59, 9990}},
+         "9999-12-31T23:59:59.999", "d", "9999-12-31T23:59:59.999"},
+        {"stamp ms", F::ftTimeStamp, TSqlTimeStamp{{2024, 3, 1}, {8, 0, 0, 2505}}, "2024-03-01T08:00:00.250",
+         "d", "2024-03-01T08:00:00.250"},
+        {"time", F::ftTime, TSqlTime{8, 0, 0, 2500}, "08:00:00.250", "d", "08:00:00.250000"},
+        {"boolean", F::ftBoolean, true, "true", "b", "true"},
+    };
+}
+
+TEST_F(TypedExport, AwkwardValuesThroughEachWriter) {
+    const std::vector<AwkwardCase> cases = AwkwardCases();
+    std::vector<TVariant> record;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        ds.AddFieldDef(QStringLiteral("C%1").arg(i), cases[i].type);
+        record.push_back(cases[i].value);
+    }
+    ds.AppendRecord(record);
+    Open();
+
+    ASSERT_TRUE(csv.ExportGrid());
+    std::string line;
+    for (size_t i = 0; i < cases.size(); ++i)
+        line += (i ? "," : "") + cases[i].csv;
+    const std::string file = Get(csv.FileName).toStdString();
+    const size_t headerEnd = file.find("\r\n");
+    ASSERT_NE(headerEnd, std::string::npos);
+    EXPECT_EQ(file.substr(headerEnd + 2), line + "\r\n");
+
+    ASSERT_TRUE(xlsx.ExportGrid());
+    EXPECT_EQ(xlsx.TextsCut(), 2u);
+    EXPECT_EQ(xlsx.ValuesAsText(), 9u);
+    const QJsonArray sheets = ReadXlsx();
+    ASSERT_EQ(sheets.size(), 1);
+    const QJsonArray rows = sheets[0].toObject()[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 2);
+    const QJsonArray cells = rows[1].toArray();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QJsonArray c = cells[static_cast<qsizetype>(i)].toArray();
+        EXPECT_EQ(c[0].toString(), QString::fromLatin1(cases[i].xlsxType));
+        const QJsonValue v = c[1];
+        const QString got =
+            v.isBool() ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false")) : v.toString();
+        EXPECT_EQ(got, cases[i].xlsxValue);
+    }
+}
+
+TEST_F(TypedExport, CsvUtf8AsPandasReadsIt) {
+    ds.AddFieldDef(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.AddFieldDef(QStringLiteral("Zeitpunkt"), TFieldType::ftTimeStamp);
+    ds.AddFieldDef(QStringLiteral("Spannung"), TFieldType::ftFloat);
+    ds.AddFieldDef(QStringLiteral("Kommentar"), TFieldType::ftString);
+    for (int i = 0; i < 8; ++i) {
+        std::vector<TVariant> r(4);
+        r[0] = int64_t{i + 1};
+        r[1] = TSqlTimeStamp{{2024, 3, 1}, {8, 0, i / 4, (i % 4) * 2500}};
+        if (i != 3) r[2] = 0.1 * i;
+        if (i == 2) r[3] = QStringLiteral("Ω; \"x\", y");
+        ds.AppendRecord(r);
+    }
+    Open();
+    grid.Columns()[2].Title.Caption = QStringLiteral("U");
+    csv.ColumnStyles = {{}, {}, {QStringLiteral("V"), 3}};
+    ASSERT_TRUE(csv.ExportGrid());
+    const std::string file = Get(csv.FileName).toStdString();
+    EXPECT_EQ(file.substr(0, 36), "ID,Zeitpunkt,U [V],Kommentar\r\n1,2024");
+    EXPECT_EQ(file.find('\xEF'), std::string::npos); // no byte-order mark
+    const QJsonObject read = ReadCsv(QStringLiteral("Zeitpunkt"));
+    EXPECT_EQ(read[QStringLiteral("columns")].toArray(),
+              QJsonArray({"ID", "Zeitpunkt", "U [V]", "Kommentar"}));
+    EXPECT_EQ(read[QStringLiteral("dtypes")].toArray(),
+              QJsonArray({"int64", "datetime64[ns]", "float64", "object"}));
+    const QJsonArray values = read[QStringLiteral("values")].toArray();
+    ASSERT_EQ(values.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        const QJsonArray row = values[i].toArray();
+        EXPECT_EQ(row[0].toString(), QString::number(i + 1));
+        EXPECT_EQ(
+            row[1].toString(),
+            QStringLiteral("2024-03-01T08:00:0%1.%2").arg(i / 4).arg((i % 4) * 250, 3, 10, QChar(u'0')));
+    }
+    EXPECT_EQ(values[1].toArray()[2].toString(), QStringLiteral("0.1"));
+    EXPECT_EQ(values[3].toArray()[2].toString(), QStringLiteral("nan"));
+    EXPECT_EQ(values[2].toArray()[3].toString(), QStringLiteral("Ω; \"x\", y"));
+}
+
+TEST_F(TypedExport, XlsxAsOpenpyxlReadsIt) {
+    ds.AddFieldDef(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.AddFieldDef(QStringLiteral("Zeitpunkt"), TFieldType::ftTimeStamp);
+    ds.AddFieldDef(QStringLiteral("Spannung"), TFieldType::ftFloat);
+    ds.AddFieldDef(QStringLiteral("Kommentar"), TFieldType::ftString);
+    for (int i = 0; i < 7; ++i)
+        ds.AppendRecord({int64_t{i + 1}, TSqlTimeStamp{{2024, 3, 1}, {8, 0, i / 4, i % 4 * 2500}}, 1.5 * i,
+                         QStringLiteral("Probe %1").arg(i)});
+    Open();
+    grid.Columns()[2].Title.Caption = QStringLiteral("Spannung Ω");
+    xlsx.ColumnStyles = {{}, {}, {QStringLiteral("V"), 2}};
+    xlsx.SheetRecordLimit = 3; // 7 records: three sheets
+    ASSERT_TRUE(xlsx.ExportGrid());
+    EXPECT_EQ(xlsx.SheetCount(), 3);
+    EXPECT_EQ(xlsx.RecordsWritten(), 7u);
+    EXPECT_EQ(xlsx.BytesWritten(), QFileInfo(xlsx.FileName).size());
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.xlsx")});
+    const QJsonArray sheets = ReadXlsx();
+    ASSERT_EQ(sheets.size(), 3);
+    int record = 0;
+    for (int s = 0; s < 3; ++s) {
+        const QJsonObject sheet = sheets[s].toObject();
+        EXPECT_EQ(sheet[QStringLiteral("name")].toString(),
+                  s == 0 ? QStringLiteral("Daten") : QStringLiteral("Daten (%1)").arg(s + 1));
+        EXPECT_EQ(sheet[QStringLiteral("freeze")].toString(), QStringLiteral("A2"));
+        const QJsonArray rows = sheet[QStringLiteral("rows")].toArray();
+        EXPECT_EQ(rows[0].toArray()[2].toArray()[1].toString(), QStringLiteral("Spannung Ω [V]"));
+        for (int r = 1; r < rows.size(); ++r, ++record) {
+            const QJsonArray cells = rows[r].toArray();
+            EXPECT_EQ(cells[0].toArray()[1].toString(), QString::number(record + 1));
+            EXPECT_EQ(cells[1].toArray()[0].toString(), QStringLiteral("d"));
+            EXPECT_EQ(cells[1].toArray()[1].toString(), QStringLiteral("2024-03-01T08:00:0%1.%2")
+                                                            .arg(record / 4)
+                                                            .arg(record % 4 * 250, 3, 10, QChar(u'0')));
+            EXPECT_EQ(cells[1].toArray()[2].toString(), QStringLiteral("DD.MM.YYYY hh:mm:ss.000"));
+            EXPECT_EQ(cells[2].toArray()[0].toString(), QStringLiteral("n"));
+            EXPECT_EQ(cells[2].toArray()[1].toString().toDouble(), 1.5 * record);
+            EXPECT_EQ(cells[2].toArray()[2].toString(), QStringLiteral("0.00"));
+            EXPECT_EQ(cells[3].toArray()[1].toString(), QStringLiteral("Probe %1").arg(record));
+        }
+        // Widths from the captions and values: the time stamp's column is wider than the ID's.
+        const QJsonObject widths = sheet[QStringLiteral("widths")].toObject();
+        EXPECT_GT(widths[QStringLiteral("B")].toDouble(), widths[QStringLiteral("A")].toDouble());
+    }
+    EXPECT_EQ(record, 7);
+}
+
+TEST_F(TypedExport, OneWorkbookWithASheetPerPart) {
+    ds.AddFieldDef(QStringLiteral("ID"), TFieldType::ftInteger);
+    for (int i = 1; i <= 3; ++i)
+        ds.AppendRecord({int64_t{i}});
+    Open();
+    Put(xlsx.FileName, "old");
+    xlsx.SheetRecordLimit = 2;
+    xlsx.BeginWorkbook();
+    xlsx.BeginSheet(QStringLiteral("Bauteil 01"));
+    ASSERT_TRUE(xlsx.ExportGrid());
+    xlsx.BeginSheet(QStringLiteral("Bauteil 02"));
+    ASSERT_TRUE(xlsx.ExportGrid());
+    EXPECT_EQ(Get(xlsx.FileName), "old"); // nothing is saved before the end
+    ASSERT_TRUE(xlsx.EndWorkbook());
+    EXPECT_EQ(xlsx.SheetCount(), 4);
+    QStringList names;
+    for (const QJsonValue& sheet : ReadXlsx())
+        names.append(sheet.toObject()[QStringLiteral("name")].toString());
+    EXPECT_EQ(names, QStringList({"Bauteil 01", "Bauteil 01 (2)", "Bauteil 02", "Bauteil 02 (2)"}));
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.xlsx")});
+
+    // A stop in one part discards the whole workbook; later parts write nothing.
+    xlsx.BeginWorkbook();
+    xlsx.BeginSheet(QStringLiteral("Bauteil 01"));
+    stop = [](uint32_t, uint32_t position, const QString&) { return position == 2; };
+    EXPECT_FALSE(xlsx.ExportGrid());
+    stop = nullptr;
+    EXPECT_FALSE(xlsx.ExportGrid());
+    EXPECT_FALSE(xlsx.EndWorkbook());
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.xlsx")});
+    EXPECT_EQ(ReadXlsx().size(), 4);
+}
+
+// A stop answer through the progress event: the older file stays and no temporary file remains, also
+// when the stop comes while the workbook is packed.
+TEST_F(TypedExport, AStopDiscardsTheFile) {
+    ds.AddFieldDef(QStringLiteral("ID"), TFieldType::ftInteger);
+    for (int k = 0; k < 12; ++k)
+        ds.AddFieldDef(QStringLiteral("W%1").arg(k), TFieldType::ftFloat);
+    for (int i = 0; i < 60000; ++i) {
+        std::vector<TVariant> r{int64_t{i}};
+        for (int k = 0; k < 12; ++k)
+            r.push_back(i * 0.37 + k);
+        ds.AppendRecord(r);
+    }
+    Open();
+    struct Case {
+        const char* name;
+        TCustomDBGridExport* writer;
+        std::function<bool(uint32_t, uint32_t, const QString&)> stopAt;
+    };
+    const Case cases[] = {
+        {"csv-utf8 in the walk", &csv, [](uint32_t, uint32_t p, const QString&) { return p == 30000; }},
+        {"xlsx in the walk", &xlsx, [](uint32_t, uint32_t p, const QString&) { return p == 30000; }},
+        {"xlsx while packing", &xlsx,
+         [this](uint32_t, uint32_t, const QString& text) { return text == xlsx.PackingCaption; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.writer->FileName, "old");
+        reports.clear();
+        stop = c.stopAt;
+        EXPECT_FALSE(c.writer->ExportGrid());
+        EXPECT_TRUE(c.writer->Stopped());
+        EXPECT_EQ(Get(c.writer->FileName), "old");
+        EXPECT_EQ(Files().size(), 1) << Files().join(u' ').toStdString();
+        QFile::remove(c.writer->FileName);
+    }
+    // The given-up packing goes on without a name and leaves nothing behind.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(u' ').toStdString();
+    // Packing reports: 0..1000 under their own caption.
+    stop = nullptr;
+    reports.clear();
+    ASSERT_TRUE(xlsx.ExportGrid());
+    EXPECT_EQ(reports.back().text, xlsx.PackingCaption);
+    EXPECT_EQ(reports.back().max, TDBGridXlsxExport::kPackingSteps);
+    EXPECT_EQ(reports.back().position, TDBGridXlsxExport::kPackingSteps);
+}
+
+// A device that is always full: the write fails with the system's reason, no temporary file remains.
+TEST_F(TypedExport, FullDeviceFailsWithoutLeavingFiles) {
+    ds.AddFieldDef(QStringLiteral("ID"), TFieldType::ftInteger);
+    for (int i = 0; i < 1000; ++i)
+        ds.AppendRecord({int64_t{i}});
+    Open();
+    for (TCustomDBGridExport* writer :
+         {static_cast<TCustomDBGridExport*>(&csv), static_cast<TCustomDBGridExport*>(&xlsx)}) {
+        writer->FileName = QStringLiteral("/dev/full");
+        try {
+            writer->ExportGrid();
+            ADD_FAILURE() << "the write must fail";
+        } catch (const EWriteError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      QStringLiteral("Die Datei \"/dev/full\" kann nicht geschrieben werden. %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        }
+        EXPECT_TRUE(Files().isEmpty()) << Files().join(u' ').toStdString();
+    }
+}
+
+// A full disk (here a file size limit) while the rows are written, for a workbook also in the library's
+// own temporary files: the failure names the system's reason, the older file stays, nothing is left.
+TEST_F(TypedExport, FullDiskKeepsTheOlderFile) {
+    ds.AddFieldDef(QStringLiteral("T"), TFieldType::ftString);
+    for (int i = 0; i < 40000; ++i)
+        ds.AppendRecord({QString(60, u'x')});
+    Open();
+    for (TCustomDBGridExport* writer :
+         {static_cast<TCustomDBGridExport*>(&csv), static_cast<TCustomDBGridExport*>(&xlsx)}) {
+        SCOPED_TRACE(writer->FileName.toStdString());
+        Put(writer->FileName, "old");
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 256 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        try {
+            writer->ExportGrid();
+            ADD_FAILURE() << "the write must fail";
+        } catch (const EWriteError& error) {
+            EXPECT_TRUE(
+                QString::fromUtf8(error.what()).endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                << error.what();
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_EQ(Get(writer->FileName), "old");
+        EXPECT_EQ(Files().size(), 1) << Files().join(u' ').toStdString();
+        QFile::remove(writer->FileName);
+    }
+}
+
+} // namespace
