@@ -5,6 +5,8 @@
 #include "export_core/ColumnFormats.h"
 #include "export_core/Database.h"
 #include "export_core/ExportRules.h"
+#include "export_core/MeasurementExporter.h"
+#include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/os/PasswordFile.h"
@@ -78,11 +80,7 @@ struct TBatchCommand::TParts {
         measurements.SQL = MeasurementStatement();
         measurements.Unidirectional = true; // the walk reads every row once: no rows kept
         grid.SetDataSource(&source);
-        exporter.Grid = &grid;
-        exporter.SetDestination(edFile);
-        exporter.SetExportSeparator(esSemiColon);
-        exporter.QuoteEveryTime = false;
-        exporter.Silent = false;
+        SetUpMeasurementExporter(exporter, grid);
         exporter.OutputRules.dashIsStandardOutput = true;
         measurements.AfterOpen = [this](TDataSet&) { ApplyCaptions(); };
     }
@@ -91,13 +89,9 @@ struct TBatchCommand::TParts {
     // statement's columns, and set by position at every later opening (never on the count's columns).
     void ApplyCaptions() {
         if (countOpen) return;
-        TDBGridColumns& columns = grid.Columns();
-        const int count = std::min(columns.Count(), kColumnFormatCount);
-        for (int i = 0; i < count; ++i) {
-            if (!formatsRead) ColumnFormats[i] = ReadColumnFormat(columns[i].FieldName);
-            columns[i].Title.Caption = ColumnFormats[i].cp;
-        }
+        if (!formatsRead) ReadColumnFormats(grid.Columns());
         formatsRead = true;
+        PutColumnFormats(grid.Columns(), TFormatUse::CaptionsOnly);
     }
 };
 
@@ -289,8 +283,7 @@ void TBatchCommand::MakeFolders(const std::vector<TJob>& jobs) const {
 
 void TBatchCommand::List(const std::vector<TOrder>& orders) {
     TFDQuery counts(&parts_->connection);
-    counts.SQL =
-        QStringList{QStringLiteral("select AUFTRAGKEY, count(*) as CC from MESSDATEN group by AUFTRAGKEY")};
+    counts.SQL = QStringList{RecordCountPerOrderStatement()};
     counts.Open();
     // By the key's text, as the orders' statement reads it: a key that is no number counts for itself.
     std::map<QString, qint64> perOrder;
@@ -362,11 +355,9 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             params.orderKey = job.order.key;
             params.fileName = job.file;
             params.perComponent = options_.perComponent;
-            params.keepStoppedFile = false;
             // No grid shows the records while they are written: one statement and one walk for all the
             // component files of an order.
-            params.onePass = true;
-            params.giveQueryBack = false;
+            params.profile = kBatchExport;
             const TExportResult result = p.core.Run(params);
             addWritten(job);
             if (result.stopped) break;

@@ -80,33 +80,12 @@ QString BaseName(const QString& fileName, const QString& ext) {
     return QString(fileName).remove(at - 1, 4);
 }
 
-bool InComponentSet(int component) {
-    return component >= 1 && component <= 29 && component != 10 && component != 20;
-}
-
 QString ComponentLabel(int component) {
     return QStringLiteral("%1").arg(component, 2, 10, QChar(u'0'));
 }
 
 QString ComponentFileName(const QString& outputFolder, const QString& baseName, int component) {
     return StripBlanks(outputFolder + baseName + u'_' + ComponentLabel(component) + QStringLiteral(".csv"));
-}
-
-QString CountStatement(const QString& orderKey) {
-    CheckOrderKey(orderKey);
-    return QStringLiteral("SELECT bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") + orderKey +
-           QStringLiteral(" Group by Bauteilnr");
-}
-
-QString ComponentStatement(const QString& orderKey, int component) {
-    CheckOrderKey(orderKey);
-    return QStringLiteral("SELECT * FROM MESSDATEN where Auftragkey = ") + orderKey +
-           QStringLiteral(" and BAUTEILNR = ") + QString::number(component) +
-           QStringLiteral(" order by auftragkey, Zeitpunkt");
-}
-
-QString RestoredStatement() {
-    return QStringLiteral("Select * from Messdaten where Auftragkey = :Auftragkey order by Zeitpunkt");
 }
 
 } // namespace qrt

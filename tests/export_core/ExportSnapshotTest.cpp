@@ -5,6 +5,7 @@
 // the test server.
 #include "export_core/Database.h"
 #include "export_core/ExportCore.h"
+#include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
 #include "platform/data/firebird/FbTestDb.h"
 #include "support/FbServer.h"
