@@ -9,8 +9,8 @@
 #include "export_core/ExportRules.h"
 #include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
-#include "platform/data/firebird/FbTestDb.h"
 #include "platform/rtl/FileError.h"
+#include "support/FbTestDb.h"
 #include "support/MeasurementDb.h"
 #include "support/TestFiles.h"
 

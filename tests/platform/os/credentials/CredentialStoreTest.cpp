@@ -1,11 +1,12 @@
 // Runs inside with-secret-service.sh: a private session bus (also on $XDG_RUNTIME_DIR/bus) with an unlocked
 // gnome-keyring. The FbServer cases run once more under the server fixture.
 #include "platform/os/credentials/CredentialStore.h"
-#include "platform/data/firebird/FbTestDb.h"
 #include "platform/os/Undumpable.h"
 #include "support/FbServer.h"
+#include "support/FbTestDb.h"
 #include "support/HeldDatabase.h"
 #include "support/ProgramProcess.h"
+#include "support/TestApp.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -27,16 +28,9 @@
 namespace qrt {
 namespace {
 
+using test::App;
 using test::FbTestServer;
 using TStatus = TStoredPassword::TStatus;
-
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_credentials";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 class CredentialStoreTest : public ::testing::Test {
 protected:
