@@ -11,6 +11,7 @@
 #include "platform/files/OutputTarget.h"
 #include "platform/os/PasswordFile.h"
 #include "platform/os/credentials/CredentialStore.h"
+#include "platform/rtl/StringHelpers.h"
 #include "settings/MyLib_Ini.h"
 
 #include <QDir>
@@ -169,7 +170,7 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
     for (const QString& wanted : options_.testNumbers) {
         std::vector<const TOrder*> matches;
         for (const TOrder& order : orders)
-            if (StripBlanks(order.testNumber) == StripBlanks(wanted)) matches.push_back(&order);
+            if (StripControls(order.testNumber) == StripControls(wanted)) matches.push_back(&order);
         if (matches.empty())
             throw EBadInput(QStringLiteral("Unbekannte Versuchsnummer \"%1\"").arg(TerminalText(wanted)));
         if (matches.size() > 1) {

@@ -1,5 +1,7 @@
 #include "ExportRules.h"
 
+#include "platform/rtl/StringHelpers.h"
+
 #include <QDir>
 
 namespace qrt {
@@ -21,15 +23,6 @@ QString Client64Default(const QString& clientLibrary) {
     const qsizetype at = result.indexOf(QStringLiteral("client.dll"), 0, Qt::CaseSensitive);
     if (at >= 0) result.replace(at, 10, QStringLiteral("client64.dll"));
     return result;
-}
-
-QString StripBlanks(const QString& text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 QString SafeFolderName(const QString& testNumber) {
@@ -85,7 +78,8 @@ QString ComponentLabel(int component) {
 }
 
 QString ComponentFileName(const QString& outputFolder, const QString& baseName, int component) {
-    return StripBlanks(outputFolder + baseName + u'_' + ComponentLabel(component) + QStringLiteral(".csv"));
+    const QString name = outputFolder + baseName + u'_' + ComponentLabel(component) + QStringLiteral(".csv");
+    return StripControls(name);
 }
 
 } // namespace qrt

@@ -18,9 +18,6 @@ public:
 // "client64.dll"; without one the value stays as it is.
 QString Client64Default(const QString& clientLibrary);
 
-// Text without the characters up to code 32 at both ends.
-QString StripBlanks(const QString& text);
-
 // The test number as one folder name inside Export: stripped at both ends of blanks and control characters;
 // "/", "\" and control characters become "_"; "." and ".." become "_". Empty stays empty.
 QString SafeFolderName(const QString& testNumber);

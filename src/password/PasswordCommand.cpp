@@ -4,7 +4,6 @@
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/files/FileUtils.h"
 #include "platform/ini/MemIniFile.h"
-#include "platform/ini/TextFile.h"
 #include "platform/os/Application.h"
 #include "platform/os/StandardStreams.h"
 #include "platform/os/StopSignals.h"
@@ -12,6 +11,8 @@
 #include "platform/os/Undumpable.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/rtl/Secret.h"
+#include "platform/rtl/StringHelpers.h"
+#include "settings/MyLib_Ini.h"
 #include "startup/MyInit.h"
 
 #include <QCoreApplication>
@@ -151,7 +152,7 @@ std::optional<TArguments> ParseArguments(const QStringList& args) {
 // DB_User of the settings file in the folder the program would work in, read without changing the file;
 // SYSDBA when there is no file or no user in it.
 QString SettingsFile() {
-    return FileNameIgnoringCase(WorkingFolder() + QStringLiteral("/Config"), QStringLiteral("MORVANEK.INI"));
+    return FileNameIgnoringCase(WorkingFolder() + u'/' + kConfigFolder, kSettingsFile);
 }
 
 QString DefaultUser() {
