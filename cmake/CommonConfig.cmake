@@ -17,15 +17,19 @@ if(QRT_SANITIZE)
     target_link_options(qrt_common INTERFACE -fsanitize=address,undefined)
 endif()
 
-# qrt_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [WRAPPER script])
+# qrt_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [WRAPPER script] [NO_TEST])
 # One test executable per library; GoogleTest with its own main unless the sources bring one.
 # WRAPPER: a script that runs the test executable (its path is the script's first argument) inside an
-# environment the test needs, such as a private session bus.
+# environment the test needs, such as a private session bus (QRT_WITH_SECRET_SERVICE).
+# NO_TEST: only the executable; qrt_add_server_test runs it.
 function(qrt_add_test)
-    cmake_parse_arguments(T "" "NAME;WRAPPER" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "NO_TEST" "NAME;WRAPPER" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${T_NAME} PRIVATE qrt_common ${T_LIBS} GTest::gtest GTest::gtest_main)
+    if(T_NO_TEST)
+        return()
+    endif()
     if(T_WRAPPER)
         add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
     else()
@@ -34,4 +38,39 @@ function(qrt_add_test)
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QRT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         LABELS "${T_LABELS}" TIMEOUT 900)
+endfunction()
+
+# The test Firebird server on 127.0.0.1: tests/support/CMakeLists.txt starts it as the ctest fixture
+# `fbserver` and stops it after the last test that needs it.
+set(QRT_FB_SERVER_STATE ${PROJECT_BINARY_DIR}/tests/support/fbserver)
+set(QRT_FB_SERVER_SCRIPTS ${PROJECT_SOURCE_DIR}/tests/support/firebird-server)
+# Runs a test executable inside a private session bus with an unlocked keyring (pass as WRAPPER).
+set(QRT_WITH_SECRET_SERVICE ${PROJECT_SOURCE_DIR}/tests/support/with-secret-service.sh)
+
+# qrt_add_server_test(NAME name EXECUTABLE test-target [FILTER gtest-filter] [WRAPPER script] [LABELS ...])
+# Runs a test executable's server cases against the test server: under the fixture `fbserver`, one test at
+# a time (some stop and restart the server), with the server's state and scripts in the environment.
+# FILTER: the executable also has cases without a server; its own test (qrt_add_test) then leaves the server
+# cases out, and this one runs only them. Without FILTER the whole executable needs the server (made with
+# qrt_add_test(... NO_TEST)).
+function(qrt_add_server_test)
+    cmake_parse_arguments(T "" "NAME;EXECUTABLE;FILTER;WRAPPER" "LABELS" ${ARGN})
+    set(command $<TARGET_FILE:${T_EXECUTABLE}>)
+    if(T_WRAPPER)
+        set(command ${T_WRAPPER} ${command})
+    endif()
+    if(T_FILTER)
+        list(APPEND command --gtest_filter=${T_FILTER})
+        set_property(TEST ${T_EXECUTABLE} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${T_FILTER}")
+    endif()
+    add_test(NAME ${T_NAME} COMMAND ${command})
+    set(environment "QT_QPA_PLATFORM=offscreen;QRT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                    "QRT_FB_SERVER_STATE=${QRT_FB_SERVER_STATE}" "QRT_FB_SERVER_SCRIPTS=${QRT_FB_SERVER_SCRIPTS}")
+    if(QRT_SANITIZE)
+        # LeakSanitizer's exit-time thread tracer crashes beside the Firebird client's threads.
+        list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES
+        FIXTURES_REQUIRED fbserver RESOURCE_LOCK fbserver LABELS "server;${T_LABELS}" TIMEOUT 300
+        ENVIRONMENT "${environment}")
 endfunction()

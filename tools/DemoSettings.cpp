@@ -2,6 +2,7 @@
 
 #include "export_core/ColumnFormats.h"
 #include "platform/ini/MemIniFile.h"
+#include "settings/MyLib_Ini.h"
 
 #include <QDir>
 
@@ -49,9 +50,9 @@ void AddColumnSection(TMemIniFile& ini, const TDemoColumn& column) {
 } // namespace
 
 void CompleteDemoSettings(const QString& workingFolder, const QString& database) {
-    const QString config = QDir(workingFolder).absoluteFilePath(QStringLiteral("Config"));
+    const QString config = QDir(workingFolder).absoluteFilePath(kConfigFolder);
     QDir().mkpath(config);
-    TMemIniFile ini(config + QStringLiteral("/MORVANEK.INI"));
+    TMemIniFile ini(config + u'/' + kSettingsFile);
     const QString path = StoredSection(QStringLiteral("Path"));
     const QString key = QStringLiteral("DB_QRTAK");
     if (ini.ReadString(path, key, QString()).isEmpty()) ini.WriteString(path, key, database);

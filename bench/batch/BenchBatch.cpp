@@ -10,6 +10,7 @@
 // Usage: bench_batch [database [rounds]]   a database file to keep between runs (made when missing; else a
 // temporary one), and the rounds (default 5). Exit code 1 when a target is missed or a file is wrong.
 #include "BenchSupport.h"
+#include "export_core/Statements.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,7 @@ int64_t ComponentRecords(const QString& folder, int& files) {
 int64_t ExpectedComponentRecords(int firstId, int rows) {
     int64_t records = 0;
     for (int i = firstId; i < firstId + rows; ++i)
-        records += i % 30 % 10 != 0 ? 1 : 0; // components 1-9, 11-19, 21-29
+        records += InComponentSet(i % 30) ? 1 : 0;
     return records;
 }
 

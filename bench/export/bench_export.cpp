@@ -7,6 +7,7 @@
 // missed or the two outputs differ.
 //
 // Usage: bench_export [records]   (default 1000000)
+#include "export_core/MeasurementExporter.h"
 #include "grid_export/DBGridExport.h"
 #include "platform/data/MemDataSet.h"
 
@@ -208,10 +209,7 @@ int main(int argc, char** argv) {
     TDBGrid grid;
     grid.SetDataSource(&source);
     TDBGridCSVExport exporter;
-    exporter.Grid = &grid;
-    exporter.Silent = false;
-    exporter.SetExportSeparator(esSemiColon);
-    exporter.QuoteEveryTime = false;
+    SetUpMeasurementExporter(exporter, grid);
     exporter.FileName = QStringLiteral("export.csv");
     uint32_t shown = 0; // like the window: act on every 1000th report
     exporter.OnProgress = [&](TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,

@@ -5,6 +5,7 @@
 // One more line, for information: the export window's work, opening the query and writing all its rows to a
 // file through the CSV exporter (record count, progress reports and all), against the same floor.
 #include "BenchSupport.h"
+#include "export_core/MeasurementExporter.h"
 #include "grid_export/DBGridExport.h"
 #include "platform/data/firebird/FireDAC.h"
 
@@ -90,10 +91,7 @@ int64_t ExportWalk(const QString& path, const QString& file, Times& times) {
     TDBGrid grid;
     grid.SetDataSource(&source);
     TDBGridCSVExport exporter;
-    exporter.Grid = &grid;
-    exporter.Silent = false;
-    exporter.SetExportSeparator(esSemiColon);
-    exporter.QuoteEveryTime = false;
+    SetUpMeasurementExporter(exporter, grid);
     exporter.FileName = file;
     uint32_t shown = 0; // like the window: act on every 1000th report
     exporter.OnProgress = [&](TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,

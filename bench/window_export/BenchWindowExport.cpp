@@ -5,6 +5,7 @@
 // progress bar moved, and how soon "Abbruch" ended an export.
 // Target: single file ratio <= 1.6 (CPU time).
 #include "BenchSupport.h"
+#include "export_core/Statements.h"
 #include "export_window/FoExport.h"
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
 
         int expectedComponentRows = 0;
         for (int i = 0; i < kRows; ++i)
-            expectedComponentRows += i % 30 % 10 != 0 ? 1 : 0; // components 1-9, 11-19, 21-29
+            expectedComponentRows += InComponentSet(i % 30) ? 1 : 0;
         if (floorRows != kRows || singleLines != kRows + 1 || componentLines != expectedComponentRows) {
             std::printf("row counts differ: floor %lld, single file %lld lines, per component %lld records\n",
                         (long long)floorRows, (long long)singleLines, (long long)componentLines);

@@ -6,10 +6,13 @@
 #include "export_core/ColumnFormats.h"
 #include "export_core/Database.h"
 #include "export_core/ExportRules.h"
+#include "export_core/MeasurementExporter.h"
+#include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/os/PasswordFile.h"
 #include "platform/os/credentials/CredentialStore.h"
+#include "platform/rtl/StringHelpers.h"
 #include "settings/MyLib_Ini.h"
 
 #include <QDir>
@@ -81,11 +84,7 @@ struct TBatchCommand::TParts {
         measurements.SQL = MeasurementStatement();
         measurements.Unidirectional = true; // the walk reads every row once: no rows kept
         grid.SetDataSource(&source);
-        exporter.Grid = &grid;
-        exporter.SetDestination(edFile);
-        exporter.SetExportSeparator(esSemiColon);
-        exporter.QuoteEveryTime = false;
-        exporter.Silent = false;
+        SetUpMeasurementExporter(exporter, grid);
         exporter.OutputRules.dashIsStandardOutput = true;
         measurements.AfterOpen = [this](TDataSet&) { ApplyCaptions(); };
     }
@@ -94,13 +93,9 @@ struct TBatchCommand::TParts {
     // statement's columns, and set by position at every later opening (never on the count's columns).
     void ApplyCaptions() {
         if (countOpen) return;
-        TDBGridColumns& columns = grid.Columns();
-        const int count = std::min(columns.Count(), kColumnFormatCount);
-        for (int i = 0; i < count; ++i) {
-            if (!formatsRead) ColumnFormats[i] = ReadColumnFormat(columns[i].FieldName);
-            columns[i].Title.Caption = ColumnFormats[i].cp;
-        }
+        if (!formatsRead) ReadColumnFormats(grid.Columns());
         formatsRead = true;
+        PutColumnFormats(grid.Columns(), TFormatUse::CaptionsOnly);
     }
 };
 
@@ -185,7 +180,7 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
     for (const QString& wanted : options_.testNumbers) {
         std::vector<const TOrder*> matches;
         for (const TOrder& order : orders)
-            if (StripBlanks(order.testNumber) == StripBlanks(wanted)) matches.push_back(&order);
+            if (StripControls(order.testNumber) == StripControls(wanted)) matches.push_back(&order);
         if (matches.empty())
             throw EBadInput(QStringLiteral("Unbekannte Versuchsnummer \"%1\"").arg(TerminalText(wanted)));
         if (matches.size() > 1) {
@@ -299,8 +294,7 @@ void TBatchCommand::MakeFolders(const std::vector<TJob>& jobs) const {
 
 void TBatchCommand::List(const std::vector<TOrder>& orders) {
     TFDQuery counts(&parts_->connection);
-    counts.SQL =
-        QStringList{QStringLiteral("select AUFTRAGKEY, count(*) as CC from MESSDATEN group by AUFTRAGKEY")};
+    counts.SQL = QStringList{RecordCountPerOrderStatement()};
     counts.Open();
     // By the key's text, as the orders' statement reads it: a key that is no number counts for itself.
     std::map<QString, qint64> perOrder;
@@ -375,11 +369,9 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             params.orderKey = job.order.key;
             params.fileName = job.file;
             params.perComponent = options_.perComponent;
-            params.keepStoppedFile = false;
             // No grid shows the records while they are written: one statement and one walk for all the
             // component files of an order.
-            params.onePass = true;
-            params.giveQueryBack = false;
+            params.profile = kBatchExport;
             const TExportResult result = p.core.Run(params);
             addWritten(job);
             if (result.stopped) {

@@ -1,6 +1,7 @@
 #include "BatchOptions.h"
 
 #include "export_core/ExportRules.h"
+#include "platform/rtl/StringHelpers.h"
 
 #include <QFileInfo>
 
@@ -70,7 +71,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
         } else if (argument == QStringLiteral("--")) {
             onlyOrders = true;
         } else if (Is(argument, "-k", "--key")) {
-            const QString key = StripBlanks(TakeValue(arguments, i, argument, QStringLiteral("--key")));
+            const QString key = StripControls(TakeValue(arguments, i, argument, QStringLiteral("--key")));
             if (!OrderKeyNumber(key))
                 throw EBatchUsage(QStringLiteral("--key \"%1\" ist keine ganze Zahl").arg(key));
             options.keys << key;

@@ -2,6 +2,8 @@
 
 #include "settings/MyLib_Ini.h"
 
+#include <algorithm>
+
 namespace qrt {
 
 std::array<TFFormat, kColumnFormatCount> ColumnFormats;
@@ -43,6 +45,22 @@ TFFormat ReadColumnFormat(const QString& fieldName) {
     const QString unit = IniReadString(section, QStringLiteral("einheit"), QString());
     const QString caption = IniReadString(section, QStringLiteral("caption"), fieldName);
     return TFFormat{section, DisplayPattern(places, unit), caption};
+}
+
+void ReadColumnFormats(const TDBGridColumns& columns) {
+    const int count = std::min(columns.Count(), kColumnFormatCount);
+    for (int i = 0; i < count; ++i)
+        ColumnFormats[i] = ReadColumnFormat(columns[i].FieldName);
+}
+
+void PutColumnFormats(TDBGridColumns& columns, TFormatUse use) {
+    const int count = std::min(columns.Count(), kColumnFormatCount);
+    for (int i = 0; i < count; ++i) {
+        TColumn& column = columns[i];
+        if (use == TFormatUse::CaptionsAndDisplay && column.Field && column.Field->IsFloatField())
+            column.Field->DisplayFormat = ColumnFormats[i].fs;
+        column.Title.Caption = ColumnFormats[i].cp;
+    }
 }
 
 } // namespace qrt

@@ -1,6 +1,8 @@
 #pragma once
 // The display formats of the measurement grid's columns: one settings section per column with its number
 // of decimal places, unit and caption, kept by column position for re-applying after the query re-opens.
+#include "platform/data/DBGrid.h"
+
 #include <QString>
 #include <array>
 
@@ -28,5 +30,15 @@ QString DisplayPattern(int places, const QString& unit);
 // Reads decimalplaces (default 2), einheit (default empty) and caption (default fieldName) of the column's
 // section through the settings store, which writes missing keys back.
 TFFormat ReadColumnFormat(const QString& fieldName);
+
+// ReadColumnFormat for each of the columns, by position, into ColumnFormats (the first kColumnFormatCount).
+void ReadColumnFormats(const TDBGridColumns& columns);
+
+enum class TFormatUse {
+    CaptionsOnly,      // the export's captions (the batch command: no grid shows the values)
+    CaptionsAndDisplay // also the float columns' display patterns (the window's grid)
+};
+// Puts ColumnFormats on the columns by position, as the query's columns are after every opening.
+void PutColumnFormats(TDBGridColumns& columns, TFormatUse use);
 
 } // namespace qrt

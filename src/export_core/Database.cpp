@@ -210,13 +210,4 @@ QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStore
     return lead + u'\n' + QString::fromUtf8(error.what());
 }
 
-QString OrdersStatement() {
-    return QStringLiteral("select * from auftraege order by versuchsnr");
-}
-
-QStringList MeasurementStatement() {
-    return {QStringLiteral("select * from Messdaten where Auftragkey = :Auftragkey"),
-            QStringLiteral("order by zeitpunkt")};
-}
-
 } // namespace qrt

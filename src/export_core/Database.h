@@ -60,8 +60,4 @@ QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStore
 // The command line that stores the password of the settings' user for their database.
 QString PasswordCommandLine(const TDatabaseSettings& settings);
 
-// The orders' statement of the upper grid and the measurement statement of the lower one.
-QString OrdersStatement();
-QStringList MeasurementStatement();
-
 } // namespace qrt

@@ -1,6 +1,7 @@
 #include "ExportCore.h"
 
 #include "ExportRules.h"
+#include "Statements.h"
 #include "platform/data/DBGrid.h"
 
 #include <QFileInfo>
@@ -19,29 +20,6 @@ struct TDroppedFile {};
 TFDConnection& ConnectionOf(TFDQuery& query) {
     if (!query.Connection) throw EDatabaseError(QStringLiteral("The measurement query has no connection"));
     return *query.Connection;
-}
-
-// The records of an order whose components get a file.
-QString OnePassRecords(const QString& orderKey) {
-    CheckOrderKey(orderKey);
-    return QStringLiteral(" FROM MESSDATEN where Auftragkey = ") + orderKey +
-           QStringLiteral(" and BAUTEILNR between 1 and 29 and BAUTEILNR not in (10, 20)");
-}
-
-// The count per component for the one pass: the groups of CountStatement that get a file, grouped by an
-// expression. The engine then reads the order's records in the order they are stored and sorts their small
-// keys; grouped by the column itself it walks an index on the component number and fetches the records
-// component by component, which reads every page of the order once per component.
-QString OnePassCountStatement(const QString& orderKey) {
-    return QStringLiteral("SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC") + OnePassRecords(orderKey) +
-           QStringLiteral(" Group by 1");
-}
-
-// Those records, each component's in the order its own statement (ComponentStatement) gives them: by time,
-// the order key being the same for all.
-QString OnePassStatement(const QString& orderKey) {
-    return QStringLiteral("SELECT *") + OnePassRecords(orderKey) +
-           QStringLiteral(" order by BAUTEILNR, Zeitpunkt");
 }
 
 // The exporter walking another dataset for the life of the scope (the measurement query's records as a
@@ -205,8 +183,8 @@ TExportResult TExportCore::Run(const TExportParams& params) {
     return result;
 }
 
-std::array<int, 29> TExportCore::CountPerComponent(const QString& statement) {
-    std::array<int, 29> counts{};
+TComponentCounts TExportCore::CountPerComponent(const QString& statement) {
+    TComponentCounts counts{};
     measurements_.DisableControls();
     try {
         if (exporter_.Grid) exporter_.Grid->Columns().Clear();
@@ -234,12 +212,12 @@ std::array<int, 29> TExportCore::CountPerComponent(const QString& statement) {
 }
 
 void TExportCore::ExportPerComponent(const TExportParams& params, TExportResult& result) {
-    if (params.onePass) {
+    if (params.profile.onePass) {
         ExportOnePass(params, CountPerComponent(OnePassCountStatement(params.orderKey)), result);
         return;
     }
-    const std::array<int, 29> counts = CountPerComponent(CountStatement(params.orderKey));
-    for (int component = 1; component <= 29 && GoOn(); ++component)
+    const TComponentCounts counts = CountPerComponent(CountStatement(params.orderKey));
+    for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component)
         if (InComponentSet(component) && counts[component - 1] > 0)
             ExportComponent(params, component, result);
 }
@@ -265,7 +243,7 @@ void TExportCore::ExportComponent(const TExportParams& params, int component, TE
     if (!progress_.Idle()) stopped_ = true;
 }
 
-void TExportCore::ExportOnePass(const TExportParams& params, const std::array<int, 29>& counts,
+void TExportCore::ExportOnePass(const TExportParams& params, const TComponentCounts& counts,
                                 TExportResult& result) {
     if (!GoOn()) return;
     measurements_.Close();
@@ -279,7 +257,7 @@ void TExportCore::ExportOnePass(const TExportParams& params, const std::array<in
         TRecordRun run(measurements_);
         run.Open();
         const TExporterOn exporterOnRun(exporter_, run);
-        for (int component = 1; component <= 29 && GoOn(); ++component) {
+        for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component) {
             if (!InComponentSet(component)) continue;
             const int announced = counts[component - 1];
             // A component without a count gets no file, unless its records are there all the same: the
@@ -350,7 +328,7 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
         if (run && run->TieFound()) throw TDroppedFile{};
         if (exporter.RecordsWritten() == static_cast<uint32_t>(std::max(announced, 0))) return;
         if (stopAsked) {
-            if (!params.keepStoppedFile || progress_.DiscardStoppedFile()) throw TStoppedFile{};
+            if (!params.profile.keepStoppedFile || progress_.DiscardStoppedFile()) throw TStoppedFile{};
             return;
         }
         throw EExportInputError(
@@ -377,7 +355,7 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
 }
 
 void TExportCore::GiveQueryBack(const TExportParams& params) {
-    if (!params.perComponent && params.giveQueryBack) {
+    if (!params.perComponent && params.profile.giveQueryBack) {
         // Out of the snapshot: the rows the grid shows are read as they are now.
         measurements_.Refresh();
         measurements_.First();
@@ -385,7 +363,7 @@ void TExportCore::GiveQueryBack(const TExportParams& params) {
     }
     measurements_.Close();
     if (params.perComponent) measurements_.SQL = QStringList{RestoredStatement()};
-    if (!params.giveQueryBack) return;
+    if (!params.profile.giveQueryBack) return;
     progress_.QueryOpening(false);
     measurements_.Open();
 }

@@ -21,6 +21,7 @@
 //   open again outside the snapshot (closed when the front end gives up the query); a failure of that is
 //   reported only when the export itself succeeded.
 // - Raises on failure with the failure's own message; never shows a box.
+#include "Statements.h"
 #include "grid_export/DBGridExport.h"
 #include "platform/data/firebird/FireDAC.h"
 
@@ -32,10 +33,8 @@
 
 namespace qrt {
 
-struct TExportParams {
-    QString orderKey; // AUFTRAGKEY of the order as text; must be an integer
-    QString fileName; // the single file, or the file the component files are named after
-    bool perComponent = false;
+// How a front end takes part in an export; each front end has its named profile below.
+struct TExportProfile {
     bool keepStoppedFile = true; // a stop keeps the lines so far (the window) or discards the file (batch)
     // Per component: one statement over every component, ordered by component number and time, walked once;
     // each component's file is written from its run of records and takes its name when it is complete. For
@@ -46,6 +45,20 @@ struct TExportParams {
     // it gets its normal statement back but stays closed (the batch command reads nothing more of it), and a
     // closed query is opened inside the snapshot for the single file.
     bool giveQueryBack = true;
+};
+
+// The window: its grid shows the records while they are written, and what a stop ended short stays.
+inline constexpr TExportProfile kWindowExport{
+    .keepStoppedFile = true, .onePass = false, .giveQueryBack = true};
+// The batch command: nobody watches the records; a stop discards the file under way.
+inline constexpr TExportProfile kBatchExport{
+    .keepStoppedFile = false, .onePass = true, .giveQueryBack = false};
+
+struct TExportParams {
+    QString orderKey; // AUFTRAGKEY of the order as text; must be an integer
+    QString fileName; // the single file, or the file the component files are named after
+    bool perComponent = false;
+    TExportProfile profile = kWindowExport;
 };
 
 struct TExportedFile {
@@ -102,8 +115,8 @@ private:
 
     void ExportPerComponent(const TExportParams& params, TExportResult& result);
     void ExportComponent(const TExportParams& params, int component, TExportResult& result);
-    void ExportOnePass(const TExportParams& params, const std::array<int, 29>& counts, TExportResult& result);
-    std::array<int, 29> CountPerComponent(const QString& statement);
+    void ExportOnePass(const TExportParams& params, const TComponentCounts& counts, TExportResult& result);
+    TComponentCounts CountPerComponent(const QString& statement);
     void ExportSingleFile(const TExportParams& params, TExportResult& result);
     // Writes one file through the exporter and keeps it only when it holds the announced count (or a stop
     // ended it and the front end keeps stopped files). run: the run the exporter walks, whose file is

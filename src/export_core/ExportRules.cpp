@@ -1,5 +1,7 @@
 #include "ExportRules.h"
 
+#include "platform/rtl/StringHelpers.h"
+
 #include <QDir>
 
 namespace qrt {
@@ -21,15 +23,6 @@ QString Client64Default(const QString& clientLibrary) {
     const qsizetype at = result.indexOf(QStringLiteral("client.dll"), 0, Qt::CaseSensitive);
     if (at >= 0) result.replace(at, 10, QStringLiteral("client64.dll"));
     return result;
-}
-
-QString StripBlanks(const QString& text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 QString SafeFolderName(const QString& testNumber) {
@@ -86,33 +79,13 @@ QString BaseName(const QString& fileName, const QString& ext) {
     return QString(fileName).remove(at - 1, 4);
 }
 
-bool InComponentSet(int component) {
-    return component >= 1 && component <= 29 && component != 10 && component != 20;
-}
-
 QString ComponentLabel(int component) {
     return QStringLiteral("%1").arg(component, 2, 10, QChar(u'0'));
 }
 
 QString ComponentFileName(const QString& outputFolder, const QString& baseName, int component) {
-    return StripBlanks(outputFolder + baseName + u'_' + ComponentLabel(component) + QStringLiteral(".csv"));
-}
-
-QString CountStatement(const QString& orderKey) {
-    CheckOrderKey(orderKey);
-    return QStringLiteral("SELECT bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") + orderKey +
-           QStringLiteral(" Group by Bauteilnr");
-}
-
-QString ComponentStatement(const QString& orderKey, int component) {
-    CheckOrderKey(orderKey);
-    return QStringLiteral("SELECT * FROM MESSDATEN where Auftragkey = ") + orderKey +
-           QStringLiteral(" and BAUTEILNR = ") + QString::number(component) +
-           QStringLiteral(" order by auftragkey, Zeitpunkt");
-}
-
-QString RestoredStatement() {
-    return QStringLiteral("Select * from Messdaten where Auftragkey = :Auftragkey order by Zeitpunkt");
+    const QString name = outputFolder + baseName + u'_' + ComponentLabel(component) + QStringLiteral(".csv");
+    return StripControls(name);
 }
 
 } // namespace qrt

@@ -1,6 +1,7 @@
 #pragma once
-// The rules of the export command that need no window: statement texts, component numbers, folder and
-// file names. Everything that goes into a statement or a path is checked or made safe here.
+// The rules of the export command that need no window: order keys, component labels, folder and file
+// names (the statements are in Statements.h). Everything that goes into a statement or a path is checked or
+// made safe here.
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -16,9 +17,6 @@ public:
 // The client library's default for 64-bit processes: the first "client.dll" (exact case) becomes
 // "client64.dll"; without one the value stays as it is.
 QString Client64Default(const QString& clientLibrary);
-
-// Text without the characters up to code 32 at both ends.
-QString StripBlanks(const QString& text);
 
 // The test number as one folder name inside Export: stripped at both ends of blanks and control characters;
 // "/", "\" and control characters become "_"; "." and ".." become "_". Empty stays empty.
@@ -43,16 +41,9 @@ qint64 CheckOrderKey(const QString& key);
 // occurrence does not start the name; otherwise the name unchanged.
 QString BaseName(const QString& fileName, const QString& ext);
 
-// 1..9, 11..19, 21..29: the components that get a file of their own.
-bool InComponentSet(int component);
 // "01".."09", "11".."29".
 QString ComponentLabel(int component);
 // outputFolder + baseName + "_" + NN + ".csv", stripped at both ends.
 QString ComponentFileName(const QString& outputFolder, const QString& baseName, int component);
-
-QString CountStatement(const QString& orderKey);
-QString ComponentStatement(const QString& orderKey, int component);
-// The measurement statement put back after an export per component.
-QString RestoredStatement();
 
 } // namespace qrt

@@ -3,6 +3,8 @@
 #include "export_core/Database.h"
 #include "export_core/ExportCore.h"
 #include "export_core/ExportRules.h"
+#include "export_core/MeasurementExporter.h"
+#include "export_core/Statements.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/os/Application.h"
 #include "platform/os/credentials/CredentialStore.h"
@@ -132,11 +134,7 @@ void TFoExport::CreateComponents() {
     Exportdialog->DefaultExt = QStringLiteral("csv");
 
     CSVExport = std::make_unique<TDBGridCSVExport>();
-    CSVExport->Grid = &GridMessungen->Grid();
-    CSVExport->SetDestination(edFile); // Caption "Exporting to CSV/Text..."
-    CSVExport->SetExportSeparator(esSemiColon);
-    CSVExport->QuoteEveryTime = false;
-    CSVExport->Silent = false;
+    SetUpMeasurementExporter(*CSVExport, GridMessungen->Grid());
     CSVExport->OnProgress = [this](TCustomDBGridExport& sender, uint32_t min, uint32_t max, uint32_t position,
                                    const QString& text, bool& aContinue) {
         CSVExportProgress(sender, min, max, position, text, aContinue);
@@ -257,26 +255,12 @@ void TFoExport::Timer1Timer() {
 // ---------------------------------------------------------------- column formats
 
 void TFoExport::SetColumnFormats() {
-    TDBGridColumns& columns = GridMessungen->Columns();
-    const int count = std::min(columns.Count(), kColumnFormatCount);
-    for (int i = 0; i < count; ++i) {
-        TColumn& column = columns[i];
-        const TFFormat format = ReadColumnFormat(column.FieldName);
-        if (column.Field && column.Field->IsFloatField()) column.Field->DisplayFormat = format.fs;
-        column.Title.Caption = format.cp;
-        ColumnFormats[i] = format;
-    }
-    GridMessungen->Grid().ColumnsEdited();
+    ReadColumnFormats(GridMessungen->Columns());
+    ApplyColumnFormats();
 }
 
 void TFoExport::ApplyColumnFormats() {
-    TDBGridColumns& columns = GridMessungen->Columns();
-    const int count = std::min(columns.Count(), kColumnFormatCount);
-    for (int i = 0; i < count; ++i) {
-        TColumn& column = columns[i];
-        if (column.Field && column.Field->IsFloatField()) column.Field->DisplayFormat = ColumnFormats[i].fs;
-        column.Title.Caption = ColumnFormats[i].cp;
-    }
+    PutColumnFormats(GridMessungen->Columns(), TFormatUse::CaptionsAndDisplay);
     GridMessungen->Grid().ColumnsEdited();
 }
 
@@ -370,6 +354,7 @@ void TFoExport::BtnExportClick() {
     TExportParams params;
     params.orderKey = Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString();
     params.perComponent = perComponent;
+    params.profile = kWindowExport;
     CheckOrderKey(params.orderKey); // before any folder, dialog or statement
 
     const QString orderFolder = ExportFolder(currentdir, testNumber);

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileUtils.h"
 #include "platform/os/MessageBox.h"
+#include "platform/rtl/StringHelpers.h"
 #include "settings/MyLIB_LocConst.h"
 
 #include <limits>

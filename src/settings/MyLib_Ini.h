@@ -12,6 +12,10 @@
 
 namespace qrt {
 
+// The settings folder below the working folder, and the settings file in it (its letter case as found).
+inline const QString kConfigFolder = QStringLiteral("Config");
+inline const QString kSettingsFile = QStringLiteral("MORVANEK.INI");
+
 // ---- Program-wide variables, set at start-up and read-only afterwards ----
 extern QString Programmname;
 // The single-instance marker, owned by the start-up sequence and closed by its closing step.

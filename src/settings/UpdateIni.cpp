@@ -4,6 +4,7 @@
 
 #include "platform/files/FileUtils.h"
 #include "platform/os/MessageBox.h"
+#include "platform/rtl/StringHelpers.h"
 #include "settings/MyLIB_LocConst.h"
 
 namespace qrt {

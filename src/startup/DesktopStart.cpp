@@ -1,6 +1,7 @@
 #include "DesktopStart.h"
 
 #include "platform/os/MessageBox.h"
+#include "settings/MyLib_Ini.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,9 +31,9 @@ namespace {
 
 // The folder with Config and an empty settings file in it; false when any part cannot be made.
 bool CreateWorkingFolder(const QString& folder) {
-    const QString config = folder + QStringLiteral("/Config");
+    const QString config = folder + u'/' + kConfigFolder;
     if (!QDir().mkpath(config)) return false;
-    QFile settings(config + QStringLiteral("/MORVANEK.INI"));
+    QFile settings(config + u'/' + kSettingsFile);
     return settings.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 

@@ -72,13 +72,13 @@ bool SetConfigpath() {
         ShowConfirmation(SStartpfadDesktop);
         return false;
     }
-    Configpath = AppPath + QStringLiteral("/Config");
+    Configpath = AppPath + u'/' + kConfigFolder;
     if (FolderRuleAllows(Configpath)) ForceDirectories(Configpath); // a failure shows in the next step
     return true;
 }
 
 bool OpenSettingsFile() {
-    IniFileName = FileNameIgnoringCase(Configpath, QStringLiteral("MORVANEK.INI"));
+    IniFileName = FileNameIgnoringCase(Configpath, kSettingsFile);
     if (!FileExists(IniFileName)) {
         const TModalResult answer =
             MessageDlg(QStringLiteral("INI-File nicht gefunden. Programm wird beendet."),

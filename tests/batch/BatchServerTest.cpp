@@ -3,10 +3,11 @@
 // orders the whole time. Every process ends with 0 and says nothing, and every file is complete and shows its
 // order at one moment. Runs inside with-secret-service.sh: the batch command reads the server's password from
 // the credential store, where the test puts it first.
-#include "platform/data/firebird/FbTestDb.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "support/FbServer.h"
+#include "support/FbTestDb.h"
 #include "support/MeasurementDb.h"
+#include "support/TestApp.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -24,14 +25,6 @@
 
 namespace qrt::test {
 namespace {
-
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_batch_server";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 constexpr int kOrders = 8;     // keys 1..8, test numbers L1..L8; the odd ones are exported per component
 constexpr int kRecords = 1500; // per component 5, 6 and 7 at the start

@@ -85,10 +85,7 @@ protected:
         Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
     }
 
-    struct TRun {
-        int exitCode = -1;
-        QByteArray out, err;
-    };
+    using TRun = ProgramRun;
     // The system's reasons in the C library's own words, as this test process has them.
     TRun Batch(const QStringList& arguments, const QString& standardOutput = {}) {
         QProcess& process = programs.Launch(
@@ -97,8 +94,7 @@ protected:
             [&](QProcess& p) {
                 if (!standardOutput.isEmpty()) p.setStandardOutputFile(standardOutput);
             });
-        EXPECT_TRUE(process.waitForFinished(120000)) << "qrtexport-batch did not end";
-        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        return AwaitEnd(process);
     }
     // What order A100 as one file holds, written to a file of its own.
     QByteArray OrderA100() {

@@ -51,14 +51,9 @@ protected:
         Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + Database().toUtf8() + "\r\n");
     }
 
-    struct TRun {
-        int exitCode = -1;
-        QByteArray out, err;
-    };
+    using TRun = ProgramRun;
     TRun Batch(const QStringList& arguments) {
-        QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, arguments);
-        EXPECT_TRUE(process.waitForFinished(120000)) << "qrtexport-batch did not end";
-        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        return AwaitEnd(programs.Launch(QRTEXPORT_BATCH_PATH, work, arguments));
     }
 
     QStringList CsvFiles() const {

@@ -2,7 +2,7 @@
 // What the chart's widget tests share: the application object, a settings folder with the demo's display
 // settings of two columns, a measurement database with known curves, and the pixels of a picture.
 #include "chart/OrderChart.h"
-#include "platform/data/firebird/FbTestDb.h"
+#include "support/FbTestDb.h"
 #include "platform/ui/ErrorReport.h"
 #include "settings/MyLib_Ini.h"
 #include "support/MeasurementDb.h"

@@ -1,6 +1,7 @@
 // Rules of the export command that need no window: names, folder safety, statements, patterns.
 #include "export_core/ExportRules.h"
 #include "export_core/ColumnFormats.h"
+#include "export_core/Statements.h"
 #include "platform/rtl/ValueText.h"
 
 #include <QList>
@@ -81,6 +82,20 @@ TEST(ExportRules, StatementsAndComponentNames) {
     EXPECT_EQ(ComponentLabel(7), "07");
     EXPECT_EQ(ComponentLabel(12), "12");
     EXPECT_EQ(ComponentFileName(QStringLiteral(" /x/"), QStringLiteral("Daten "), 3), "/x/Daten _03.csv");
+}
+
+// The one-pass statements write the component set as a condition: it names the same components as
+// InComponentSet, in the text the engine has always been given.
+TEST(ExportRules, OnePassStatementsSelectTheComponentSet) {
+    EXPECT_EQ(OnePassCountStatement(QStringLiteral("12")),
+              "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = 12 and "
+              "BAUTEILNR between 1 and 29 and BAUTEILNR not in (10, 20) Group by 1");
+    EXPECT_EQ(
+        OnePassStatement(QStringLiteral("12")),
+        "SELECT * FROM MESSDATEN where Auftragkey = 12 and BAUTEILNR between 1 and 29 and BAUTEILNR not "
+        "in (10, 20) order by BAUTEILNR, Zeitpunkt");
+    EXPECT_THROW(OnePassStatement(QStringLiteral("1 or 1=1")), EExportInputError);
+    EXPECT_THROW(OnePassCountStatement(QStringLiteral("")), EExportInputError);
 }
 
 TEST(ExportRules, Client64DefaultReplacesTheFirstExactClientDll) {

@@ -5,9 +5,10 @@
 // the test server.
 #include "export_core/Database.h"
 #include "export_core/ExportCore.h"
+#include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
-#include "platform/data/firebird/FbTestDb.h"
 #include "support/FbServer.h"
+#include "support/FbTestDb.h"
 #include "support/MeasurementDb.h"
 #include "support/TestFiles.h"
 

@@ -7,9 +7,10 @@
 #include "export_core/Database.h"
 #include "export_core/ExportCore.h"
 #include "export_core/ExportRules.h"
+#include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
-#include "platform/data/firebird/FbTestDb.h"
 #include "platform/rtl/FileError.h"
+#include "support/FbTestDb.h"
 #include "support/MeasurementDb.h"
 #include "support/TestFiles.h"
 
@@ -167,9 +168,8 @@ protected:
         params.orderKey = QString::number(kOrder);
         params.fileName = folder + QStringLiteral("/Daten.csv");
         params.perComponent = true;
-        params.onePass = onePass;
-        params.keepStoppedFile = keepStoppedFile;
-        params.giveQueryBack = !onePass;
+        params.profile = onePass ? kBatchExport : kWindowExport;
+        params.profile.keepStoppedFile = keepStoppedFile;
         TRun run;
         run.result = core.Run(params);
         run.files = Files(folder);

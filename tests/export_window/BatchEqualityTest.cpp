@@ -1,17 +1,15 @@
 // The batch command writes for an order byte for byte what the window's export command writes for it: the
 // demo database's orders, as one file and per component, with a decimal comma and a decimal point.
 #include "WindowFixture.h"
+#include "support/DemoDatabase.h"
 #include "support/ProgramProcess.h"
 
 namespace qrt::test {
 namespace {
 
 TEST_F(WindowTest, TheBatchCommandWritesTheWindowsBytes) {
-    QProcess maker;
-    maker.start(MAKE_DEMO_DB_PATH, {dir.path()});
-    ASSERT_TRUE(maker.waitForFinished(120000));
-    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
-    const QString demo = dir.filePath(QStringLiteral("Data/DB_QRTAK.FDB"));
+    ASSERT_NO_FATAL_FAILURE(MakeDemoDatabase(dir.path()));
+    const QString demo = DemoDatabaseIn(dir.path());
     const QByteArray captions =
         "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENSPANNUNG]\r\ndecimalplaces=3\r\neinheit=V\r\n"
         "caption=Spannung;V\r\n"

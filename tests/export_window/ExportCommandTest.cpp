@@ -2,6 +2,7 @@
 // reporting step, file names, failures, the query given back and the safe forms.
 #include "WindowFixture.h"
 #include "export_core/ExportRules.h"
+#include "export_core/Statements.h"
 #include "support/CsvReader.h"
 
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 #pragma once
 // A working folder with its settings file, real embedded Firebird databases made here, the export window
 // over them, and the dialogs answered in place of the user.
-#include "../platform/ui/UiTestSupport.h"
 #include "export_window/FoExport.h"
 #include "platform/os/Application.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/SaveDialog.h"
 #include "settings/MyLib_Ini.h"
 #include "support/MeasurementDb.h"
+#include "support/UiTestSupport.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -67,7 +67,7 @@ protected:
     static QString StandardDb() { return suiteDir->filePath(QStringLiteral("standard.fdb")); }
 
     static void SetUpTestSuite() {
-        App();
+        App<TApplication>();
         SetProcessMessagesHook([] { QCoreApplication::processEvents(); });
         TFormatSettings& formats = FormatSettings();
         formats.ThousandSeparator = QChar(0);

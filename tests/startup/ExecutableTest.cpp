@@ -1,6 +1,7 @@
 // Runs the real qrtexport executable on the offscreen platform, its message boxes printed to stderr and
 // answered with their first button (ProgramProcess.h).
 #include "StartupFixture.h"
+#include "support/DemoDatabase.h"
 #include "support/ProgramProcess.h"
 
 #include <QDirIterator>
@@ -164,10 +165,7 @@ TEST_F(ExecutableTest, UnknownCurrentFolderMeansTheExecutablesFolder) {
 // finds the database there.
 TEST_F(ExecutableTest, AFolderNameOutsideWindows1252SurvivesTwoStarts) {
     const QString folder = root.path() + "/srv/Łódź/QRT";
-    QProcess maker;
-    maker.start(MAKE_DEMO_DB_PATH, {folder});
-    ASSERT_TRUE(maker.waitForFinished(120000));
-    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(MakeDemoDatabase(folder));
     Put(folder + "/Config/MORVANEK.INI", "");
 
     for (int start = 1; start <= 2; ++start) {

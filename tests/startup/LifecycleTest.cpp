@@ -2,6 +2,7 @@
 // is open: it must end by itself, quickly and with exit code 0, and leave nothing that blocks the next start.
 // The other programs too: where any of them waits on something outside it, a stop ends it all the same; none
 // is held by closed standard streams or by a session bus that never answers.
+#include "support/DemoDatabase.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/SilentListener.h"
@@ -23,16 +24,13 @@ protected:
     // One demo database for the whole suite: making it takes seconds.
     static void SetUpTestSuite() {
         demo = new QTemporaryDir;
-        QProcess maker;
-        maker.start(MAKE_DEMO_DB_PATH, {demo->path()});
-        ASSERT_TRUE(maker.waitForFinished(120000)) << "make-demo-db did not end";
-        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(MakeDemoDatabase(demo->path()));
     }
     static void TearDownTestSuite() {
         delete demo;
         demo = nullptr;
     }
-    static QString DemoDatabase() { return demo->path() + "/Data/DB_QRTAK.FDB"; }
+    static QString DemoDatabase() { return DemoDatabaseIn(demo->path()); }
 
     QTemporaryDir root;
     QString work = root.path() + "/work";

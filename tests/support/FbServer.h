@@ -1,6 +1,6 @@
 #pragma once
 // The private Firebird server on 127.0.0.1 that ctest's fixture `fbserver` starts
-// (tests/platform/data/firebird/server/start-server.sh): its port, folders and SYSDBA password, read from the
+// (tests/support/firebird-server/start-server.sh): its port, folders and SYSDBA password, read from the
 // state folder named by QRT_FB_SERVER_STATE. The password stays in memory: never print it.
 #include <QFile>
 #include <QProcess>

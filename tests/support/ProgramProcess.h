@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -100,6 +101,19 @@ private:
     QString root_;
     std::vector<std::unique_ptr<QProcess>> processes_;
 };
+
+// What a program answered and printed, once it has ended.
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+// Waits for the process to end (a test failure when it does not within the time) and takes what it printed.
+inline ProgramRun AwaitEnd(QProcess& process, int milliseconds = 120000) {
+    EXPECT_TRUE(process.waitForFinished(milliseconds))
+        << QFileInfo(process.program()).fileName().toStdString() << " did not end";
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
 
 // Everything the process has written to stderr so far, kept across calls.
 class StderrLog {

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileUtils.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/StringHelpers.h"
 
 namespace qrt {
 

@@ -56,16 +56,6 @@ TTextContent Decode(QByteArrayView bytes, const TMark& mark) {
 }
 } // namespace
 
-QString StripControls(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.sliced(begin, end - begin).toString();
-}
-
 bool IsMultiByteUtf8(QByteArrayView bytes) {
     bool multiByte = false;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -19,9 +19,6 @@ struct TTextContent {
     TTextEncoding encoding = TTextEncoding::Ansi;
 };
 
-// Removes every character with a code up to 32 (blanks, tabs, control characters) from both ends.
-QString StripControls(QStringView text);
-
 // True when bytes are valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) and hold at
 // least one multi-byte sequence.
 bool IsMultiByteUtf8(QByteArrayView bytes);

@@ -1,6 +1,6 @@
 #pragma once
-// Application services that the start-up layer needs without depending on widgets. main() installs
-// the screen and message-loop parts from Qt; tests may replace them.
+// Application services that the start-up layer needs without depending on widgets. The window program
+// (RunWindowProgram) installs the screen and message-loop parts from Qt; tests may replace them.
 #include <QSize>
 #include <QString>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "UiTestSupport.h"
 #include "platform/ui/PackDBGrid.h"
+#include "support/UiTestSupport.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -10,7 +10,7 @@ namespace {
 
 class DBGridTest : public ::testing::Test {
 protected:
-    void SetUp() override { App(); }
+    void SetUp() override { App<TApplication>(); }
 
     // Shows the grid on screen so the view lays out, paints and fetches as it would for a user.
     void Show(TPackDBGrid& grid) {

@@ -1,5 +1,5 @@
-#include "UiTestSupport.h"
 #include "platform/ui/QtMessageBox.h"
+#include "support/UiTestSupport.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -19,7 +19,7 @@ public:
 };
 
 TEST(ErrorReportTest, EscapedFailureIsReportedAndTheLoopGoesOn) {
-    App();
+    App<TApplication>();
     AnsweredBoxes boxes;
     Thrower target;
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
@@ -34,7 +34,7 @@ TEST(ErrorReportTest, EscapedFailureIsReportedAndTheLoopGoesOn) {
 
 // With the Qt boxes installed the report is a critical QMessageBox holding the message.
 TEST(ErrorReportTest, ReportIsACriticalMessageBox) {
-    App();
+    App<TApplication>();
     const TMessageBoxHandler previous = SetMessageBoxHandler({});
     InstallQtMessageBoxes();
     QString text;

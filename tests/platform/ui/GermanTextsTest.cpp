@@ -1,9 +1,9 @@
 // Qt's own texts in the program's boxes and the save dialog are German whatever the locale says.
-#include "UiTestSupport.h"
 #include "platform/os/Application.h"
 #include "platform/os/Translations.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/SaveDialog.h"
+#include "support/UiTestSupport.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -32,7 +32,7 @@ QString LabelText(const QWidget& window, const char* name) {
 class GermanTextsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        App();
+        App<TApplication>();
         ASSERT_EQ(InstallGermanTranslations(), QStringList());
     }
 };
@@ -71,7 +71,8 @@ TEST_F(GermanTextsTest, SaveDialogSpeaksGerman) {
     dialog.InitialDir = folder.path();
     EXPECT_FALSE(dialog.Execute());
     ASSERT_GE(seen.size(), 4);
-    EXPECT_EQ(seen.mid(0, 4), QStringList({"Speichern unter", "Suchen in:", "Datei&name:", "Dateien des Typs:"}));
+    EXPECT_EQ(seen.mid(0, 4),
+              QStringList({"Speichern unter", "Suchen in:", "Datei&name:", "Dateien des Typs:"}));
     EXPECT_TRUE(seen.contains("S&peichern") && seen.contains("Abbrechen")) << seen.join(" | ").toStdString();
 }
 

@@ -1,6 +1,6 @@
 // The Qt message boxes on the offscreen platform: what each way of ending a box answers.
-#include "UiTestSupport.h"
 #include "platform/ui/QtMessageBox.h"
+#include "support/UiTestSupport.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -39,7 +39,7 @@ TBoxAction Click(QMessageBox::StandardButton button) {
 // Shows a box through MessageDlg with the Qt boxes installed and ends it by action once it is open.
 // Answers what MessageDlg answered; a box that outlives the action is closed so that the test goes on.
 TModalResult ShowAndEnd(const TMsgDlgButtons& buttons, const TBoxAction& action) {
-    App();
+    App<TApplication>();
     const TMessageBoxHandler previous = SetMessageBoxHandler({});
     InstallQtMessageBoxes();
     QTimer::singleShot(0, [&] {

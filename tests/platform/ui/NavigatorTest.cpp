@@ -1,5 +1,5 @@
-#include "UiTestSupport.h"
 #include "platform/ui/DBNavigator.h"
+#include "support/UiTestSupport.h"
 
 #include <QToolButton>
 
@@ -11,7 +11,7 @@ using B = TNavigateBtn;
 class NavigatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
+        App<TApplication>();
         FillNumbered(ds, 3);
         source.SetDataSet(&ds);
         nav.SetDataSource(&source);

@@ -1,5 +1,5 @@
 #include "platform/ui/SaveDialog.h"
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -47,7 +47,7 @@ void AnswerDialog(Seen& seen, const QString& typed) {
 }
 
 TEST(SaveDialogTest, StartsWhereToldAndAddsTheDefaultExtension) {
-    App();
+    App<TApplication>();
     QTemporaryDir dir;
     const QString folder = dir.path() + "/Export/V 17";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -89,7 +89,7 @@ TEST(SaveDialogTest, StartsWhereToldAndAddsTheDefaultExtension) {
 }
 
 TEST(SaveDialogTest, HandlerAnswersInPlaceOfTheDialog) {
-    App();
+    App<TApplication>();
     const TSaveDialogHandler previous = SetSaveDialogHandler([](TSaveDialog& d) {
         d.FileName = d.InitialDir + "/gewählt.csv";
         return true;

@@ -1,6 +1,6 @@
 // The Firebird layer against real databases of the embedded engine.
-#include "FbTestDb.h"
 #include "SnapshotCheck.h"
+#include "support/FbTestDb.h"
 
 #include "platform/data/firebird/FbClient.h"
 #include "platform/rtl/ValueText.h"

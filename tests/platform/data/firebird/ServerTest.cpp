@@ -1,8 +1,8 @@
 // The Firebird layer against a real server on 127.0.0.1, started by the test fixture
 // (server/start-server.sh).
-#include "FbTestDb.h"
 #include "SnapshotCheck.h"
 #include "support/FbServer.h"
+#include "support/FbTestDb.h"
 
 #include <gtest/gtest.h>
 

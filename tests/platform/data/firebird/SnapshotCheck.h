@@ -1,6 +1,6 @@
 #pragma once
 // What a snapshot promises, checked on the embedded engine and on the server alike.
-#include "FbTestDb.h"
+#include "support/FbTestDb.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,5 @@
-// qrtexport-batch: the export command without a person at the screen (scripts, cron jobs, bench PCs).
+#include "BatchProgram.h"
+
 #include "BatchCommand.h"
 #include "BatchOptions.h"
 #include "platform/data/firebird/FireDAC.h"
@@ -16,33 +17,34 @@
 #include <cstdio>
 #include <thread>
 
+namespace qrt {
+
 namespace {
 
-std::atomic<qrt::TBatchCommand*> gCommand{nullptr};
+std::atomic<TBatchCommand*> gCommand{nullptr};
 
 int Usage(const QString& message) {
     std::fprintf(stderr, "%s\n%s\n", message.toLocal8Bit().constData(), "Hilfe: qrtexport-batch --help");
-    return qrt::kExitUsage;
+    return kExitUsage;
 }
 
-int RunCommand(const qrt::TBatchOptions& options, int paramCount) {
+int RunCommand(const TBatchOptions& options, int paramCount) {
     // The window's program: the same name, marker-free start-up and settings file.
-    qrt::SetExeName(QFileInfo(qrt::ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
+    SetExeName(QFileInfo(ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
     // Start-up boxes are written to stderr and answered with their first button: a box after which the
     // program would end (a missing settings file answered "Abort") ends the command.
-    if (qrt::MyInitStartup(paramCount, qrt::TStartupOptions{.singleInstance = false}) ==
-        qrt::TStartupResult::EndProcess)
-        return qrt::kExitFailure;
-    int exitCode = qrt::kExitOk;
+    if (MyInitStartup(paramCount, TStartupOptions{.singleInstance = false}) == TStartupResult::EndProcess)
+        return kExitFailure;
+    int exitCode = kExitOk;
     {
-        qrt::TBatchCommand command(options);
+        TBatchCommand command(options);
         gCommand = &command;
         // A stop during start-up found no command to tell: it is passed on here.
-        if (qrt::StopRequested()) command.RequestStop();
+        if (StopRequested()) command.RequestStop();
         exitCode = command.Run();
         gCommand = nullptr;
     }
-    qrt::ShutdownDatabaseClients();
+    ShutdownDatabaseClients();
     return exitCode;
 }
 
@@ -50,56 +52,58 @@ int RunCommand(const qrt::TBatchOptions& options, int paramCount) {
 // written there was lost, the command failed.
 int WithStandardOutputClosed(int exitCode) {
     try {
-        qrt::CloseStandardOutput();
+        CloseStandardOutput();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
-        if (exitCode == qrt::kExitOk) return qrt::kExitFailure;
+        if (exitCode == kExitOk) return kExitFailure;
     }
     return exitCode;
 }
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-    qrt::OpenClosedStandardStreams();
+int RunBatchProgram(int argc, char* argv[]) {
+    OpenClosedStandardStreams();
     // Before any thread exists: no library's own handler may take the stop signals. A signal from here on
     // stays pending until the watcher takes it.
-    qrt::BlockStopSignals();
+    BlockStopSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QRT_VERSION));
     // The credential store's messages in German, as in the window.
-    qrt::InstallGermanTranslations();
-    qrt::WatchStopSignalsOnThread(qrt::kExitStopped, [](int) {
-        if (qrt::TBatchCommand* command = gCommand) command->RequestStop();
+    InstallGermanTranslations();
+    WatchStopSignalsOnThread(kExitStopped, [](int) {
+        if (TBatchCommand* command = gCommand) command->RequestStop();
         // The export notices the stop at its next record; a statement that keeps the database busy (a long
         // count) is cancelled when it has not.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        qrt::CancelDatabaseOperations();
+        CancelDatabaseOperations();
     });
 
-    qrt::TBatchOptions options;
+    TBatchOptions options;
     try {
-        options = qrt::ParseBatchOptions(QCoreApplication::arguments().mid(1));
-    } catch (const qrt::EBatchUsage& error) {
+        options = ParseBatchOptions(QCoreApplication::arguments().mid(1));
+    } catch (const EBatchUsage& error) {
         return Usage(QString::fromUtf8(error.what()));
     }
     if (options.help) {
-        std::fputs(qrt::BatchHelpText().toLocal8Bit().constData(), stdout);
-        return WithStandardOutputClosed(qrt::kExitOk);
+        std::fputs(BatchHelpText().toLocal8Bit().constData(), stdout);
+        return WithStandardOutputClosed(kExitOk);
     }
     if (options.version) {
         std::printf("qrtexport-batch %s\n", QRT_VERSION);
-        return WithStandardOutputClosed(qrt::kExitOk);
+        return WithStandardOutputClosed(kExitOk);
     }
     try {
         int exitCode = RunCommand(options, argc - 1);
-        qrt::MyInitClose();
+        MyInitClose();
         // A failure that a stop caused (a cancelled statement) is the stop.
-        if (exitCode == qrt::kExitFailure && qrt::StopRequested()) exitCode = qrt::kExitStopped;
+        if (exitCode == kExitFailure && StopRequested()) exitCode = kExitStopped;
         return WithStandardOutputClosed(exitCode);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
-        qrt::MyInitClose();
-        return qrt::kExitFailure;
+        MyInitClose();
+        return kExitFailure;
     }
 }
+
+} // namespace qrt

@@ -1,24 +1,18 @@
-// qrtexport-password: puts the database password into the protected credential store, removes it, or checks
-// it against the database.
-//
-//   qrtexport-password [--user NAME] <database name>          asks for the password and stores it
-//   qrtexport-password [--user NAME] --clear <database name>  removes the stored password
-//   qrtexport-password [--user NAME] --check <database name>  connects with it and says whether it is taken
-//
-// The database name is the one the settings key DB_QRTAK holds, taken as the program takes it (blanks and
-// control characters at both ends dropped). The password is never printed.
-#include "CredentialStore.h"
+#include "PasswordCommand.h"
+
 #include "export_core/Database.h"
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/files/FileUtils.h"
 #include "platform/ini/MemIniFile.h"
-#include "platform/ini/TextFile.h"
 #include "platform/os/Application.h"
 #include "platform/os/StandardStreams.h"
 #include "platform/os/StopSignals.h"
 #include "platform/os/Translations.h"
 #include "platform/os/Undumpable.h"
+#include "platform/os/credentials/CredentialStore.h"
 #include "platform/rtl/Secret.h"
+#include "platform/rtl/StringHelpers.h"
+#include "settings/MyLib_Ini.h"
 #include "startup/MyInit.h"
 
 #include <QCoreApplication>
@@ -29,6 +23,8 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+
+namespace qrt {
 
 namespace {
 
@@ -48,7 +44,7 @@ void RestoreEcho() {
 void OnStop(int) {
     RestoreEcho();
     if (!databaseOpen) _exit(kExitStopped);
-    qrt::CancelDatabaseOperations();
+    CancelDatabaseOperations();
 }
 
 void EchoOff() {
@@ -69,7 +65,7 @@ QString ReadLine() {
     std::getline(std::cin, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     QString text = QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
-    qrt::WipeBytes(line);
+    WipeBytes(line);
     return text;
 }
 
@@ -87,9 +83,9 @@ std::optional<QString> ReadPassword(const QString& key) {
     }
     RestoreEcho();
     const bool same = first.isEmpty() || first == second;
-    qrt::WipeText(second);
+    WipeText(second);
     if (!same) {
-        qrt::WipeText(first);
+        WipeText(first);
         return std::nullopt;
     }
     return first;
@@ -134,7 +130,7 @@ std::optional<TArguments> ParseArguments(const QStringList& args) {
         const QString& arg = args[i];
         if (arg == QLatin1String("--user")) {
             if (++i >= args.size()) return std::nullopt;
-            parsed.user = qrt::StripControls(args[i]);
+            parsed.user = StripControls(args[i]);
             if (parsed.user.isEmpty()) return std::nullopt;
         } else if (arg == QLatin1String("--clear") || arg == QLatin1String("--check")) {
             if (actionSet) return std::nullopt;
@@ -148,7 +144,7 @@ std::optional<TArguments> ParseArguments(const QStringList& args) {
     }
     if (positional.size() != 1) return std::nullopt;
     // The settings file gives the program its values without blanks and control characters at the ends.
-    parsed.database = qrt::StripControls(positional.front());
+    parsed.database = StripControls(positional.front());
     if (parsed.database.isEmpty()) return std::nullopt;
     return parsed;
 }
@@ -156,25 +152,23 @@ std::optional<TArguments> ParseArguments(const QStringList& args) {
 // DB_User of the settings file in the folder the program would work in, read without changing the file;
 // SYSDBA when there is no file or no user in it.
 QString SettingsFile() {
-    return qrt::FileNameIgnoringCase(qrt::WorkingFolder() + QStringLiteral("/Config"),
-                                     QStringLiteral("MORVANEK.INI"));
+    return FileNameIgnoringCase(WorkingFolder() + u'/' + kConfigFolder, kSettingsFile);
 }
 
 QString DefaultUser() {
     const QString file = SettingsFile();
-    if (!qrt::FileExists(file)) return qrt::kDefaultDatabaseUser;
-    const QString user =
-        qrt::TMemIniFile(file).ReadString(QStringLiteral("PATH"), QStringLiteral("DB_User"), {});
-    return user.isEmpty() ? qrt::kDefaultDatabaseUser : user;
+    if (!FileExists(file)) return kDefaultDatabaseUser;
+    const QString user = TMemIniFile(file).ReadString(QStringLiteral("PATH"), QStringLiteral("DB_User"), {});
+    return user.isEmpty() ? kDefaultDatabaseUser : user;
 }
 
 int Store(const QString& user, const QString& database) {
-    const QString key = qrt::DatabasePasswordKey(user, database);
+    const QString key = DatabasePasswordKey(user, database);
     std::optional<QString> password = ReadPassword(key);
     struct TWipe {
         std::optional<QString>& text;
         ~TWipe() {
-            if (text) qrt::WipeText(*text);
+            if (text) WipeText(*text);
         }
     } wipe{password};
     if (!password) {
@@ -185,14 +179,14 @@ int Store(const QString& user, const QString& database) {
         Say(QStringLiteral("Kein Passwort eingegeben; nichts gespeichert."));
         return 1;
     }
-    qrt::WriteDatabasePassword(user, database, *password);
+    WriteDatabasePassword(user, database, *password);
     Say(QStringLiteral("Passwort für %1 gespeichert.").arg(key));
     return 0;
 }
 
 int Clear(const QString& user, const QString& database) {
-    const QString key = qrt::DatabasePasswordKey(user, database);
-    if (!qrt::ClearDatabasePassword(user, database)) {
+    const QString key = DatabasePasswordKey(user, database);
+    if (!ClearDatabasePassword(user, database)) {
         Say(QStringLiteral("Für %1 ist kein Passwort gespeichert; nichts entfernt.").arg(key));
         return 1;
     }
@@ -203,58 +197,56 @@ int Clear(const QString& user, const QString& database) {
 // Connects as the program would: its start-up rules and settings file, with the name and user asked for.
 int Check(const QString& user, const QString& database) {
     // Start-up would make a Config folder here and end with its own box: say where to call it instead.
-    if (!qrt::FileExists(SettingsFile())) {
+    if (!FileExists(SettingsFile())) {
         Say(QStringLiteral(
                 "Hier gibt es keine Einstellungsdatei Config/MORVANEK.INI (Arbeitsordner %1). Rufen "
                 "Sie --check im Arbeitsordner des Programms auf.")
-                .arg(qrt::WorkingFolder()));
+                .arg(WorkingFolder()));
         return 1;
     }
     // The program's own name, so the start-up reads the program's settings (as qrtexport-batch does).
-    qrt::SetExeName(QFileInfo(qrt::ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
-    if (qrt::MyInitStartup(1, qrt::TStartupOptions{.singleInstance = false}) ==
-        qrt::TStartupResult::EndProcess)
-        return 1;
-    qrt::TDatabaseSettings settings = qrt::ReadDatabaseSettings();
+    SetExeName(QFileInfo(ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
+    if (MyInitStartup(1, TStartupOptions{.singleInstance = false}) == TStartupResult::EndProcess) return 1;
+    TDatabaseSettings settings = ReadDatabaseSettings();
     settings.database = database;
     if (!user.isEmpty()) settings.user = user;
     int exitCode = 0;
     databaseOpen = true;
     {
-        qrt::TFDPhysFBDriverLink driverLink;
-        qrt::TFDConnection connection;
+        TFDPhysFBDriverLink driverLink;
+        TFDConnection connection;
         connection.DriverLink = &driverLink;
         connection.LoginPrompt = false;
         try {
-            const qrt::TStoredPassword::TStatus stored =
-                qrt::OpenDatabase(connection, driverLink, settings, qrt::PasswordFromStore);
+            const TStoredPassword::TStatus stored =
+                OpenDatabase(connection, driverLink, settings, PasswordFromStore);
             Say(QStringLiteral("Die Datenbank „%1“ nimmt die Anmeldung als %2 %3 an.")
                     .arg(settings.database, settings.user,
-                         stored == qrt::TStoredPassword::TStatus::Found
+                         stored == TStoredPassword::TStatus::Found
                              ? QStringLiteral("mit dem gespeicherten Passwort")
                              : QStringLiteral("ohne Passwort")));
-        } catch (const qrt::EDatabaseError& error) {
+        } catch (const EDatabaseError& error) {
             Say(QString::fromUtf8(error.what()));
             exitCode = 1;
         }
     }
-    qrt::ShutdownDatabaseClients();
+    ShutdownDatabaseClients();
     databaseOpen = false;
-    qrt::MyInitClose();
+    MyInitClose();
     return exitCode;
 }
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-    qrt::OpenClosedStandardStreams();
+int RunPasswordProgram(int argc, char* argv[]) {
+    OpenClosedStandardStreams();
     // The password passes through this process: no core dump of it, whatever it is doing.
-    qrt::MakeProcessUndumpable();
+    MakeProcessUndumpable();
     // Before any thread exists, so that no library's own handler takes the stop signals.
-    qrt::BlockStopSignals();
-    qrt::WatchStopSignalsOnThread(kExitStopped, OnStop);
+    BlockStopSignals();
+    WatchStopSignalsOnThread(kExitStopped, OnStop);
     QCoreApplication app(argc, argv);
-    qrt::InstallGermanTranslations();
+    InstallGermanTranslations();
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         std::cout << UsageText().toLocal8Bit().constData();
@@ -273,7 +265,7 @@ int main(int argc, char* argv[]) {
         case TAction::Check: {
             const int exitCode = Check(user, parsed->database);
             // A failure that a stop caused (a cancelled statement) is the stop.
-            return qrt::StopRequested() ? kExitStopped : exitCode;
+            return StopRequested() ? kExitStopped : exitCode;
         }
         }
     } catch (const std::exception& e) {
@@ -282,3 +274,5 @@ int main(int argc, char* argv[]) {
     }
     return 1;
 }
+
+} // namespace qrt

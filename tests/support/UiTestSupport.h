@@ -1,10 +1,11 @@
 #pragma once
-#include "support/TestFiles.h"
 // Shared pieces of the widget tests: the application object, answered message boxes, and an in-memory
 // dataset that records how it is read.
 #include "platform/data/MemDataSet.h"
 #include "platform/os/MessageBox.h"
 #include "platform/ui/ErrorReport.h"
+#include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -12,15 +13,6 @@
 #include <ostream>
 
 namespace qrt::test {
-
-inline TApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals may be gone by the time static objects are.
-    static TApplication* app = new TApplication(argc, argv);
-    return *app;
-}
 
 struct ShownBox {
     QString text;

@@ -1,5 +1,6 @@
-// Program entry: the start-up sequence, the main window, the message loop, the closing step.
-#include "export_window/FoExport.h"
+#include "WindowProgram.h"
+
+#include "FoExport.h"
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
@@ -25,6 +26,8 @@
 #include <memory>
 #include <thread>
 
+namespace qrt {
+
 namespace {
 
 // QRT_MESSAGE_BOXES_TO_STDERR (tests only): "1" leaves the default box handler in place, which writes every
@@ -36,14 +39,14 @@ bool TestMode() {
 }
 
 void InstallApplicationServices() {
-    qrt::InstallGermanTranslations();
+    InstallGermanTranslations();
     const QByteArray testBoxes = qgetenv("QRT_MESSAGE_BOXES_TO_STDERR");
-    if (testBoxes.isEmpty() || testBoxes == "show") qrt::InstallQtMessageBoxes(testBoxes == "show");
-    qrt::SetWorkAreaProvider([] {
+    if (testBoxes.isEmpty() || testBoxes == "show") InstallQtMessageBoxes(testBoxes == "show");
+    SetWorkAreaProvider([] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry().size() : QSize(0, 0);
     });
-    qrt::SetProcessMessagesHook([] { QCoreApplication::processEvents(); });
+    SetProcessMessagesHook([] { QCoreApplication::processEvents(); });
 }
 
 // The window's icon and the desktop entry it belongs to (the desktop shows the entry's icon and name for the
@@ -56,7 +59,7 @@ void SetProgramIcon() {
     QApplication::setWindowIcon(icon);
 }
 
-QPointer<qrt::TFoExport> gWindow;
+QPointer<TFoExport> gWindow;
 std::atomic<bool> gStopTaken{false}; // the main thread has begun to close
 constexpr int kStopWaitSteps = 20;   // 100 ms each
 
@@ -73,8 +76,8 @@ void StopOnSignal() {
 
 // The top-level report of an error that escaped every guard; it ends the process.
 int ReportFatalError(const QString& message) {
-    qrt::MessageDlg(message, qrt::TMsgDlgType::mtError, {qrt::TMsgDlgBtn::mbOK});
-    qrt::MyInitClose();
+    MessageDlg(message, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+    MyInitClose();
     return 1;
 }
 
@@ -84,9 +87,9 @@ int RunWindow(QApplication& app) {
     int exitCode = 0;
     {
         // Its creation reports its own failure and keeps the window (with empty grids).
-        const auto window = std::make_unique<qrt::TFoExport>();
+        const auto window = std::make_unique<TFoExport>();
         gWindow = window.get();
-        if (!qrt::StopRequested()) {
+        if (!StopRequested()) {
             window->show();
             if (TestMode())
                 QTimer::singleShot(0, [] {
@@ -96,44 +99,44 @@ int RunWindow(QApplication& app) {
             exitCode = app.exec();
         }
     }
-    qrt::ShutdownDatabaseClients();
+    ShutdownDatabaseClients();
     return exitCode;
 }
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-    qrt::OpenClosedStandardStreams();
+int RunWindowProgram(int argc, char* argv[]) {
+    OpenClosedStandardStreams();
     // The desktop menu's option is the program's own and does not count as an argument.
-    const bool desktopStart = qrt::TakeDesktopOption(argc, argv);
+    const bool desktopStart = TakeDesktopOption(argc, argv);
     const int paramCount = argc - 1; // before QApplication takes its own options out
     // Before any thread exists, so that every thread inherits the blocked stop signals.
-    qrt::BlockStopSignals();
+    BlockStopSignals();
     // Before Qt's desktop integration looks for a session bus: without one, none is autolaunched.
-    qrt::SessionBusAvailable();
+    SessionBusAvailable();
     // Reports an exception that escapes an event handler and lets the event loop go on.
-    qrt::TApplication app(argc, argv);
+    TApplication app(argc, argv);
     InstallApplicationServices();
     SetProgramIcon();
     // The window's end by a stop signal is an ordinary end: exit code 0, also at the deadline.
-    qrt::WatchStopSignalsOnThread(0, [&app](int) {
+    WatchStopSignalsOnThread(0, [&app](int) {
         QMetaObject::invokeMethod(
             &app, [] { StopOnSignal(); }, Qt::QueuedConnection);
         // The main thread may be waiting on the database (a slow open, a long count) and so not see the
         // stop: what the database does for it is cancelled until it has taken the stop.
         for (int wait = 0; wait < kStopWaitSteps && !gStopTaken; ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!gStopTaken) qrt::CancelDatabaseOperations();
+            if (!gStopTaken) CancelDatabaseOperations();
         }
     });
     try {
-        if ((desktopStart && !qrt::EnterDesktopWorkingFolder(QDir::homePath())) ||
-            qrt::MyInitStartup(paramCount) == qrt::TStartupResult::EndProcess || qrt::StopRequested()) {
-            qrt::MyInitClose();
+        if ((desktopStart && !EnterDesktopWorkingFolder(QDir::homePath())) ||
+            MyInitStartup(paramCount) == TStartupResult::EndProcess || StopRequested()) {
+            MyInitClose();
             return 0;
         }
         const int exitCode = RunWindow(app);
-        qrt::MyInitClose();
+        MyInitClose();
         return exitCode;
     } catch (const std::exception& error) {
         return ReportFatalError(QString::fromUtf8(error.what()));
@@ -141,3 +144,5 @@ int main(int argc, char* argv[]) {
         return ReportFatalError(QStringLiteral("Unbekannter Fehler beim Programmstart"));
     }
 }
+
+} // namespace qrt

@@ -1,0 +1,81 @@
+#include "Statements.h"
+
+#include "ExportRules.h"
+
+#include <algorithm>
+
+namespace qrt {
+
+namespace {
+
+// The component set as a condition on BAUTEILNR, from the same constants as InComponentSet.
+QString ComponentSetCondition() {
+    QStringList without;
+    for (const int component : kComponentsWithoutFile)
+        without << QString::number(component);
+    return QStringLiteral("BAUTEILNR between %1 and %2 and BAUTEILNR not in (%3)")
+        .arg(kFirstComponent)
+        .arg(kLastComponent)
+        .arg(without.join(QStringLiteral(", ")));
+}
+
+// The records of an order whose components get a file.
+QString OnePassRecords(const QString& orderKey) {
+    CheckOrderKey(orderKey);
+    return QStringLiteral(" FROM MESSDATEN where Auftragkey = ") + orderKey + QStringLiteral(" and ") +
+           ComponentSetCondition();
+}
+
+} // namespace
+
+bool InComponentSet(int component) {
+    return component >= kFirstComponent && component <= kLastComponent &&
+           std::find(kComponentsWithoutFile.begin(), kComponentsWithoutFile.end(), component) ==
+               kComponentsWithoutFile.end();
+}
+
+QString OrdersStatement() {
+    return QStringLiteral("select * from auftraege order by versuchsnr");
+}
+
+QStringList MeasurementStatement() {
+    return {QStringLiteral("select * from Messdaten where Auftragkey = :Auftragkey"),
+            QStringLiteral("order by zeitpunkt")};
+}
+
+QString RestoredStatement() {
+    return QStringLiteral("Select * from Messdaten where Auftragkey = :Auftragkey order by Zeitpunkt");
+}
+
+QString CountStatement(const QString& orderKey) {
+    CheckOrderKey(orderKey);
+    return QStringLiteral("SELECT bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") + orderKey +
+           QStringLiteral(" Group by Bauteilnr");
+}
+
+QString ComponentStatement(const QString& orderKey, int component) {
+    CheckOrderKey(orderKey);
+    return QStringLiteral("SELECT * FROM MESSDATEN where Auftragkey = ") + orderKey +
+           QStringLiteral(" and BAUTEILNR = ") + QString::number(component) +
+           QStringLiteral(" order by auftragkey, Zeitpunkt");
+}
+
+// Grouped by an expression, the engine reads the order's records in the order they are stored and sorts
+// their small keys; grouped by the column itself it walks an index on the component number and fetches the
+// records component by component, which reads every page of the order once per component.
+QString OnePassCountStatement(const QString& orderKey) {
+    return QStringLiteral("SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC") + OnePassRecords(orderKey) +
+           QStringLiteral(" Group by 1");
+}
+
+// By time within each component, the order key being the same for all.
+QString OnePassStatement(const QString& orderKey) {
+    return QStringLiteral("SELECT *") + OnePassRecords(orderKey) +
+           QStringLiteral(" order by BAUTEILNR, Zeitpunkt");
+}
+
+QString RecordCountPerOrderStatement() {
+    return QStringLiteral("select AUFTRAGKEY, count(*) as CC from MESSDATEN group by AUFTRAGKEY");
+}
+
+} // namespace qrt

@@ -1,0 +1,43 @@
+#pragma once
+// Every statement the window and the batch command run on the measurement database, and the component set
+// they export per component, written once. The order key in a statement is checked first (CheckOrderKey),
+// so it stands there as a number.
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace qrt {
+
+// The components that get a file of their own: kFirstComponent..kLastComponent without the tens in
+// kComponentsWithoutFile (1-9, 11-19, 21-29). Components 0, 10, 20 and above 29 get none.
+inline constexpr int kFirstComponent = 1;
+inline constexpr int kLastComponent = 29;
+inline constexpr std::array<int, 2> kComponentsWithoutFile{10, 20};
+bool InComponentSet(int component);
+
+// A count per component number kFirstComponent..kLastComponent, at index component - 1.
+using TComponentCounts = std::array<int, kLastComponent>;
+
+// The orders' statement of the upper grid.
+QString OrdersStatement();
+// The measurement statement of the lower grid (the detail of the current order).
+QStringList MeasurementStatement();
+// The measurement statement put back after an export per component. It reads the same records as
+// MeasurementStatement; its text differs, as it always has, and is kept as it is.
+QString RestoredStatement();
+
+// The count per component number of an order's records (every component number, grouped by the column).
+QString CountStatement(const QString& orderKey);
+// One component's records of an order, by time.
+QString ComponentStatement(const QString& orderKey, int component);
+// The count per component for the one pass: the groups of CountStatement that get a file, grouped by an
+// expression (see Statements.cpp).
+QString OnePassCountStatement(const QString& orderKey);
+// The records of an order whose components get a file, each component's in the order its own statement
+// (ComponentStatement) gives them.
+QString OnePassStatement(const QString& orderKey);
+
+// Key and record count of every order that has records (qrtexport-batch --list).
+QString RecordCountPerOrderStatement();
+
+} // namespace qrt

@@ -1,0 +1,234 @@
+// The password command, the real qrtexport-password. Runs inside with-secret-service.sh: a private session
+// bus with an unlocked gnome-keyring. The FbServer cases run once more against the test server.
+#include "support/FbServer.h"
+#include "support/FbTestDb.h"
+#include "support/HeldDatabase.h"
+#include "support/Keyring.h"
+#include "support/TestApp.h"
+#include "support/TestFiles.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qrt {
+namespace {
+
+using test::App;
+using test::CommandResult;
+using test::FbTestServer;
+using test::LookUp;
+using test::RunCommand;
+using test::Stored;
+
+class PasswordCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { App(); }
+};
+
+// The name is taken as the program takes DB_QRTAK (blanks at both ends dropped); the user is --user, else
+// DB_User of the settings file in the folder the command runs in, else SYSDBA.
+TEST_F(PasswordCommandTest, CommandStoresUnderTheProgramsKey) {
+    QTemporaryDir work;
+    test::Put(work.filePath("Config/morvanek.ini"), "[Path]\r\nDB_User = leser \r\n");
+    QTemporaryDir bare;
+    const struct {
+        QStringList args;
+        QString folder;
+        QString key;
+    } cases[] = {
+        {{" \t/srv/qrt/DB_QRTAK.FDB  "}, bare.path(), "SYSDBA@/srv/qrt/DB_QRTAK.FDB"},
+        {{"/srv/qrt/DB_QRTAK.FDB"}, work.path(), "leser@/srv/qrt/DB_QRTAK.FDB"},
+        {{"--user", "ANALYSE", "/srv/qrt/DB_QRTAK.FDB"}, work.path(), "ANALYSE@/srv/qrt/DB_QRTAK.FDB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        const auto stored =
+            RunCommand(c.args, "pw-from-pipe\n", QProcessEnvironment::systemEnvironment(), c.folder);
+        EXPECT_EQ(stored.exitCode, 0) << stored.output.toStdString();
+        EXPECT_FALSE(stored.output.contains("pw-from-pipe"));
+        EXPECT_EQ(LookUp(c.key), "pw-from-pipe");
+
+        auto cleared = RunCommand(QStringList{"--clear"} + c.args, {},
+                                  QProcessEnvironment::systemEnvironment(), c.folder);
+        EXPECT_EQ(cleared.exitCode, 0) << cleared.output.toStdString();
+        EXPECT_EQ(LookUp(c.key), "");
+        // Clearing again: nothing is stored, and the command says so.
+        cleared = RunCommand(QStringList{"--clear"} + c.args, {}, QProcessEnvironment::systemEnvironment(),
+                             c.folder);
+        EXPECT_EQ(cleared.exitCode, 1);
+        EXPECT_TRUE(cleared.output.contains("Für " + c.key + " ist kein Passwort gespeichert"))
+            << cleared.output.toStdString();
+    }
+}
+
+TEST_F(PasswordCommandTest, CommandRefusesBadCallsAndEmptyPasswords) {
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"--clear"}, QStringList{"a", "b"}, QStringList{"--wipe", "db"},
+          QStringList{""}, QStringList{" \t"}, QStringList{"--user"}, QStringList{"--user", " ", "db"},
+          QStringList{"--clear", "--check", "db"}}) {
+        EXPECT_EQ(RunCommand(args, "x\n").exitCode, 2) << args.join(' ').toStdString();
+    }
+    EXPECT_EQ(RunCommand({"/srv/empty.fdb"}, "\n").exitCode, 1);
+    EXPECT_EQ(Stored("SYSDBA", "/srv/empty.fdb"), "<none>");
+}
+
+// On a terminal the password is asked twice with the echo off: nothing of it comes back on the terminal,
+// and two different entries store nothing.
+TEST_F(PasswordCommandTest, CommandAsksTwiceOnATerminalWithoutEcho) {
+    const struct {
+        QByteArray typed;
+        int exitCode;
+        QString stored;
+        QByteArray said;
+    } cases[] = {
+        {"tty-secret\ntty-secret\n", 0, "tty-secret", "gespeichert"},
+        {"tty-secret\ntty-secreT\n", 1, "<none>", "Die beiden Eingaben stimmen nicht"},
+    };
+    const QString db = "/srv/tty.fdb";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ClearDatabasePassword("SYSDBA", db);
+        int master = -1;
+        const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            execl(QRT_PASSWORD_COMMAND, QRT_PASSWORD_COMMAND, db.toLocal8Bit().constData(), nullptr);
+            _exit(127);
+        }
+        QByteArray seen;
+        auto readFor = [&](int ms, const QByteArray& until) {
+            pollfd fd{master, POLLIN, 0};
+            char buffer[256];
+            while (poll(&fd, 1, ms) > 0) {
+                const ssize_t n = read(master, buffer, sizeof buffer);
+                if (n <= 0) break;
+                seen.append(buffer, n);
+                if (!until.isEmpty() && seen.contains(until)) break;
+            }
+        };
+        readFor(10000, "SYSDBA@/srv/tty.fdb: "); // up to the prompt, after which the echo is off
+        ASSERT_TRUE(seen.contains("Passwort für SYSDBA@/srv/tty.fdb: ")) << seen.toStdString();
+        const QByteArray first = c.typed.left(c.typed.indexOf('\n') + 1);
+        ASSERT_EQ(write(master, first.constData(), first.size()), first.size());
+        readFor(10000, "wiederholen: ");
+        ASSERT_TRUE(seen.contains("Passwort wiederholen: ")) << seen.toStdString();
+        const QByteArray second = c.typed.mid(first.size());
+        ASSERT_EQ(write(master, second.constData(), second.size()), second.size());
+        int status = 0;
+        QElapsedTimer t;
+        t.start();
+        while (waitpid(pid, &status, WNOHANG) == 0 && t.elapsed() < 30000)
+            readFor(50, {});
+        readFor(50, {});
+        close(master);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << seen.toStdString();
+        EXPECT_TRUE(seen.contains(c.said)) << seen.toStdString();
+        EXPECT_FALSE(seen.contains("tty-secret")) << seen.toStdString();
+        EXPECT_EQ(Stored("SYSDBA", db), c.stored);
+    }
+}
+
+// The password command holds a password for its whole life: it is undumpable from its start. The kernel
+// shows that as the files in /proc/PID belonging to root instead of the process's own account, so the command
+// runs as another account here (root only).
+TEST_F(PasswordCommandTest, CommandIsUndumpableWhileItAsks) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another account";
+    QTemporaryDir work;
+    ASSERT_EQ(chmod(work.path().toLocal8Bit().constData(), 0755), 0);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(work.path().toLocal8Bit().constData()) != 0) _exit(126);
+        execlp("setpriv", "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+               QRT_PASSWORD_COMMAND, "/srv/undumpable.fdb", nullptr);
+        _exit(127);
+    }
+    QByteArray seen;
+    pollfd fd{master, POLLIN, 0};
+    char buffer[256];
+    while (!seen.contains("undumpable.fdb: ") && poll(&fd, 1, 10000) > 0) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        seen.append(buffer, n);
+    }
+    ASSERT_TRUE(seen.contains("Passwort für")) << seen.toStdString();
+    struct stat proc {};
+    ASSERT_EQ(stat(QStringLiteral("/proc/%1/status").arg(pid).toLocal8Bit().constData(), &proc), 0);
+    EXPECT_EQ(proc.st_uid, 0u) << "the command's /proc entry belongs to its own account: it may dump core";
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    QElapsedTimer t;
+    t.start();
+    while (waitpid(pid, &status, WNOHANG) == 0 && t.elapsed() < 10000)
+        QThread::msleep(20);
+    close(master);
+}
+
+// --check on a database file that another program holds open: the same explanation as the window's.
+TEST_F(PasswordCommandTest, CheckExplainsADatabaseHeldByAnotherProgram) {
+    QTemporaryDir work;
+    const QString database = work.filePath("held.fdb");
+    TFDConnection::CreateDatabase(database, "SYSDBA", {});
+    const test::HeldDatabase held(database, work.filePath("other-lock"));
+    test::Put(work.filePath("Config/MORVANEK.INI"), "[PATH]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    const CommandResult check =
+        RunCommand({"--check", database}, {}, QProcessEnvironment::systemEnvironment(), work.path());
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_TRUE(check.output.contains("„" + database +
+                                      "“ kann nicht geöffnet werden: ein anderes Programm hat die "
+                                      "Datenbankdatei geöffnet"))
+        << check.output.toStdString();
+}
+
+// --check connects as the program does (settings file of the working folder) and says whether the server
+// takes the stored password; a name with blanks around it is stored under the program's key.
+TEST_F(PasswordCommandTest, FbServerCheckSaysWhetherTheServerTakesThePassword) {
+    const FbTestServer& server = FbTestServer::Get();
+    if (!server.Running()) GTEST_SKIP() << "no server state (run through ctest's server fixture)";
+    const QString database = server.Database("password-check.fdb");
+    test::TempDatabase db(database, "SYSDBA", server.password);
+    QTemporaryDir work;
+    test::Put(work.filePath("Config/MORVANEK.INI"), "[PATH]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    const auto env = QProcessEnvironment::systemEnvironment();
+    const struct {
+        QByteArray stored; // empty: nothing stored
+        int exitCode;
+        QString said;
+    } cases[] = {
+        {server.password.toUtf8(), 0, "nimmt die Anmeldung als SYSDBA mit dem gespeicherten Passwort an"},
+        {"falsch", 1, "das gespeicherte Passwort (SYSDBA@" + database + ") stimmt nicht"},
+        {{}, 1, "unter SYSDBA@" + database + " ist kein Passwort gespeichert"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        if (c.stored.isEmpty())
+            RunCommand({"--clear", database}, {}, env, work.path());
+        else
+            ASSERT_EQ(RunCommand({"  " + database + " "}, c.stored + "\n", env, work.path()).exitCode, 0);
+        const CommandResult check = RunCommand({"--check", database}, {}, env, work.path());
+        EXPECT_EQ(check.exitCode, c.exitCode) << check.output.toStdString();
+        EXPECT_TRUE(check.output.contains(c.said)) << check.output.toStdString();
+        EXPECT_FALSE(check.output.contains(server.password));
+    }
+
+    // Outside a working folder: told where to call it, and nothing made there.
+    QTemporaryDir elsewhere;
+    const CommandResult outside = RunCommand({"--check", database}, {}, env, elsewhere.path());
+    EXPECT_EQ(outside.exitCode, 1);
+    EXPECT_TRUE(outside.output.contains("keine Einstellungsdatei Config/MORVANEK.INI"))
+        << outside.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath("Config")));
+}
+
+} // namespace
+} // namespace qrt
