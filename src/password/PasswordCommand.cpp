@@ -113,6 +113,8 @@ QString UsageText() {
         "               aktuellen Ordners, wenn es die Datei gibt, sonst SYSDBA\n"
         "  --check      liest die Einstellungen wie das Programm (Config/MORVANEK.INI des aktuellen\n"
         "               Ordners, Firebird_DLL_64, DB_User)\n"
+        "  -h, --help   diese Hilfe\n"
+        "  -V, --version  die Version\n"
         "Rückgabewert: 0 erledigt (bei --check: Anmeldung angenommen), 1 Fehler oder Anmeldung abgelehnt,\n"
         "2 falscher Aufruf, 130 abgebrochen (SIGINT, SIGTERM, SIGHUP).\n");
 }
@@ -249,8 +251,12 @@ int RunPasswordProgram(int argc, char* argv[]) {
     InstallGermanTranslations();
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
-        std::cout << UsageText().toLocal8Bit().constData();
-        return 0;
+        std::cout << UsageText().toLocal8Bit().constData() << std::flush;
+        return std::cout ? 0 : 1;
+    }
+    if (args.size() == 1 && (args[0] == QLatin1String("--version") || args[0] == QLatin1String("-V"))) {
+        std::cout << "qrtexport-password " << QRT_VERSION << std::endl;
+        return std::cout ? 0 : 1;
     }
     const std::optional<TArguments> parsed = ParseArguments(args);
     if (!parsed) return Usage();

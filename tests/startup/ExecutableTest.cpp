@@ -217,3 +217,35 @@ TEST_F(ExecutableTest, DemoMakerHelpAndRecords) {
     ASSERT_TRUE(list.waitForFinished(60000));
     EXPECT_TRUE(list.readAllStandardOutput().contains("\tV1030\t50\n"));
 }
+
+// --help and --version are answered before anything starts: without a display, beside a running instance,
+// and nothing is made in the folder (no Config/, no marker).
+TEST_F(ExecutableTest, HelpAndVersionWithoutADisplayMakeNothing) {
+    QDir().mkpath(work);
+    const QStringList runtimeBefore =
+        QDir(programs.RuntimeFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const struct {
+        const char* program;
+        QString argument;
+        QByteArray said;
+    } cases[] = {
+        {QRTEXPORT_PATH, "--help", "Aufruf: qrtexport [--desktop]"},
+        {QRTEXPORT_PATH, "-V", "qrtexport 1."},
+        {QRTEXPORT_PASSWORD_PATH, "--help", "Aufruf: qrtexport-password"},
+        {QRTEXPORT_PASSWORD_PATH, "--version", "qrtexport-password 1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        QProcess& program = programs.Launch(c.program, work, {c.argument}, "1", [](QProcessEnvironment& env) {
+            env.remove("DISPLAY");
+            env.remove("WAYLAND_DISPLAY");
+            env.remove("QT_QPA_PLATFORM");
+        });
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().startsWith(c.said));
+    }
+    EXPECT_TRUE(QDir(work).isEmpty()) << QDir(work).entryList().join(' ').toStdString();
+    EXPECT_EQ(QDir(programs.RuntimeFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              runtimeBefore);
+}
