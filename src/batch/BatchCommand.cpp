@@ -41,6 +41,12 @@ public:
     explicit EBadInput(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// The command's result text on standard output, checked as a file is (raises EWriteError with the reason).
+void WriteStandardOutput(const QByteArray& text) {
+    TOutputFile out(QStringLiteral("-"), TOutputRules{.dashIsStandardOutput = true, .keepOff = {}});
+    out.Write(text.constData(), static_cast<size_t>(text.size()));
+}
+
 const QString kStoppedExport = QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen.");
 const QString kStoppedBetweenFiles =
     QStringLiteral("Abgebrochen: keine Datei war angefangen; die geschriebenen Dateien sind vollständig.");
@@ -306,8 +312,7 @@ void TBatchCommand::List(const std::vector<TOrder>& orders) {
         listed.push_back({order.key, order.testNumber, perOrder[order.key], order.columns});
     const QByteArray text = options_.json ? OrderListJson(listed)
                                           : OrderListText(listed, ::isatty(STDOUT_FILENO) != 0).toLocal8Bit();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-    std::fflush(stdout);
+    WriteStandardOutput(text); // a list that cannot be written fails the command with the reason
 }
 
 int TBatchCommand::Export(const std::vector<TJob>& jobs) {
@@ -318,9 +323,7 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
     const auto printSummary = [&](int exitCode) {
         if (!options_.json) return exitCode;
         try {
-            TOutputFile out(QStringLiteral("-"), TOutputRules{.dashIsStandardOutput = true, .keepOff = {}});
-            const QByteArray text = QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n';
-            out.Write(text.constData(), static_cast<size_t>(text.size()));
+            WriteStandardOutput(QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n');
         } catch (const EFileError& error) {
             Print(stderr, QStringLiteral("Die Zusammenfassung wurde nicht vollständig geschrieben. %1")
                               .arg(QString::fromUtf8(error.what())));

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -64,6 +65,9 @@ int WithStandardOutputClosed(int exitCode) {
 
 int RunBatchProgram(int argc, char* argv[]) {
     OpenClosedStandardStreams();
+    // A reader that went away (`| head`) is a failed write with its reason, not a silent death: the
+    // database is detached and the exit code tells.
+    std::signal(SIGPIPE, SIG_IGN);
     // Before any thread exists: no library's own handler may take the stop signals. A signal from here on
     // stays pending until the watcher takes it.
     BlockStopSignals();

@@ -332,7 +332,7 @@ TEST_F(BatchTargetTest, StandardOutputThatCannotBeWrittenFails) {
          "werden. " +
              fullDisk},
         {{"A100", "-o", "-"}, "Die Standardausgabe kann nicht geschrieben werden. " + fullDisk},
-        {{"--list"}, "Die Standardausgabe kann nicht geschrieben werden."},
+        {{"--list"}, "Die Standardausgabe kann nicht geschrieben werden. " + fullDisk},
         {{"--help"}, "Die Standardausgabe kann nicht geschrieben werden."},
     };
     for (const auto& c : cases) {
@@ -342,6 +342,22 @@ TEST_F(BatchTargetTest, StandardOutputThatCannotBeWrittenFails) {
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.inErr)) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(work + "/-"));
     }
+}
+
+// A reader that went away before the output (`| head`): a failed write with its reason and exit 1, not a
+// death by SIGPIPE that leaves the database attached.
+TEST_F(BatchTargetTest, AReaderThatWentAwayIsAFailedWrite) {
+    // The reader (a subshell that ends at once) is gone long before the command's first write.
+    QProcess& process =
+        programs.Launch("/bin/bash", work,
+                        {"-c", QStringLiteral("'%1' A100 -o - | (exit 0); echo \"exit=${PIPESTATUS[0]}\" >&2")
+                                   .arg(QRTEXPORT_BATCH_PATH)});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.contains("exit=1\n")) << err.toStdString();
+    EXPECT_TRUE(err.contains("Die Standardausgabe kann nicht geschrieben werden. " +
+                             QString::fromLocal8Bit(std::strerror(EPIPE))))
+        << err.toStdString();
 }
 
 // Per component only the files that are written are checked: a folder named like the single file is no
