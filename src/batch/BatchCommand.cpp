@@ -333,18 +333,23 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
     };
     // The files of the order under way, as they are completed (also those before a stop or a failure), in
     // the order of their components.
-    const auto addWritten = [&](const TJob& job) {
+    // withoutFile: per component, the order's records that no file takes (each of its files says so).
+    const auto addWritten = [&](const TJob& job, int64_t withoutFile = 0) {
         std::stable_sort(
             p.written.begin(), p.written.end(),
             [](const TExportedFile& a, const TExportedFile& b) { return a.component < b.component; });
-        for (const TExportedFile& file : p.written)
-            summary.append(QJsonObject{{QStringLiteral("path"), file.path},
-                                       {QStringLiteral("orderKey"), CheckOrderKey(file.orderKey)},
-                                       {QStringLiteral("testNumber"), job.order.testNumber},
-                                       {QStringLiteral("component"),
-                                        file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
-                                       {QStringLiteral("records"), qint64(file.records)},
-                                       {QStringLiteral("bytes"), qint64(file.bytes)}});
+        for (const TExportedFile& file : p.written) {
+            QJsonObject entry{{QStringLiteral("path"), file.path},
+                              {QStringLiteral("orderKey"), CheckOrderKey(file.orderKey)},
+                              {QStringLiteral("testNumber"), job.order.testNumber},
+                              {QStringLiteral("component"),
+                               file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
+                              {QStringLiteral("records"), qint64(file.records)},
+                              {QStringLiteral("bytes"), qint64(file.bytes)}};
+            if (options_.perComponent)
+                entry.insert(QStringLiteral("recordsWithoutFile"), qint64(withoutFile));
+            summary.append(entry);
+        }
     };
     // After a stop or a failure during an order's files per component: the files it has completed stay, and
     // the folder may still hold the other components' files of an earlier export.
@@ -376,7 +381,13 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             // component files of an order.
             params.profile = kBatchExport;
             const TExportResult result = p.core.Run(params);
-            addWritten(job);
+            addWritten(job, result.uncounted);
+            if (result.uncounted > 0)
+                Print(stderr,
+                      QStringLiteral("%1: %2 Datensätze ohne eigene Datei (Bauteilnummern 0, 10, 20 und "
+                                     "außerhalb von 1 bis 29)")
+                          .arg(TerminalText(job.order.testNumber.trimmed()))
+                          .arg(result.uncounted));
             if (result.stopped) {
                 p.progress.Interrupted();
                 Print(stderr, result.fileDiscarded ? kStoppedExport : kStoppedBetweenFiles);

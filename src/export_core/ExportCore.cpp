@@ -183,7 +183,7 @@ TExportResult TExportCore::Run(const TExportParams& params) {
     return result;
 }
 
-TComponentCounts TExportCore::CountPerComponent(const QString& statement) {
+TComponentCounts TExportCore::CountPerComponent(const QString& statement, TExportResult& result) {
     TComponentCounts counts{};
     measurements_.DisableControls();
     try {
@@ -196,8 +196,11 @@ TComponentCounts TExportCore::CountPerComponent(const QString& statement) {
         // stop the counts are of no use.
         while (!measurements_.Eof() && GoOn()) {
             const int component = measurements_.FieldByName(QStringLiteral("Bauteilnr")).AsInteger();
+            const int records = measurements_.FieldByName(QStringLiteral("CC")).AsInteger();
             if (InComponentSet(component))
-                counts[component - 1] = measurements_.FieldByName(QStringLiteral("CC")).AsInteger();
+                counts[component - 1] = records;
+            else
+                result.uncounted += records;
             measurements_.Next();
             if (!progress_.Idle()) stopped_ = true;
         }
@@ -213,10 +216,10 @@ TComponentCounts TExportCore::CountPerComponent(const QString& statement) {
 
 void TExportCore::ExportPerComponent(const TExportParams& params, TExportResult& result) {
     if (params.profile.onePass) {
-        ExportOnePass(params, CountPerComponent(OnePassCountStatement(params.orderKey)), result);
+        ExportOnePass(params, CountPerComponent(OnePassCountStatement(params.orderKey), result), result);
         return;
     }
-    const TComponentCounts counts = CountPerComponent(CountStatement(params.orderKey));
+    const TComponentCounts counts = CountPerComponent(CountStatement(params.orderKey), result);
     for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component)
         if (InComponentSet(component) && counts[component - 1] > 0)
             ExportComponent(params, component, result);

@@ -73,6 +73,8 @@ struct TExportResult {
     std::vector<TExportedFile> files;
     bool stopped = false;
     bool fileDiscarded = false; // a stop ended a file under way, which was discarded (the older file stays)
+    // Per component: the order's records that no file takes (components 0, 10, 20, above 29, none).
+    int64_t uncounted = 0;
 };
 
 // What the front end hears of a running export, and where it may ask for a stop.
@@ -116,7 +118,7 @@ private:
     void ExportPerComponent(const TExportParams& params, TExportResult& result);
     void ExportComponent(const TExportParams& params, int component, TExportResult& result);
     void ExportOnePass(const TExportParams& params, const TComponentCounts& counts, TExportResult& result);
-    TComponentCounts CountPerComponent(const QString& statement);
+    TComponentCounts CountPerComponent(const QString& statement, TExportResult& result);
     void ExportSingleFile(const TExportParams& params, TExportResult& result);
     // Writes one file through the exporter and keeps it only when it holds the announced count (or a stop
     // ended it and the front end keeps stopped files). run: the run the exporter walks, whose file is

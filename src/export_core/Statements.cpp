@@ -19,11 +19,17 @@ QString ComponentSetCondition() {
         .arg(without.join(QStringLiteral(", ")));
 }
 
+// The order key as it stands in a statement: checked to be an integer in its own text, and quoted, so a
+// text column compares it as text ("07" is not the order "7") and a number column converts it.
+QString KeyLiteral(const QString& orderKey) {
+    CheckOrderKey(orderKey);
+    return u'\'' + orderKey + u'\'';
+}
+
 // The records of an order whose components get a file.
 QString OnePassRecords(const QString& orderKey) {
-    CheckOrderKey(orderKey);
-    return QStringLiteral(" FROM MESSDATEN where Auftragkey = ") + orderKey + QStringLiteral(" and ") +
-           ComponentSetCondition();
+    return QStringLiteral(" FROM MESSDATEN where Auftragkey = ") + KeyLiteral(orderKey) +
+           QStringLiteral(" and ") + ComponentSetCondition();
 }
 
 } // namespace
@@ -48,14 +54,12 @@ QString RestoredStatement() {
 }
 
 QString CountStatement(const QString& orderKey) {
-    CheckOrderKey(orderKey);
-    return QStringLiteral("SELECT bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") + orderKey +
-           QStringLiteral(" Group by Bauteilnr");
+    return QStringLiteral("SELECT bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") +
+           KeyLiteral(orderKey) + QStringLiteral(" Group by Bauteilnr");
 }
 
 QString ComponentStatement(const QString& orderKey, int component) {
-    CheckOrderKey(orderKey);
-    return QStringLiteral("SELECT * FROM MESSDATEN where Auftragkey = ") + orderKey +
+    return QStringLiteral("SELECT * FROM MESSDATEN where Auftragkey = ") + KeyLiteral(orderKey) +
            QStringLiteral(" and BAUTEILNR = ") + QString::number(component) +
            QStringLiteral(" order by auftragkey, Zeitpunkt");
 }
@@ -63,9 +67,11 @@ QString ComponentStatement(const QString& orderKey, int component) {
 // Grouped by an expression, the engine reads the order's records in the order they are stored and sorts
 // their small keys; grouped by the column itself it walks an index on the component number and fetches the
 // records component by component, which reads every page of the order once per component.
+// Every component number is counted (the same scan), so the records that no file takes are known too.
 QString OnePassCountStatement(const QString& orderKey) {
-    return QStringLiteral("SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC") + OnePassRecords(orderKey) +
-           QStringLiteral(" Group by 1");
+    return QStringLiteral(
+               "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") +
+           KeyLiteral(orderKey) + QStringLiteral(" Group by 1");
 }
 
 // By time within each component, the order key being the same for all.

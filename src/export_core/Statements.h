@@ -1,7 +1,7 @@
 #pragma once
 // Every statement the window and the batch command run on the measurement database, and the component set
-// they export per component, written once. The order key in a statement is checked first (CheckOrderKey),
-// so it stands there as a number.
+// they export per component, written once. The order key in a statement is checked first (CheckOrderKey)
+// and stands there quoted, so a text key column compares it as text.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -30,8 +30,8 @@ QString RestoredStatement();
 QString CountStatement(const QString& orderKey);
 // One component's records of an order, by time.
 QString ComponentStatement(const QString& orderKey, int component);
-// The count per component for the one pass: the groups of CountStatement that get a file, grouped by an
-// expression (see Statements.cpp).
+// The count per component for the one pass: the groups of CountStatement, grouped by an expression (see
+// Statements.cpp).
 QString OnePassCountStatement(const QString& orderKey);
 // The records of an order whose components get a file, each component's in the order its own statement
 // (ComponentStatement) gives them.

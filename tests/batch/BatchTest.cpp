@@ -293,13 +293,16 @@ TEST_F(BatchTest, AnOrderKeyWithLeadingZerosIsNeverReadAsAnotherOrder) {
     }
     EXPECT_TRUE(CsvFiles().isEmpty()) << CsvFiles().join(' ').toStdString();
 
-    // Order "7" gets its own record only, by test number and by --key (where "07" would match as well).
+    // Order "7" gets its own record only, by test number and by --key (where "07" would match as well), as
+    // one file and per component (whose statements compare the key as text).
     for (const QStringList& arguments :
-         {QStringList{"SEVEN", "-o", "seven.csv"}, QStringList{"-k", "7", "-o", "key7.csv"}}) {
+         {QStringList{"SEVEN", "-o", "seven.csv"}, QStringList{"-k", "7", "-o", "key7.csv"},
+          QStringList{"SEVEN", "-p", "-o", "parts.csv"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const TRun run = Batch(arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_EQ(Lines(work + "/" + arguments.back()), 1 + 1);
+        const QString file = arguments.contains("-p") ? "parts_01.csv" : arguments.back();
+        EXPECT_EQ(Lines(work + "/" + file), 1 + 1);
     }
 }
 
@@ -389,4 +392,23 @@ TEST_F(BatchTest, KeepGoingExportsTheOtherOrdersAfterAFailure) {
         EXPECT_EQ(run.err.contains("1 von 2 Aufträgen nicht exportiert: A100"), keepGoing)
             << run.err.toStdString();
     }
+}
+
+// Per component, the records that no file takes (components 0, 10, 20, 30 and any outside 1-29) are counted
+// in one line on standard error and, for programs, in each file's JSON object.
+TEST_F(BatchTest, RecordsWithoutAFileAreCounted) {
+    const QString database = root.path() + "/uncounted.fdb";
+    MakeDatabase(database, StandardSchema()
+                               << "insert into auftraege values (1, 'U1', 'u')" << InsertRecords(1, 3, 4)
+                               << InsertRecords(1, 0, 2, 100) << InsertRecords(1, 10, 1, 200)
+                               << InsertRecords(1, 30, 3, 300) << InsertRecords(1, 77, 1, 400));
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    const TRun run = Batch({"U1", "-p", "-q", "--json", "-o", "u.csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err,
+              "U1: 7 Datensätze ohne eigene Datei (Bauteilnummern 0, 10, 20 und außerhalb von 1 bis 29)\n");
+    const QJsonArray files = QJsonDocument::fromJson(run.out).array();
+    ASSERT_EQ(files.size(), 1) << run.out.toStdString();
+    EXPECT_EQ(files[0].toObject()["records"].toInt(), 4);
+    EXPECT_EQ(files[0].toObject()["recordsWithoutFile"].toInt(), 7);
 }

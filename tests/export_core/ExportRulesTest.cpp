@@ -70,10 +70,10 @@ TEST(ExportRules, OnlyIntegerOrderKeysEnterStatements) {
 
 TEST(ExportRules, StatementsAndComponentNames) {
     EXPECT_EQ(CountStatement(QStringLiteral("12")),
-              "SELECT bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = 12 Group by Bauteilnr");
+              "SELECT bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = '12' Group by Bauteilnr");
     EXPECT_EQ(
         ComponentStatement(QStringLiteral("12"), 7),
-        "SELECT * FROM MESSDATEN where Auftragkey = 12 and BAUTEILNR = 7 order by auftragkey, Zeitpunkt");
+        "SELECT * FROM MESSDATEN where Auftragkey = '12' and BAUTEILNR = 7 order by auftragkey, Zeitpunkt");
     QList<int> set;
     for (int i = -1; i <= 31; ++i)
         if (InComponentSet(i)) set << i;
@@ -84,15 +84,15 @@ TEST(ExportRules, StatementsAndComponentNames) {
     EXPECT_EQ(ComponentFileName(QStringLiteral(" /x/"), QStringLiteral("Daten "), 3), "/x/Daten _03.csv");
 }
 
-// The one-pass statements write the component set as a condition: it names the same components as
-// InComponentSet, in the text the engine has always been given.
+// The one-pass statement writes the component set as a condition: it names the same components as
+// InComponentSet. Its count counts every component number, so the records no file takes are known.
 TEST(ExportRules, OnePassStatementsSelectTheComponentSet) {
     EXPECT_EQ(OnePassCountStatement(QStringLiteral("12")),
-              "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = 12 and "
-              "BAUTEILNR between 1 and 29 and BAUTEILNR not in (10, 20) Group by 1");
+              "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = '12' "
+              "Group by 1");
     EXPECT_EQ(
         OnePassStatement(QStringLiteral("12")),
-        "SELECT * FROM MESSDATEN where Auftragkey = 12 and BAUTEILNR between 1 and 29 and BAUTEILNR not "
+        "SELECT * FROM MESSDATEN where Auftragkey = '12' and BAUTEILNR between 1 and 29 and BAUTEILNR not "
         "in (10, 20) order by BAUTEILNR, Zeitpunkt");
     EXPECT_THROW(OnePassStatement(QStringLiteral("1 or 1=1")), EExportInputError);
     EXPECT_THROW(OnePassCountStatement(QStringLiteral("")), EExportInputError);
