@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QIcon>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -82,13 +83,35 @@ int ReportFatalError(const QString& message) {
     return 1;
 }
 
+// Shown while the window's creation opens the database, which can take long (a server that is slow or does
+// not answer until the connection times out): the user sees that the program waits, and on what. Painted
+// once; the event loop does not run until the database answers.
+std::unique_ptr<QLabel> ShowConnectingNotice() {
+    auto notice = std::make_unique<QLabel>(
+        QStringLiteral("QRT Daten Export\n\nDie Datenbank wird geöffnet …\n(Beenden mit Strg+C oder über die "
+                       "Taskleiste)"));
+    notice->setWindowTitle(kProgramTitle);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setMargin(24);
+    notice->setWindowFlag(Qt::SplashScreen);
+    notice->show();
+    QCoreApplication::processEvents();
+    if (TestMode()) {
+        std::fputs("QRT connecting notice shown\n", stderr);
+        std::fflush(stderr);
+    }
+    return notice;
+}
+
 // Runs the window until it closes. Destroying it detaches the database; the client libraries are shut down
 // after it, so the embedded engine has let go of the database before the single-instance marker goes.
 int RunWindow(QApplication& app) {
     int exitCode = 0;
     {
+        std::unique_ptr<QLabel> notice = ShowConnectingNotice();
         // Its creation reports its own failure and keeps the window (with empty grids).
         const auto window = std::make_unique<TFoExport>();
+        notice.reset();
         gWindow = window.get();
         if (!StopRequested()) {
             window->show();

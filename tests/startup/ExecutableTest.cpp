@@ -175,8 +175,9 @@ TEST_F(ExecutableTest, AFolderNameOutsideWindows1252SurvivesTwoStarts) {
         ASSERT_TRUE(WaitFor([&] { return log.Contains(kWindowShown); })) << log.Text().toStdString();
         // No box (the database was found): the window's line and, at most, the offscreen platform's notice.
         QByteArrayList lines = log.Text().trimmed().split('\n');
-        lines.removeIf(
-            [](const QByteArray& line) { return line.startsWith("This plugin does not support"); });
+        lines.removeIf([](const QByteArray& line) {
+            return line.startsWith("This plugin does not support") || line == kConnectingNotice;
+        });
         EXPECT_EQ(lines, QByteArrayList{kWindowShown});
         Close(program);
     }

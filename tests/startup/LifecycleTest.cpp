@@ -261,6 +261,10 @@ TEST_F(LifecycleTest, AStopEndsEveryProgramWithin2sWhereverItWaits) {
         }
         QThread::msleep(200);
         ASSERT_EQ(program.state(), QProcess::Running) << log.Text().toStdString();
+        // The window says that it waits on the database while it does.
+        if (c.program == QRTEXPORT_PATH && c.wait == OnTheServer) {
+            EXPECT_TRUE(log.Contains(kConnectingNotice)) << log.Text().toStdString();
+        }
         ExpectStopWithin2s(program, c.exitCode);
         if (c.program == QRTEXPORT_PATH) {
             QFile::remove(settings);

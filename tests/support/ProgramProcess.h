@@ -56,6 +56,8 @@ inline bool StopSignalsBlocked(qint64 pid) {
 
 // What the program prints once its window is shown and its event loop runs.
 inline const QByteArray kWindowShown = "QRT window shown";
+// What it prints once its notice that it opens the database is shown.
+inline const QByteArray kConnectingNotice = "QRT connecting notice shown";
 
 class ProgramProcesses {
 public:
