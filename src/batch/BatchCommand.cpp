@@ -1,6 +1,7 @@
 #include "BatchCommand.h"
 
 #include "OrderList.h"
+#include "RunManifest.h"
 #include "TerminalProgress.h"
 #include "TerminalText.h"
 #include "export_core/ColumnFormats.h"
@@ -77,11 +78,15 @@ struct TBatchCommand::TParts {
             TTerminalProgress::FileWritten(file);
             parts.written.push_back(file);
         }
+        void SnapshotRead(const QString& moment) override { parts.snapshot = moment; }
     } progress;
     TExportCore core{measurements, exporter, progress};
     bool formatsRead = false;
     bool countOpen = false;
-    std::vector<TExportedFile> written; // the files of the order under way
+    std::vector<TExportedFile> written;   // the files of the order under way
+    QString snapshot;                     // the moment the order under way reads (with --manifest)
+    QString database;                     // the database as the settings name it, once read
+    std::vector<TManifestOrder> exported; // every order begun, with its finished files (--manifest)
 
     explicit TParts(bool quiet) : progress(*this, quiet) {
         connection.DriverLink = &driverLink;
@@ -121,6 +126,37 @@ bool TBatchCommand::StoppedBeforeExport() const {
 }
 
 int TBatchCommand::Run() {
+    const int exitCode = RunSteps();
+    if (options_.manifest.isEmpty() || options_.list) return exitCode;
+    return WithManifest(exitCode);
+}
+
+// The manifest of every run, a failed or stopped one too; one that cannot be written fails the command.
+int TBatchCommand::WithManifest(int exitCode) {
+    TParts& p = *parts_;
+    TRunManifest manifest;
+    manifest.version = QStringLiteral(QRT_VERSION);
+    try {
+        manifest.database = p.database.isEmpty() ? ReadDatabaseSettings().database : p.database;
+    } catch (const std::exception&) {
+        // The settings could not be read: the manifest says so by an empty name, the failure is reported.
+    }
+    manifest.format = options_.format;
+    manifest.severalOrders = options_.all || options_.testNumbers.size() + options_.keys.size() > 1;
+    manifest.complete = exitCode == kExitOk;
+    manifest.orders = p.exported;
+    try {
+        WriteManifest(options_.manifest, manifest, p.exporter.OutputRules);
+    } catch (const std::exception& error) {
+        Print(
+            stderr,
+            QStringLiteral("Das Manifest wurde nicht geschrieben. %1").arg(QString::fromUtf8(error.what())));
+        return exitCode == kExitOk ? kExitFailure : exitCode;
+    }
+    return exitCode;
+}
+
+int TBatchCommand::RunSteps() {
     try {
         // A stop is looked at between the steps before the export: nothing is written after it.
         if (StoppedBeforeExport()) return kExitStopped;
@@ -153,6 +189,7 @@ int TBatchCommand::Run() {
 
 void TBatchCommand::Connect() {
     const TDatabaseSettings settings = ReadDatabaseSettings();
+    parts_->database = settings.database;
     try {
         OpenDatabase(parts_->connection, parts_->driverLink, settings,
                      options_.passwordFile.isEmpty() ? TPasswordSource(PasswordFromStore)
@@ -242,13 +279,13 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
     for (const TOrder& order : selected) {
         TJob job{order, {}, {}};
         if (output.isEmpty()) { // the window's proposal
-            job.file = ProposedExportFile(workingFolder, order.testNumber);
+            job.file = ProposedExportFile(workingFolder, order.testNumber, FormatExtension(options_.format));
             job.orderFolder = ExportFolder(workingFolder, order.testNumber);
         } else if (selected.size() == 1) {
             job.file = output;
         } else { // one folder per test number inside the output folder
             job.orderFolder = QDir::cleanPath(output + u'/' + SafeFolderName(order.testNumber));
-            job.file = job.orderFolder + QStringLiteral("/Daten.csv");
+            job.file = job.orderFolder + QStringLiteral("/Daten.") + FormatExtension(options_.format);
         }
         jobs.push_back(job);
     }
@@ -345,11 +382,16 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
                               {QStringLiteral("component"),
                                file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
                               {QStringLiteral("records"), qint64(file.records)},
-                              {QStringLiteral("bytes"), qint64(file.bytes)}};
+                              {QStringLiteral("bytes"), qint64(file.bytes)},
+                              {QStringLiteral("format"), FormatName(options_.format)}};
+            if (options_.format == TExportFormat::Xlsx) entry.insert(QStringLiteral("sheets"), file.sheets);
+            if (file.textsCut > 0) entry.insert(QStringLiteral("textsCut"), qint64(file.textsCut));
             if (options_.perComponent)
                 entry.insert(QStringLiteral("recordsWithoutFile"), qint64(withoutFile));
             summary.append(entry);
         }
+        p.exported.back().files = p.written;
+        p.exported.back().snapshot = p.snapshot;
     };
     // After a stop or a failure during an order's files per component: the files it has completed stay, and
     // the folder may still hold the other components' files of an earlier export.
@@ -368,6 +410,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
     for (const TJob& job : jobs) {
         if (p.core.StopRequested()) break;
         p.written.clear();
+        p.snapshot.clear();
+        p.exported.push_back({job.order.key, job.order.testNumber, {}, {}});
         p.progress.OrderBegun(job.order.testNumber);
         try {
             // The core opens the query inside its snapshot; nothing reads it before or after.
@@ -377,6 +421,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             params.orderKey = job.order.key;
             params.fileName = job.file;
             params.perComponent = options_.perComponent;
+            params.format = options_.format;
+            params.readSnapshotMoment = !options_.manifest.isEmpty();
             // No grid shows the records while they are written: one statement and one walk for all the
             // component files of an order.
             params.profile = kBatchExport;

@@ -48,6 +48,8 @@ private:
     void MakeFolders(const std::vector<TJob>& jobs) const;
     void List(const std::vector<TOrder>& orders);
     int Export(const std::vector<TJob>& jobs);
+    int RunSteps();
+    int WithManifest(int exitCode);
 
     TBatchOptions options_;
     struct TParts;

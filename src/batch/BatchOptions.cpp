@@ -4,6 +4,7 @@
 #include "platform/rtl/StringHelpers.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace qrt {
 
@@ -79,6 +80,18 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
             const QString file = TakeValue(arguments, i, argument, QStringLiteral("--password-file"));
             if (file.isEmpty()) throw EBatchUsage(QStringLiteral("--password-file braucht einen Pfad"));
             options.passwordFile = QFileInfo(file).absoluteFilePath();
+        } else if (Is(argument, nullptr, "--format")) {
+            const QString name = TakeValue(arguments, i, argument, QStringLiteral("--format"));
+            const std::optional<TExportFormat> format = FormatByName(name);
+            if (!format)
+                throw EBatchUsage(QStringLiteral("--format \"%1\": erlaubt sind csv, csv-utf8 und xlsx")
+                                      .arg(StripControls(name)));
+            options.format = *format;
+        } else if (Is(argument, nullptr, "--manifest")) {
+            const QString file = TakeValue(arguments, i, argument, QStringLiteral("--manifest"));
+            if (file.isEmpty() || file == QStringLiteral("-"))
+                throw EBatchUsage(QStringLiteral("--manifest braucht einen Dateinamen"));
+            options.manifest = QFileInfo(file).absoluteFilePath();
         } else if (Is(argument, "-o", "--output")) {
             options.output = TakeValue(arguments, i, argument, QStringLiteral("--output"));
             if (options.output.isEmpty()) throw EBatchUsage(QStringLiteral("--output braucht einen Pfad"));
@@ -132,12 +145,16 @@ QString BatchHelpText() {
         "  -k, --key N          der Auftrag mit dem Auftragsschlüssel N (mehrfach möglich)\n"
         "  -a, --all            alle Aufträge, nach Versuchsnummer\n"
         "  -p, --per-component  eine Datei je Bauteilnummer, wie \"Datei pro Bauteil\"\n"
-        "  -o, --output PFAD    die Datei (sonst Export/<Versuchsnr>/Daten.csv im Arbeitsordner);\n"
+        "      --format FORMAT  csv (die klassische Datei, Vorgabe), csv-utf8 (CSV für Analyse-Werkzeuge)\n"
+        "                       oder xlsx (Excel-Arbeitsmappe; je Bauteil ein Blatt)\n"
+        "  -o, --output PFAD    die Datei (sonst Export/<Versuchsnr>/Daten.csv bzw. .xlsx im "
+        "Arbeitsordner);\n"
         "                       bei mehreren Aufträgen ein Ordner mit einem Ordner je Versuchsnummer;\n"
         "                       \"-\" die Standardausgabe; ein Gerät oder eine FIFO wird beschrieben\n"
         "  -l, --list           die Aufträge auflisten (Schlüssel, Versuchsnummer, Datensätze)\n"
         "  -q, --quiet          kein Fortschritt\n"
         "      --json           Zusammenfassung auf der Standardausgabe: ein Objekt je Datei\n"
+        "      --manifest DATEI ein JSON-Protokoll des Laufs (Dateien mit SHA-256), auch nach einem Fehler\n"
         "      --keep-going     nach einem Fehler mit dem nächsten Auftrag weitermachen (am Ende 1)\n"
         "      --password-file DATEI\n"
         "                       das Passwort der Datenbank aus der ersten Zeile von DATEI (nur für\n"

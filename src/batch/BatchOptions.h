@@ -1,5 +1,7 @@
 #pragma once
 // The command line of qrtexport-batch.
+#include "export_core/ExportFormat.h"
+
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -17,6 +19,8 @@ struct TBatchOptions {
     QStringList keys;        // --key N (repeatable): orders by key, each an integer
     bool all = false;
     bool perComponent = false;
+    TExportFormat format = TExportFormat::Csv; // --format: the classic file unless named
+    QString manifest;                          // --manifest: the manifest's file (absolute), else none
     QString output; // --output: the file ("-": standard output), or with several orders a folder of one
                     // folder per test number
     bool list = false;
@@ -29,8 +33,8 @@ struct TBatchOptions {
 };
 
 // Reads the arguments (without the program's name). Raises EBatchUsage for unknown options, a --key that
-// is no integer, both --all and orders, nothing to do, or "--output -" (standard output) with more than one
-// file or with --json.
+// is no integer, a --format that names none, a --manifest without a file or on standard output, both --all
+// and orders, nothing to do, or "--output -" (standard output) with more than one file or with --json.
 TBatchOptions ParseBatchOptions(const QStringList& arguments);
 
 QString BatchHelpText();

@@ -39,6 +39,21 @@ bool TTerminalProgress::Progress(uint32_t position) {
     return true;
 }
 
+bool TTerminalProgress::Packing(uint32_t step, uint32_t steps) {
+    if (quiet_ || !terminal_ || clock_.elapsed() - lastDraw_ < kRedrawMs) return true;
+    lastDraw_ = clock_.elapsed();
+    const int done =
+        steps > 0 ? static_cast<int>(kBarWidth * std::min<double>(1.0, double(step) / steps)) : 0;
+    const QString line = QStringLiteral("\r[%1%2] Arbeitsmappe wird gepackt  %3")
+                             .arg(QString(done, u'#'), QString(kBarWidth - done, u'.'),
+                                  order_ + u' ' + QFileInfo(path_).fileName());
+    std::fputs(line.toLocal8Bit().constData(), out_);
+    std::fputs("\x1b[K", out_);
+    std::fflush(out_);
+    barOpen_ = true;
+    return true;
+}
+
 void TTerminalProgress::DrawBar(uint32_t position) {
     lastDraw_ = clock_.elapsed();
     const double seconds = std::max<double>(lastDraw_, 1) / 1000.0;
@@ -63,12 +78,15 @@ void TTerminalProgress::FileWritten(const TExportedFile& file) {
     if (quiet_) return;
     if (terminal_) {
         DrawBar(static_cast<uint32_t>(file.records));
+        if (file.sheets > 0) std::fprintf(out_, "  %s", SheetsText(file.sheets).toLocal8Bit().constData());
         std::fputs("\n", out_);
         barOpen_ = false;
         return;
     }
-    std::fprintf(out_, "%s: %lld Datensätze, %lld Bytes\n", file.path.toLocal8Bit().constData(),
-                 static_cast<long long>(file.records), static_cast<long long>(file.bytes));
+    QString line =
+        QStringLiteral("%1: %2 Datensätze, %3 Bytes").arg(file.path).arg(file.records).arg(file.bytes);
+    if (file.sheets > 0) line += QStringLiteral(", %1").arg(SheetsText(file.sheets));
+    std::fprintf(out_, "%s\n", line.toLocal8Bit().constData());
     std::fflush(out_);
 }
 

@@ -44,7 +44,7 @@ TFFormat ReadColumnFormat(const QString& fieldName) {
     const int places = IniReadInteger(section, QStringLiteral("decimalplaces"), 2);
     const QString unit = IniReadString(section, QStringLiteral("einheit"), QString());
     const QString caption = IniReadString(section, QStringLiteral("caption"), fieldName);
-    return TFFormat{section, DisplayPattern(places, unit), caption};
+    return TFFormat{section, DisplayPattern(places, unit), caption, places, unit};
 }
 
 void ReadColumnFormats(const TDBGridColumns& columns) {
@@ -61,6 +61,20 @@ void PutColumnFormats(TDBGridColumns& columns, TFormatUse use) {
             column.Field->DisplayFormat = ColumnFormats[i].fs;
         column.Title.Caption = ColumnFormats[i].cp;
     }
+}
+
+std::vector<TColumnStyle> ColumnStyles(const TDBGridColumns& columns) {
+    const int count = std::min(columns.Count(), kColumnFormatCount);
+    std::vector<TColumnStyle> styles(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const TFFormat& format = ColumnFormats[i];
+        TColumnStyle& style = styles[static_cast<size_t>(i)];
+        style.Unit = format.unit;
+        const TField* field = columns[i].Field;
+        if (field && field->IsFloatField() && !format.Fn.isEmpty())
+            style.DecimalPlaces = format.places >= 1 && format.places <= 5 ? format.places : 0;
+    }
+    return styles;
 }
 
 } // namespace qrt

@@ -1,18 +1,22 @@
 #pragma once
 // The display formats of the measurement grid's columns: one settings section per column with its number
 // of decimal places, unit and caption, kept by column position for re-applying after the query re-opens.
+#include "grid_export/DBGridTypedExport.h"
 #include "platform/data/DBGrid.h"
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace qrt {
 
 // One column's format: its settings section, display pattern and caption.
 struct TFFormat {
-    QString Fn; // settings section
-    QString fs; // display pattern of float columns, e.g. 0.00 "mV"
-    QString cp; // caption
+    QString Fn;      // settings section
+    QString fs;      // display pattern of float columns, e.g. 0.00 "mV"
+    QString cp;      // caption
+    int places = -1; // decimal places as the settings give them
+    QString unit;    // empty: none
 };
 
 // Column positions 0..100. Columns further right have no entry and keep their own display and title.
@@ -40,5 +44,9 @@ enum class TFormatUse {
 };
 // Puts ColumnFormats on the columns by position, as the query's columns are after every opening.
 void PutColumnFormats(TDBGridColumns& columns, TFormatUse use);
+
+// The units and decimal places of ColumnFormats for the typed writers, by position: the places as the grid
+// shows them (float columns only; 1..5, any other count a whole number), the unit for every column.
+std::vector<TColumnStyle> ColumnStyles(const TDBGridColumns& columns);
 
 } // namespace qrt

@@ -1,7 +1,10 @@
 #include "ExportCore.h"
 
+#include "ColumnFormats.h"
 #include "ExportRules.h"
 #include "Statements.h"
+#include "grid_export/DBGridCsvUtf8Export.h"
+#include "grid_export/DBGridXlsxExport.h"
 #include "platform/data/DBGrid.h"
 
 #include <QFileInfo>
@@ -26,6 +29,33 @@ TFDConnection& ConnectionOf(TFDQuery& query) {
 // run), through a grid of the same columns as the front end's grid: the same fields in the same places, with
 // the same titles and visibility. The fields are the query's, whose current record is the run's: the values
 // are read as when the exporter walks the query itself.
+// The snapshot's moment as ISO 8601 local time with milliseconds, read by a statement of its own.
+QString ReadSnapshotMoment(TFDConnection& connection) {
+    TFDQuery moment(&connection);
+    moment.SQL = QStringList{SnapshotMomentStatement()};
+    moment.Open();
+    QString text = moment.FieldByName(QStringLiteral("MOMENT")).AsString().trimmed();
+    moment.Close();
+    if (text.size() > 10 && text[10] == u' ') text[10] = u'T';
+    return text.left(23); // "YYYY-MM-DDThh:mm:ss.sss": the engine gives a tenth of a millisecond more
+}
+
+// The exporter's handlers belong to one file or workbook; whatever its owner had set comes back afterwards.
+struct TOwnedHandlers {
+    explicit TOwnedHandlers(TCustomDBGridExport& owner)
+        : exporter(owner), onProgress(owner.OnProgress), beforeSave(owner.BeforeSave) {}
+    ~TOwnedHandlers() {
+        exporter.OnProgress = std::move(onProgress);
+        exporter.BeforeSave = std::move(beforeSave);
+    }
+    TOwnedHandlers(const TOwnedHandlers&) = delete;
+    TOwnedHandlers& operator=(const TOwnedHandlers&) = delete;
+
+    TCustomDBGridExport& exporter;
+    TExportProgressEvent onProgress;
+    TExportNotifyEvent beforeSave;
+};
+
 class TExporterOn {
 public:
     TExporterOn(TCustomDBGridExport& exporter, TDataSet& walked)
@@ -156,15 +186,37 @@ private:
 };
 
 TExportCore::TExportCore(TFDQuery& measurements, TDBGridCSVExport& exporter, TExportProgress& progress)
-    : measurements_(measurements), exporter_(exporter), progress_(progress) {}
+    : measurements_(measurements), exporter_(exporter), progress_(progress), writer_(&exporter) {}
+
+TExportCore::~TExportCore() = default;
+
+void TExportCore::ChooseWriter(TExportFormat format) {
+    format_ = format;
+    typed_.reset();
+    writer_ = &exporter_;
+    if (format == TExportFormat::Csv) return;
+    if (format == TExportFormat::Xlsx)
+        typed_ = std::make_unique<TDBGridXlsxExport>();
+    else
+        typed_ = std::make_unique<TDBGridCsvUtf8Export>();
+    typed_->Grid = exporter_.Grid;
+    typed_->OutputRules = exporter_.OutputRules;
+    typed_->Silent = false;
+    writer_ = typed_.get();
+}
 
 TExportResult TExportCore::Run(const TExportParams& params) {
     stopped_ = false;
     CheckOrderKey(params.orderKey); // before any statement, in every mode
+    ChooseWriter(params.format);
     TExportResult result;
     try {
         // One moment of the database for every statement of this export.
         TSnapshotScope snapshot(ConnectionOf(measurements_));
+        if (params.readSnapshotMoment) {
+            result.snapshot = ReadSnapshotMoment(ConnectionOf(measurements_));
+            progress_.SnapshotRead(result.snapshot);
+        }
         if (params.perComponent)
             ExportPerComponent(params, result);
         else
@@ -215,6 +267,10 @@ TComponentCounts TExportCore::CountPerComponent(const QString& statement, TExpor
 }
 
 void TExportCore::ExportPerComponent(const TExportParams& params, TExportResult& result) {
+    if (format_ == TExportFormat::Xlsx) {
+        ExportWorkbookPerComponent(params, result);
+        return;
+    }
     if (params.profile.onePass) {
         ExportOnePass(params, CountPerComponent(OnePassCountStatement(params.orderKey), result), result);
         return;
@@ -259,7 +315,7 @@ void TExportCore::ExportOnePass(const TExportParams& params, const TComponentCou
     {
         TRecordRun run(measurements_);
         run.Open();
-        const TExporterOn exporterOnRun(exporter_, run);
+        const TExporterOn exporterOnRun(*writer_, run);
         for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component) {
             if (!InComponentSet(component)) continue;
             const int announced = counts[component - 1];
@@ -303,35 +359,81 @@ void TExportCore::ExportSingleFile(const TExportParams& params, TExportResult& r
     WriteFile(params, params.fileName, 0, measurements_.RecordCount(), result);
 }
 
-void TExportCore::WriteFile(const TExportParams& params, const QString& path, int component, int announced,
-                            TExportResult& result, const TRecordRun* run) {
-    progress_.FileBegun(path, component, announced);
-    if (!progress_.Idle()) stopped_ = true;
-    exporter_.SetExportSeparator(esSemiColon);
-    exporter_.FileName = path;
-    // The exporter's handlers belong to this file; whatever the owner had set comes back afterwards.
-    struct THandlers {
-        TDBGridCSVExport& exporter;
-        TExportProgressEvent onProgress = exporter.OnProgress;
-        TExportNotifyEvent beforeSave = exporter.BeforeSave;
-        ~THandlers() {
-            exporter.OnProgress = std::move(onProgress);
-            exporter.BeforeSave = std::move(beforeSave);
-        }
-    } owned{exporter_};
+// One workbook, one sheet per component in component order, each read by its own statement.
+void TExportCore::ExportWorkbookPerComponent(const TExportParams& params, TExportResult& result) {
+    auto& workbook = static_cast<TDBGridXlsxExport&>(*typed_);
+    const TComponentCounts counts = CountPerComponent(CountStatement(params.orderKey), result);
+    if (!GoOn()) return;
+    workbook.FileName = params.fileName;
+    workbook.BeginWorkbook();
+    // Ended on every way out: a workbook that was not packed is discarded.
+    struct TDiscard {
+        TDBGridXlsxExport& workbook;
+        ~TDiscard() { workbook.DiscardWorkbook(); }
+    } discard{workbook};
+    sheetRecords_ = 0;
+    bool anySheet = false;
+    for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component) {
+        if (!InComponentSet(component) || counts[component - 1] <= 0) continue;
+        workbook.BeginSheet(QStringLiteral("Bauteil ") + ComponentLabel(component));
+        ExportComponent(params, component, result);
+        anySheet = true;
+    }
+    // As per component in the other formats: no records, no file.
+    if (!anySheet || !workbook.WorkbookOpen()) return;
+    if (!GoOn()) {
+        result.fileDiscarded = true; // the sheets written so far go with the workbook
+        return;
+    }
+    const TOwnedHandlers owned(workbook);
     bool stopAsked = false;
-    exporter_.OnProgress = [&](TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,
-                               bool& aContinue) {
-        aContinue = progress_.Progress(position) && !stop_;
+    workbook.OnProgress = ProgressHandler(stopAsked);
+    const bool saved = workbook.EndWorkbook();
+    if (stopAsked) stopped_ = true;
+    if (!saved) {
+        result.fileDiscarded = stopAsked;
+        return;
+    }
+    FileDone({params.fileName, params.orderKey, 0, sheetRecords_, workbook.BytesWritten(),
+              workbook.SheetCount(), workbook.TextsCut()},
+             result);
+}
+
+TExportProgressEvent TExportCore::ProgressHandler(bool& stopAsked) {
+    return [this, &stopAsked](TCustomDBGridExport& sender, uint32_t, uint32_t max, uint32_t position,
+                              const QString& text, bool& aContinue) {
+        // The workbook's packing reports steps of its own under its own caption, not records.
+        const auto* workbook = dynamic_cast<const TDBGridXlsxExport*>(&sender);
+        const bool packing = workbook && text == workbook->PackingCaption;
+        aContinue = (packing ? progress_.Packing(position, max) : progress_.Progress(position)) && !stop_;
         if (!aContinue) stopAsked = true;
     };
-    // Only a file that holds what its count announced is kept, or one that a stop ended, as the front end
-    // says.
-    exporter_.BeforeSave = [&](TCustomDBGridExport& exporter) {
+}
+
+void TExportCore::WriteFile(const TExportParams& params, const QString& path, int component, int announced,
+                            TExportResult& result, const TRecordRun* run) {
+    // A sheet of an open workbook: the workbook is the file, named and saved by its end.
+    auto* workbook = dynamic_cast<TDBGridXlsxExport*>(typed_.get());
+    const bool sheet = workbook && workbook->WorkbookOpen();
+    progress_.FileBegun(sheet ? workbook->FileName : path, component, announced);
+    if (!progress_.Idle()) stopped_ = true;
+    TCustomDBGridExport& writer = *writer_;
+    if (typed_)
+        typed_->ColumnStyles = ColumnStyles(writer.Grid->Columns());
+    else
+        exporter_.SetExportSeparator(esSemiColon);
+    if (!sheet) writer.FileName = path;
+    const TOwnedHandlers owned(writer);
+    bool stopAsked = false;
+    writer.OnProgress = ProgressHandler(stopAsked);
+    // Only a file that holds what its count announced is kept, or a classic file that a stop ended, as the
+    // front end says.
+    const bool keepStopped = format_ == TExportFormat::Csv && params.profile.keepStoppedFile;
+    writer.BeforeSave = [&](TCustomDBGridExport& exporter) {
         if (run && run->TieFound()) throw TDroppedFile{};
         if (exporter.RecordsWritten() == static_cast<uint32_t>(std::max(announced, 0))) return;
         if (stopAsked) {
-            if (!params.profile.keepStoppedFile || progress_.DiscardStoppedFile()) throw TStoppedFile{};
+            if (!keepStopped || progress_.DiscardStoppedFile()) throw TStoppedFile{};
             return;
         }
         throw EExportInputError(
@@ -340,8 +442,9 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
                 .arg(announced)
                 .arg(exporter.RecordsWritten()));
     };
+    bool saved = false;
     try {
-        exporter_.ExportGrid();
+        saved = writer.ExportGrid();
     } catch (const TStoppedFile&) {
         stopped_ = true;
         result.fileDiscarded = true;
@@ -351,8 +454,21 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
         return; // likewise
     }
     if (stopAsked) stopped_ = true;
-    const TExportedFile file{path, params.orderKey, component, exporter_.RecordsWritten(),
-                             exporter_.BytesWritten()};
+    if (!saved) {
+        // The typed writers discard what a stop ended (a workbook with all its sheets).
+        result.fileDiscarded = stopAsked;
+        return;
+    }
+    if (sheet) {
+        sheetRecords_ += writer.RecordsWritten();
+        return;
+    }
+    FileDone({path, params.orderKey, component, writer.RecordsWritten(), writer.BytesWritten(),
+              workbook ? workbook->SheetCount() : 0, workbook ? workbook->TextsCut() : 0},
+             result);
+}
+
+void TExportCore::FileDone(const TExportedFile& file, TExportResult& result) {
     result.files.push_back(file);
     progress_.FileWritten(file);
 }

@@ -1,7 +1,14 @@
 #pragma once
-// The export command without widgets: the measurement records of one order to one file, or to one file per
-// component number, through the CSV exporter that walks the measurement query. The window and the batch
-// command are two thin front ends over it.
+// The export command without widgets: the measurement records of one order to one file, or per component
+// number, through the writer of the export's format that walks the measurement query. The window and the
+// batch command are two thin front ends over it.
+//
+// Formats (ExportFormat.h): the classic file through the front end's CSV exporter; CSV UTF-8 and xlsx
+// through writers of the core's own, set up like it (grid, output rules, failures raised) with the units and
+// decimal places of ColumnFormats. Per component the CSV formats write one file per component; xlsx writes
+// one workbook under the confirmed name with one sheet per component ("Bauteil 01", ...) in component order,
+// each component read by its own statement (a one-pass walk that meets records of equal time would have to
+// write a component again, and a sheet once written cannot be taken back).
 //
 // Contracts:
 // - One thread; the front end's progress handler is called synchronously and may let its event loop run.
@@ -9,9 +16,11 @@
 //   statement, the single file's re-run, every record count) reads one read-only snapshot of the database,
 //   started at the first statement and ended on every way out: all files of one export show the database
 //   at one moment.
-// - A file is kept only when it holds exactly the records its count announced, or when a stop ended it and
-//   the front end keeps stopped files (the window keeps the lines so far; the batch command discards them,
-//   keeping the previous file of that name). Files completed before a stop or a failure stay.
+// - A file is kept only when it holds exactly the records its count announced, or when a stop ended a
+//   classic file and the front end keeps stopped files (the window keeps the lines so far; the batch command
+//   discards them, keeping the previous file of that name). CSV UTF-8 and xlsx always discard the file a
+//   stop ended; a stop while a workbook is packed discards it too. Files completed before a stop or a
+//   failure stay.
 // - Per component in one pass (onePass): every file holds the bytes the statement per component writes for
 //   it: the same header, the same lines in the same order, the same files. Records of one component are in
 //   the order of their time; where two of them have the same time, the order among them is the engine's
@@ -21,14 +30,17 @@
 //   open again outside the snapshot (closed when the front end gives up the query); a failure of that is
 //   reported only when the export itself succeeded.
 // - Raises on failure with the failure's own message; never shows a box.
+#include "ExportFormat.h"
 #include "Statements.h"
 #include "grid_export/DBGridExport.h"
+#include "grid_export/DBGridTypedExport.h"
 #include "platform/data/firebird/FireDAC.h"
 
 #include <QString>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qrt {
@@ -58,19 +70,25 @@ struct TExportParams {
     QString orderKey; // AUFTRAGKEY of the order as text; must be an integer
     QString fileName; // the single file, or the file the component files are named after
     bool perComponent = false;
+    TExportFormat format = TExportFormat::Csv;
     TExportProfile profile = kWindowExport;
+    // Reads the database's CURRENT_TIMESTAMP as the snapshot's first statement (TExportResult::snapshot).
+    bool readSnapshotMoment = false;
 };
 
 struct TExportedFile {
     QString path;
     QString orderKey;
-    int component = 0; // 0: the single file
+    int component = 0; // 0: the single file, or the workbook of every component
     int64_t records = 0;
     int64_t bytes = 0;
+    int sheets = 0;        // xlsx: the workbook's sheets
+    uint64_t textsCut = 0; // xlsx: texts cut at the cell limit
 };
 
 struct TExportResult {
     std::vector<TExportedFile> files;
+    QString snapshot; // the snapshot's moment ("2024-03-01T08:00:00.250") when it was read
     bool stopped = false;
     bool fileDiscarded = false; // a stop ended a file under way, which was discarded (the older file stays)
     // Per component: the order's records that no file takes (components 0, 10, 20, above 29, none).
@@ -87,11 +105,16 @@ public:
     // A quiet moment (between the groups of the count, around each component's file): the window lets its
     // events run. False asks for a stop: no further file is begun (a file under way ends as Progress says).
     virtual bool Idle() { return true; }
+    // The snapshot's moment, when the export was asked to read it (readSnapshotMoment).
+    virtual void SnapshotRead(const QString& /*moment*/) {}
     // A file is begun; records is the count announced for it (component 0: the single file).
     virtual void FileBegun(const QString& /*path*/, int /*component*/, int /*records*/) {}
     // After `position` records of the current file (0 before the first; the count once more at the end).
     // False asks for a stop; the exporter then ends the file after that record.
     virtual bool Progress(uint32_t /*position*/) { return true; }
+    // While a workbook is packed after its records: step of steps (0..steps, estimated). False asks for a
+    // stop, which discards the workbook; asked every few tens of milliseconds.
+    virtual bool Packing(uint32_t /*step*/, uint32_t /*steps*/) { return true; }
     // A file is complete on disk.
     virtual void FileWritten(const TExportedFile& /*file*/) {}
     // Asked when a stop has ended a file short: true discards it (the previous file of its name stays) also
@@ -103,6 +126,7 @@ class TExportCore {
 public:
     // measurements: the query the exporter's grid shows; its normal statement is the one it holds now.
     TExportCore(TFDQuery& measurements, TDBGridCSVExport& exporter, TExportProgress& progress);
+    ~TExportCore();
 
     // Runs one export. Raises EExportInputError for an order key that is no integer (before any statement)
     // and the failure's own error otherwise.
@@ -120,6 +144,12 @@ private:
     void ExportOnePass(const TExportParams& params, const TComponentCounts& counts, TExportResult& result);
     TComponentCounts CountPerComponent(const QString& statement, TExportResult& result);
     void ExportSingleFile(const TExportParams& params, TExportResult& result);
+    void ExportWorkbookPerComponent(const TExportParams& params, TExportResult& result);
+    // The writer of the export's format, set up like the front end's CSV exporter.
+    void ChooseWriter(TExportFormat format);
+    // The exporter's progress handler for one file: record positions to Progress, packing to Packing.
+    TExportProgressEvent ProgressHandler(bool& stopAsked);
+    void FileDone(const TExportedFile& file, TExportResult& result);
     // Writes one file through the exporter and keeps it only when it holds the announced count (or a stop
     // ended it and the front end keeps stopped files). run: the run the exporter walks, whose file is
     // dropped when the run cannot vouch for its order.
@@ -132,6 +162,10 @@ private:
     TFDQuery& measurements_;
     TDBGridCSVExport& exporter_;
     TExportProgress& progress_;
+    std::unique_ptr<TCustomDBGridTypedExport> typed_; // the writer of a typed format, made per export
+    TCustomDBGridExport* writer_;                     // the export's writer: exporter_ or typed_
+    TExportFormat format_ = TExportFormat::Csv;
+    int64_t sheetRecords_ = 0;      // the records of the open workbook's sheets
     std::atomic<bool> stop_{false}; // RequestStop: also ends the current file at its next record
     bool stopped_ = false;          // the front end asked for a stop: the current file ends as it answers
 };

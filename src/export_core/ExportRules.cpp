@@ -69,8 +69,9 @@ QString ExportFolder(const QString& workingFolder, const QString& testNumber) {
     return QDir::cleanPath(workingFolder + QStringLiteral("/Export/") + SafeFolderName(testNumber));
 }
 
-QString ProposedExportFile(const QString& workingFolder, const QString& testNumber) {
-    return ExportFolder(workingFolder, testNumber) + QStringLiteral("/Daten.csv");
+QString ProposedExportFile(const QString& workingFolder, const QString& testNumber,
+                           const QString& extension) {
+    return ExportFolder(workingFolder, testNumber) + QStringLiteral("/Daten.") + extension;
 }
 
 QString BaseName(const QString& fileName, const QString& ext) {

@@ -24,8 +24,9 @@ QString SafeFolderName(const QString& testNumber);
 
 // The folder an order's export goes to: workingFolder + "/Export/" + SafeFolderName(testNumber).
 QString ExportFolder(const QString& workingFolder, const QString& testNumber);
-// The file proposed in it: "Daten.csv".
-QString ProposedExportFile(const QString& workingFolder, const QString& testNumber);
+// The file proposed in it: "Daten.csv", or "Daten." with the extension given.
+QString ProposedExportFile(const QString& workingFolder, const QString& testNumber,
+                           const QString& extension = QStringLiteral("csv"));
 
 // The order key as a number: an optional "-" followed by decimal digits, within 64 bits; nothing for any
 // other text. The one reading of an order key for every program and mode, so a key such as "A7" never

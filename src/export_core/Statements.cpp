@@ -80,6 +80,12 @@ QString OnePassStatement(const QString& orderKey) {
            QStringLiteral(" order by BAUTEILNR, Zeitpunkt");
 }
 
+// CURRENT_TIMESTAMP carries a time zone on newer engines: as TIMESTAMP it is the local time on every one.
+QString SnapshotMomentStatement() {
+    return QStringLiteral(
+        "select cast(cast(current_timestamp as timestamp) as varchar(30)) as MOMENT from rdb$database");
+}
+
 QString RecordCountPerOrderStatement() {
     return QStringLiteral("select AUFTRAGKEY, count(*) as CC from MESSDATEN group by AUFTRAGKEY");
 }

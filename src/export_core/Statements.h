@@ -37,6 +37,10 @@ QString OnePassCountStatement(const QString& orderKey);
 // (ComponentStatement) gives them.
 QString OnePassStatement(const QString& orderKey);
 
+// The database's moment as local time, one row with a text "YYYY-MM-DD hh:mm:ss.ssss" (MOMENT): read inside
+// a snapshot, the moment the export's records show.
+QString SnapshotMomentStatement();
+
 // Key and record count of every order that has records (qrtexport-batch --list).
 QString RecordCountPerOrderStatement();
 

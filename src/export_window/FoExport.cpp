@@ -2,6 +2,7 @@
 
 #include "export_core/Database.h"
 #include "export_core/ExportCore.h"
+#include "export_core/ExportFormat.h"
 #include "export_core/ExportRules.h"
 #include "export_core/MeasurementExporter.h"
 #include "export_core/Statements.h"
@@ -211,6 +212,10 @@ void TFoExport::BuildToolRow() {
     AbbruchBtn->setGeometry(1048, 6, 75, 29);
     AbbruchBtn->hide();
     connect(AbbruchBtn, &QPushButton::clicked, this, [this] { CallReported([this] { AbbruchBtnClick(); }); });
+
+    ResultLabel_ = new QLabel(Panel1);
+    ResultLabel_->setObjectName(QStringLiteral("ResultLabel_"));
+    ResultLabel_->setGeometry(1130, 12, 270, 17);
 }
 
 void TFoExport::SetTabOrder() {
@@ -335,6 +340,14 @@ public:
         w_.CSVExportProgress(*w_.CSVExport, 0, 0, position, w_.CSVExport->Caption, aContinue);
         return aContinue;
     }
+    // The workbook's packing moves the bar through its own steps; "Abbruch" is heard at every report.
+    bool Packing(uint32_t step, uint32_t steps) override {
+        if (w_.ProgressBar->maximum() != static_cast<int>(steps))
+            w_.ProgressBar->setRange(0, static_cast<int>(steps));
+        w_.ProgressBar->setValue(static_cast<int>(std::min(step, steps)));
+        ProcessMessages();
+        return !w_.abbruch;
+    }
     bool DiscardStoppedFile() override { return w_.StopDiscardsFile(); }
 
 private:
@@ -360,10 +373,17 @@ void TFoExport::BtnExportClick() {
     const QString orderFolder = ExportFolder(currentdir, testNumber);
     CheckFolderLink(orderFolder); // a link that another account planted there leads nowhere
     QDir().mkpath(orderFolder);   // not checked: the dialog opens all the same
+    // The file type of the last export is proposed again, with its extension.
+    const TExportFormat remembered = ReadExportFormatSetting();
     Exportdialog->InitialDir = orderFolder;
-    Exportdialog->FileName = ProposedExportFile(currentdir, testNumber);
+    Exportdialog->Filters = ExportFileTypes();
+    Exportdialog->FilterIndex = FileTypeOfFormat(remembered);
+    Exportdialog->FileName = ProposedExportFile(currentdir, testNumber, FormatExtension(remembered));
     if (!Exportdialog->Execute()) return;
-    params.fileName = Exportdialog->FileName;
+    const TChosenExport chosen =
+        ChooseExportFile(Exportdialog->FileName, FormatOfFileType(Exportdialog->FilterIndex));
+    params.fileName = chosen.fileName;
+    params.format = chosen.format;
     // The chosen name under the rules of every output, before anything is written; a refusal is this
     // command's box. Per component only the files named after it are written.
     if (perComponent)
@@ -371,10 +391,14 @@ void TFoExport::BtnExportClick() {
     else
         ClassifyOutputTarget(params.fileName, CSVExport->OutputRules);
 
+    KeepExportFormatSetting(params.format);
+
+    ResultLabel_->clear();
     SetExportShield(true);
     TWindowExportProgress progress(*this);
     try {
-        TExportCore(*Messdaten, *CSVExport, progress).Run(params);
+        const TExportResult result = TExportCore(*Messdaten, *CSVExport, progress).Run(params);
+        ShowResult(result);
         unsetCursor();
     } catch (...) {
         FinishExport(true);
@@ -402,6 +426,13 @@ void TFoExport::FinishExport(bool exportFailed) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     // When the export failed, its failure is the one reported.
     if (failure && !exportFailed) std::rethrow_exception(failure);
+}
+
+void TFoExport::ShowResult(const TExportResult& result) {
+    for (const TExportedFile& file : result.files)
+        if (file.sheets > 0)
+            ResultLabel_->setText(
+                QStringLiteral("%1: %2").arg(QFileInfo(file.path).fileName(), SheetsText(file.sheets)));
 }
 
 void TFoExport::CSVExportProgress(TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,

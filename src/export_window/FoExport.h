@@ -11,6 +11,7 @@
 //   error box and the window stays, with empty grids and "Export" disabled.
 // - The database password comes from the credential store and is never written anywhere.
 #include "export_core/ColumnFormats.h"
+#include "export_core/ExportCore.h"
 #include "grid_export/DBGridExport.h"
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/ui/DBNavigator.h"
@@ -59,6 +60,8 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QTimer* Timer1 = nullptr;
+    // What the last export wrote when the count alone does not say it (a workbook's sheets); else empty.
+    QLabel* ResultLabel_ = nullptr;
 
     // Fields shared by the handlers.
     bool abbruch = false;     // a cancel of the running export was requested
@@ -99,6 +102,7 @@ private:
     void ApplyColumnFormats();
     void SetExportShield(bool exporting);
     void FinishExport(bool exportFailed);
+    void ShowResult(const TExportResult& result);
 
     bool exporting_ = false;
     bool closeAfterExport_ = false;

@@ -136,6 +136,11 @@ bool IniReadBool(const QString& section, const QString& key, bool def) {
     return IsTrueWord(stored.text);
 }
 
+void IniWriteString(const QString& section, const QString& key, const QString& value) {
+    const TStoredText stored = ReadStored(section, key, QString());
+    WriteBack(stored.section, key, value);
+}
+
 bool IsTrueWord(const QString& text) {
     static const char* const kTrueWords[] = {"yes", "true", "ja",     "on",    "pass", "1",    "-1",
                                              "ein", "wahr", "active", "aktiv", "IO",   "I.O.", "OK"};

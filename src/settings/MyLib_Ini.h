@@ -50,6 +50,10 @@ QString IniReadString(const QString& section, const QString& key, const QString&
 QString IniReadPath(const QString& section, const QString& key, const QString& def, bool createFolder);
 int IniReadInteger(const QString& section, const QString& key, int def);
 bool IniReadBool(const QString& section, const QString& key, bool def);
+// ---- Writes ----
+// Sets the key and saves the file; a failed save is passed over (the value reaches the file with the next
+// save), as a read's write-back is.
+void IniWriteString(const QString& section, const QString& key, const QString& value);
 // True for "yes", "true", "ja", "on", "pass", "1", "-1", "ein", "wahr", "active", "aktiv", "IO", "I.O.",
 // "OK" in any ASCII letter case, with blanks and control characters around it.
 bool IsTrueWord(const QString& text);

@@ -89,6 +89,7 @@ protected:
     int dialogShown = 0;
     TSaveDialog lastDialog; // InitialDir and FileName as proposed at the last Execute
     QString answerFile;     // the file the dialog confirms; empty = the user cancels
+    int answerType = 0;     // the file type chosen (1-based); 0 = the one proposed
 
     void SetUp() override {
         savedCwd = QDir::currentPath();
@@ -106,7 +107,10 @@ protected:
             lastDialog.InitialDir = d.InitialDir;
             lastDialog.FileName = d.FileName;
             lastDialog.DefaultExt = d.DefaultExt;
+            lastDialog.Filters = d.Filters;
+            lastDialog.FilterIndex = d.FilterIndex;
             if (answerFile.isEmpty()) return false;
+            if (answerType > 0) d.FilterIndex = answerType;
             d.FileName = answerFile;
             return true;
         });

@@ -4,6 +4,7 @@
 #include "grid_export/DBGridXlsxExport.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/FileError.h"
+#include "support/PythonReaders.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -28,26 +29,9 @@
 using namespace qrt;
 using qrt::test::Get;
 using qrt::test::Put;
+using qrt::test::RunReader;
 
 namespace {
-
-QString Script(const QString& name) {
-    return qEnvironmentVariable("QRT_SOURCE_DIR") + QStringLiteral("/tests/grid_export/") + name;
-}
-
-// Runs one of the reader scripts and answers its JSON.
-QJsonDocument RunReader(const QString& script, const QStringList& arguments) {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList{Script(script)} + arguments);
-    if (!python.waitForFinished(120000)) {
-        python.kill();
-        python.waitForFinished(5000);
-        ADD_FAILURE() << "the reader did not end";
-        return {};
-    }
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(python.readAllStandardOutput());
-}
 
 class TypedExport : public ::testing::Test {
 protected:

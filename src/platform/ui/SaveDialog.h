@@ -1,8 +1,11 @@
 #pragma once
 // The save-file dialog: starts in InitialDir with FileName proposed, answers whether the user confirmed,
-// and then holds the confirmed full path in FileName. A name typed without an extension gets DefaultExt.
-// No overwrite prompt and no file-type filter. Tests answer it through SetSaveDialogHandler.
+// and then holds the confirmed full path in FileName. With Filters it offers those file types ("Name
+// (*.ext)"), FilterIndex (1-based) preselected, and afterwards FilterIndex is the type chosen; a name typed
+// without an extension gets the chosen type's, else DefaultExt. No overwrite prompt. Tests answer it through
+// SetSaveDialogHandler.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -17,6 +20,8 @@ public:
     QString FileName;
     QString DefaultExt;
     QString Title;
+    QStringList Filters;
+    int FilterIndex = 1;
 
     // Shows the dialog modally; true when the user confirmed a file.
     bool Execute();

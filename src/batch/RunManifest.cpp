@@ -1,0 +1,90 @@
+#include "RunManifest.h"
+
+#include "export_core/ExportRules.h"
+#include "platform/files/OutputTarget.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qrt {
+
+namespace {
+
+QJsonValue TextOrNull(const QString& text) {
+    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
+}
+
+// The file's SHA-256 as it is on disk now; null for anything but a regular file.
+QJsonValue Sha256(const QString& path) {
+    const QFileInfo info(path);
+    if (path == QStringLiteral("-") || !info.isFile()) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return {};
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QJsonArray Files(const TManifestOrder& order) {
+    QJsonArray files;
+    for (const TExportedFile& file : order.files) {
+        const QString path =
+            file.path == QStringLiteral("-") ? file.path : QFileInfo(file.path).absoluteFilePath();
+        files.append(QJsonObject{
+            {QStringLiteral("path"), path},
+            {QStringLiteral("component"), file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
+            {QStringLiteral("records"), qint64(file.records)},
+            {QStringLiteral("bytes"), qint64(file.bytes)},
+            {QStringLiteral("sha256"), Sha256(file.path)}});
+    }
+    return files;
+}
+
+QJsonValue OrderKey(const QString& key) {
+    if (key.isEmpty()) return {};
+    const std::optional<qint64> number = OrderKeyNumber(key);
+    return number ? QJsonValue(*number) : QJsonValue(key);
+}
+
+// The fields of one order, into the object given.
+void PutOrder(QJsonObject& object, const TManifestOrder& order) {
+    object.insert(QStringLiteral("orderKey"), OrderKey(order.orderKey));
+    object.insert(QStringLiteral("testNumber"), TextOrNull(order.testNumber));
+    object.insert(QStringLiteral("snapshot"), TextOrNull(order.snapshot));
+    object.insert(QStringLiteral("files"), Files(order));
+}
+
+} // namespace
+
+QByteArray ManifestJson(const TRunManifest& manifest) {
+    QJsonObject object{{QStringLiteral("version"), manifest.version},
+                       {QStringLiteral("database"), manifest.database},
+                       {QStringLiteral("format"), FormatName(manifest.format)},
+                       {QStringLiteral("complete"), manifest.complete}};
+    if (manifest.severalOrders) {
+        QJsonArray orders;
+        for (const TManifestOrder& order : manifest.orders) {
+            QJsonObject entry;
+            PutOrder(entry, order);
+            orders.append(entry);
+        }
+        object.insert(QStringLiteral("orders"), orders);
+    } else {
+        // A run that failed before its order was known still says what it wrote: nothing.
+        PutOrder(object, manifest.orders.empty() ? TManifestOrder{} : manifest.orders.front());
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+void WriteManifest(const QString& path, const TRunManifest& manifest, const TOutputRules& rules) {
+    const QByteArray text = ManifestJson(manifest);
+    TOutputFile out(path, rules);
+    out.Write(text.constData(), static_cast<size_t>(text.size()));
+    out.Commit();
+}
+
+} // namespace qrt

@@ -1,0 +1,239 @@
+// The real qrtexport-batch writing CSV UTF-8 and xlsx (--format), read back by pandas and openpyxl, and its
+// manifest (--manifest) after a complete, a failed and a stopped run.
+#include "support/MeasurementDb.h"
+#include "support/ProgramProcess.h"
+#include "support/PythonReaders.h"
+#include "support/TestFiles.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <csignal>
+
+using namespace qrt::test;
+
+namespace {
+
+constexpr int kBigRecords = 300000;
+
+// Orders: 1 A100 (component 5: 3 records, 6: 2); 2 TIE (component 1: 3, 2: 4 of which pairs share a time,
+// 3: 2); 5 BIG (component 7: kBigRecords).
+QStringList FormatDatabase() {
+    QStringList sql = StandardSchema();
+    sql << "insert into auftraege values (1, 'A100', 'a')"
+        << "insert into auftraege values (2, 'TIE', 't')"
+        << "insert into auftraege values (5, 'BIG', 'e')" << InsertRecords(1, 5, 3)
+        << InsertRecords(1, 6, 2, 100) << InsertRecords(2, 1, 3) << InsertRecords(2, 2, 2)
+        << InsertRecords(2, 2, 2) << InsertRecords(2, 3, 2) << InsertRecords(5, 7, kBigRecords);
+    return sql;
+}
+
+QStringList SheetNames(const QJsonArray& sheets) {
+    QStringList names;
+    for (const QJsonValue& sheet : sheets)
+        names << sheet.toObject()["name"].toString();
+    return names;
+}
+
+QString Sha256Of(const QString& path) {
+    return QString::fromLatin1(QCryptographicHash::hash(Get(path), QCryptographicHash::Sha256).toHex());
+}
+
+class BatchFormatTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        suite = new QTemporaryDir;
+        MakeDatabase(Database(), FormatDatabase());
+    }
+    static void TearDownTestSuite() {
+        delete suite;
+        suite = nullptr;
+    }
+    static QString Database() { return suite->filePath(QStringLiteral("formats.fdb")); }
+
+    QTemporaryDir root;
+    QString work = root.path() + "/work";
+    ProgramProcesses programs{root.path()};
+
+    void SetUp() override {
+        Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + Database().toUtf8() + "\r\n");
+    }
+    ProgramRun Batch(const QStringList& arguments) {
+        return AwaitEnd(programs.Launch(QRTEXPORT_BATCH_PATH, work, arguments));
+    }
+    QStringList Files(const QString& under) const {
+        QStringList files;
+        for (QDirIterator it(under, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            files << QDir(under).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+    static QJsonObject Manifest(const QString& path) { return QJsonDocument::fromJson(Get(path)).object(); }
+
+    // Starts a big export into folder and signals it once the workbook is packed (its temporary file grows:
+    // the library writes nothing into it before) or while its records are written; answers the process.
+    QProcess& StopBigExport(const QString& folder, const QStringList& more, bool whilePacking) {
+        QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work,
+                                            QStringList{"BIG", "-o", folder + "/Daten.xlsx"} + more);
+        const auto reached = [&] {
+            for (const QFileInfo& file :
+                 QDir(folder).entryInfoList({".Daten.xlsx.*"}, QDir::Files | QDir::Hidden))
+                if (!whilePacking || file.size() > 0) return true;
+            return false;
+        };
+        EXPECT_TRUE(WaitFor([&] { return reached() || process.state() == QProcess::NotRunning; }, 60000));
+        EXPECT_TRUE(reached()) << "the export ended before the signal";
+        EXPECT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+        return process;
+    }
+
+    static QTemporaryDir* suite;
+};
+
+QTemporaryDir* BatchFormatTest::suite = nullptr;
+
+} // namespace
+
+// Each format, one file and per component, to its default name: CSV UTF-8 files as pandas reads them with its
+// defaults, one workbook with a sheet per component in component order (also where records share a time,
+// which the one-pass walk leaves to a component's own statement), the summary's format and sheets.
+TEST_F(BatchFormatTest, EachFormatOneFileAndPerComponent) {
+    ProgramRun run = Batch({"--format", "csv-utf8", "A100", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QJsonObject csv = RunReader("read_csv.py", {work + "/Export/A100/Daten.csv", "ZEITPUNKT"}).object();
+    EXPECT_EQ(csv["values"].toArray().size(), 5);
+    EXPECT_EQ(csv["columns"].toArray().size(), 10); // no column shifted by a trailing separator
+    EXPECT_EQ(csv["dtypes"].toArray()[2].toString(), "datetime64[ns]");
+    EXPECT_EQ(csv["dtypes"].toArray()[3].toString(), "float64");
+
+    run = Batch({"--format=csv-utf8", "-p", "TIE", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QList<int> perComponent{3, 4, 2};
+    for (int component = 1; component <= 3; ++component) {
+        SCOPED_TRACE(component);
+        csv =
+            RunReader("read_csv.py", {work + QStringLiteral("/Export/TIE/Daten_0%1.csv").arg(component), ""})
+                .object();
+        EXPECT_EQ(csv["values"].toArray().size(), perComponent[component - 1]);
+    }
+
+    run = Batch({"--format", "xlsx", "A100"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QJsonArray book = RunReader("read_xlsx.py", {work + "/Export/A100/Daten.xlsx"}).array();
+    EXPECT_EQ(SheetNames(book), QStringList{"Daten"});
+    EXPECT_EQ(book[0].toObject()["rows"].toArray().size(), 1 + 5);
+    EXPECT_TRUE(run.err.contains("Daten.xlsx: 5 Datensätze")) << run.err.toStdString();
+
+    run = Batch({"--format", "xlsx", "-p", "TIE", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    book = RunReader("read_xlsx.py", {work + "/Export/TIE/Daten.xlsx"}).array();
+    EXPECT_EQ(SheetNames(book), (QStringList{"Bauteil 01", "Bauteil 02", "Bauteil 03"}));
+    for (int sheet = 0; sheet < 3; ++sheet)
+        EXPECT_EQ(book[sheet].toObject()["rows"].toArray().size(), 1 + perComponent[sheet]) << sheet;
+    const QJsonArray summary = QJsonDocument::fromJson(run.out).array();
+    ASSERT_EQ(summary.size(), 1);
+    const QJsonObject file = summary[0].toObject();
+    EXPECT_EQ(file["path"].toString(), work + "/Export/TIE/Daten.xlsx");
+    EXPECT_TRUE(file["component"].isNull());
+    EXPECT_EQ(file["records"].toInt(), 9);
+    EXPECT_EQ(file["format"].toString(), "xlsx");
+    EXPECT_EQ(file["sheets"].toInt(), 3);
+    EXPECT_FALSE(file.contains("textsCut"));
+    EXPECT_EQ(file["bytes"].toInt(), QFileInfo(work + "/Export/TIE/Daten.xlsx").size());
+    EXPECT_TRUE(run.err.contains("3 Blätter")) << run.err.toStdString();
+
+    // Several orders into a folder: each order's workbook named after the format; the classic file stays the
+    // default and says its format.
+    run = Batch({"--format", "xlsx", "A100", "TIE", "-o", "many", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Files(work + "/many"), (QStringList{"A100/Daten.xlsx", "TIE/Daten.xlsx"}));
+    run = Batch({"A100", "--json", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(run.out).array()[0].toObject()["format"].toString(), "csv");
+    EXPECT_FALSE(QJsonDocument::fromJson(run.out).array()[0].toObject().contains("sheets"));
+
+    for (const QStringList& bad : {QStringList{"--format", "xls", "A100"}, QStringList{"--format", "A100"},
+                                   QStringList{"--manifest", "-", "A100"}}) {
+        run = Batch(bad);
+        EXPECT_EQ(run.exitCode, 2) << bad.join(' ').toStdString() << run.err.toStdString();
+    }
+}
+
+// The manifest of a complete run: the order, the snapshot's moment, the format and every file with its
+// SHA-256 as the file holds it.
+TEST_F(BatchFormatTest, ManifestOfACompleteRun) {
+    QDir().mkpath(work + "/run");
+    const ProgramRun run = Batch({"--format", "xlsx", "-p", "TIE", "--manifest", "run/manifest.json", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject manifest = Manifest(work + "/run/manifest.json");
+    EXPECT_FALSE(manifest["version"].toString().isEmpty());
+    EXPECT_EQ(manifest["database"].toString(), Database());
+    EXPECT_EQ(manifest["orderKey"].toInt(), 2);
+    EXPECT_EQ(manifest["testNumber"].toString(), "TIE");
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}$)")
+                    .match(manifest["snapshot"].toString())
+                    .hasMatch())
+        << manifest["snapshot"].toString().toStdString();
+    EXPECT_EQ(manifest["format"].toString(), "xlsx");
+    EXPECT_TRUE(manifest["complete"].toBool());
+    const QJsonArray files = manifest["files"].toArray();
+    ASSERT_EQ(files.size(), 1);
+    const QJsonObject file = files[0].toObject();
+    const QString path = work + "/Export/TIE/Daten.xlsx";
+    EXPECT_EQ(file["path"].toString(), path);
+    EXPECT_TRUE(file["component"].isNull());
+    EXPECT_EQ(file["records"].toInt(), 9);
+    EXPECT_EQ(file["bytes"].toInt(), QFileInfo(path).size());
+    EXPECT_EQ(file["sha256"].toString(), Sha256Of(path));
+    // Nothing but the manifest beside it: it was written under a temporary name and renamed.
+    EXPECT_EQ(Files(work + "/run"), QStringList{"manifest.json"});
+}
+
+// A failed run: the manifest is written all the same, "complete" false, with the files finished before the
+// failure; several orders are listed under "orders".
+TEST_F(BatchFormatTest, ManifestOfAFailedRunListsTheFinishedFiles) {
+    QDir().mkpath(work + "/out/A100/Daten_05.csv"); // a folder where A100's first file belongs
+    const ProgramRun run =
+        Batch({"TIE", "A100", "-p", "--format", "csv-utf8", "-o", "out", "--manifest", "m.json", "-q"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const QJsonObject manifest = Manifest(work + "/m.json");
+    EXPECT_FALSE(manifest["complete"].toBool());
+    EXPECT_EQ(manifest["format"].toString(), "csv-utf8");
+    EXPECT_FALSE(manifest.contains("files"));
+    const QJsonArray orders = manifest["orders"].toArray();
+    ASSERT_EQ(orders.size(), 2);
+    EXPECT_EQ(orders[0].toObject()["testNumber"].toString(), "TIE");
+    const QJsonArray finished = orders[0].toObject()["files"].toArray();
+    ASSERT_EQ(finished.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject file = finished[i].toObject();
+        EXPECT_EQ(file["component"].toInt(), i + 1);
+        EXPECT_EQ(file["sha256"].toString(), Sha256Of(file["path"].toString()));
+    }
+    EXPECT_EQ(orders[1].toObject()["orderKey"].toInt(), 1);
+    EXPECT_TRUE(orders[1].toObject()["files"].toArray().isEmpty());
+}
+
+// A stop while the records are written and a stop while the workbook is packed: the workbook is discarded,
+// the older file of its name stays, nothing else is left, and the manifest says the run is incomplete.
+TEST_F(BatchFormatTest, AStopDiscardsTheWorkbookAlsoWhileItIsPacked) {
+    for (const bool whilePacking : {false, true}) {
+        SCOPED_TRACE(whilePacking ? "packing" : "records");
+        const QString folder = work + (whilePacking ? "/packing" : "/records");
+        Put(folder + "/Daten.xlsx", "the previous export");
+        QProcess& process =
+            StopBigExport(folder, {"--format", "xlsx", "--manifest", folder + ".json"}, whilePacking);
+        ASSERT_TRUE(process.waitForFinished(whilePacking ? 2000 : 10000)) << "no end within the stop's limit";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 130) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(Get(folder + "/Daten.xlsx"), "the previous export");
+        EXPECT_EQ(Files(folder), QStringList{"Daten.xlsx"});
+        const QJsonObject manifest = Manifest(folder + ".json");
+        EXPECT_FALSE(manifest["complete"].toBool());
+        EXPECT_EQ(manifest["testNumber"].toString(), "BIG");
+        EXPECT_TRUE(manifest["files"].toArray().isEmpty());
+    }
+}
