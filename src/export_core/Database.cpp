@@ -68,6 +68,24 @@ QString LocalFileFailure(const TDatabaseSettings& settings, const EDatabaseError
     return {};
 }
 
+// Points the driver link at the client library and connects as the settings say, with the password given
+// (empty: none), which only the connection keeps afterwards (to attach again): the caller moves its copy
+// in. Raises EDatabaseError with Firebird's message.
+void ConnectDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
+                     const TDatabaseSettings& settings, QString password) {
+    driverLink.DriverID = QStringLiteral("FB25");
+    driverLink.VendorLib = settings.clientLibrary;
+    driverLink.Release();
+
+    connection.Params.Clear();
+    connection.DriverName = QStringLiteral("FB");
+    connection.Params.DriverID = QStringLiteral("FB25");
+    connection.Params.UserName = settings.user;
+    connection.Params.Password = std::move(password);
+    connection.Params.Database = settings.database;
+    connection.SetConnected(true);
+}
+
 } // namespace
 
 bool IsLocalDatabaseFile(const QString& database) {
@@ -103,21 +121,6 @@ TDatabaseSettings ReadDatabaseSettings() {
     settings.user = IniReadString(kPathSection, QStringLiteral("DB_User"), kDefaultDatabaseUser);
     if (settings.user.isEmpty()) settings.user = kDefaultDatabaseUser;
     return settings;
-}
-
-void ConnectDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
-                     const TDatabaseSettings& settings, QString password) {
-    driverLink.DriverID = QStringLiteral("FB25");
-    driverLink.VendorLib = settings.clientLibrary;
-    driverLink.Release();
-
-    connection.Params.Clear();
-    connection.DriverName = QStringLiteral("FB");
-    connection.Params.DriverID = QStringLiteral("FB25");
-    connection.Params.UserName = settings.user;
-    connection.Params.Password = std::move(password);
-    connection.Params.Database = settings.database;
-    connection.SetConnected(true);
 }
 
 TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,

@@ -19,12 +19,6 @@ TDatabaseSettings ReadDatabaseSettings();
 // The user when DB_User names none.
 inline const QString kDefaultDatabaseUser = QStringLiteral("SYSDBA");
 
-// Points the driver link at the client library and connects as the settings say, with the password given
-// (empty: none), which only the connection keeps afterwards (to attach again): the caller moves its copy
-// in. Raises EDatabaseError with Firebird's message.
-void ConnectDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
-                     const TDatabaseSettings& settings, QString password);
-
 // Where the password of the settings' user comes from, and what that source held.
 using TPasswordSource = std::function<TStoredPassword(const TDatabaseSettings&)>;
 
@@ -38,8 +32,8 @@ TPasswordSource PasswordFromFile(const QString& path);
 
 // The one way the window, the batch command and the password command connect: the password from its
 // source (none: connect without one; the embedded engine needs none, a server answers for itself), then
-// ConnectDatabase. A failure raises EDatabaseError with ConnectionFailureMessage and Firebird's error codes.
-// Answers what the source held.
+// the connection as the settings say. A failure raises EDatabaseError with ConnectionFailureMessage and
+// Firebird's error codes. Answers what the source held.
 TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
                                       const TDatabaseSettings& settings, const TPasswordSource& password);
 

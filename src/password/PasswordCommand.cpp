@@ -151,12 +151,13 @@ std::optional<TArguments> ParseArguments(const QStringList& args) {
     return parsed;
 }
 
-// DB_User of the settings file in the folder the program would work in, read without changing the file;
-// SYSDBA when there is no file or no user in it.
+// The settings file of the folder the program would work in (its name in any letter case).
 QString SettingsFile() {
     return FileNameIgnoringCase(WorkingFolder() + u'/' + kConfigFolder, kSettingsFile);
 }
 
+// DB_User of that settings file, read without changing the file; SYSDBA when there is no file or no user
+// in it.
 QString DefaultUser() {
     const QString file = SettingsFile();
     if (!FileExists(file)) return kDefaultDatabaseUser;

@@ -20,7 +20,7 @@ double SecondsSinceEpoch(const QDateTime& time) {
 }
 
 TEST(ChartPicture, ExtremePointsAtTheirPixels) {
-    App();
+    App<TApplication>();
     // 200,000 points 10 ms apart, a gentle wave of 0..1 with one spike up and one down, each a single
     // point: min/max reduction must keep both for their pixel columns.
     TChartSeries series{1, {}};

@@ -1,11 +1,13 @@
 #pragma once
-// What the chart's widget tests share: the application object, a settings folder with the demo's display
-// settings of two columns, a measurement database with known curves, and the pixels of a picture.
+// What the chart's widget tests share: a settings folder with the demo's display settings of two columns, a
+// measurement database with known curves, and the pixels of a picture. Their application object is
+// App<TApplication>() (support/TestApp.h).
 #include "chart/OrderChart.h"
-#include "support/FbTestDb.h"
 #include "platform/ui/ErrorReport.h"
 #include "settings/MyLib_Ini.h"
+#include "support/FbTestDb.h"
 #include "support/MeasurementDb.h"
+#include "support/TestApp.h"
 #include "support/TestFiles.h"
 
 #include <QChart>
@@ -17,14 +19,6 @@
 #include <optional>
 
 namespace qrt::test {
-
-inline TApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_chart";
-    static char* argv[] = {name, nullptr};
-    static TApplication* app = new TApplication(argc, argv); // never destroyed, as Qt's globals may go first
-    return *app;
-}
 
 // Order 1 ("V1"): components 1..3, 3 x 20000 records a second apart in turn from 2024-03-01 08:00:00,
 // SPANNUNG 10 + component, except one spike of 50 at record 31000 and a drop to -20 at record 45000; STROM
@@ -40,7 +34,7 @@ protected:
     QTemporaryDir work;
 
     static void SetUpTestSuite() {
-        App();
+        App<TApplication>();
         database = std::make_unique<TempDatabase>();
         for (const QString& sql : StandardSchema())
             database->Exec(sql);

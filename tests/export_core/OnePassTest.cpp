@@ -7,6 +7,7 @@
 #include "export_core/Database.h"
 #include "export_core/ExportCore.h"
 #include "export_core/ExportRules.h"
+#include "export_core/MeasurementExporter.h"
 #include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
 #include "platform/rtl/FileError.h"
@@ -115,10 +116,7 @@ struct TExportSetup {
         measurements.Unidirectional = unidirectional;
         measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{int64_t(kOrder)});
         grid.SetDataSource(&source);
-        exporter.Grid = &grid;
-        exporter.SetExportSeparator(esSemiColon);
-        exporter.QuoteEveryTime = false;
-        exporter.Silent = false;
+        SetUpMeasurementExporter(exporter, grid);
         // Captions as a front end sets them on the measurement statement's columns.
         measurements.AfterOpen = [this](TDataSet& ds) {
             if (ds.FindField(QStringLiteral("CC"))) return; // the count's columns

@@ -4,6 +4,7 @@
 #include "platform/rtl/FileError.h"
 #include "platform/rtl/ValueText.h"
 #include "support/CsvReader.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -148,14 +149,6 @@ protected:
     uint32_t stopAt = 0;
     uint32_t raiseAt = 0;
 };
-
-QGuiApplication& GuiApp() {
-    static int argc = 1;
-    static char name[] = "test_grid_export";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
 
 } // namespace
 
@@ -818,7 +811,7 @@ TEST_F(CsvExport, FullDiskKeepsThePreviousFile) {
 // A write that fails is named by the system's reason in the program's German message, also when Qt's own
 // texts are German (Qt's "Unknown error" then reads "Unbekannter Fehler").
 TEST_F(CsvExport, AWriteFailureNamesTheSystemsReasonInEveryLanguage) {
-    GuiApp();
+    test::App<QGuiApplication>();
     ds.AddFieldDef(QStringLiteral("T"), TFieldType::ftString);
     for (int i = 0; i < 40000; ++i)
         ds.AppendRecord({QString(60, u'x')});
@@ -896,7 +889,7 @@ TEST_F(CsvExport, ExistingFileIsReplaced) {
 }
 
 TEST_F(CsvExport, ClipboardDestinationDeletesTheFile) {
-    GuiApp();
+    test::App<QGuiApplication>();
     DefineIds(2);
     Write(exporter.FileName, "old");
     exporter.SetDestination(edClipboard);

@@ -1,5 +1,5 @@
 // The Firebird layer against a real server on 127.0.0.1, started by the test fixture
-// (server/start-server.sh).
+// (tests/support/firebird-server/start-server.sh).
 #include "SnapshotCheck.h"
 #include "support/FbServer.h"
 #include "support/FbTestDb.h"
