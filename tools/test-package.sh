@@ -44,7 +44,8 @@ echo "Package test: installing $(basename "$deb")"
   >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
 
 for file in /usr/bin/qrtexport /usr/bin/qrtexport-batch /usr/bin/qrtexport-password \
-            /usr/share/applications/qrtexport.desktop /usr/share/icons/hicolor/scalable/apps/qrtexport.svg; do
+            /usr/share/applications/qrtexport.desktop /usr/share/icons/hicolor/scalable/apps/qrtexport.svg \
+            /usr/share/doc/qrtexport/README.md; do
   [ -f "$file" ] || fail "$file is missing"
 done
 grep -qx 'Exec=qrtexport --desktop' /usr/share/applications/qrtexport.desktop || fail "desktop entry without its Exec line"
