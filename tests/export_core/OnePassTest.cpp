@@ -168,7 +168,9 @@ protected:
         params.orderKey = QString::number(kOrder);
         params.fileName = folder + QStringLiteral("/Daten.csv");
         params.perComponent = true;
+        // The statement per component is the window's profile without the one pass.
         params.profile = onePass ? kBatchExport : kWindowExport;
+        params.profile.onePass = onePass;
         params.profile.keepStoppedFile = keepStoppedFile;
         TRun run;
         run.result = core.Run(params);

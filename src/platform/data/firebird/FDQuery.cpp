@@ -165,6 +165,11 @@ TVariant TFDQuery::Param(const QString& name) const {
     return impl_->params.value(name.toUpper());
 }
 
+void TFDQuery::CopyStatement(const TFDQuery& other) {
+    SQL = other.SQL;
+    impl_->params = other.impl_->params;
+}
+
 int TFDQuery::RecordCount() {
     Impl& d = *impl_;
     if (!Active()) return 0;
