@@ -3,7 +3,8 @@
 // spawned and timed by the kernel's accounting of the child (user + system CPU time of all its threads, and
 // its peak resident memory), start-up, settings, connection and all. The floor is measured in the same run:
 // a bare OO-API loop (openCursor + fetchNext into one buffer) over the same rows in this process.
-// Targets: one file <= 1.25 x the floor; per component <= 2 x the floor; peak memory of the walk to one file
+// Targets (medians of the rounds, CPU and wall time against the floor's): one file <= 1.6 x CPU and
+// <= 1.4 x wall; per component <= 2.0 x CPU and <= 1.8 x wall; peak memory of the walk to one file
 // under 64 MB whatever the order's size (printed for 1,000,000 and 3,000,000 records, and per component for
 // information).
 //
@@ -80,24 +81,14 @@ int64_t ExpectedComponentRecords(int firstId, int rows) {
     return records;
 }
 
-struct Figures {
-    std::vector<double> values;
-    double Min() const { return *std::min_element(values.begin(), values.end()); }
-    double Max() const { return *std::max_element(values.begin(), values.end()); }
-    double Median() const {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
-
-void PrintRun(const char* label, const Figures& cpu, const Figures& wall, const Figures& peak) {
+void PrintRun(const char* label, const bench::Figures& cpu, const bench::Figures& wall,
+              const bench::Figures& peak) {
     std::printf("%-26s: CPU median %.3f s (min %.3f, max %.3f), wall median %.3f s, peak %.1f MB\n", label,
                 cpu.Median(), cpu.Min(), cpu.Max(), wall.Median(), peak.Max());
 }
 
-void PrintRatio(const char* label, const Figures& ratios, double target) {
+void PrintRatio(const char* label, const bench::Figures& ratios, double target) {
+    // The spread of the rounds beside the median: the machine's noise is read off here.
     std::printf("%-26s: %.3f median of the rounds (min %.3f, max %.3f) (target <= %.2f)\n", label,
                 ratios.Median(), ratios.Min(), ratios.Max(), target);
 }
@@ -135,8 +126,8 @@ int main(int argc, char** argv) {
         int64_t floorRows = bench::BareFetch(path, kFloorStatement).rows;
         Batch(work, singleArgs);
 
-        Figures floorCpu, floorWall, singleCpu, singleWall, singlePeak, perCpu, perWall, perPeak, startCpu,
-            startPeak, singleRatio, perRatio;
+        bench::Figures floorCpu, floorWall, singleCpu, singleWall, singlePeak, perCpu, perWall, perPeak,
+            startCpu, startPeak, singleRatio, perRatio, singleWallRatio, perWallRatio;
         for (int round = 0; round < rounds; ++round) {
             const bench::BareFetchResult floor = bench::BareFetch(path, kFloorStatement);
             floorRows = floor.rows;
@@ -147,11 +138,13 @@ int main(int argc, char** argv) {
             singleWall.values.push_back(one.wallSeconds);
             singlePeak.values.push_back(one.peakMegabytes);
             singleRatio.values.push_back(one.CpuSeconds() / floor.cpuSeconds);
+            singleWallRatio.values.push_back(one.wallSeconds / floor.wallSeconds);
             const bench::ChildResult per = Batch(work, perArgs);
             perCpu.values.push_back(per.CpuSeconds());
             perWall.values.push_back(per.wallSeconds);
             perPeak.values.push_back(per.peakMegabytes);
             perRatio.values.push_back(per.CpuSeconds() / floor.cpuSeconds);
+            perWallRatio.values.push_back(per.wallSeconds / floor.wallSeconds);
             // Start-up, settings, connection and the orders' list, for information: an unknown order key
             // ends the command right after them.
             const bench::ChildResult start =
@@ -195,8 +188,10 @@ int main(int argc, char** argv) {
         std::printf("batch, start-up only      : CPU median %.3f s (min %.3f, max %.3f), peak %.1f MB "
                     "(information: an unknown key ends it after connecting and reading the orders)\n",
                     startCpu.Median(), startCpu.Min(), startCpu.Max(), startPeak.Max());
-        PrintRatio("ratio one file", singleRatio, 1.25);
+        PrintRatio("ratio one file", singleRatio, 1.6);
+        PrintRatio("wall ratio one file", singleWallRatio, 1.4);
         PrintRatio("ratio per component", perRatio, 2.0);
+        PrintRatio("wall ratio per component", perWallRatio, 1.8);
         const double singleMedianRatio = singleCpu.Median() / floorCpu.Median();
         const double perMedianRatio = perCpu.Median() / floorCpu.Median();
         std::printf("ratio of the medians      : one file %.3f, per component %.3f\n", singleMedianRatio,
@@ -208,7 +203,9 @@ int main(int argc, char** argv) {
                     "(information: the engine sorts the order's records, in its temporary cache first)\n",
                     perPeak.Max(), bigPer.peakMegabytes, bigPer.CpuSeconds());
         const double peak = std::max(singlePeak.Max(), bigSingle.peakMegabytes);
-        return singleRatio.Median() <= 1.25 && perRatio.Median() <= 2.0 && peak < 64 ? 0 : 1;
+        const bool met = singleRatio.Median() <= 1.6 && singleWallRatio.Median() <= 1.4 &&
+                         perRatio.Median() <= 2.0 && perWallRatio.Median() <= 1.8 && peak < 64;
+        return met ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_batch: %s\n", e.what());
         return 1;

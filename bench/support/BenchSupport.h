@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace qrt::bench {
 
@@ -24,8 +26,29 @@ void InsertMeasurements(TFDConnection& connection, int order, int rows, int firs
 // The lines of a file (its '\n' characters); -1 when it cannot be read.
 int64_t CountLines(const QString& path);
 
+// The figures of a benchmark's rounds: the median is reported, the spread (min, max) beside it.
+struct Figures {
+    std::vector<double> values;
+    double Min() const { return *std::min_element(values.begin(), values.end()); }
+    double Max() const { return *std::max_element(values.begin(), values.end()); }
+    double Median() const {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+};
+
 // CPU time of the calling thread; the embedded engine fetches in the caller's thread.
 double ThreadCpuSeconds();
+
+// CPU time of the whole process (every thread: a forward-only query may fetch on a thread of its own).
+double ProcessCpuSeconds();
+
+// Resident memory of the process now, and the peak since the last ResetPeakMemory (VmRSS, VmHWM).
+double ResidentMegabytes();
+double PeakResidentMegabytes();
+void ResetPeakMemory();
 
 // Peak resident memory of the process so far.
 double PeakMegabytes();

@@ -2,8 +2,12 @@
 // (the columns of bench_fetch), as one file and per component, against a floor measured in the same run: a
 // bare OO-API loop (openCursor + fetchNext into one buffer) over the same rows. Prints the ratios, the peak
 // memory, and how responsive the window stayed: the longest stretch without an event pump, how often the
-// progress bar moved, and how soon "Abbruch" ended an export.
-// Target: single file ratio <= 1.6 (CPU time).
+// progress bar moved, and how soon "Abbruch" ended an export of either kind, from the moment the event loop
+// delivered the click. CPU time is the process's (the export may fetch on a thread of its own).
+// Targets (medians of the rounds): one file <= 1.6 x CPU and <= 1.45 x wall; per component <= 2.5 x CPU;
+// "Abbruch" <= 100 ms; the export's memory growth over the window's (its grid's rows) < 64 MB.
+//
+// Usage: bench_window_export [database [rounds]]   (rounds: default 5)
 #include "BenchSupport.h"
 #include "export_core/Statements.h"
 #include "export_window/FoExport.h"
@@ -46,21 +50,21 @@ void MakeDatabase(const QString& path) {
 }
 
 struct Times {
-    double cpu = 1e9, wall = 1e9;
+    double cpu = 0, wall = 0;
 };
 
-// Runs work once and keeps its times when they are the best so far.
-template <class Work> void Measure(Times& best, Work&& work) {
-    const double cpu = bench::ThreadCpuSeconds();
+// Runs work once and answers its times.
+template <class Work> Times Measure(Work&& work) {
+    const double cpu = bench::ProcessCpuSeconds();
     const auto wall = Clock::now();
     work();
-    best.cpu = std::min(best.cpu, bench::ThreadCpuSeconds() - cpu);
-    best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - wall).count());
+    return {bench::ProcessCpuSeconds() - cpu, std::chrono::duration<double>(Clock::now() - wall).count()};
 }
 
-// The floor: a bare cursor fetching every row of the order into one buffer.
-int64_t BareLoop(const QString& path) {
-    return bench::BareFetch(path, kFloorStatement).rows;
+void PrintRatio(const char* label, const bench::Figures& cpu, const bench::Figures& wall,
+                const char* target) {
+    std::printf("%-24s: %.3f CPU (min %.3f, max %.3f), %.3f wall (min %.3f, max %.3f) %s\n", label,
+                cpu.Median(), cpu.Min(), cpu.Max(), wall.Median(), wall.Min(), wall.Max(), target);
 }
 
 // How the window kept up while an export ran: the pumps and the progress bar.
@@ -85,6 +89,7 @@ int main(int argc, char** argv) {
         QTemporaryDir dir;
         const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
                                       : dir.filePath(QStringLiteral("bench.fdb"));
+        const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
         if (!QFileInfo::exists(path)) {
             std::printf("generating %d records...\n", kRows);
             MakeDatabase(path);
@@ -130,50 +135,91 @@ int main(int argc, char** argv) {
 
         // One export as the user starts it: the order's query open (nothing fetched beyond its first rows),
         // its count shown; timed is the click on "Export".
-        const auto exportOnce = [&](bool perComponent, Times& times, const QString& file) {
+        const auto exportOnce = [&](bool perComponent, const QString& file) {
             window.Messdaten->Close();
             window.Check_Datei_Pro_bauteil->setChecked(perComponent);
             confirmed = file;
             window.Messdaten->Open();
             window.Timer1Timer();
             watch = Responsiveness{Clock::now(), 0, 0};
-            Measure(times, [&] { window.BtnExportClick(); });
+            const Times times = Measure([&] { window.BtnExportClick(); });
             if (!boxes.isEmpty()) throw std::runtime_error(boxes.first().toStdString());
+            return times;
         };
 
-        Times floor, single, perComponent;
-        int64_t floorRows = BareLoop(path); // warms the page cache
+        // The window's own memory: the order's rows in its grid, as after scrolling to the end.
+        window.Messdaten->Last();
+        window.Messdaten->First();
+        const double windowMegabytes = bench::ResidentMegabytes();
+        // An export's growth: its peak over the memory right before it.
+        double singleGrowth = 0, perGrowth = 0;
+        const auto growthOf = [&](double& growth, auto&& work) {
+            bench::ResetPeakMemory();
+            const double before = bench::ResidentMegabytes();
+            const Times times = work();
+            growth = std::max(growth, bench::PeakResidentMegabytes() - before);
+            return times;
+        };
+
+        int64_t floorRows = bench::BareFetch(path, kFloorStatement).rows; // warms the page cache
+        bench::Figures singleCpu, singleWall, perCpu, perWall;
         Responsiveness singleWatch, perWatch;
-        for (int round = 0; round < 3; ++round) {
-            Measure(floor, [&] { floorRows = BareLoop(path); });
-            exportOnce(false, single, dir.filePath(QStringLiteral("Daten.csv")));
-            singleWatch = watch;
-            if (round == 0) { // 27 statements that each scan the order: slow in the engine, timed once
-                exportOnce(true, perComponent, dir.filePath(QStringLiteral("Teil.csv")));
-                perWatch = watch;
-            }
+        Times single, perComponent;
+        for (int round = 0; round < rounds; ++round) {
+            const bench::BareFetchResult floor = bench::BareFetch(path, kFloorStatement);
+            floorRows = floor.rows;
+            single = growthOf(singleGrowth,
+                              [&] { return exportOnce(false, dir.filePath(QStringLiteral("Daten.csv"))); });
+            singleCpu.values.push_back(single.cpu / floor.cpuSeconds);
+            singleWall.values.push_back(single.wall / floor.wallSeconds);
+            singleWatch.longestGap = std::max(singleWatch.longestGap, watch.longestGap);
+            singleWatch.progressMoves = watch.progressMoves;
+            perComponent = growthOf(
+                perGrowth, [&] { return exportOnce(true, dir.filePath(QStringLiteral("Teil.csv"))); });
+            perCpu.values.push_back(perComponent.cpu / floor.cpuSeconds);
+            perWall.values.push_back(perComponent.wall / floor.wallSeconds);
+            perWatch.longestGap = std::max(perWatch.longestGap, watch.longestGap);
+            perWatch.progressMoves = watch.progressMoves;
         }
+        const double exportGrowth = std::max(singleGrowth, perGrowth);
         const int64_t singleLines = bench::CountLines(dir.filePath(QStringLiteral("Daten.csv")));
         int64_t componentLines = 0;
         for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("Teil_*.csv")}, QDir::Files))
             componentLines += bench::CountLines(dir.filePath(name)) - 1;
 
-        // "Abbruch" clicked 300 ms into an export: how long until the command has ended.
-        window.Messdaten->Close();
-        window.Messdaten->Open();
-        window.Timer1Timer();
-        confirmed = dir.filePath(QStringLiteral("Abbruch.csv"));
-        window.Check_Datei_Pro_bauteil->setChecked(false);
-        Clock::time_point clicked;
-        QTimer::singleShot(300, [&] {
-            clicked = Clock::now();
-            window.AbbruchBtn->click();
-        });
-        const auto started = Clock::now();
-        window.BtnExportClick();
-        const double cancelDelay = std::chrono::duration<double>(Clock::now() - clicked).count();
-        const double cancelTotal = std::chrono::duration<double>(Clock::now() - started).count();
-        const int64_t cancelledLines = bench::CountLines(confirmed);
+        // "Abbruch" clicked 300 ms into an export: how long until the command has ended, from the moment the
+        // event loop delivered the click (a statement the engine runs holds the loop until it returns: the
+        // longest stretch without events shows that).
+        struct Cancel {
+            double delay = 0, total = 0, longestGap = 0;
+            int64_t lines = 0;
+        };
+        const auto cancelOnce = [&](bool perComponent) {
+            window.Messdaten->Close();
+            window.Messdaten->Open();
+            window.Timer1Timer();
+            confirmed = dir.filePath(perComponent ? QStringLiteral("Abbruch-Teil.csv")
+                                                  : QStringLiteral("Abbruch.csv"));
+            window.Check_Datei_Pro_bauteil->setChecked(perComponent);
+            Clock::time_point clicked;
+            QTimer::singleShot(300, [&] {
+                clicked = Clock::now();
+                window.AbbruchBtn->click();
+            });
+            watch = Responsiveness{Clock::now(), 0, 0};
+            const auto started = Clock::now();
+            window.BtnExportClick();
+            Cancel c;
+            c.delay = std::chrono::duration<double>(Clock::now() - clicked).count();
+            c.total = std::chrono::duration<double>(Clock::now() - started).count();
+            c.longestGap = watch.longestGap;
+            for (const QString& name :
+                 QDir(dir.path()).entryList({QStringLiteral("Abbruch*.csv")}, QDir::Files))
+                c.lines += bench::CountLines(dir.filePath(name));
+            return c;
+        };
+        const Cancel cancelSingle = cancelOnce(false);
+        const Cancel cancelPer = cancelOnce(true);
 
         int expectedComponentRows = 0;
         for (int i = 0; i < kRows; ++i)
@@ -183,29 +229,38 @@ int main(int argc, char** argv) {
                         (long long)floorRows, (long long)singleLines, (long long)componentLines);
             return 1;
         }
-        const double ratio = single.cpu / floor.cpu;
-        // Per component: 27 of 30 components, each with its own statement, against the floor of all rows.
-        const double perRatio = perComponent.cpu / floor.cpu;
-        std::printf("bare OO-API fetch floor : %.0f rows/s (CPU %.3f s, wall %.3f s)\n", kRows / floor.cpu,
-                    floor.cpu, floor.wall);
-        std::printf("export, one file        : %.0f rows/s (CPU %.3f s, wall %.3f s)\n", kRows / single.cpu,
-                    single.cpu, single.wall);
-        std::printf("export, per component   : %.0f rows/s (CPU %.3f s, wall %.3f s), 27 files\n",
+        std::printf("rounds                  : %d, each: floor, one file, per component\n", rounds);
+        std::printf("export, one file        : %.0f rows/s (CPU %.3f s, wall %.3f s), last round\n",
+                    kRows / single.cpu, single.cpu, single.wall);
+        std::printf("export, per component   : %.0f rows/s (CPU %.3f s, wall %.3f s), 27 files, last round\n",
                     expectedComponentRows / perComponent.cpu, perComponent.cpu, perComponent.wall);
-        std::printf("ratio one file          : %.3f CPU, %.3f wall (target <= 1.6)\n", ratio,
-                    single.wall / floor.wall);
-        std::printf("ratio per component     : %.3f CPU, %.3f wall (no target)\n", perRatio,
-                    perComponent.wall / floor.wall);
+        PrintRatio("ratio one file", singleCpu, singleWall, "(target <= 1.6 CPU, <= 1.45 wall)");
+        PrintRatio("ratio per component", perCpu, perWall, "(target <= 2.5 CPU)");
         std::printf(
             "responsiveness          : one file: longest stretch without events %.0f ms, progress bar "
             "moved %d times; per component: %.0f ms, %d times\n",
             singleWatch.longestGap * 1000, singleWatch.progressMoves, perWatch.longestGap * 1000,
             perWatch.progressMoves);
-        std::printf("Abbruch                 : clicked 300 ms in, export ended %.0f ms later with %lld lines "
-                    "(total %.0f ms)\n",
-                    cancelDelay * 1000, (long long)cancelledLines, cancelTotal * 1000);
-        std::printf("peak memory             : %.1f MB\n", bench::PeakMegabytes());
-        return ratio <= 1.6 ? 0 : 1;
+        std::printf(
+            "Abbruch, one file       : clicked 300 ms in, export ended %.0f ms after the event loop saw "
+            "the click (target <= 100), %lld lines kept (total %.0f ms, longest stretch without "
+            "events %.0f ms)\n",
+            cancelSingle.delay * 1000, (long long)cancelSingle.lines, cancelSingle.total * 1000,
+            cancelSingle.longestGap * 1000);
+        std::printf(
+            "Abbruch, per component  : clicked 300 ms in, export ended %.0f ms after the event loop saw "
+            "the click (target <= 100), %lld lines kept (total %.0f ms, longest stretch without "
+            "events %.0f ms)\n",
+            cancelPer.delay * 1000, (long long)cancelPer.lines, cancelPer.total * 1000,
+            cancelPer.longestGap * 1000);
+        std::printf(
+            "memory                  : the window with its grid's rows %.1f MB; an export's growth over "
+            "it: one file %.1f MB, per component %.1f MB (target < 64; per component the engine sorts "
+            "the order's records in its temporary cache first); peak %.1f MB\n",
+            windowMegabytes, singleGrowth, perGrowth, bench::PeakMegabytes());
+        const bool met = singleCpu.Median() <= 1.6 && singleWall.Median() <= 1.45 && perCpu.Median() <= 2.5 &&
+                         cancelSingle.delay <= 0.1 && cancelPer.delay <= 0.1 && exportGrowth < 64;
+        return met ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_window_export: %s\n", e.what());
         return 1;

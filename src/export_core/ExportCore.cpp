@@ -25,10 +25,6 @@ TFDConnection& ConnectionOf(TFDQuery& query) {
     return *query.Connection;
 }
 
-// The exporter walking another dataset for the life of the scope (the measurement query's records as a
-// run), through a grid of the same columns as the front end's grid: the same fields in the same places, with
-// the same titles and visibility. The fields are the query's, whose current record is the run's: the values
-// are read as when the exporter walks the query itself.
 // The snapshot's moment as ISO 8601 local time with milliseconds, read by a statement of its own.
 QString ReadSnapshotMoment(TFDConnection& connection) {
     TFDQuery moment(&connection);
@@ -56,9 +52,14 @@ struct TOwnedHandlers {
     TExportNotifyEvent beforeSave;
 };
 
+// The exporter walking another dataset for the life of the scope (a forward-only query of the export's own,
+// or the measurement query's records as a run), through a grid of the same columns as the front end's grid:
+// the same fields in the same places, with the same titles and visibility. The fields are those of the query
+// that reads the records (fields), found by name, whose current record is the walked one: the values are
+// read as when the exporter walks the query its grid shows.
 class TExporterOn {
 public:
-    TExporterOn(TCustomDBGridExport& exporter, TDataSet& walked)
+    TExporterOn(TCustomDBGridExport& exporter, TDataSet& walked, TDataSet& fields)
         : exporter_(exporter), shown_(exporter.Grid), source_(&walked) {
         if (!shown_) throw EExportDBGridException(QStringLiteral("No grid assigned"));
         grid_.SetDataSource(&source_);
@@ -69,7 +70,7 @@ public:
             const TColumn& shown = shownColumns[i];
             TColumn& column = columns.Add();
             column.FieldName = shown.FieldName;
-            column.Field = shown.Field;
+            column.Field = shown.Field ? fields.FindField(shown.Field->FieldName()) : nullptr;
             column.Visible = shown.Visible;
             column.Title.Caption = shown.Title.Caption;
         }
@@ -205,6 +206,46 @@ void TExportCore::ChooseWriter(TExportFormat format) {
     writer_ = typed_.get();
 }
 
+TFDQuery& TExportCore::Reader() {
+    if (measurements_.Unidirectional) return measurements_;
+    if (!reader_) {
+        reader_ = std::make_unique<TFDQuery>(&ConnectionOf(measurements_));
+        reader_->Unidirectional = true;
+    }
+    return *reader_;
+}
+
+void TExportCore::OpenReader(const QString& statement) {
+    TFDQuery& reader = Reader();
+    reader.Close();
+    if (&reader == &measurements_) {
+        reader.SQL = QStringList{statement};
+        progress_.QueryOpening(false);
+    } else {
+        // The columns and captions the records are written with are those of the grid: it must show the
+        // measurement statement's columns.
+        if (!measurements_.Active()) {
+            progress_.QueryOpening(false);
+            measurements_.Open();
+        }
+        reader.CopyStatement(measurements_); // its parameters; the statement is the export's
+        if (!statement.isEmpty()) reader.SQL = QStringList{statement};
+    }
+    reader.Open();
+}
+
+void TExportCore::WriteFileFromReader(const TExportParams& params, const QString& path, int component,
+                                      TExportResult& result) {
+    TFDQuery& reader = Reader();
+    if (&reader == &measurements_) {
+        WriteFile(params, path, component, reader.RecordCount(), result);
+        return;
+    }
+    const int announced = reader.RecordCount();
+    const TExporterOn exporterOnReader(*writer_, reader, reader);
+    WriteFile(params, path, component, announced, result);
+}
+
 TExportResult TExportCore::Run(const TExportParams& params) {
     stopped_ = false;
     CheckOrderKey(params.orderKey); // before any statement, in every mode
@@ -217,10 +258,16 @@ TExportResult TExportCore::Run(const TExportParams& params) {
             result.snapshot = ReadSnapshotMoment(ConnectionOf(measurements_));
             progress_.SnapshotRead(result.snapshot);
         }
+        // The export's own reader goes first, with its fetch thread if it has one.
+        const struct TReaderScope {
+            std::unique_ptr<TFDQuery>& reader;
+            ~TReaderScope() { reader.reset(); }
+        } readerScope{reader_};
         if (params.perComponent)
             ExportPerComponent(params, result);
         else
             ExportSingleFile(params, result);
+        reader_.reset();
         snapshot.End();
     } catch (...) {
         // The export's failure is the one reported; the query is given back all the same.
@@ -237,32 +284,35 @@ TExportResult TExportCore::Run(const TExportParams& params) {
 
 TComponentCounts TExportCore::CountPerComponent(const QString& statement, TExportResult& result) {
     TComponentCounts counts{};
-    measurements_.DisableControls();
+    TFDQuery& query = Reader();
+    // The grid shows the count's columns only where the count runs on its own query.
+    const bool shown = &query == &measurements_;
+    query.DisableControls();
     try {
-        if (exporter_.Grid) exporter_.Grid->Columns().Clear();
-        measurements_.Close();
-        measurements_.SQL = QStringList{statement};
-        progress_.QueryOpening(true);
-        measurements_.Open();
+        if (shown && exporter_.Grid) exporter_.Grid->Columns().Clear();
+        query.Close();
+        query.SQL = QStringList{statement};
+        if (shown) progress_.QueryOpening(true);
+        query.Open();
         // The database may take seconds over the groups: the front end answers between them, and after a
         // stop the counts are of no use.
-        while (!measurements_.Eof() && GoOn()) {
-            const int component = measurements_.FieldByName(QStringLiteral("Bauteilnr")).AsInteger();
-            const int records = measurements_.FieldByName(QStringLiteral("CC")).AsInteger();
+        while (!query.Eof() && GoOn()) {
+            const int component = query.FieldByName(QStringLiteral("Bauteilnr")).AsInteger();
+            const int records = query.FieldByName(QStringLiteral("CC")).AsInteger();
             if (InComponentSet(component))
                 counts[component - 1] = records;
             else
                 result.uncounted += records;
-            measurements_.Next();
+            query.Next();
             if (!progress_.Idle()) stopped_ = true;
         }
     } catch (...) {
-        measurements_.Close();
-        measurements_.EnableControls();
+        query.Close();
+        query.EnableControls();
         throw;
     }
-    measurements_.Close();
-    measurements_.EnableControls();
+    query.Close();
+    query.EnableControls();
     return counts;
 }
 
@@ -292,30 +342,25 @@ QString ComponentPath(const TExportParams& params, int component) {
 
 // One component's file by its own statement.
 void TExportCore::ExportComponent(const TExportParams& params, int component, TExportResult& result) {
-    measurements_.Close();
-    measurements_.SQL = QStringList{ComponentStatement(params.orderKey, component)};
-    progress_.QueryOpening(false);
-    measurements_.Open();
+    OpenReader(ComponentStatement(params.orderKey, component));
     if (!progress_.Idle()) stopped_ = true;
-    WriteFile(params, ComponentPath(params, component), component, measurements_.RecordCount(), result);
-    measurements_.Close();
+    WriteFileFromReader(params, ComponentPath(params, component), component, result);
+    Reader().Close();
     if (!progress_.Idle()) stopped_ = true;
 }
 
 void TExportCore::ExportOnePass(const TExportParams& params, const TComponentCounts& counts,
                                 TExportResult& result) {
     if (!GoOn()) return;
-    measurements_.Close();
-    measurements_.SQL = QStringList{OnePassStatement(params.orderKey)};
-    progress_.QueryOpening(false);
-    measurements_.Open();
+    OpenReader(OnePassStatement(params.orderKey));
     if (!progress_.Idle()) stopped_ = true;
 
+    TFDQuery& reader = Reader();
     std::vector<int> later; // components whose own statements write their files after the pass
     {
-        TRecordRun run(measurements_);
+        TRecordRun run(reader);
         run.Open();
-        const TExporterOn exporterOnRun(*writer_, run);
+        const TExporterOn exporterOnRun(*writer_, run, reader);
         for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component) {
             if (!InComponentSet(component)) continue;
             const int announced = counts[component - 1];
@@ -337,7 +382,7 @@ void TExportCore::ExportOnePass(const TExportParams& params, const TComponentCou
                     "angekündigt")
                     .arg(ComponentLabel(run.NextComponent())));
     }
-    measurements_.Close();
+    reader.Close();
     for (const int component : later)
         if (GoOn()) ExportComponent(params, component, result);
     // In the order of the components, as the statements per component write them.
@@ -347,16 +392,22 @@ void TExportCore::ExportOnePass(const TExportParams& params, const TComponentCou
 }
 
 void TExportCore::ExportSingleFile(const TExportParams& params, TExportResult& result) {
-    // The rows browsed so far come from another moment: the statement runs again inside the snapshot (its
-    // fields, and the titles set on the grid's columns, stay). A closed query opens in it.
-    if (measurements_.Active()) {
-        measurements_.Refresh();
+    if (&Reader() == &measurements_) {
+        // The rows browsed so far come from another moment: the statement runs again inside the snapshot
+        // (its fields, and the titles set on the grid's columns, stay). A closed query opens in it.
+        if (measurements_.Active()) {
+            measurements_.Refresh();
+        } else {
+            progress_.QueryOpening(false);
+            measurements_.Open();
+        }
+        measurements_.First();
     } else {
-        progress_.QueryOpening(false);
-        measurements_.Open();
+        // The grid's statement read forward only inside the snapshot: the grid's rows stay as they are, and
+        // the export keeps no row it has written.
+        OpenReader({});
     }
-    measurements_.First();
-    WriteFile(params, params.fileName, 0, measurements_.RecordCount(), result);
+    WriteFileFromReader(params, params.fileName, 0, result);
 }
 
 // One workbook, one sheet per component in component order, each read by its own statement.

@@ -11,7 +11,8 @@
 // write a component again, and a sheet once written cannot be taken back).
 //
 // Contracts:
-// - One thread; the front end's progress handler is called synchronously and may let its event loop run.
+// - One thread (a forward-only query may fetch ahead on its own, see TFDQuery::Unidirectional); the front
+//   end's progress handler is called synchronously and may let its event loop run.
 // - Every statement of one export (the count per component, each component's statement or the one-pass
 //   statement, the single file's re-run, every record count) reads one read-only snapshot of the database,
 //   started at the first statement and ended on every way out: all files of one export show the database
@@ -21,6 +22,9 @@
 //   discards them, keeping the previous file of that name). CSV UTF-8 and xlsx always discard the file a
 //   stop ended; a stop while a workbook is packed discards it too. Files completed before a stop or a
 //   failure stay.
+// - Records are read forward only (Reader): through the measurement query when it reads forward only, else
+//   through a query of the export's own, so the rows the front end's grid holds stay as they are and the
+//   export's memory does not grow with its records. The columns, captions and visibility are the grid's.
 // - Per component in one pass (onePass): every file holds the bytes the statement per component writes for
 //   it: the same header, the same lines in the same order, the same files. Records of one component are in
 //   the order of their time; where two of them have the same time, the order among them is the engine's
@@ -49,9 +53,8 @@ namespace qrt {
 struct TExportProfile {
     bool keepStoppedFile = true; // a stop keeps the lines so far (the window) or discards the file (batch)
     // Per component: one statement over every component, ordered by component number and time, walked once;
-    // each component's file is written from its run of records and takes its name when it is complete. For
-    // a front end that shows nothing of the records meanwhile (the batch command); the window runs a
-    // statement per component, whose records its grid shows while their file is written.
+    // each component's file is written from its run of records and takes its name when it is complete.
+    // False: a statement per component (the way the files are defined; each reads the order again).
     bool onePass = false;
     // Afterwards the measurement query is open again with its normal statement (the window shows it). False:
     // it gets its normal statement back but stays closed (the batch command reads nothing more of it), and a
@@ -59,9 +62,9 @@ struct TExportProfile {
     bool giveQueryBack = true;
 };
 
-// The window: its grid shows the records while they are written, and what a stop ended short stays.
+// The window: what a stop ended short stays, and its grid shows the measurement statement again afterwards.
 inline constexpr TExportProfile kWindowExport{
-    .keepStoppedFile = true, .onePass = false, .giveQueryBack = true};
+    .keepStoppedFile = true, .onePass = true, .giveQueryBack = true};
 // The batch command: nobody watches the records; a stop discards the file under way.
 inline constexpr TExportProfile kBatchExport{
     .keepStoppedFile = false, .onePass = true, .giveQueryBack = false};
@@ -156,6 +159,15 @@ private:
     void WriteFile(const TExportParams& params, const QString& path, int component, int announced,
                    TExportResult& result, const TRecordRun* run = nullptr);
     void GiveQueryBack(const TExportParams& params);
+    // The forward-only query every record of the export is read through: the measurement query itself when
+    // it reads forward only (the batch command), else a query of the export's own on its connection (the
+    // window: its grid keeps its rows, and the export keeps none).
+    TFDQuery& Reader();
+    // Opens the reader on statement; empty: the measurement query's own statement and parameters.
+    void OpenReader(const QString& statement);
+    // WriteFile for the reader's records, as many as its count announces.
+    void WriteFileFromReader(const TExportParams& params, const QString& path, int component,
+                             TExportResult& result);
     // No further file once a stop was asked: by RequestStop, or by the front end's answer.
     bool GoOn() const { return !stop_ && !stopped_; }
 
@@ -165,9 +177,10 @@ private:
     std::unique_ptr<TCustomDBGridTypedExport> typed_; // the writer of a typed format, made per export
     TCustomDBGridExport* writer_;                     // the export's writer: exporter_ or typed_
     TExportFormat format_ = TExportFormat::Csv;
-    int64_t sheetRecords_ = 0;      // the records of the open workbook's sheets
-    std::atomic<bool> stop_{false}; // RequestStop: also ends the current file at its next record
-    bool stopped_ = false;          // the front end asked for a stop: the current file ends as it answers
+    int64_t sheetRecords_ = 0;         // the records of the open workbook's sheets
+    std::unique_ptr<TFDQuery> reader_; // for the life of one export, when the measurement query keeps rows
+    std::atomic<bool> stop_{false};    // RequestStop: also ends the current file at its next record
+    bool stopped_ = false;             // the front end asked for a stop: the current file ends as it answers
 };
 
 } // namespace qrt

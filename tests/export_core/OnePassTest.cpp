@@ -12,6 +12,7 @@
 #include "platform/data/DBGrid.h"
 #include "platform/rtl/FileError.h"
 #include "support/FbTestDb.h"
+#include "support/FetchMode.h"
 #include "support/MeasurementDb.h"
 #include "support/TestFiles.h"
 
@@ -91,6 +92,7 @@ struct TRecordingProgress : TExportProgress {
     uint32_t position = 0;
     bool failHere = false; // fail there instead of stopping
     std::function<void()> onFirstFile;
+    std::function<void()> atPosition; // called there instead of the stop or the failure
 
     void FileBegun(const QString&, int component, int records) override {
         if (begun.empty() && onFirstFile) onFirstFile();
@@ -98,6 +100,10 @@ struct TRecordingProgress : TExportProgress {
     }
     bool Progress(uint32_t reached) override {
         if (begun.empty() || begun.back().first != at || reached != position) return true;
+        if (atPosition) {
+            atPosition();
+            return true;
+        }
         if (failHere) throw EDatabaseError(QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen"));
         return false;
     }
@@ -166,7 +172,9 @@ protected:
         params.orderKey = QString::number(kOrder);
         params.fileName = folder + QStringLiteral("/Daten.csv");
         params.perComponent = true;
+        // The statement per component is the window's profile without the one pass.
         params.profile = onePass ? kBatchExport : kWindowExport;
+        params.profile.onePass = onePass;
         params.profile.keepStoppedFile = keepStoppedFile;
         TRun run;
         run.result = core.Run(params);
@@ -320,6 +328,98 @@ TEST_F(OnePassTest, ReadsOneMomentOfTheDatabase) {
     EXPECT_EQ(run.files, window);
     // Back to the database as it was for the other tests.
     writer.ExecSQL(QStringLiteral("delete from Messdaten where KOMMENTAR = 'NEU'"));
+}
+
+// The fetch thread writes what the one-thread read writes: the same files with the same bytes, for the batch
+// command's query and for the window's (rows kept, read through the export's own), per component and as one
+// file, also when a stop, a failing fetch (a value the engine cannot compute), a failure on the writer's side
+// or a file that cannot be saved ends the export in the middle; the same error reaches the caller, and no
+// thread of the export is left.
+TEST_F(OnePassTest, TheFetchThreadWritesTheSameBytesAndLeavesNoThread) {
+    TempDatabase unreadable; // order 1 as in db, with a value that cannot be computed at counter 1020
+    for (const QString& sql : OrderStatements())
+        unreadable.Exec(sql);
+    unreadable.Exec(
+        QStringLiteral("alter table Messdaten add UNREADABLE computed by (1 / (ZAEHLER - 1020))"));
+    enum class TEnd { Whole, Stop, FailingFetch, WriterFails, CannotSave };
+    const struct {
+        const char* name;
+        TEnd end;
+        bool perComponent;
+        bool unidirectional; // the batch command's query; else the window's
+    } cases[] = {
+        {"per component, batch", TEnd::Whole, true, true},
+        {"per component, window", TEnd::Whole, true, false},
+        {"one file, batch", TEnd::Whole, false, true},
+        {"one file, window", TEnd::Whole, false, false},
+        {"stop per component, batch", TEnd::Stop, true, true},
+        {"stop in one file, window", TEnd::Stop, false, false},
+        {"failing fetch per component, batch", TEnd::FailingFetch, true, true},
+        {"failing fetch in one file, window", TEnd::FailingFetch, false, false},
+        {"failure of the writer per component, window", TEnd::WriterFails, true, false},
+        {"a file that cannot be saved, batch", TEnd::CannotSave, true, true},
+    };
+    struct TOutcome {
+        std::map<QString, QByteArray> files;
+        std::string error;
+        bool stopped = false;
+    };
+    const auto run = [&](const auto& c, const QString& folder) {
+        TFDConnection& conn = c.end == TEnd::FailingFetch ? unreadable.conn : db->conn;
+        QDir().mkpath(folder);
+        TRecordingProgress progress;
+        progress.at = c.perComponent ? 7 : 0;
+        progress.position = 120;
+        progress.failHere = c.end == TEnd::WriterFails;
+        if (c.end == TEnd::Whole || c.end == TEnd::FailingFetch) progress.at = -1;
+        TExportSetup setup(conn, c.unidirectional);
+        TExportCore core(setup.measurements, setup.exporter, progress);
+        if (c.end == TEnd::CannotSave) // the folder goes while component 7's file is written
+            progress.atPosition = [&] { QDir(folder).removeRecursively(); };
+        TExportParams params;
+        params.orderKey = QString::number(kOrder);
+        params.fileName = folder + QStringLiteral("/Daten.csv");
+        params.perComponent = c.perComponent;
+        params.profile = c.unidirectional ? kBatchExport : kWindowExport;
+        TOutcome outcome;
+        try {
+            outcome.stopped = core.Run(params).stopped;
+        } catch (const std::exception& error) {
+            outcome.error = error.what();
+        }
+        outcome.files = Files(folder);
+        outcome.error =
+            QString::fromStdString(outcome.error).replace(folder, QStringLiteral("<folder>")).toStdString();
+        return outcome;
+    };
+    const int threadsBefore = ThreadCount();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOutcome plain, ahead;
+        {
+            const FetchMode mode(false);
+            plain = run(c, out.filePath(QStringLiteral("plain%1").arg(n)));
+        }
+        {
+            const FetchMode mode(true);
+            ahead = run(c, out.filePath(QStringLiteral("ahead%1").arg(n)));
+        }
+        ++n;
+        EXPECT_EQ(ahead.files, plain.files);
+        EXPECT_EQ(ahead.error, plain.error);
+        EXPECT_EQ(ahead.stopped, plain.stopped);
+        EXPECT_EQ(plain.stopped, c.end == TEnd::Stop);
+        EXPECT_EQ(plain.error.empty(), c.end == TEnd::Whole || c.end == TEnd::Stop) << plain.error;
+        if (c.end == TEnd::Whole) {
+            EXPECT_EQ(plain.files.size(), c.perComponent ? 7u : 1u);
+        }
+        if (c.end == TEnd::FailingFetch) {
+            EXPECT_NE(plain.error.find("divide"), std::string::npos) << plain.error;
+        }
+        EXPECT_EQ(ThreadCount(), threadsBefore) << "a thread outlived the export";
+        EXPECT_FALSE(db->conn.InSnapshot());
+    }
 }
 
 } // namespace

@@ -235,6 +235,47 @@ TEST_F(WindowTest, AStopOrCloseDuringAnExportDiscardsTheFileUnderWayThenClosesTh
     }
 }
 
+// Per component, records of one component that share a time stamp are written in the order their
+// component's own statement gives them (the one pass leaves such a component to that statement); the other
+// components' files come from the pass, and every file holds its records.
+TEST_F(WindowTest, ComponentsWithRecordsOfTheSameTimeKeepTheirStatementsOrder) {
+    const QString database = dir.filePath(QStringLiteral("ties.fdb"));
+    QStringList sql = StandardSchema();
+    sql << QStringLiteral("insert into auftraege values (1, 'T1', 'Gleiche Zeiten')")
+        << InsertRecords(1, 2, 4, 0) << InsertRecords(1, 4, 3, 100);
+    for (int i = 0; i < 6; ++i) // three pairs of records with the same time, stored out of order
+        sql << QStringLiteral("insert into Messdaten (AUFTRAGKEY, BAUTEILNR, Zeitpunkt, ZAEHLER, KOMMENTAR) "
+                              "values (1, 3, dateadd(%1 second to timestamp '2024-03-01 08:00:00'), %2, "
+                              "'gleich %2')")
+                   .arg(50 - (i % 3))
+                   .arg(i);
+    MakeDatabase(database, sql);
+    TFoExport& w = Open(database);
+    SelectOrder(QStringLiteral("T1"));
+    const QString folder = dir.filePath(QStringLiteral("ties"));
+    QDir().mkpath(folder);
+    ExportTo(folder + QStringLiteral("/Daten.csv"), true);
+    ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
+    EXPECT_EQ(CsvFiles(folder), (QStringList{"Daten_02.csv", "Daten_03.csv", "Daten_04.csv"}));
+    EXPECT_EQ(ReadLines(folder + QStringLiteral("/Daten_02.csv")).size(), 1 + 4);
+    EXPECT_EQ(ReadLines(folder + QStringLiteral("/Daten_04.csv")).size(), 1 + 3);
+
+    TFDQuery own(w.FDConnection.get());
+    own.SQL = QStringList{ComponentStatement(QStringLiteral("1"), 3)};
+    QStringList expected;
+    for (own.Open(); !own.Eof(); own.Next())
+        expected << own.FieldByName(QStringLiteral("KOMMENTAR")).AsString();
+    own.Close();
+    QStringList written;
+    for (const QString& line : ReadLines(folder + QStringLiteral("/Daten_03.csv")).mid(1))
+        written << line.section(u';', 9, 9);
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(written.size(), 6);
+    EXPECT_EQ(w.Messdaten->SQL, QStringList{RestoredStatement()});
+    EXPECT_EQ(w.Messdaten->RecordCount(), 13);
+    ExpectIdle();
+}
+
 TEST_F(WindowTest, AnOrderWithOnlyCollectiveComponentNumbersGetsNoFile) {
     TFoExport& w = Open(StandardDb());
     SelectOrder(QStringLiteral("B200"));
@@ -409,7 +450,7 @@ TEST_F(WindowTest, AnUnwritableOutputFolder) {
     EXPECT_EQ(ReadLines(dir.filePath(QStringLiteral("again_05.csv"))).size(), 251);
 }
 
-// An export per component that fails (a component's file cannot be made; the count cannot be read) gives
+// An export per component that fails (a component's file cannot be made; a record cannot be read) gives
 // the query its normal statement back, open for the selected order: the next order's grid and single file
 // hold that order's records, never the failed order's component.
 TEST_F(WindowTest, AFailedExportPerComponentLeavesNoOtherOrdersDataBehind) {
@@ -417,17 +458,21 @@ TEST_F(WindowTest, AFailedExportPerComponentLeavesNoOtherOrdersDataBehind) {
     QStringList sql = StandardSchema();
     sql << QStringLiteral("alter table Messdaten alter BAUTEILNR type bigint")
         << QStringLiteral("insert into auftraege values (1, 'F1', 'Datei scheitert')")
-        << QStringLiteral("insert into auftraege values (2, 'F2', 'Zaehlung scheitert')")
+        << QStringLiteral("insert into auftraege values (2, 'F2', 'Lesen scheitert')")
         << QStringLiteral("insert into auftraege values (3, 'G3', 'Danach')") << InsertRecords(1, 5, 3)
-        << InsertRecords(1, 6, 2, 100) << InsertRecords(2, 1, 2)
+        << InsertRecords(1, 6, 2, 100) << InsertRecords(2, 1, 300)
         << QStringLiteral("insert into Messdaten (AUFTRAGKEY, BAUTEILNR) values (2, 10000000000)")
-        << InsertRecords(3, 1, 4);
+        << InsertRecords(3, 1, 4)
+        // Order 2's last record cannot be read (its value divides by zero); the grid shows the first ones.
+        << QStringLiteral("insert into Messdaten (AUFTRAGKEY, BAUTEILNR, Zeitpunkt, ZAEHLER) values (2, 1, "
+                          "timestamp '2024-03-02 08:00:00', 13)")
+        << QStringLiteral("alter table Messdaten add UNLESBAR computed by (1 / (ZAEHLER - 13))");
     MakeDatabase(database, sql);
     TFoExport& w = Open(database);
     const struct {
         const char* order;
         const char* expectedMessage;
-    } cases[] = {{"F1", "Ein Ordner trägt diesen Namen"}, {"F2", "out of range"}};
+    } cases[] = {{"F1", "Ein Ordner trägt diesen Namen"}, {"F2", "divide"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
         boxes->boxes.clear();

@@ -54,6 +54,8 @@ void TFDQuery::Impl::Execute() {
     rows.SetKeepLastOnly(forwardOnly);
     blobs.clear();
     nextBlobs.clear();
+    // Blob values are read with their row through the attachment: such a walk stays on this thread.
+    fetchAhead = forwardOnly && blobCols.empty() && fb::FetchAhead::Wanted();
     fetchedAll = false;
     cursorLost = false;
     snapshotEnded = false;
@@ -61,6 +63,7 @@ void TFDQuery::Impl::Execute() {
 }
 
 void TFDQuery::Impl::ReleaseHandles(bool graceful) {
+    StopFetchAhead(); // the cursor is used from one thread at a time
     graceful = graceful && conn && conn->impl().att && epoch == conn->impl().epoch && !conn->impl().lost;
     auto end = [&](auto*& obj, auto closeFn) {
         if (!obj) return;
@@ -160,6 +163,11 @@ void TFDQuery::SetParam(const QString& name, const TVariant& value) {
 
 TVariant TFDQuery::Param(const QString& name) const {
     return impl_->params.value(name.toUpper());
+}
+
+void TFDQuery::CopyStatement(const TFDQuery& other) {
+    SQL = other.SQL;
+    impl_->params = other.impl_->params;
 }
 
 int TFDQuery::RecordCount() {

@@ -8,6 +8,7 @@
 //   FDQueryRecordActions.cpp insert, update and delete
 // The reads of a value are inline here: a whole-table walk reads millions of them.
 #include "FbImpl.h"
+#include "FetchAhead.h"
 #include "RowStore.h"
 
 #include <ibase.h>
@@ -117,6 +118,10 @@ struct TFDQuery::Impl {
     std::vector<unsigned char> message;      // one fetched message, packed into the store; kPackSlack spare
                                              // bytes for the block moves of its last values
     std::unique_ptr<fb::Status> fetchStatus; // kept for the walk: no status object per row
+    // Forward only, without blobs, on two or more cores: the fetches run on a thread of their own (started
+    // at the first fetch, ended before any handle is released).
+    std::unique_ptr<fb::FetchAhead> ahead;
+    bool fetchAhead = false; // ahead is wanted for the open cursor
     fb::RowStore rows;
     struct Move {
         unsigned from, to, size;
@@ -158,9 +163,13 @@ struct TFDQuery::Impl {
     // ---- fetching (FDQueryRows.cpp)
 
     bool FetchOne();
-    // Copies the fetched message into the store: NULL flags to bits, each value without padding, each
+    // FetchOne through the fetch thread.
+    bool FetchOneAhead();
+    // Ends the fetch thread, if one runs; the cursor is this thread's again.
+    void StopFetchAhead();
+    // Copies a fetched message into the store: NULL flags to bits, each value without padding, each
     // VARCHAR with only the bytes it holds.
-    inline void Pack();
+    inline void Pack(const unsigned char* msg);
     // The moves of Pack, by kind, in column order.
     void PlanPack();
     // Blob values are read with the row (the transaction ends with the cursor) into `into`; the row keeps

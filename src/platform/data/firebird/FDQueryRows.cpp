@@ -59,8 +59,7 @@ using fb::PackKind;
 // VARCHAR with only the bytes it holds. The bytes of a NULL value are copied too (they are never read),
 // so only a VARCHAR, whose length would be garbage, asks whether it is NULL. Moves are whole 8 or 16
 // bytes; both the message and the reserved row have kPackSlack bytes beyond their end for that.
-inline void TFDQuery::Impl::Pack() {
-    const unsigned char* msg = message.data();
+inline void TFDQuery::Impl::Pack(const unsigned char* msg) {
     unsigned char* row = rows.Reserve(fixedLength + messageLength + kPackSlack);
     unsigned bits = 0;
     for (size_t i = 0; i < cols.size(); ++i) {
@@ -126,6 +125,7 @@ bool TFDQuery::Impl::FetchOne() {
         throw EDatabaseError(
             QStringLiteral("The connection to the database was lost while reading the query"));
     }
+    if (fetchAhead) return FetchOneAhead();
     int rc = 0;
     try {
         rc = Conn().Guard([&] {
@@ -146,13 +146,51 @@ bool TFDQuery::Impl::FetchOne() {
         throw;
     }
     if (rc == IStatus::RESULT_OK) {
-        Pack();
+        Pack(message.data());
         if (forwardOnly && !blobCols.empty()) blobs.swap(nextBlobs);
         return true;
     }
     fetchedAll = true;
     ReleaseHandles(true);
     return false;
+}
+
+bool TFDQuery::Impl::FetchOneAhead() {
+    const unsigned char* msg = nullptr;
+    try {
+        // The fetch thread's failure is raised here, so the connection's state is kept by this thread.
+        msg = Conn().Guard([&] {
+            if (!ahead) ahead = std::make_unique<fb::FetchAhead>(Client(), cursor, messageLength, kPackSlack);
+            return ahead->Next();
+        });
+    } catch (...) {
+        fetchedAll = true;
+        ReleaseHandles(false);
+        cursorLost = true;
+        throw;
+    }
+    if (msg) {
+        Pack(msg);
+        return true;
+    }
+    fetchedAll = true;
+    ReleaseHandles(true);
+    return false;
+}
+
+void TFDQuery::Impl::StopFetchAhead() {
+    if (!ahead) return;
+    ahead->Stop([this] {
+        // A fetch that does not return by itself (a server that does not answer) is cancelled.
+        if (!conn || !Conn().att) return;
+        try {
+            fb::Status st(Client());
+            Conn().att->cancelOperation(&st, fb_cancel_raise);
+        } catch (const FbException&) {
+            // Nothing to cancel: the fetch has returned meanwhile.
+        }
+    });
+    ahead.reset();
 }
 
 // The moves of Pack, by kind, in column order: a later 8-byte move or exact move overwrites what an

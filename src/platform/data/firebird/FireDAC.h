@@ -148,12 +148,17 @@ public:
     QStringList SQL; // the statement text, one item per line
     // Forward only, set before Open: a walk that reads each row once keeps only the current row (memory the
     // same for any number of rows) and cannot go back; see TDataSet::ForwardOnly. RecordCount, re-runs and
-    // the field reads work as usual.
+    // the field reads work as usual. Without blob columns, on two or more cores, the rows are fetched on a
+    // thread of the query's own a few blocks ahead (QRT_FETCH_THREAD=0: on the caller's thread); it ends
+    // whenever the query's cursor does.
     bool Unidirectional = false;
 
     // Parameters by name (case-insensitive), set before Open.
     void SetParam(const QString& name, const TVariant& value);
     TVariant Param(const QString& name) const;
+    // The statement and every parameter of another query as it holds them now (the values its master set
+    // included), for a query that reads the same records another way (such as forward only).
+    void CopyStatement(const TFDQuery& other);
 
     // Master-detail link.
     TDataSource* MasterSource = nullptr;
