@@ -48,6 +48,8 @@ private:
     void MakeFolders(const std::vector<TJob>& jobs) const;
     void List(const std::vector<TOrder>& orders);
     int Export(const std::vector<TJob>& jobs);
+    // --chart: the order's chart as a picture in --output.
+    int Chart(const TOrder& order);
 
     TBatchOptions options_;
     struct TParts;
