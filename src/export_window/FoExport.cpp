@@ -453,6 +453,7 @@ void TFoExport::DiagrammClick() {
     if (!chartWindow_) {
         chartWindow_ = new TChartWindow(this);
         chartWindow_->SetConnection(FDConnection.get());
+        chartWindow_->SetOutputRules(CSVExport->OutputRules); // never over the database
     }
     ShowOrderInChart();
     chartWindow_->show();

@@ -131,6 +131,28 @@ TEST_F(DiagrammTest, ShieldedDuringAnExportAndClosedWithTheWindow) {
     }
 }
 
+// "Bild speichern" in the chart window keeps to the window's output rules: a name that leads to the open
+// database is refused and the database stays as it is.
+TEST_F(DiagrammTest, APictureNeverReplacesTheDatabase) {
+    TFoExport& w = Open(StandardDb());
+    w.DiagrammButton()->click();
+    ASSERT_NE(w.ChartWindow(), nullptr);
+    const QString link = dir.filePath(QStringLiteral("database.png"));
+    ASSERT_TRUE(QFile::link(StandardDb(), link));
+    answerFile = link;
+    w.ChartWindow()->SaveButton()->click();
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_TRUE(boxes->boxes.front().text.contains(QStringLiteral("die geöffnete Datenbank")))
+        << boxes->boxes.front().text.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(ReadBytes(StandardDb()).contains("\x89PNG\r\n\x1a\n"));
+
+    answerFile = dir.filePath(QStringLiteral("bild.png"));
+    w.ChartWindow()->SaveButton()->click();
+    EXPECT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_TRUE(ReadBytes(answerFile).startsWith("\x89PNG\r\n\x1a\n"));
+}
+
 TEST_F(DiagrammTest, WithoutAnOrderTheBoxSaysSo) {
     const QString empty = dir.filePath(QStringLiteral("empty.fdb"));
     MakeDatabase(empty, StandardSchema());
