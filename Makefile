@@ -56,8 +56,9 @@ package: configure
 test-package: package
 	@tools/test-package.sh $(BUILD) qrtexport_*.deb
 
-# PNGs of the window as `make run` shows it, and with the save dialog open, in $(SHOT_DIR) (under Xvfb). Its
-# working folder is prepared like run/ but apart, so an open `make run` window does not hold its database.
+# PNGs of the window as `make run` shows it, with the save dialog open, and of its chart window, in
+# $(SHOT_DIR) (under Xvfb). Its working folder is prepared like run/ but apart, so an open `make run` window
+# does not hold its database.
 screenshot: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@tools/screenshot.sh $(BUILD) $(BUILD)/screenshot-run $(SHOT_DIR)

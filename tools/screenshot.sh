@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # `make screenshot`: prepares the working folder as `make run` does, starts the real qrtexport on a private
-# Xvfb display and saves two PNGs into the output folder:
+# Xvfb display and saves three PNGs into the output folder:
 #   window.png       the window as it first shows: the demo's orders, the first order's records formatted
 #                    with the demo's captions, decimal places and units;
-#   save-dialog.png  the screen after a click on "Export": the save dialog over the window.
+#   save-dialog.png  the screen after a click on "Export": the save dialog over the window;
+#   chart.png        the chart window that Ctrl+D opens (after the dialog is cancelled) for the first order:
+#                    its first measurement column over time, with caption and unit on the axis.
 # The program and the display are ended by their own pids within a bounded wait.
 # usage: tools/screenshot.sh <build folder> <working folder> <output folder>
 set -euo pipefail
@@ -71,7 +73,18 @@ sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/save-dialog.png"
 
-# SIGTERM closes the dialog and the window as the close button does; the program ends with 0 by itself.
+# Escape cancels the dialog; then Ctrl+D in the window opens the chart of the selected (first) order.
+xdotool key Escape
+dialog_closed() { [ "$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)" -eq 1 ]; }
+wait_for 10 "the save dialog did not close on Escape" dialog_closed
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+d
+wait_for 30 "no chart window after Ctrl+D" xdotool search --onlyvisible --name '^QRT Daten Export - Diagramm$'
+chart=$(xdotool search --onlyvisible --name '^QRT Daten Export - Diagramm$' | head -1)
+sleep 2 # the chart lays itself out and draws the reduced curve
+import -window "$chart" "$out/chart.png"
+
+# SIGTERM closes the windows as the close button does; the program ends with 0 by itself.
 kill -TERM "$program_pid"
 for ((i = 0; i < 50; i++)); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$program_pid" 2>/dev/null; then
@@ -82,4 +95,4 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || { echo "screenshot: qrtexport ended with $status" >&2; exit 1; }
-echo "screenshot: $out/window.png $out/save-dialog.png"
+echo "screenshot: $out/window.png $out/save-dialog.png $out/chart.png"

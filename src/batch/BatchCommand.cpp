@@ -4,6 +4,7 @@
 #include "RunManifest.h"
 #include "TerminalProgress.h"
 #include "TerminalText.h"
+#include "chart/ChartPicture.h"
 #include "export_core/ColumnFormats.h"
 #include "export_core/Database.h"
 #include "export_core/ExportRules.h"
@@ -56,6 +57,20 @@ const QString kStoppedBetweenFiles =
 // with the engine's own words after it.
 QString StoppedFailure(const QString& lead, const std::exception& error) {
     return lead + u'\n' + QString::fromUtf8(error.what());
+}
+
+// The summary on standard output; false (and said) when it could not be written whole.
+bool WriteSummary(const QJsonArray& summary) {
+    try {
+        TOutputFile out(QStringLiteral("-"), TOutputRules{.dashIsStandardOutput = true, .keepOff = {}});
+        const QByteArray text = QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n';
+        out.Write(text.constData(), static_cast<size_t>(text.size()));
+        return true;
+    } catch (const EFileError& error) {
+        Print(stderr, QStringLiteral("Die Zusammenfassung wurde nicht vollständig geschrieben. %1")
+                          .arg(QString::fromUtf8(error.what())));
+        return false;
+    }
 }
 
 } // namespace
@@ -171,6 +186,7 @@ int TBatchCommand::RunSteps() {
         }
         const std::vector<TOrder> selected = SelectOrders(orders);
         if (StoppedBeforeExport()) return kExitStopped; // before any output folder is made
+        if (!options_.chart.isEmpty()) return Chart(selected.front());
         const std::vector<TJob> jobs = PlanFiles(selected);
         return Export(jobs);
     } catch (const EBadInput& error) {
@@ -463,6 +479,53 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         return printSummary(kExitFailure);
     }
     return printSummary(kExitOk);
+}
+
+int TBatchCommand::Chart(const TOrder& order) {
+    if (!OrderKeyFitsStatements(order.key))
+        throw EBadInput(QStringLiteral("Das Diagramm von Auftrag %1 kann nicht gezeichnet werden: sein "
+                                       "Auftragsschlüssel %2 ist keine ganze Zahl")
+                            .arg(TerminalText(order.testNumber), TerminalText(order.key)));
+    QString workingFolder = QDir::currentPath();
+    if (workingFolder.isEmpty()) workingFolder = AppPath;
+    TChartPictureRequest request;
+    request.orderKey = *OrderKeyNumber(order.key);
+    request.heading = QStringLiteral("Versuch %1").arg(order.testNumber.trimmed());
+    request.column = options_.chart;
+    request.perComponent = options_.perComponent;
+    request.size = options_.chartSize;
+    request.path = QDir(workingFolder).absoluteFilePath(options_.output);
+    request.rules = parts_->exporter.OutputRules;
+    try {
+        ClassifyOutputTarget(request.path, request.rules); // one picture, also with a line per component
+    } catch (const EUnsafeLinkError&) {
+        throw;
+    } catch (const EFCreateError& error) {
+        throw EBadInput(QString::fromUtf8(error.what()));
+    }
+    MakeFolders({TJob{order, request.path, {}}});
+    TChartPictureResult result;
+    try {
+        result = RenderChartPicture(parts_->connection, request);
+    } catch (const EChartColumnError& error) {
+        throw EBadInput(QString::fromUtf8(error.what()));
+    }
+    if (!options_.quiet)
+        Print(stderr, QStringLiteral("%1: Diagramm %2 aus %3 Messwerten")
+                          .arg(TerminalText(request.path), TerminalText(result.column.AxisTitle()))
+                          .arg(result.points));
+    if (!options_.json) return kExitOk;
+    const QJsonObject picture{
+        {QStringLiteral("path"), request.path},
+        {QStringLiteral("orderKey"), qint64(request.orderKey)},
+        {QStringLiteral("testNumber"), order.testNumber},
+        {QStringLiteral("column"), result.column.fieldName},
+        {QStringLiteral("format"), PictureFormatOf(request.path) == TPictureFormat::Png ? "png" : "svg"},
+        {QStringLiteral("width"), request.size.width()},
+        {QStringLiteral("height"), request.size.height()},
+        {QStringLiteral("points"), qint64(result.points)},
+        {QStringLiteral("bytes"), qint64(result.bytes)}};
+    return WriteSummary(QJsonArray{picture}) ? kExitOk : kExitFailure;
 }
 
 } // namespace qrt

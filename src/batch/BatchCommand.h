@@ -50,6 +50,8 @@ private:
     int Export(const std::vector<TJob>& jobs);
     int RunSteps();
     int WithManifest(int exitCode);
+    // --chart: the order's chart as a picture in --output.
+    int Chart(const TOrder& order);
 
     TBatchOptions options_;
     struct TParts;

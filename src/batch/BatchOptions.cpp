@@ -1,9 +1,11 @@
 #include "BatchOptions.h"
 
+#include "chart/ChartPicture.h"
 #include "export_core/ExportRules.h"
 #include "platform/rtl/StringHelpers.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <optional>
 
 namespace qrt {
@@ -59,12 +61,57 @@ QStringList ExpandBundles(const QStringList& arguments) {
     return expanded;
 }
 
+// "1600x900": width and height in pixels, each in a range a picture can be drawn in.
+QSize PictureSize(const QString& text) {
+    constexpr int kSmallest = 100;
+    constexpr int kLargest = 8000; // 256 MB of pixels at most
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    const QSize size =
+        match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+    if (size.width() < kSmallest || size.width() > kLargest || size.height() < kSmallest ||
+        size.height() > kLargest)
+        throw EBatchUsage(QStringLiteral("--size \"%1\": erwartet wird BREITExHÖHE in Pixeln, je %2 bis %3, "
+                                         "z. B. 1600x900")
+                              .arg(text)
+                              .arg(kSmallest)
+                              .arg(kLargest));
+    return size;
+}
+
+// --chart draws one order into one picture, named by --output.
+void CheckChartOptions(const TBatchOptions& options, bool sizeGiven) {
+    if (options.chart.isEmpty()) {
+        if (sizeGiven) throw EBatchUsage(QStringLiteral("--size gilt nur mit --chart"));
+        return;
+    }
+    if (options.all || options.testNumbers.size() + options.keys.size() != 1)
+        throw EBatchUsage(QStringLiteral("--chart zeichnet einen Auftrag: nennen Sie genau einen"));
+    if (options.output.isEmpty())
+        throw EBatchUsage(QStringLiteral("--chart braucht --output DATEI.png oder DATEI.svg"));
+    try {
+        PictureFormatOf(options.output);
+    } catch (const EPictureNameError& error) {
+        throw EBatchUsage(QString::fromUtf8(error.what()));
+    }
+}
+
 } // namespace
+
+bool AsksForChart(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (argument == QStringLiteral("--")) return false;
+        if (argument == QStringLiteral("--chart") || argument.startsWith(QStringLiteral("--chart=")))
+            return true;
+    }
+    return false;
+}
 
 TBatchOptions ParseBatchOptions(const QStringList& given) {
     TBatchOptions options;
     const QStringList arguments = ExpandBundles(given);
     bool onlyOrders = false; // after "--" every argument is a test number
+    bool sizeGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (onlyOrders || !argument.startsWith(u'-') || argument == QStringLiteral("-")) {
@@ -95,6 +142,12 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
         } else if (Is(argument, "-o", "--output")) {
             options.output = TakeValue(arguments, i, argument, QStringLiteral("--output"));
             if (options.output.isEmpty()) throw EBatchUsage(QStringLiteral("--output braucht einen Pfad"));
+        } else if (Is(argument, nullptr, "--chart")) {
+            options.chart = TakeValue(arguments, i, argument, QStringLiteral("--chart")).trimmed();
+            if (options.chart.isEmpty()) throw EBatchUsage(QStringLiteral("--chart braucht eine Spalte"));
+        } else if (Is(argument, nullptr, "--size")) {
+            options.chartSize = PictureSize(TakeValue(arguments, i, argument, QStringLiteral("--size")));
+            sizeGiven = true;
         } else if (argument == QStringLiteral("-a") || argument == QStringLiteral("--all")) {
             options.all = true;
         } else if (argument == QStringLiteral("-p") || argument == QStringLiteral("--per-component")) {
@@ -121,6 +174,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
         throw EBatchUsage(QStringLiteral("--all und einzelne Aufträge schließen einander aus"));
     if (!options.all && !named)
         throw EBatchUsage(QStringLiteral("Kein Auftrag angegeben (Versuchsnummer, --key oder --all)"));
+    CheckChartOptions(options, sizeGiven);
     if (options.output == QStringLiteral("-")) {
         // Standard output holds one file, and nothing besides it.
         if (options.perComponent)
@@ -139,7 +193,9 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
 QString BatchHelpText() {
     return QStringLiteral(
         "Aufruf: qrtexport-batch [Optionen] VERSUCHSNR...\n"
-        "Exportiert die Messdaten von Aufträgen ohne Fenster, wie der Befehl \"Export\" des Programms.\n"
+        "        qrtexport-batch VERSUCHSNR --chart SPALTE -o BILD.png|BILD.svg [--size BxH] [-p]\n"
+        "Exportiert die Messdaten von Aufträgen ohne Fenster, wie der Befehl \"Export\" des Programms,\n"
+        "oder zeichnet das Diagramm einer Messgröße eines Auftrags als Bild (ohne Bildschirm).\n"
         "\n"
         "  VERSUCHSNR...        die Aufträge mit diesen Versuchsnummern\n"
         "  -k, --key N          der Auftrag mit dem Auftragsschlüssel N (mehrfach möglich)\n"
@@ -156,6 +212,10 @@ QString BatchHelpText() {
         "      --json           Zusammenfassung auf der Standardausgabe: ein Objekt je Datei\n"
         "      --manifest DATEI ein JSON-Protokoll des Laufs (Dateien mit SHA-256), auch nach einem Fehler\n"
         "      --keep-going     nach einem Fehler mit dem nächsten Auftrag weitermachen (am Ende 1)\n"
+        "      --chart SPALTE   statt der Daten das Diagramm der Messgröße SPALTE (Feldname oder\n"
+        "                       Überschrift) über dem Zeitpunkt, für einen Auftrag; -o nennt das Bild\n"
+        "                       (.png oder .svg); mit -p eine Kurve je Bauteil\n"
+        "      --size BxH       die Größe des Bildes in Pixeln (Vorgabe 1600x900)\n"
         "      --password-file DATEI\n"
         "                       das Passwort der Datenbank aus der ersten Zeile von DATEI (nur für\n"
         "                       ihren Eigentümer lesbar, chmod 600) statt aus dem Schlüsselbund\n"

@@ -2,6 +2,7 @@
 // The command line of qrtexport-batch.
 #include "export_core/ExportFormat.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -28,14 +29,21 @@ struct TBatchOptions {
     bool json = false;
     bool keepGoing = false; // --keep-going: after an order's failure go on with the next (exit 1 at the end)
     QString passwordFile;   // --password-file: the password's file (absolute), else the credential store
+    QString chart;          // --chart COLUMN: the order's chart of this column (field name or caption) as a
+                            // picture in --output, in place of its records; --per-component: a line each
+    QSize chartSize{1600, 900}; // --size WxH: the picture's pixels
     bool help = false;
     bool version = false;
 };
 
 // Reads the arguments (without the program's name). Raises EBatchUsage for unknown options, a --key that
 // is no integer, a --format that names none, a --manifest without a file or on standard output, both --all
-// and orders, nothing to do, or "--output -" (standard output) with more than one file or with --json.
+// and orders, nothing to do, "--output -" (standard output) with more than one file or with --json, and
+// --chart without one order and a picture's name in --output (.png or .svg).
 TBatchOptions ParseBatchOptions(const QStringList& arguments);
+
+// Whether the arguments ask for a chart, which needs the widget application (read before it exists).
+bool AsksForChart(const QStringList& arguments);
 
 QString BatchHelpText();
 

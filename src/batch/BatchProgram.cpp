@@ -10,12 +10,14 @@
 #include "platform/os/Translations.h"
 #include "startup/MyInit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace qrt {
@@ -61,6 +63,18 @@ int WithStandardOutputClosed(int exitCode) {
     return exitCode;
 }
 
+// Qt Charts draws through the graphics view's widgets: a chart needs the widget application. It draws on
+// the offscreen platform, so that a picture never depends on a display (none, or one that is gone). Every
+// other run keeps the core application: no platform plugin, no display.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!AsksForChart(arguments)) return std::make_unique<QCoreApplication>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 } // namespace
 
 int RunBatchProgram(int argc, char* argv[]) {
@@ -71,7 +85,7 @@ int RunBatchProgram(int argc, char* argv[]) {
     // Before any thread exists: no library's own handler may take the stop signals. A signal from here on
     // stays pending until the watcher takes it.
     BlockStopSignals();
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QRT_VERSION));
     // The credential store's messages in German, as in the window.
     InstallGermanTranslations();

@@ -58,12 +58,13 @@ TPictureFormat PictureFormatOf(const QString& path) {
             .toStdString());
 }
 
-void WritePicture(const QString& path, QSize size, const TPaint& paint, const TOutputRules& rules) {
+int64_t WritePicture(const QString& path, QSize size, const TPaint& paint, const TOutputRules& rules) {
     const QByteArray bytes =
         PictureFormatOf(path) == TPictureFormat::Png ? PngBytes(size, paint) : SvgBytes(size, paint);
     TOutputFile file(path, rules);
     file.Write(bytes.constData(), size_t(bytes.size()));
     file.Commit();
+    return file.BytesWritten();
 }
 
 namespace {
@@ -92,13 +93,13 @@ void TOffscreenChart::Paint(QPainter& painter, const QRectF& target) {
     scene_.render(&painter, target, QRectF(QPointF(0, 0), size_));
 }
 
-void TOffscreenChart::Write(const QString& path, const TOutputRules& rules) {
+int64_t TOffscreenChart::Write(const QString& path, const TOutputRules& rules) {
     LayOut();
-    WritePicture(
+    return WritePicture(
         path, size_, [this](QPainter& painter, const QRectF& target) { Paint(painter, target); }, rules);
 }
 
-void RenderChartPicture(TFDConnection& connection, const TChartPictureRequest& request) {
+TChartPictureResult RenderChartPicture(TFDConnection& connection, const TChartPictureRequest& request) {
     PictureFormatOf(request.path); // a wrong name fails before the records are read
     const std::vector<TChartColumn> columns = ChartColumns(connection);
     const TChartColumn& column = FindChartColumn(columns, request.column);
@@ -106,7 +107,8 @@ void RenderChartPicture(TFDConnection& connection, const TChartPictureRequest& r
     picture.Order().SetPerComponent(request.perComponent);
     picture.Order().SetData(ReadChartData(connection, request.orderKey, column.fieldName), column,
                             request.heading);
-    picture.Write(request.path, request.rules);
+    const int64_t points = picture.Order().Data().PointCount();
+    return TChartPictureResult{column, points, picture.Write(request.path, request.rules)};
 }
 
 } // namespace qrt

@@ -26,10 +26,10 @@ public:
 TPictureFormat PictureFormatOf(const QString& path);
 
 // What paint draws into the rectangle (0, 0, size) written to path as PNG or SVG, through the output rules
-// (a file is replaced in one step, never half written). Raises EPictureNameError and what TOutputFile
-// raises.
+// (a file is replaced in one step, never half written); answers the bytes written. Raises
+// EPictureNameError and what TOutputFile raises.
 using TPaint = std::function<void(QPainter&, const QRectF&)>;
-void WritePicture(const QString& path, QSize size, const TPaint& paint, const TOutputRules& rules = {});
+int64_t WritePicture(const QString& path, QSize size, const TPaint& paint, const TOutputRules& rules = {});
 
 inline constexpr QSize kDefaultPictureSize{1600, 900};
 
@@ -45,7 +45,7 @@ public:
     // Lays the chart out at its size and reduces the visible range for the plot area it then has.
     void LayOut();
     void Paint(QPainter& painter, const QRectF& target);
-    void Write(const QString& path, const TOutputRules& rules = {});
+    int64_t Write(const QString& path, const TOutputRules& rules = {});
     QSize Size() const { return size_; }
 
 private:
@@ -66,8 +66,15 @@ struct TChartPictureRequest {
     TOutputRules rules;
 };
 
+// What a chart picture shows and took.
+struct TChartPictureResult {
+    TChartColumn column; // the column the request named
+    int64_t points = 0;  // the points read (the order's records with a time and a value)
+    int64_t bytes = 0;   // the picture's bytes
+};
+
 // Reads the column's points of the order and writes their chart. Raises EPictureNameError (before any
 // reading), EChartColumnError naming the columns, EDatabaseError and what TOutputFile raises.
-void RenderChartPicture(TFDConnection& connection, const TChartPictureRequest& request);
+TChartPictureResult RenderChartPicture(TFDConnection& connection, const TChartPictureRequest& request);
 
 } // namespace qrt

@@ -1,7 +1,6 @@
 #include "ChartReading.h"
 
 #include "export_core/ColumnFormats.h"
-#include "settings/MyLib_Ini.h"
 
 #include <QDate>
 #include <algorithm>
@@ -66,13 +65,8 @@ QStringList ChartColumnNames(TFDConnection& connection) {
 }
 
 TChartColumn ReadChartColumn(const QString& fieldName) {
-    // The keys, defaults and range of places of ReadColumnFormat, kept apart here because the chart needs
-    // places and unit on their own rather than as a display pattern.
-    const QString section = ColumnSection(fieldName);
-    const int places = IniReadInteger(section, QStringLiteral("decimalplaces"), 2);
-    const QString unit = IniReadString(section, QStringLiteral("einheit"), QString());
-    const QString caption = IniReadString(section, QStringLiteral("caption"), fieldName);
-    return TChartColumn{fieldName, caption, unit, places >= 1 && places <= 5 ? places : 0};
+    const TColumnSettings settings = ReadColumnSettings(fieldName);
+    return TChartColumn{fieldName, settings.caption, settings.unit, settings.places};
 }
 
 std::vector<TChartColumn> ChartColumns(TFDConnection& connection) {

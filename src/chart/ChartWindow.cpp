@@ -1,6 +1,7 @@
 #include "ChartWindow.h"
 
 #include "ChartPicture.h"
+#include "export_core/ExportRules.h"
 #include "platform/ui/ErrorReport.h"
 #include "platform/ui/SaveDialog.h"
 #include "settings/MyLib_Ini.h"
@@ -141,9 +142,12 @@ void TChartWindow::AskAndSaveImage() {
     dialog.Title = QStringLiteral("Diagramm als Bild speichern (.png oder .svg)");
     dialog.InitialDir = Exportpath;
     dialog.DefaultExt = QStringLiteral("png");
-    const QString name = QStringLiteral("%1_%2.png").arg(testNumber_, order_->Column().fieldName);
-    dialog.FileName = testNumber_.isEmpty() ? order_->Column().fieldName + QStringLiteral(".png") : name;
-    if (dialog.Execute()) SaveImage(dialog.FileName);
+    // The test number as the export's folder names it: a "/" in it must not lead the name elsewhere.
+    const QString order = SafeFolderName(testNumber_);
+    const QString column = order_->Column().fieldName;
+    dialog.FileName =
+        order.isEmpty() ? column + QStringLiteral(".png") : QStringLiteral("%1_%2.png").arg(order, column);
+    if (dialog.Execute()) SaveImage(dialog.FileName, outputRules_);
 }
 
 } // namespace qrt

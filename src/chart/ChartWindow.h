@@ -44,8 +44,10 @@ public:
     // Writes the chart as it shows now, at the view's size, as PNG or SVG by the name's suffix. Raises
     // EPictureNameError and EFileError.
     void SaveImage(const QString& path, const TOutputRules& rules = {});
-    // Asks for a file name (the program's save dialog) and saves there.
+    // Asks for a file name (the program's save dialog) and saves there, under rules (the database the
+    // window reads is never a picture).
     void AskAndSaveImage();
+    void SetOutputRules(const TOutputRules& rules) { outputRules_ = rules; }
 
     TOrderChart& Order() { return *order_; }
     QComboBox* ColumnBox() const { return columnBox_; }
@@ -64,6 +66,7 @@ private:
     int64_t orderKey_ = 0;
     bool hasOrder_ = false;
     QString testNumber_;
+    TOutputRules outputRules_;
     QComboBox* columnBox_;
     QCheckBox* perComponentBox_;
     QPushButton* saveButton_;

@@ -39,12 +39,19 @@ QString DisplayPattern(int places, const QString& unit) {
     return number + u' ' + QuotedLiteral(unit);
 }
 
-TFFormat ReadColumnFormat(const QString& fieldName) {
+TColumnSettings ReadColumnSettings(const QString& fieldName) {
     const QString section = ColumnSection(fieldName);
+    // The keys are read in this order, so missing ones are written back in it.
     const int places = IniReadInteger(section, QStringLiteral("decimalplaces"), 2);
     const QString unit = IniReadString(section, QStringLiteral("einheit"), QString());
     const QString caption = IniReadString(section, QStringLiteral("caption"), fieldName);
-    return TFFormat{section, DisplayPattern(places, unit), caption, places, unit};
+    return TColumnSettings{section, places >= 1 && places <= 5 ? places : 0, unit, caption};
+}
+
+TFFormat ReadColumnFormat(const QString& fieldName) {
+    const TColumnSettings settings = ReadColumnSettings(fieldName);
+    return TFFormat{settings.section, DisplayPattern(settings.places, settings.unit), settings.caption,
+                    settings.places, settings.unit};
 }
 
 void ReadColumnFormats(const TDBGridColumns& columns) {

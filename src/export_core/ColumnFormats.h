@@ -31,8 +31,20 @@ QString ColumnSection(const QString& fieldName);
 // unit. The unit is quoted, so it shows exactly as written, pattern characters ("N,m", "10^3 V", "'C") too.
 QString DisplayPattern(int places, const QString& unit);
 
+// A column's settings as they are shown: decimalplaces 1..5 (any other count shows a whole number: 0),
+// einheit (empty: none) and caption.
+struct TColumnSettings {
+    QString section;
+    int places = 2;
+    QString unit;
+    QString caption;
+};
+
 // Reads decimalplaces (default 2), einheit (default empty) and caption (default fieldName) of the column's
 // section through the settings store, which writes missing keys back.
+TColumnSettings ReadColumnSettings(const QString& fieldName);
+
+// ReadColumnSettings as the grid shows them: the places and the unit as a display pattern.
 TFFormat ReadColumnFormat(const QString& fieldName);
 
 // ReadColumnFormat for each of the columns, by position, into ColumnFormats (the first kColumnFormatCount).

@@ -1,5 +1,6 @@
 #include "FoExport.h"
 
+#include "chart/ChartWindow.h"
 #include "export_core/Database.h"
 #include "export_core/ExportCore.h"
 #include "export_core/ExportFormat.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -58,11 +60,16 @@ TFoExport::TFoExport(QWidget* parent) : QWidget(parent) {
     // The window's own creation handler: a failure is reported once and the window opens all the same.
     CallReported([this] { FormCreate(); });
     BtnExport->setEnabled(CanExport());
+    btnDiagramm_->setEnabled(CanExport());
     Timer1->start();
 }
 
 TFoExport::~TFoExport() {
     Timer1->stop();
+    chartFollow_->stop();
+    // The chart reads through the connection: it goes first.
+    delete chartWindow_;
+    chartWindow_ = nullptr;
     // The exporter, the views and the queries go before the data sources and the connection they use.
     CSVExport->Notification(&GridMessungen->Grid(), TOperation::opRemove);
     delete GridMessungen;
@@ -151,6 +158,10 @@ void TFoExport::CreateComponents() {
         CallReported([this] { Timer1Timer(); });
         tickReporting_ = false;
     });
+    chartFollow_ = new QTimer(this);
+    chartFollow_->setSingleShot(true);
+    chartFollow_->setInterval(300);
+    connect(chartFollow_, &QTimer::timeout, this, [this] { CallReported([this] { FollowOrderInChart(); }); });
 
     SetTabOrder();
     for (QWidget* widget : findChildren<QWidget*>())
@@ -213,15 +224,24 @@ void TFoExport::BuildToolRow() {
     AbbruchBtn->hide();
     connect(AbbruchBtn, &QPushButton::clicked, this, [this] { CallReported([this] { AbbruchBtnClick(); }); });
 
+    // Right of "Abbruch": the places up to it keep the tool row's design.
+    btnDiagramm_ = new QPushButton(QStringLiteral("Diagramm"), Panel1);
+    btnDiagramm_->setObjectName(QStringLiteral("BtnDiagramm"));
+    btnDiagramm_->setGeometry(1129, 6, 75, 29);
+    btnDiagramm_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    btnDiagramm_->setToolTip(QStringLiteral("Die Kurve einer Messgröße des gewählten Auftrags (Strg+D)"));
+    connect(btnDiagramm_, &QPushButton::clicked, this, [this] { CallReported([this] { DiagrammClick(); }); });
+
+    // Right of "Diagramm": what the last export wrote (an xlsx workbook's sheets).
     ResultLabel_ = new QLabel(Panel1);
     ResultLabel_->setObjectName(QStringLiteral("ResultLabel_"));
-    ResultLabel_->setGeometry(1130, 12, 270, 17);
+    ResultLabel_->setGeometry(1212, 12, 190, 17);
 }
 
 void TFoExport::SetTabOrder() {
-    const std::array<QWidget*, 9> order{
-        GridAuftraege, DBNavigator1, EdAnzDut, BtnExport,    Check_Datei_Pro_bauteil,
-        ProgressBar,   AbbruchBtn,   EDBt,     GridMessungen};
+    const std::array<QWidget*, 10> order{
+        GridAuftraege,           DBNavigator1, EdAnzDut,   BtnExport, btnDiagramm_,
+        Check_Datei_Pro_bauteil, ProgressBar,  AbbruchBtn, EDBt,      GridMessungen};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -250,6 +270,7 @@ void TFoExport::MessdatenMasterSetValues(TDataSet&) {
     if (exporting_) return; // the timer rests until the export has ended (see SetExportShield)
     Timer1->stop();
     Timer1->start(); // a full new interval after every change of order
+    if (chartWindow_ && chartWindow_->isVisible()) chartFollow_->start();
 }
 
 void TFoExport::Timer1Timer() {
@@ -281,6 +302,7 @@ void TFoExport::closeEvent(QCloseEvent* event) {
         event->ignore();
         RequestClose();
     } else {
+        if (chartWindow_) chartWindow_->close();
         QWidget::closeEvent(event);
     }
 }
@@ -300,6 +322,9 @@ void TFoExport::SetExportShield(bool exporting) {
          std::array<QWidget*, 4>{GridAuftraege, GridMessungen, DBNavigator1, Check_Datei_Pro_bauteil})
         control->setEnabled(!exporting);
     BtnExport->setEnabled(CanExport());
+    btnDiagramm_->setEnabled(CanExport());
+    if (chartWindow_) chartWindow_->SetControlsEnabled(!exporting);
+    if (exporting) chartFollow_->stop(); // the order cannot change while the export runs
     ProgressBar->setVisible(exporting);
     AbbruchBtn->setVisible(exporting);
     // The export shows its own counts. The display's count would run another counting statement on the
@@ -452,6 +477,47 @@ void TFoExport::CSVExportProgress(TCustomDBGridExport&, uint32_t, uint32_t, uint
 
 void TFoExport::AbbruchBtnClick() {
     abbruch = true;
+}
+
+// ---------------------------------------------------------------- chart
+
+void TFoExport::DiagrammClick() {
+    if (!chartWindow_) {
+        chartWindow_ = new TChartWindow(this);
+        chartWindow_->SetConnection(FDConnection.get());
+        chartWindow_->SetOutputRules(CSVExport->OutputRules); // never over the database
+    }
+    ShowOrderInChart();
+    chartWindow_->show();
+    chartWindow_->raise();
+    chartWindow_->activateWindow();
+}
+
+void TFoExport::ShowOrderInChart() {
+    chartFollow_->stop();
+    const QString key = Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString();
+    if (key.isEmpty())
+        throw EExportInputError(QStringLiteral("Kein Auftrag ausgewählt: das Diagramm zeigt den Auftrag, der "
+                                               "in der oberen Tabelle markiert ist."));
+    if (!OrderKeyFitsStatements(key))
+        throw EExportInputError(
+            QStringLiteral("Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Das Diagramm kann den Auftrag "
+                           "nicht lesen.")
+                .arg(key));
+    const qint64 orderKey = *OrderKeyNumber(key);
+    chartOrderKey_.reset(); // until its points are read
+    chartWindow_->ShowOrder(orderKey, Auftraege->FieldByName(QStringLiteral("VERSUCHSNR")).AsString());
+    chartOrderKey_ = orderKey;
+}
+
+// The chart, while it is open, shows the selected order: read again only when another order is selected.
+void TFoExport::FollowOrderInChart() {
+    if (!chartWindow_ || !chartWindow_->isVisible() || exporting_ || !Auftraege->Active()) return;
+    const QString text = Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString();
+    if (text.isEmpty()) return; // no order to follow: the chart keeps the last one
+    const std::optional<qint64> key = OrderKeyNumber(text);
+    if (key && key == chartOrderKey_) return;
+    ShowOrderInChart();
 }
 
 } // namespace qrt

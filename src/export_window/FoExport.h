@@ -4,9 +4,13 @@
 //
 // Contracts:
 // - GUI thread only. Long work lets events run at fixed points (ProcessMessages); while an export runs,
-//   only "Abbruch" is accepted: grids, navigator, check box and "Export" are disabled until it ends. A
-//   close of the window stops the export as a stop signal does (the file under way is discarded, the
-//   previous file of its name stays) and closes the window once the export has ended.
+//   only "Abbruch" is accepted: grids, navigator, check box, "Export", "Diagramm" and the chart window's
+//   controls are disabled until it ends. A close of the window stops the export as a stop signal does (the
+//   file under way is discarded, the previous file of its name stays) and closes the window once the export
+//   has ended; the chart window closes with it.
+// - "Diagramm" (Ctrl+D) opens the chart window for the selected order; while it is open it follows the
+//   selected order, a moment after the selection settles. There is one chart window, kept while the
+//   window lives.
 // - Construction builds the components and runs FormCreate; a failure of FormCreate is reported in one
 //   error box and the window stays, with empty grids and "Export" disabled.
 // - The database password comes from the credential store and is never written anywhere.
@@ -21,6 +25,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -31,6 +36,8 @@ class QPushButton;
 class QTimer;
 
 namespace qrt {
+
+class TChartWindow;
 
 class TFoExport : public QWidget {
     Q_OBJECT
@@ -91,6 +98,13 @@ public:
     // The running export was stopped by a close: its file under way is discarded.
     bool StopDiscardsFile() const { return closeAfterExport_; }
 
+    // "Diagramm": opens (or raises) the chart window with the selected order. Raises EDatabaseError and
+    // EExportInputError (no order, or a key that is no integer).
+    void DiagrammClick();
+    QPushButton* DiagrammButton() const { return btnDiagramm_; }
+    // The chart window once "Diagramm" has opened it, else null.
+    TChartWindow* ChartWindow() const { return chartWindow_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -103,10 +117,16 @@ private:
     void SetExportShield(bool exporting);
     void FinishExport(bool exportFailed);
     void ShowResult(const TExportResult& result);
+    void ShowOrderInChart();
+    void FollowOrderInChart();
 
     bool exporting_ = false;
     bool closeAfterExport_ = false;
     bool tickReporting_ = false; // a tick's failure is being reported
+    QPushButton* btnDiagramm_ = nullptr;
+    TChartWindow* chartWindow_ = nullptr; // owned by the window
+    QTimer* chartFollow_ = nullptr;       // the chart's read of a newly selected order, once it has settled
+    std::optional<qint64> chartOrderKey_; // the order the chart shows
 };
 
 } // namespace qrt

@@ -186,5 +186,29 @@ TEST_F(ChartWindowTest, SavesTheChartAsPngOrSvg) {
     EXPECT_FALSE(QFile::exists(answer));
 }
 
+// The proposed name carries the test number as the export's folder does: never a way into another folder.
+TEST_F(ChartWindowTest, TheProposedNameStaysInTheFolder) {
+    const struct {
+        const char* testNumber;
+        const char* proposed;
+    } cases[] = {{"V1", "V1_SPANNUNG.png"},
+                 {" ../V1 ", ".._V1_SPANNUNG.png"},
+                 {"a/b\\c", "a_b_c_SPANNUNG.png"},
+                 {"..", "__SPANNUNG.png"},
+                 {"", "SPANNUNG.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.testNumber);
+        window->ShowOrder(1, QString::fromUtf8(c.testNumber));
+        QString proposed;
+        SetSaveDialogHandler([&](TSaveDialog& dialog) {
+            proposed = dialog.FileName;
+            return false;
+        });
+        window->SaveButton()->click();
+        EXPECT_EQ(proposed, QString::fromUtf8(c.proposed));
+    }
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
 } // namespace
 } // namespace qrt::test
