@@ -297,9 +297,13 @@ TComponentCounts TExportCore::CountPerComponent(const QString& statement, TExpor
         // The database may take seconds over the groups: the front end answers between them, and after a
         // stop the counts are of no use.
         while (!query.Eof() && GoOn()) {
-            const int component = query.FieldByName(QStringLiteral("Bauteilnr")).AsInteger();
+            // A component number beyond an int (a BIGINT column) gets no file: read as text, never cut.
+            bool number = false;
+            const qlonglong component =
+                query.FieldByName(QStringLiteral("Bauteilnr")).AsString().toLongLong(&number);
             const int records = query.FieldByName(QStringLiteral("CC")).AsInteger();
-            if (InComponentSet(component))
+            if (number && component >= kFirstComponent && component <= kLastComponent &&
+                InComponentSet(int(component)))
                 counts[component - 1] = records;
             else
                 result.uncounted += records;
