@@ -315,8 +315,7 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
                                                "mit --key und --output")
                                     .arg(TerminalText(jobs[i].order.key), TerminalText(jobs[j].order.key),
                                          TerminalText(jobs[i].file)));
-    CheckTargets(jobs);
-    MakeFolders(jobs);
+    CheckTargets(jobs); // the folders are made order by order, so --keep-going goes past one that cannot be
     return jobs;
 }
 
@@ -329,10 +328,14 @@ void TBatchCommand::CheckTargets(const std::vector<TJob>& jobs) const {
     for (const TJob& job : jobs) {
         try {
             // Per component only the files named after it are written; each is checked as it is begun.
-            if (options_.perComponent)
+            if (options_.perComponent) {
                 CheckNameForDerivedFiles(job.file, rules);
-            else
-                ClassifyOutputTarget(job.file, rules);
+                continue;
+            }
+            // Where the folder is still to be made, nothing is in the way yet; a folder that cannot be made
+            // is the order's failure (exit 1), not bad input.
+            const bool folderThere = QFileInfo(QFileInfo(job.file).absolutePath()).isDir();
+            if (job.file == QStringLiteral("-") || folderThere) ClassifyOutputTarget(job.file, rules);
         } catch (const EUnsafeLinkError&) {
             throw;
         } catch (const EFCreateError& error) {
@@ -430,6 +433,7 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         p.exported.push_back({job.order.key, job.order.testNumber, {}, {}});
         p.progress.OrderBegun(job.order.testNumber);
         try {
+            MakeFolders({job});
             // The core opens the query inside its snapshot; nothing reads it before or after.
             p.measurements.Close();
             p.measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{CheckOrderKey(job.order.key)});
@@ -444,12 +448,11 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             params.profile = kBatchExport;
             const TExportResult result = p.core.Run(params);
             addWritten(job, result.uncounted);
-            if (result.uncounted > 0)
-                Print(stderr,
-                      QStringLiteral("%1: %2 Datensätze ohne eigene Datei (Bauteilnummern 0, 10, 20 und "
-                                     "außerhalb von 1 bis 29)")
-                          .arg(TerminalText(job.order.testNumber.trimmed()))
-                          .arg(result.uncounted));
+            if (result.uncounted > 0 && !options_.quiet) // the JSON and the manifest say it all the same
+                Print(stderr, QStringLiteral("%1: %2 Datensätze ohne eigene Datei (Bauteilnummern %3)")
+                                  .arg(TerminalText(job.order.testNumber.trimmed()))
+                                  .arg(result.uncounted)
+                                  .arg(ComponentsWithoutFileText()));
             if (result.stopped) {
                 p.progress.Interrupted();
                 Print(stderr, result.fileDiscarded ? kStoppedExport : kStoppedBetweenFiles);

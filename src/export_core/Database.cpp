@@ -176,7 +176,8 @@ QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStore
         case TStatus::Unavailable:
             lead += QStringLiteral("das Passwort war nicht zu lesen, %1; angemeldet wurde ohne Passwort. "
                                    "Entsperren Sie den Schlüsselbund, oder speichern Sie das Passwort in der "
-                                   "Desktop-Sitzung mit: %2")
+                                   "Desktop-Sitzung mit: %2 (ohne Desktop-Sitzung, etwa aus cron, liest "
+                                   "qrtexport-batch es mit --password-file DATEI)")
                         .arg(stored.problem, PasswordCommandLine(settings));
             break;
         }

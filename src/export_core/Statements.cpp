@@ -34,6 +34,16 @@ QString OnePassRecords(const QString& orderKey) {
 
 } // namespace
 
+QString ComponentsWithoutFileText() {
+    QStringList numbers{QString::number(kFirstComponent - 1)};
+    for (const int component : kComponentsWithoutFile)
+        numbers << QString::number(component);
+    return QStringLiteral("%1 und außerhalb von %2 bis %3")
+        .arg(numbers.join(QStringLiteral(", ")))
+        .arg(kFirstComponent)
+        .arg(kLastComponent);
+}
+
 bool InComponentSet(int component) {
     return component >= kFirstComponent && component <= kLastComponent &&
            std::find(kComponentsWithoutFile.begin(), kComponentsWithoutFile.end(), component) ==

@@ -14,6 +14,9 @@ inline constexpr int kFirstComponent = 1;
 inline constexpr int kLastComponent = 29;
 inline constexpr std::array<int, 2> kComponentsWithoutFile{10, 20};
 bool InComponentSet(int component);
+// The component numbers without a file of their own, as a user reads them: "0, 10, 20 und außerhalb von 1
+// bis 29".
+QString ComponentsWithoutFileText();
 
 // A count per component number kFirstComponent..kLastComponent, at index component - 1.
 using TComponentCounts = std::array<int, kLastComponent>;

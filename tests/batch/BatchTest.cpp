@@ -357,7 +357,7 @@ TEST_F(BatchTest, AStopBeforeTheExportWritesNothing) {
         SCOPED_TRACE(moment);
         if (moment == DuringALongUpdateScript) {
             QByteArray script = "[Extra]\r\n";
-            for (int line = 1; line < 30000; ++line)
+            for (int line = 1; line < 300000; ++line) // long enough to be under way 100 ms in
                 script += "Key" + QByteArray::number(line) + "=Value\r\n";
             Put(work + "/Config/UPDATE.INI", script);
         }
@@ -392,6 +392,13 @@ TEST_F(BatchTest, KeepGoingExportsTheOtherOrdersAfterAFailure) {
         EXPECT_EQ(run.err.contains("1 von 2 Aufträgen nicht exportiert: A100"), keepGoing)
             << run.err.toStdString();
     }
+    // An order's folder that cannot be made (a file has its name) fails that order alone.
+    const QString out = work + "/folders";
+    Put(out + "/A100", "a file where the order's folder belongs");
+    const TRun run = Batch({"A100", "-k", "2", "-o", out, "--keep-going"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("kann nicht angelegt werden")) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out + "/B200/Daten.csv")) << run.err.toStdString();
 }
 
 // Per component, the records that no file takes (components 0, 10, 20, 30 and any outside 1-29) are counted
@@ -403,10 +410,14 @@ TEST_F(BatchTest, RecordsWithoutAFileAreCounted) {
                                << InsertRecords(1, 0, 2, 100) << InsertRecords(1, 10, 1, 200)
                                << InsertRecords(1, 30, 3, 300) << InsertRecords(1, 77, 1, 400));
     Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
-    const TRun run = Batch({"U1", "-p", "-q", "--json", "-o", "u.csv"});
+    TRun run = Batch({"U1", "-p", "-o", "u.csv"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err,
-              "U1: 7 Datensätze ohne eigene Datei (Bauteilnummern 0, 10, 20 und außerhalb von 1 bis 29)\n");
+    EXPECT_TRUE(run.err.contains(
+        "U1: 7 Datensätze ohne eigene Datei (Bauteilnummern 0, 10, 20 und außerhalb von 1 bis 29)\n"))
+        << run.err.toStdString();
+    run = Batch({"U1", "-p", "-q", "--json", "-o", "u.csv"}); // quiet: the JSON alone says it
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     const QJsonArray files = QJsonDocument::fromJson(run.out).array();
     ASSERT_EQ(files.size(), 1) << run.out.toStdString();
     EXPECT_EQ(files[0].toObject()["records"].toInt(), 4);

@@ -90,7 +90,8 @@ TEST_P(ConnectionFailure, LeadSentenceNamesTheDatabaseAndWhatToDo) {
              "das Passwort war nicht zu lesen, kein Schlüsselbund erreichbar (x); angemeldet wurde ohne "
              "Passwort. Entsperren Sie den Schlüsselbund, oder speichern Sie das Passwort in der "
              "Desktop-Sitzung mit: " +
-             command + onServer,
+             command + onServer +
+             " (ohne Desktop-Sitzung, etwa aus cron, liest qrtexport-batch es mit --password-file DATEI)",
          kFbLoginRefused},
         {"missing file",
          missing,
