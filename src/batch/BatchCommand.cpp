@@ -50,6 +50,10 @@ void WriteStandardOutput(const QByteArray& text) {
 }
 
 const QString kStoppedExport = QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen.");
+// The database ended the statement under way: a file may have been begun (it is discarded) or not.
+const QString kStoppedDuringStatement =
+    QStringLiteral("Abgebrochen: die laufende Abfrage wurde beendet; eine angefangene Datei wurde verworfen, "
+                   "fertige Dateien bleiben.");
 const QString kStoppedBetweenFiles =
     QStringLiteral("Abgebrochen: keine Datei war angefangen; die geschriebenen Dateien sind vollständig.");
 
@@ -462,7 +466,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         } catch (const std::exception& error) {
             p.progress.Interrupted();
             const bool stopped = p.core.StopRequested();
-            Print(stderr, stopped ? StoppedFailure(kStoppedExport, error) : QString::fromUtf8(error.what()));
+            Print(stderr,
+                  stopped ? StoppedFailure(kStoppedDuringStatement, error) : QString::fromUtf8(error.what()));
             reportIncomplete(job);
             addWritten(job);
             if (stopped) return printSummary(kExitStopped);

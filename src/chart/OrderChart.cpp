@@ -85,7 +85,9 @@ TOrderChart::TOrderChart(QChart* chart, QObject* parent)
     : QObject(parent), chart_(chart), timeAxis_(new QDateTimeAxis), valueAxis_(new QValueAxis) {
     chart_->setLocale(QLocale(QLocale::German, QLocale::Germany));
     chart_->setLocalizeNumbers(true);
-    chart_->legend()->setAlignment(Qt::AlignBottom);
+    // Beside the plot, one entry a line: up to 30 components' entries below it would take the plot's height
+    // (and the time axis with it) and cut every name to "Ba…".
+    chart_->legend()->setAlignment(Qt::AlignRight);
     timeAxis_->setTitleText(QStringLiteral("Zeitpunkt"));
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);

@@ -3,6 +3,7 @@
 #include "ExportDocument.h"
 #include "platform/rtl/ValueText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <type_traits>
@@ -85,7 +86,11 @@ template <class Real> void AppendReal(std::string& out, Real value) {
         out.append(value < 0 ? "-inf" : "inf");
     } else {
         char buf[64];
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+        char* const end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+        out.append(buf, size_t(end - buf));
+        // A whole number keeps a decimal point ("1000.0"), so readers take the column as floating point and
+        // every file of an export gives it the same type; it reads back to the same value.
+        if (std::find_if(buf, end, [](char c) { return c == '.' || c == 'e'; }) == end) out.append(".0");
     }
 }
 

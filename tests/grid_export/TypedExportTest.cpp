@@ -111,6 +111,8 @@ std::vector<AwkwardCase> AwkwardCases() {
         {"-Inf", F::ftFloat, -inf, "-inf", "s", "-INF"},
         {"1e-300", F::ftFloat, 1e-300, "1e-300", "n", "1e-300"},
         {"0.1", F::ftFloat, 0.1, "0.1", "n", "0.1"},
+        {"whole double", F::ftFloat, 1000.0, "1000.0", "n",
+         "1000"}, // a point keeps the column floating point
         {"-0.5", F::ftFloat, -0.5, "-0.5", "n", "-0.5"},
         {"15 digits", F::ftLargeint, int64_t{123456789012345}, "123456789012345", "n", "123456789012345"},
         {"19 digits", F::ftLargeint, int64_t{1234567890123456789}, "1234567890123456789", "s",
