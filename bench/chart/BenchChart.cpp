@@ -54,7 +54,7 @@ struct Run {
 
 // Query to reduced curves; answers the points read and the points kept.
 std::pair<int64_t, size_t> ChartWalk(TFDConnection& conn, Run& run, TChartData* keep = nullptr) {
-    const double cpu = bench::ThreadCpuSeconds();
+    const double cpu = bench::ProcessCpuSeconds();
     const auto wall = Clock::now();
     TChartData data = ReadChartData(conn, kOrder, kColumn);
     const TTimeRange range{data.FirstTime(), data.LastTime()};
@@ -62,7 +62,7 @@ std::pair<int64_t, size_t> ChartWalk(TFDConnection& conn, Run& run, TChartData* 
     for (const bool perComponent : {false, true})
         for (const auto& curve : CurvesForPicture(data, perComponent, range, kWidth))
             kept += curve.size();
-    run.Keep(bench::ThreadCpuSeconds() - cpu, std::chrono::duration<double>(Clock::now() - wall).count());
+    run.Keep(bench::ProcessCpuSeconds() - cpu, std::chrono::duration<double>(Clock::now() - wall).count());
     const int64_t points = data.PointCount();
     if (keep) *keep = std::move(data);
     return {points, kept};
@@ -86,7 +86,7 @@ void PrintDrawing(const TChartData& data) {
         for (const bool perComponent : {false, true}) {
             QTemporaryDir dir;
             const auto wall = Clock::now();
-            const double cpu = bench::ThreadCpuSeconds();
+            const double cpu = bench::ProcessCpuSeconds();
             TOffscreenChart picture;
             picture.Order().SetPerComponent(perComponent);
             picture.Order().SetData(data, TChartColumn{kColumn, kColumn, QStringLiteral("V"), 2},
@@ -94,7 +94,7 @@ void PrintDrawing(const TChartData& data) {
             picture.Write(dir.filePath(QStringLiteral("chart.") + QString::fromLatin1(suffix)));
             std::printf(
                 "drawing %s %-14s: CPU %.3f s, wall %.3f s, %d points drawn, %lld bytes\n", suffix,
-                perComponent ? "per component" : "one series", bench::ThreadCpuSeconds() - cpu,
+                perComponent ? "per component" : "one series", bench::ProcessCpuSeconds() - cpu,
                 std::chrono::duration<double>(Clock::now() - wall).count(), picture.Order().DrawnPoints(),
                 (long long)QFileInfo(dir.filePath(QStringLiteral("chart.") + QString::fromLatin1(suffix)))
                     .size());
