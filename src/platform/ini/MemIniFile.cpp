@@ -140,9 +140,11 @@ TMemIniFile::TEncoded TMemIniFile::Encode() const {
     const QString text = Text();
     QByteArray bytes = EncodeText(text, FEncoding);
     // Windows-1252 would lose a character the code page lacks (a folder "Łódź", a unit "Ω"), and bytes that
-    // happen to form UTF-8 would be read back as UTF-8: such a file is written as UTF-8 with a mark from
-    // then on.
+    // happen to form UTF-8 would be read back as UTF-8; text with many NULs would be read back as UTF-16:
+    // such a file is written as UTF-8 with a mark from then on.
     if (FEncoding == TTextEncoding::Ansi && (!FitsWindows1252(text) || IsMultiByteUtf8(bytes)))
+        return {EncodeText(text, TTextEncoding::Utf8), TTextEncoding::Utf8};
+    if ((FEncoding == TTextEncoding::Ansi || FEncoding == TTextEncoding::Utf8NoMark) && LooksLikeUtf16(bytes))
         return {EncodeText(text, TTextEncoding::Utf8), TTextEncoding::Utf8};
     return {bytes, FEncoding};
 }

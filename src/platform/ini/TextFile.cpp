@@ -56,6 +56,10 @@ TTextContent Decode(QByteArrayView bytes, const TMark& mark) {
 }
 } // namespace
 
+bool LooksLikeUtf16(QByteArrayView bytes) {
+    return Utf16WithoutMark(bytes) != nullptr;
+}
+
 bool IsMultiByteUtf8(QByteArrayView bytes) {
     bool multiByte = false;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -22,6 +22,9 @@ struct TTextContent {
 // True when bytes are valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) and hold at
 // least one multi-byte sequence.
 bool IsMultiByteUtf8(QByteArrayView bytes);
+// True when bytes without a mark would be read as UTF-16 (a NUL in the same place of at least half their
+// byte pairs), so a file meant as Windows-1252 or UTF-8 must carry a mark to be read back as it was written.
+bool LooksLikeUtf16(QByteArrayView bytes);
 // Decodes bytes; bytes that do not form valid text in the detected encoding become U+FFFD.
 TTextContent DecodeText(const QByteArray& bytes);
 // Reads and decodes a file. Throws EFileError when it cannot be read.
