@@ -1,8 +1,11 @@
 #pragma once
 // Forward-only walks either way: with the fetches on a thread of their own or on the caller's thread, as
 // QRT_FETCH_THREAD asks; and the threads of this process, to see that no walk leaves one behind.
+#include "platform/data/firebird/FetchThreadName.h"
+
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QtGlobal>
 
@@ -29,9 +32,16 @@ private:
     bool had_;
 };
 
-// The threads of this process now.
+// The fetch threads of this process now (by the name they give themselves). The engine starts threads of
+// its own as it sees fit, so the process's whole count would not tell.
 inline int ThreadCount() {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    int count = 0;
+    const QString tasks = QStringLiteral("/proc/self/task");
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + u'/' + task + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == fb::kFetchThreadName) ++count;
+    }
+    return count;
 }
 
 } // namespace qrt::test

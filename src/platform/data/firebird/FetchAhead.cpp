@@ -1,10 +1,12 @@
 #include "FetchAhead.h"
 
 #include "FbClient.h"
+#include "FetchThreadName.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <sched.h>
 
 namespace qrt::fb {
@@ -39,6 +41,7 @@ FetchAhead::FetchAhead(Client& client, IResultSet* cursor, size_t messageLength,
 }
 
 void FetchAhead::Run() {
+    pthread_setname_np(pthread_self(), kFetchThreadName);
     size_t tail = 0;
     for (;;) {
         {
