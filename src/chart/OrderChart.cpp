@@ -54,6 +54,15 @@ void ToggleOnLegendClick(QChart& chart, QLineSeries* line) {
     }
 }
 
+// A range the time axis can show. An empty one (one point, all at one time, or no records yet) shows a
+// second around its moment: the date-time axis lays itself out as nothing for an empty range and stays so
+// until its label format changes.
+TTimeRange Drawable(TTimeRange range) {
+    if (range.to < range.from) std::swap(range.from, range.to);
+    if (range.to == range.from) range = {range.from - 1000, range.to + 1000};
+    return range;
+}
+
 } // namespace
 
 QString ComponentLegend(int64_t component) {
@@ -126,9 +135,6 @@ TTimeRange TOrderChart::FullRange() const {
 }
 
 void TOrderChart::ShowRange(TTimeRange range) {
-    if (range.to < range.from) std::swap(range.from, range.to);
-    // One moment (one point, or all at one time) shows a second around it.
-    if (range.to == range.from) range = {range.from - 1000, range.to + 1000};
     visible_ = range;
     Redraw();
 }
@@ -189,6 +195,7 @@ void TOrderChart::ApplyTimeFormat(TTimeRange range) {
 }
 
 void TOrderChart::Redraw() {
+    visible_ = Drawable(visible_);
     drawnWidth_ = PixelColumns();
     const auto curves = CurvesForPicture(data_, perComponent_, visible_, drawnWidth_);
     for (size_t i = 0; i < lines_.size() && i < curves.size(); ++i) {

@@ -139,6 +139,19 @@ TEST_F(OrderPicture, PngPerComponentByCaptionAtTheDefaultSize) {
     EXPECT_FALSE(svg.contains("Alle Bauteile"));
 }
 
+// Order 2 spans 99 s, so its axis shows milliseconds from the start: one line per component used to lose
+// the whole time axis there (labels, title and grid).
+TEST_F(OrderPicture, ShortOrderKeepsItsTimeAxisInEitherKind) {
+    for (const bool perComponent : {false, true}) {
+        TChartPictureRequest request = Request(QStringLiteral("SPANNUNG"), QStringLiteral("kurz.svg"), perComponent);
+        request.orderKey = 2;
+        RenderChartPicture(Connection(), request);
+        const QString svg = QString::fromUtf8(Get(work.filePath("kurz.svg")));
+        EXPECT_TRUE(svg.contains(QStringLiteral("Zeitpunkt"))) << perComponent;
+        EXPECT_TRUE(svg.contains(QRegularExpression(QStringLiteral(">08:01:39\\.000<")))) << perComponent;
+    }
+}
+
 TEST_F(OrderPicture, UnknownColumnNamesTheChoices) {
     try {
         RenderChartPicture(Connection(), Request(QStringLiteral("ZAEHLER"), QStringLiteral("z.png")));
