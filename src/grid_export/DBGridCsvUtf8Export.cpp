@@ -85,12 +85,18 @@ template <class Real> void AppendReal(std::string& out, Real value) {
     } else if (std::isinf(value)) {
         out.append(value < 0 ? "-inf" : "inf");
     } else {
-        char buf[64];
-        char* const end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-        out.append(buf, size_t(end - buf));
+        const size_t from = out.size();
+        if constexpr (std::is_same_v<Real, double>) {
+            AppendShortestText(value, out);
+        } else {
+            char buf[64];
+            out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+        }
         // A whole number keeps a decimal point ("1000.0"), so readers take the column as floating point and
         // every file of an export gives it the same type; it reads back to the same value.
-        if (std::find_if(buf, end, [](char c) { return c == '.' || c == 'e'; }) == end) out.append(".0");
+        if (std::none_of(out.begin() + std::ptrdiff_t(from), out.end(),
+                         [](char c) { return c == '.' || c == 'e'; }))
+            out.append(".0");
     }
 }
 

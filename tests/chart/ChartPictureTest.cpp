@@ -143,7 +143,8 @@ TEST_F(OrderPicture, PngPerComponentByCaptionAtTheDefaultSize) {
 // the whole time axis there (labels, title and grid).
 TEST_F(OrderPicture, ShortOrderKeepsItsTimeAxisInEitherKind) {
     for (const bool perComponent : {false, true}) {
-        TChartPictureRequest request = Request(QStringLiteral("SPANNUNG"), QStringLiteral("kurz.svg"), perComponent);
+        TChartPictureRequest request =
+            Request(QStringLiteral("SPANNUNG"), QStringLiteral("kurz.svg"), perComponent);
         request.orderKey = 2;
         RenderChartPicture(Connection(), request);
         const QString svg = QString::fromUtf8(Get(work.filePath("kurz.svg")));

@@ -157,17 +157,13 @@ void RoundDigits(Decimal& d, int keep) {
         --d.n;
 }
 
-// The general layout of x written into p (48 bytes) for the values Round15 takes and that need no exponent
-// (1e-5 <= |x| < 1e15); answers the length, or 0 when the general path must write x. Digits are copied 16
-// bytes at a time; what lies past the text's end is of no meaning.
-int PlainDoubleText(double x, char decimalSeparator, char* p) {
-    uint64_t n;
-    int exp;
-    if (!Round15(x, n, exp) || exp < -5 || exp >= 15) return 0;
-    char digits[32];
-    const int length = Digits15(n, digits);
+namespace {
+
+// digits[0..length) (16 readable bytes) with the first digit at 10^exp, -5 <= exp < 15, in the general
+// layout without an exponent into p; answers the length.
+int PlainLayout(const char* digits, int length, int exp, bool negative, char decimalSeparator, char* p) {
     char* at = p;
-    if (x < 0) *at++ = '-';
+    if (negative) *at++ = '-';
     if (exp >= 0) {
         const int whole = exp + 1; // digits before the separator; zeros past `length` included
         std::memcpy(at, digits, 16);
@@ -185,6 +181,45 @@ int PlainDoubleText(double x, char decimalSeparator, char* p) {
         at += length;
     }
     return static_cast<int>(at - p);
+}
+
+// Whether n * 10^(exp - 14) reads back as |x|, for -5 <= exp < 15: n and the power of ten are exact doubles
+// and the division rounds as a reader rounds the decimal.
+bool ReadsBackAs(uint64_t n, int exp, double x) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    return static_cast<double>(n) / kPow10[14 - exp] == std::fabs(x);
+}
+
+} // namespace
+
+// The general layout of x written into p (48 bytes) for the values Round15 takes and that need no exponent
+// (1e-5 <= |x| < 1e15); answers the length, or 0 when the general path must write x. Digits are copied 16
+// bytes at a time; what lies past the text's end is of no meaning.
+int PlainDoubleText(double x, char decimalSeparator, char* p) {
+    uint64_t n;
+    int exp;
+    if (!Round15(x, n, exp) || exp < -5 || exp >= 15) return 0;
+    char digits[32];
+    const int length = Digits15(n, digits);
+    return PlainLayout(digits, length, exp, x < 0, decimalSeparator, p);
+}
+
+int ShortestDoubleText(double x, char* p) {
+    uint64_t n;
+    int exp;
+    // When the 15-digit rounding reads back as x it is the shortest text: a shorter one would have rounded
+    // to it. Nearly every measured value takes this way; the others (16 or 17 digits, an exponent) are
+    // std::to_chars' own.
+    if (Round15(x, n, exp) && exp >= -5 && exp < 15 && ReadsBackAs(n, exp, x)) {
+        char digits[32];
+        const int length = Digits15(n, digits);
+        const int plain = exp < 0 ? 1 - exp + length : length > exp + 1 ? length + 1 : exp + 1;
+        const int withExponent = length + (length > 1 ? 1 : 0) + 4; // "1.5e-06", "1e+06"
+        // to_chars writes the shorter of the two, the plain one when they are as long.
+        if (plain <= withExponent) return PlainLayout(digits, length, exp, x < 0, '.', p);
+    }
+    return static_cast<int>(std::to_chars(p, p + 48, x).ptr - p);
 }
 
 Decimal DoubleDigits15(double x) {

@@ -22,6 +22,10 @@ void RoundDigits(Decimal& d, int keep);
 // general path must write x. What lies past the text's end is of no meaning.
 int PlainDoubleText(double x, char decimalSeparator, char* p);
 
+// The shortest text that reads back as x, byte for byte std::to_chars(x) ("12.5", "1e-05", "inf"), written
+// into p (48 bytes); answers its length. Faster than to_chars for values of up to 15 digits.
+int ShortestDoubleText(double x, char* p);
+
 // The exact value of a finite, nonzero double rounded to 15 significant digits, ties away from zero.
 Decimal DoubleDigits15(double x);
 

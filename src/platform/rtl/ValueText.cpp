@@ -148,6 +148,11 @@ void AppendIntegerText(int64_t value, std::string& out) {
     out.append(buf, r.ptr);
 }
 
+void AppendShortestText(double value, std::string& out) {
+    char buf[48];
+    out.append(buf, size_t(detail::ShortestDoubleText(value, buf)));
+}
+
 bool AppendFloatText(double value, std::string& out, const TFormatSettings& fs) {
     return AsAscii(out, [&](AsciiOut& o) { PutDouble(o, value, fs); });
 }

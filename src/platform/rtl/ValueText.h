@@ -27,6 +27,9 @@ bool AppendAsciiVarText(const TVariant& value, std::string& out,
 
 // Typed forms of the same, for datasets that keep native values.
 void AppendIntegerText(int64_t value, std::string& out);
+// The shortest text that reads back as the same double, as std::to_chars writes it ("12.5", "1e-05",
+// "inf", "nan"), with "." whatever the settings say.
+void AppendShortestText(double value, std::string& out);
 bool AppendFloatText(double value, std::string& out, const TFormatSettings& fs = FormatSettings());
 bool AppendSingleText(float value, std::string& out, const TFormatSettings& fs = FormatSettings());
 bool AppendBcdText(const TBcd& value, std::string& out, const TFormatSettings& fs = FormatSettings());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -166,6 +167,67 @@ TEST(ValueText, FifteenDigitsAreRoundedHalfAwayFromZero) {
         check(i * 9999999999.0 + 0.25); // and near fifteen digits
         uint64_t bits = random();
         check(std::ldexp(double(bits >> 11), int(bits % 80) - 82)); // any 53 bits, 2^-29 to 2^50
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        check(x);
+    }
+}
+
+// The fast shortest text must be std::to_chars' text byte for byte: the plain form, the exponent form where
+// it is shorter, the tie between them, values of 16 and 17 digits, the edges of the fast range.
+TEST(ValueText, ShortestTextIsToCharsText) {
+    std::mt19937_64 random(20261216);
+    auto check = [](double x) {
+        char buf[64];
+        const std::string expected(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
+        std::string text = "|";
+        AppendShortestText(x, text);
+        ASSERT_EQ(text, "|" + expected) << expected;
+    };
+    for (double edge : {0.0,
+                        -0.0,
+                        1.0,
+                        -1.0,
+                        0.1,
+                        0.001,
+                        0.0001,
+                        1e-5,
+                        1.5e-5,
+                        0.00012,
+                        1e-6,
+                        123456.0,
+                        1e6,
+                        1000000.5,
+                        1e14,
+                        1e15,
+                        999999999999999.0,
+                        999999999999999.9,
+                        1e16,
+                        9.999999999999995,
+                        0.30000000000000004,
+                        1.0 / 3,
+                        DBL_MIN,
+                        DBL_MAX,
+                        DBL_TRUE_MIN,
+                        HUGE_VAL,
+                        -HUGE_VAL,
+                        std::nan(""),
+                        std::nextafter(1e-5, 0.0),
+                        std::nextafter(1e15, 0.0),
+                        std::nextafter(0.001, 1.0)})
+        check(edge);
+    for (int i = 1; i <= 100000; ++i) {
+        check(i * 0.1);
+        check(-i * 0.25);
+        check(i * 1e-6); // exponent form below 1e-4, plain above
+        check(i * 1000.0);
+        check(double(i) * i * i * 10);
+        check(i * 0.7 / 3);
+        check(-(i * 3) / 1e8);
+        check(i * 9999999999.0 + 0.25);
+        const uint64_t bits = random();
+        check(std::ldexp(double(bits >> 11), int(bits % 80) - 82));
+        check(double(bits % 100000000) / std::pow(10.0, double(bits % 13))); // up to 8 digits, any point
         double x;
         std::memcpy(&x, &bits, sizeof x);
         check(x);
