@@ -250,21 +250,14 @@ bool TDBGridCSVExport::SaveOutput() {
     if (!FDocument) return true;
     if (FDocument->IsFile()) {
         // The rename replaces an existing file in one step; deleting it first would lose it on a failure.
-        try {
-            FDocument->Commit();
-            FBytesWritten = FDocument->BytesWritten();
-        } catch (...) {
-            FDocument.reset();
-            throw;
-        }
-    } else {
-        // Checked before the old file goes, so this failure deletes nothing.
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            throw std::runtime_error(
-                "Cannot use the clipboard: the program runs without a graphical session");
-        TCustomDBGridExport::SaveOutput();
-        QGuiApplication::clipboard()->setText(FDocument->Text());
+        FBytesWritten = CommitAndRelease(FDocument);
+        return true;
     }
+    // Checked before the old file goes, so this failure deletes nothing.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw std::runtime_error("Cannot use the clipboard: the program runs without a graphical session");
+    TCustomDBGridExport::SaveOutput();
+    QGuiApplication::clipboard()->setText(FDocument->Text());
     FDocument.reset();
     return true;
 }

@@ -192,15 +192,7 @@ void TDBGridCsvUtf8Export::AppendCell(const TTypedColumn& column, std::string& o
 }
 
 bool TDBGridCsvUtf8Export::SaveOutput() {
-    if (!FDocument) return true;
-    try {
-        FDocument->Commit();
-        FBytesWritten = FDocument->BytesWritten();
-    } catch (...) {
-        FDocument.reset();
-        throw;
-    }
-    FDocument.reset();
+    if (FDocument) FBytesWritten = CommitAndRelease(FDocument);
     return true;
 }
 

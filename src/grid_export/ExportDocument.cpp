@@ -29,6 +29,12 @@ void TExportDocument::Commit() {
     output_->Commit();
 }
 
+int64_t CommitAndRelease(std::unique_ptr<TExportDocument>& document) {
+    const std::unique_ptr<TExportDocument> released = std::move(document);
+    released->Commit();
+    return released->BytesWritten();
+}
+
 int64_t TExportDocument::BytesWritten() const {
     return output_ ? output_->BytesWritten() : 0;
 }

@@ -55,4 +55,8 @@ private:
     std::string buffer_;
 };
 
+// Commits a file document and lets it go, also when the commit fails (its temporary file goes with it);
+// answers the bytes written.
+int64_t CommitAndRelease(std::unique_ptr<TExportDocument>& document);
+
 } // namespace qrt
