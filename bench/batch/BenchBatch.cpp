@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kRows = 1000000;    // order 7, test number V7
 constexpr int kBigRows = 3000000; // order 8, test number V8
-const char* kFloorStatement = "select * from Messdaten where AUFTRAGKEY = 7 order by Zeitpunkt";
 constexpr double kChildTimeout = 900;
 
 void MakeDatabase(const QString& path) {
@@ -123,13 +122,13 @@ int main(int argc, char** argv) {
                                   QStringLiteral("-o"), components + QStringLiteral("/Teil.csv")};
 
         // Warms the page cache and the program's files.
-        int64_t floorRows = bench::BareFetch(path, kFloorStatement).rows;
+        int64_t floorRows = bench::BareFetch(path, bench::kOrderFloorStatement).rows;
         Batch(work, singleArgs);
 
         bench::Figures floorCpu, floorWall, singleCpu, singleWall, singlePeak, perCpu, perWall, perPeak,
             startCpu, startPeak, singleRatio, perRatio, singleWallRatio, perWallRatio;
         for (int round = 0; round < rounds; ++round) {
-            const bench::BareFetchResult floor = bench::BareFetch(path, kFloorStatement);
+            const bench::BareFetchResult floor = bench::BareFetch(path, bench::kOrderFloorStatement);
             floorRows = floor.rows;
             floorCpu.values.push_back(floor.cpuSeconds);
             floorWall.values.push_back(floor.wallSeconds);

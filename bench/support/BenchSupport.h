@@ -61,6 +61,9 @@ struct BareFetchResult {
     double wallSeconds = 0;
 };
 BareFetchResult BareFetch(const QString& database, const char* statement);
+// The floor's statement for the benchmarks' order of 1,000,000 records (order 7), in the export's order.
+inline constexpr const char* kOrderFloorStatement =
+    "select * from Messdaten where AUFTRAGKEY = 7 order by Zeitpunkt";
 
 // A program run as a whole process: its CPU time (user + system, every thread) and peak resident memory
 // as the kernel accounts them when it is reaped (wait4), and its wall time.

@@ -35,7 +35,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kRows = 1000000;
-const char* kFloorStatement = "select * from Messdaten where AUFTRAGKEY = 7 order by Zeitpunkt";
 
 void MakeDatabase(const QString& path) {
     TFDConnection::CreateDatabase(path, "SYSDBA", {});
@@ -161,12 +160,12 @@ int main(int argc, char** argv) {
             return times;
         };
 
-        int64_t floorRows = bench::BareFetch(path, kFloorStatement).rows; // warms the page cache
+        int64_t floorRows = bench::BareFetch(path, bench::kOrderFloorStatement).rows; // warms the page cache
         bench::Figures singleCpu, singleWall, perCpu, perWall;
         Responsiveness singleWatch, perWatch;
         Times single, perComponent;
         for (int round = 0; round < rounds; ++round) {
-            const bench::BareFetchResult floor = bench::BareFetch(path, kFloorStatement);
+            const bench::BareFetchResult floor = bench::BareFetch(path, bench::kOrderFloorStatement);
             floorRows = floor.rows;
             single = growthOf(singleGrowth,
                               [&] { return exportOnce(false, dir.filePath(QStringLiteral("Daten.csv"))); });

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kRows = 1000000;    // order 7
 constexpr int kBigRows = 3000000; // order 8
-const char* kFloorStatement = "select * from Messdaten where AUFTRAGKEY = 7 order by Zeitpunkt";
 constexpr double kChildTimeout = 1800;
 
 void MakeDatabase(const QString& path) {
@@ -128,13 +127,13 @@ int main(int argc, char** argv) {
         const QString xlsxFile = work + QStringLiteral("/Daten.xlsx");
         const QString csvFile = work + QStringLiteral("/Daten.csv");
 
-        bench::BareFetch(path, kFloorStatement); // warms the page cache
-        const bench::BareFetchResult floor1 = bench::BareFetch(path, kFloorStatement);
+        bench::BareFetch(path, bench::kOrderFloorStatement); // warms the page cache
+        const bench::BareFetchResult floor1 = bench::BareFetch(path, bench::kOrderFloorStatement);
         const Run xlsx = Export(self, work, path, QStringLiteral("xlsx"), 7, xlsxFile);
         const int64_t xlsxBytes = QFileInfo(xlsxFile).size();
         const Run csv = Export(self, work, path, QStringLiteral("csv-utf8"), 7, csvFile);
         const int64_t csvLines = bench::CountLines(csvFile);
-        const bench::BareFetchResult floor2 = bench::BareFetch(path, kFloorStatement);
+        const bench::BareFetchResult floor2 = bench::BareFetch(path, bench::kOrderFloorStatement);
         const double floorCpu = std::min(floor1.cpuSeconds, floor2.cpuSeconds);
         const Run bigXlsx = Export(self, work, path, QStringLiteral("xlsx"), 8, xlsxFile);
         const Run bigCsv = Export(self, work, path, QStringLiteral("csv-utf8"), 8, csvFile);
