@@ -332,7 +332,7 @@ void TBatchCommand::CheckTargets(const std::vector<TJob>& jobs) const {
     for (const TJob& job : jobs) {
         try {
             // Per component only the files named after it are written; each is checked as it is begun.
-            if (options_.perComponent) {
+            if (FilePerComponent(options_.format, options_.perComponent)) {
                 CheckNameForDerivedFiles(job.file, rules);
                 continue;
             }

@@ -177,7 +177,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
     CheckChartOptions(options, sizeGiven);
     if (options.output == QStringLiteral("-")) {
         // Standard output holds one file, and nothing besides it.
-        if (options.perComponent)
+        if (FilePerComponent(options.format, options.perComponent))
             throw EBatchUsage(QStringLiteral("--output - schreibt eine Datei auf die Standardausgabe; "
                                              "--per-component schreibt mehrere"));
         if (options.all || options.testNumbers.size() + options.keys.size() > 1)

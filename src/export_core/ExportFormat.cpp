@@ -77,6 +77,10 @@ TChosenExport ChooseExportFile(const QString& fileName, TExportFormat shownType)
     return {fileName, shownType};
 }
 
+bool FilePerComponent(TExportFormat format, bool perComponent) {
+    return perComponent && format != TExportFormat::Xlsx;
+}
+
 QString SheetsText(int sheets) {
     return sheets == 1 ? QStringLiteral("1 Blatt") : QStringLiteral("%1 Blätter").arg(sheets);
 }

@@ -36,6 +36,9 @@ struct TChosenExport {
 // something exists under it as it is (a device, a FIFO: written straight through).
 TChosenExport ChooseExportFile(const QString& fileName, TExportFormat shownType);
 
+// Whether an export writes one file per component: per component, except a workbook (a sheet each).
+bool FilePerComponent(TExportFormat format, bool perComponent);
+
 // "1 Blatt", "3 Blätter": a workbook's sheets as the front ends tell them.
 QString SheetsText(int sheets);
 

@@ -411,7 +411,7 @@ void TFoExport::BtnExportClick() {
     params.format = chosen.format;
     // The chosen name under the rules of every output, before anything is written; a refusal is this
     // command's box. Per component only the files named after it are written.
-    if (perComponent)
+    if (FilePerComponent(params.format, perComponent))
         CheckNameForDerivedFiles(params.fileName, CSVExport->OutputRules);
     else
         ClassifyOutputTarget(params.fileName, CSVExport->OutputRules);

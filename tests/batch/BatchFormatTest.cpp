@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace qrt::test;
 
@@ -160,6 +161,31 @@ TEST_F(BatchFormatTest, EachFormatOneFileAndPerComponent) {
         run = Batch(bad);
         EXPECT_EQ(run.exitCode, 2) << bad.join(' ').toStdString() << run.err.toStdString();
     }
+}
+
+// Per component a workbook is still one file, with a sheet per component: standard output and a FIFO take it
+// as they take one file.
+TEST_F(BatchFormatTest, APerComponentWorkbookGoesToStandardOutputOrAFifo) {
+    ProgramRun run = Batch({"--format", "xlsx", "-p", "TIE", "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    Put(root.path() + "/stdout.xlsx", run.out);
+    EXPECT_EQ(SheetNames(RunReader("read_xlsx.py", {root.path() + "/stdout.xlsx"}).array()),
+              (QStringList{"Bauteil 01", "Bauteil 02", "Bauteil 03"}));
+
+    const QString fifo = root.path() + "/book.fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess& batch =
+        programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--format", "xlsx", "-p", "TIE", "-o", fifo});
+    QFile reader(fifo);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    Put(root.path() + "/fifo.xlsx", reader.readAll());
+    run = AwaitEnd(batch);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(SheetNames(RunReader("read_xlsx.py", {root.path() + "/fifo.xlsx"}).array()).size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(work + "/Export/TIE"));
+
+    run = Batch({"--format", "csv-utf8", "-p", "TIE", "-o", "-"});
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
 }
 
 // The manifest of a complete run: the order, the snapshot's moment, the format and every file with its

@@ -588,6 +588,15 @@ TEST_F(WindowTest, TheChosenNameIsWrittenAsItIsOrRefusedBeforeWriting) {
         {"a device per component",
          [&] { return ::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
          target, true, QStringLiteral("lassen sich keine Dateinamen ableiten"), S_IFCHR},
+        {"a device for a workbook per component, which is one file",
+         [&] {
+             return ::mknod(QFile::encodeName(target + ".xlsx").constData(), S_IFCHR | 0666, makedev(1, 3)) ==
+                    0;
+         },
+         target + ".xlsx",
+         true,
+         {},
+         S_IFCHR},
         {"a folder", [&] { return QDir().mkpath(target); }, target, false,
          QStringLiteral("Ein Ordner trägt diesen Namen."), S_IFDIR},
         {"a socket",
@@ -639,6 +648,7 @@ TEST_F(WindowTest, TheChosenNameIsWrittenAsItIsOrRefusedBeforeWriting) {
                     CsvFiles(dir.filePath(QStringLiteral("elsewhere"))).isEmpty());
         ExpectIdle();
         QFile::remove(target);
+        QFile::remove(target + ".xlsx");
         QDir(target).removeRecursively();
     }
 }
