@@ -28,7 +28,8 @@
 // temporary files share (so a RAM-backed /tmp does not fill), and renamed over the target; for standard
 // output, a device or a FIFO it is built in the system's temporary folder and copied through. A stop
 // answer, a failure or a full disk keeps an older file of the target's name as it was and leaves nothing
-// behind.
+// behind. The library drops the failed writes of the sheet copies it makes while packing (a disk that fills
+// up then), so every packed sheet is checked in the package's directory to hold at least its rows.
 //
 // Packing: the library compresses the whole workbook in workbook_close, about two thirds of an export's
 // time, and offers no way to interrupt it. It therefore runs on a worker thread (WorkbookPacking.h) while

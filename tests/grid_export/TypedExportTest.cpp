@@ -407,3 +407,36 @@ TEST_F(TypedExport, FullDiskKeepsTheOlderFile) {
 }
 
 } // namespace
+
+// A disk that fills while the workbook is packed: the library copies each sheet's rows into a file of its
+// own in the target's folder and ignores the copy's failed writes, so the packed sheet would lose rows
+// without a word. The short sheet is found: the export fails, the older file stays, nothing is left.
+TEST_F(TypedExport, DiskFullWhilePackingKeepsTheOlderFile) {
+    const QString full = Path("full");
+    ASSERT_TRUE(QDir().mkdir(full));
+    // About 4 MB of rows fit; their copy for packing does not.
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=6m", "tmpfs", full}) != 0)
+        GTEST_SKIP() << "a small file system needs root to mount";
+    struct Unmount {
+        QString folder;
+        ~Unmount() { QProcess::execute("umount", {folder}); }
+    } unmount{full};
+    ds.AddFieldDef(QStringLiteral("T"), TFieldType::ftString);
+    for (int i = 0; i < 30000; ++i)
+        ds.AppendRecord({QString(60, u'x') + QString::number(i)});
+    Open();
+    xlsx.FileName = full + QStringLiteral("/Daten.xlsx");
+    Put(xlsx.FileName, "old");
+    try {
+        xlsx.ExportGrid();
+        ADD_FAILURE() << "the export must fail";
+    } catch (const EWriteError& error) {
+        EXPECT_TRUE(
+            QString::fromUtf8(error.what())
+                .startsWith(
+                    QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(xlsx.FileName)))
+            << error.what();
+    }
+    EXPECT_EQ(Get(xlsx.FileName), "old");
+    EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{"Daten.xlsx"});
+}
