@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kMaxSheetName = 31;
 constexpr double kMaxExactInteger = 999999999999999.0; // 15 digits: what Excel keeps of a number
+// Excel's largest number; the library's 16 digits of a double beyond it may even read back as infinity.
+constexpr double kMaxNumber = 9.99999999999999e307;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // The packed file against the sheets' XML: deflate makes about a tenth of measurement rows.
 constexpr double kPackedShare = 0.1;
@@ -362,7 +364,7 @@ void TDBGridXlsxExport::TWorkbook::WriteCell(size_t column, TField& field) {
                 else
                     Number(col, static_cast<double>(v), format);
             } else if constexpr (std::is_same_v<T, double>) {
-                if (std::isfinite(v))
+                if (std::fabs(v) <= kMaxNumber) // false for NaN and infinities too
                     Number(col, v, format);
                 else
                     ClassicText(col, value);

@@ -11,7 +11,8 @@
 // the general format); time stamps as date-time cells "DD.MM.YYYY hh:mm:ss.000", dates "DD.MM.YYYY", times
 // "hh:mm:ss.000"; booleans as boolean cells; texts as text cells, never formulas ("=1+1" stays text); NULL
 // an empty cell. What a workbook cannot hold is written as the classic file's text in a text cell and
-// counted (ValuesAsText): NaN and infinities ("NAN", "INF", "-INF"), dates and time stamps before 1900, and
+// counted (ValuesAsText): NaN, infinities and doubles beyond Excel's largest number 9.99999999999999E+307
+// ("NAN", "INF", "-INF", "1,79769313486232E308"), dates and time stamps before 1900, and
 // integers and NUMERIC values of more than 15 significant digits (Excel keeps 15). A text longer than
 // 32,767 characters is cut there (never inside a surrogate pair) and counted (TextsCut).
 //

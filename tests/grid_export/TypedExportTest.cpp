@@ -110,6 +110,12 @@ std::vector<AwkwardCase> AwkwardCases() {
         {"Inf", F::ftFloat, inf, "inf", "s", "INF"},
         {"-Inf", F::ftFloat, -inf, "-inf", "s", "-INF"},
         {"1e-300", F::ftFloat, 1e-300, "1e-300", "n", "1e-300"},
+        // Beyond Excel's largest number (9.99999999999999E+307); its 16 digits would read back as infinity.
+        {"largest double", F::ftFloat, std::numeric_limits<double>::max(), "1.7976931348623157e+308", "s",
+         "1,79769313486232E308"},
+        {"-1e308", F::ftFloat, -1e308, "-1e+308", "s", "-1E308"},
+        {"Excel's largest", F::ftFloat, 9.99999999999999e307, "9.99999999999999e+307", "n",
+         "9.99999999999999e+307"},
         {"0.1", F::ftFloat, 0.1, "0.1", "n", "0.1"},
         {"whole double", F::ftFloat, 1000.0, "1000.0", "n",
          "1000"}, // a point keeps the column floating point
@@ -169,7 +175,7 @@ TEST_F(TypedExport, AwkwardValuesThroughEachWriter) {
 
     ASSERT_TRUE(xlsx.ExportGrid());
     EXPECT_EQ(xlsx.TextsCut(), 2u);
-    EXPECT_EQ(xlsx.ValuesAsText(), 9u);
+    EXPECT_EQ(xlsx.ValuesAsText(), 11u);
     const QJsonArray sheets = ReadXlsx();
     ASSERT_EQ(sheets.size(), 1);
     const QJsonArray rows = sheets[0].toObject()[QStringLiteral("rows")].toArray();
