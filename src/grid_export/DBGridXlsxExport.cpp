@@ -1,5 +1,6 @@
 #include "DBGridXlsxExport.h"
 
+#include "PackedParts.h"
 #include "WorkbookFile.h"
 #include "WorkbookPacking.h"
 #include "platform/rtl/ValueText.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <string>
 #include <type_traits>
 #include <unistd.h>
@@ -26,9 +28,13 @@ namespace {
 
 constexpr int kMaxSheetName = 31;
 constexpr double kMaxExactInteger = 999999999999999.0; // 15 digits: what Excel keeps of a number
+// Excel's largest number; the library's 16 digits of a double beyond it may even read back as infinity.
+constexpr double kMaxNumber = 9.99999999999999e307;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // The packed file against the sheets' XML: deflate makes about a tenth of measurement rows.
 constexpr double kPackedShare = 0.1;
+// What a packed sheet holds around its rows in any case.
+constexpr uint64_t kSheetDataTags = sizeof("<sheetData></sheetData>") - 1;
 
 // Days from 1970-01-01 of a date in the proleptic Gregorian calendar.
 int64_t DaysFromCivil(int64_t y, int m, int d) {
@@ -164,18 +170,39 @@ public:
 
     void WriteCell(size_t column, TField& field);
 
-    // Before packing: every sheet's rows reached its temporary file. Answers their size.
-    int64_t CheckSheetFiles() {
+    // Before packing: every sheet's rows reached its temporary file, the last one too, which the library
+    // holds back until it packs. Answers each sheet's bytes of rows, in the order of the sheets.
+    std::vector<int64_t> CheckSheetFiles() {
         EndSheet();
-        int64_t size = 0;
+        std::vector<int64_t> sizes;
         for (lxw_worksheet* sheet : sheets_) {
             std::FILE* f = sheet->optimize_tmpfile;
-            if (!f) continue;
+            if (!f) {
+                sizes.push_back(0);
+                continue;
+            }
             errno = 0;
+            lxw_worksheet_write_single_row(sheet);
             if (std::fflush(f) != 0 || std::ferror(f)) file_.WriteFailed(errno ? errno : EIO);
-            size += std::max<int64_t>(::ftello(f), 0);
+            sizes.push_back(std::max<int64_t>(::ftello(f), 0));
         }
-        return size;
+        return sizes;
+    }
+    // After packing: every packed sheet holds at least its rows. The library copies each sheet's rows into
+    // a file of its own in the temporary folder before it packs the copy, and drops the copy's failed writes
+    // (a disk that fills up then): a sheet shorter than its rows is the only trace of them.
+    void CheckPackedSheets(const std::vector<int64_t>& rowBytes) const {
+        const auto parts = PackedPartSizes(file_.Descriptor());
+        const auto whole = [&](size_t i) {
+            if (!parts) return false;
+            const auto part =
+                parts->find("xl/worksheets/sheet" + QByteArray::number(qsizetype(i + 1)) + ".xml");
+            return part != parts->end() && part->second >= uint64_t(rowBytes[i]) + kSheetDataTags;
+        };
+        for (size_t i = 0; i < rowBytes.size(); ++i)
+            if (!whole(i))
+                file_.WriteFailed(QStringLiteral(
+                    "Beim Packen der Arbeitsmappe gingen Zeilen verloren: ist der Datenträger voll?"));
     }
     // Hands the workbook and the library's descriptor to a packing thread.
     std::unique_ptr<TWorkbookPacking> StartPacking() {
@@ -337,7 +364,7 @@ void TDBGridXlsxExport::TWorkbook::WriteCell(size_t column, TField& field) {
                 else
                     Number(col, static_cast<double>(v), format);
             } else if constexpr (std::is_same_v<T, double>) {
-                if (std::isfinite(v))
+                if (std::fabs(v) <= kMaxNumber) // false for NaN and infinities too
                     Number(col, v, format);
                 else
                     ClassicText(col, value);
@@ -475,7 +502,8 @@ bool TDBGridXlsxExport::SaveOutput() {
 
 bool TDBGridXlsxExport::PackAndSave() {
     TWorkbook& workbook = *workbook_;
-    const int64_t sheetBytes = workbook.CheckSheetFiles();
+    const std::vector<int64_t> rowBytes = workbook.CheckSheetFiles();
+    const int64_t sheetBytes = std::accumulate(rowBytes.begin(), rowBytes.end(), int64_t{0});
     const double estimate = std::max(1.0, static_cast<double>(sheetBytes) * kPackedShare);
     const std::unique_ptr<TWorkbookPacking> packing = workbook.StartPacking();
     const auto giveUp = [&] {
@@ -496,6 +524,12 @@ bool TDBGridXlsxExport::PackAndSave() {
         throw EWriteError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2")
                               .arg(workbook.File().Shown(), QString::fromUtf8(lxw_strerror(
                                                                 static_cast<lxw_error>(packing->Error())))));
+    }
+    try {
+        workbook.CheckPackedSheets(rowBytes);
+    } catch (...) {
+        workbook.File().Discard();
+        throw;
     }
     // Packed; a copy through to a stream asks again between its blocks.
     const auto goOn = [&] { return ReportProgress(0, kPackingSteps, kPackingSteps, PackingCaption); };

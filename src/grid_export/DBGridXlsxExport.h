@@ -11,7 +11,8 @@
 // the general format); time stamps as date-time cells "DD.MM.YYYY hh:mm:ss.000", dates "DD.MM.YYYY", times
 // "hh:mm:ss.000"; booleans as boolean cells; texts as text cells, never formulas ("=1+1" stays text); NULL
 // an empty cell. What a workbook cannot hold is written as the classic file's text in a text cell and
-// counted (ValuesAsText): NaN and infinities ("NAN", "INF", "-INF"), dates and time stamps before 1900, and
+// counted (ValuesAsText): NaN, infinities and doubles beyond Excel's largest number 9.99999999999999E+307
+// ("NAN", "INF", "-INF", "1,79769313486232E308"), dates and time stamps before 1900, and
 // integers and NUMERIC values of more than 15 significant digits (Excel keeps 15). A text longer than
 // 32,767 characters is cut there (never inside a surrogate pair) and counted (TextsCut).
 //
@@ -28,7 +29,8 @@
 // temporary files share (so a RAM-backed /tmp does not fill), and renamed over the target; for standard
 // output, a device or a FIFO it is built in the system's temporary folder and copied through. A stop
 // answer, a failure or a full disk keeps an older file of the target's name as it was and leaves nothing
-// behind.
+// behind. The library drops the failed writes of the sheet copies it makes while packing (a disk that fills
+// up then), so every packed sheet is checked in the package's directory to hold at least its rows.
 //
 // Packing: the library compresses the whole workbook in workbook_close, about two thirds of an export's
 // time, and offers no way to interrupt it. It therefore runs on a worker thread (WorkbookPacking.h) while

@@ -76,11 +76,15 @@ void TWorkbookFile::Discard() {
 }
 
 void TWorkbookFile::WriteFailed(int error) const {
+    WriteFailed(SystemErrorText(error));
+}
+
+void TWorkbookFile::WriteFailed(const QString& reason) const {
     if (target_.kind == TOutputKind::StandardOutput)
-        throw EWriteError(QStringLiteral("Die Standardausgabe kann nicht geschrieben werden. %1")
-                              .arg(SystemErrorText(error)));
-    throw EWriteError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2")
-                          .arg(target_.shown, SystemErrorText(error)));
+        throw EWriteError(
+            QStringLiteral("Die Standardausgabe kann nicht geschrieben werden. %1").arg(reason));
+    throw EWriteError(
+        QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2").arg(target_.shown, reason));
 }
 
 bool TWorkbookFile::Commit(const std::function<bool()>& goOn) {

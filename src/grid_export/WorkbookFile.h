@@ -32,6 +32,8 @@ public:
     int DuplicateDescriptor() const;
     // The bytes the temporary file holds now.
     int64_t Size() const;
+    // The temporary file's own descriptor, to read back what was packed into it.
+    int Descriptor() const { return fd_; }
     // Removes the temporary file's name now; the file goes when its last descriptor is closed.
     void Discard();
     // Brings the temporary file to the target (EWriteError with the system's reason). goOn is asked between
@@ -42,8 +44,9 @@ public:
     int64_t BytesWritten() const { return written_; }
     // The target's name as messages show it.
     const QString& Shown() const { return target_.shown; }
-    // Raises EWriteError naming the target and the system's reason for error.
+    // Raises EWriteError naming the target and the system's reason for error, or the reason given.
     [[noreturn]] void WriteFailed(int error) const;
+    [[noreturn]] void WriteFailed(const QString& reason) const;
 
 private:
     void MakeTemporary(const QByteArray& stem);

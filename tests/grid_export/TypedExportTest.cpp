@@ -110,6 +110,12 @@ std::vector<AwkwardCase> AwkwardCases() {
         {"Inf", F::ftFloat, inf, "inf", "s", "INF"},
         {"-Inf", F::ftFloat, -inf, "-inf", "s", "-INF"},
         {"1e-300", F::ftFloat, 1e-300, "1e-300", "n", "1e-300"},
+        // Beyond Excel's largest number (9.99999999999999E+307); its 16 digits would read back as infinity.
+        {"largest double", F::ftFloat, std::numeric_limits<double>::max(), "1.7976931348623157e+308", "s",
+         "1,79769313486232E308"},
+        {"-1e308", F::ftFloat, -1e308, "-1e+308", "s", "-1E308"},
+        {"Excel's largest", F::ftFloat, 9.99999999999999e307, "9.99999999999999e+307", "n",
+         "9.99999999999999e+307"},
         {"0.1", F::ftFloat, 0.1, "0.1", "n", "0.1"},
         {"whole double", F::ftFloat, 1000.0, "1000.0", "n",
          "1000"}, // a point keeps the column floating point
@@ -169,7 +175,7 @@ TEST_F(TypedExport, AwkwardValuesThroughEachWriter) {
 
     ASSERT_TRUE(xlsx.ExportGrid());
     EXPECT_EQ(xlsx.TextsCut(), 2u);
-    EXPECT_EQ(xlsx.ValuesAsText(), 9u);
+    EXPECT_EQ(xlsx.ValuesAsText(), 11u);
     const QJsonArray sheets = ReadXlsx();
     ASSERT_EQ(sheets.size(), 1);
     const QJsonArray rows = sheets[0].toObject()[QStringLiteral("rows")].toArray();
@@ -407,3 +413,36 @@ TEST_F(TypedExport, FullDiskKeepsTheOlderFile) {
 }
 
 } // namespace
+
+// A disk that fills while the workbook is packed: the library copies each sheet's rows into a file of its
+// own in the target's folder and ignores the copy's failed writes, so the packed sheet would lose rows
+// without a word. The short sheet is found: the export fails, the older file stays, nothing is left.
+TEST_F(TypedExport, DiskFullWhilePackingKeepsTheOlderFile) {
+    const QString full = Path("full");
+    ASSERT_TRUE(QDir().mkdir(full));
+    // About 4 MB of rows fit; their copy for packing does not.
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=6m", "tmpfs", full}) != 0)
+        GTEST_SKIP() << "a small file system needs root to mount";
+    struct Unmount {
+        QString folder;
+        ~Unmount() { QProcess::execute("umount", {folder}); }
+    } unmount{full};
+    ds.AddFieldDef(QStringLiteral("T"), TFieldType::ftString);
+    for (int i = 0; i < 30000; ++i)
+        ds.AppendRecord({QString(60, u'x') + QString::number(i)});
+    Open();
+    xlsx.FileName = full + QStringLiteral("/Daten.xlsx");
+    Put(xlsx.FileName, "old");
+    try {
+        xlsx.ExportGrid();
+        ADD_FAILURE() << "the export must fail";
+    } catch (const EWriteError& error) {
+        EXPECT_TRUE(
+            QString::fromUtf8(error.what())
+                .startsWith(
+                    QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(xlsx.FileName)))
+            << error.what();
+    }
+    EXPECT_EQ(Get(xlsx.FileName), "old");
+    EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{"Daten.xlsx"});
+}
