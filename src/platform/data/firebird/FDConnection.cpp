@@ -182,7 +182,7 @@ void TFDConnection::Impl::EnsureAttached() {
     if (!lost) return;
     if (inSnapshot) RaiseSnapshotLost({});
     if (!owner.AutoReconnect)
-        throw fb::FbError(QStringLiteral("The connection to the database was lost"), false);
+        throw fb::FbError(QStringLiteral("Die Verbindung zur Datenbank ist abgerissen."), false);
     DropAttachment();
     Attach();
 }
@@ -190,12 +190,14 @@ void TFDConnection::Impl::EnsureAttached() {
 // ---------------------------------------------------------------- snapshot
 
 namespace {
-const char* const kSnapshotWhat = "(one view of the database at one moment, read by several statements)";
+const char* const kSnapshotWhat =
+    "(einer Sicht auf die Datenbank zu einem Zeitpunkt, aus der mehrere Abfragen lesen)";
 
 QString SnapshotClosedMessage() {
     return QStringLiteral(
-               "The connection to the database was closed during a snapshot %1. The snapshot cannot "
-               "continue: end it and start again.")
+               "Die Verbindung zur Datenbank wurde während einer Momentaufnahme %1 geschlossen. Die "
+               "Momentaufnahme kann nicht fortgesetzt werden: beenden Sie den Vorgang und beginnen Sie ihn "
+               "neu.")
         .arg(QLatin1String(kSnapshotWhat));
 }
 } // namespace
@@ -224,9 +226,11 @@ void TFDConnection::Impl::AbandonSnapshot(const QString& why) {
 }
 
 void TFDConnection::Impl::RaiseSnapshotLost(const QString& cause) {
-    QString message = QStringLiteral("The connection to the database was lost during a snapshot %1. A new "
-                                     "connection cannot continue that snapshot: end it and start again.")
-                          .arg(QLatin1String(kSnapshotWhat));
+    QString message =
+        QStringLiteral("Die Verbindung zur Datenbank ist während einer Momentaufnahme %1 "
+                       "abgerissen. Eine neue Verbindung kann sie nicht fortsetzen: beenden Sie den "
+                       "Vorgang und beginnen Sie ihn neu.")
+            .arg(QLatin1String(kSnapshotWhat));
     if (!cause.isEmpty()) message += u'\n' + cause;
     throw fb::FbError(message, true);
 }

@@ -123,7 +123,7 @@ bool TFDQuery::Impl::FetchOne() {
                 QStringLiteral("The snapshot this query was reading in has ended before all its rows were "
                                "read: open or refresh the query to read them"));
         throw EDatabaseError(
-            QStringLiteral("The connection to the database was lost while reading the query"));
+            QStringLiteral("Die Verbindung zur Datenbank ist beim Lesen der Abfrage abgerissen."));
     }
     if (fetchAhead) return FetchOneAhead();
     int rc = 0;

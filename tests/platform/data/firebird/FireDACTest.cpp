@@ -534,7 +534,7 @@ TEST(FbSnapshot, StartsOnceAndEndsOnEveryWayOut) {
         q->Open();
         ADD_FAILURE() << "read after the snapshot's connection was closed";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("snapshot")) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("Momentaufnahme")) << e.what();
     }
     db.conn.EndSnapshot();
     q->Open();

@@ -87,7 +87,8 @@ TEST_F(FbServer, LostConnectionEndsTheSnapshot) {
             q.Open();
             ADD_FAILURE() << when << ": read without the snapshot";
         } catch (const EDatabaseError& e) {
-            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("lost during a snapshot"))
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains("während einer Momentaufnahme") && message.contains("abgerissen"))
                 << when << ": " << e.what();
         }
     };
