@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPen>
 #include <QRegularExpression>
+#include <QValueAxis>
 #include <cmath>
 #include <ctime>
 
@@ -69,6 +70,34 @@ TEST(ChartPicture, ExtremePointsAtTheirPixels) {
     // The curve spans the plot from its first to its last point.
     EXPECT_NEAR(red->left(), chart.plotArea().left(), 3);
     EXPECT_NEAR(red->right(), chart.plotArea().right(), 3);
+}
+
+// A range between two records holds none of them, but the line between them crosses it: the value axis
+// shows the line there (it used to fall back to 0 to 1, an empty plot), and the line is fitted to it.
+TEST(ChartPicture, ARangeBetweenTwoRecordsShowsTheLineThrough) {
+    App<TApplication>();
+    const double start = 1.7e12;
+    TChartData data;
+    data.series.push_back({1, {{start, 10}, {start + 1000, 20}, {start + 2000, 0}}});
+    TOffscreenChart picture(QSize(800, 500));
+    picture.Order().SetData(std::move(data), TChartColumn{"X", "Messwert", "V", 2}, "");
+    picture.LayOut();
+    for (const bool perComponent : {false, true}) {
+        SCOPED_TRACE(perComponent);
+        picture.Order().SetPerComponent(perComponent);
+        // 400 to 600 ms: the line runs from 14 to 16 there.
+        picture.Order().ShowRange({start + 400, start + 600});
+        const auto* axis = qobject_cast<QValueAxis*>(picture.Order().Chart()->axes(Qt::Vertical).at(0));
+        EXPECT_GT(axis->min(), 13);
+        EXPECT_LE(axis->min(), 14);
+        EXPECT_GE(axis->max(), 16);
+        EXPECT_LT(axis->max(), 17);
+    }
+    // A zoom whose edges cut through steeper lines than the points inside it: the line stays on the plot.
+    picture.Order().ShowRange({start + 500, start + 1500});
+    const auto* axis = qobject_cast<QValueAxis*>(picture.Order().Chart()->axes(Qt::Vertical).at(0));
+    EXPECT_LE(axis->min(), 10);
+    EXPECT_GE(axis->max(), 20);
 }
 
 // The time axis shows local time; the stored times are read as they stand. Around the changes to and from
@@ -143,7 +172,8 @@ TEST_F(OrderPicture, PngPerComponentByCaptionAtTheDefaultSize) {
 // the whole time axis there (labels, title and grid).
 TEST_F(OrderPicture, ShortOrderKeepsItsTimeAxisInEitherKind) {
     for (const bool perComponent : {false, true}) {
-        TChartPictureRequest request = Request(QStringLiteral("SPANNUNG"), QStringLiteral("kurz.svg"), perComponent);
+        TChartPictureRequest request =
+            Request(QStringLiteral("SPANNUNG"), QStringLiteral("kurz.svg"), perComponent);
         request.orderKey = 2;
         RenderChartPicture(Connection(), request);
         const QString svg = QString::fromUtf8(Get(work.filePath("kurz.svg")));
