@@ -4,6 +4,7 @@
 #include "chart/ChartPicture.h"
 #include "ChartTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPen>
 #include <QRegularExpression>
@@ -202,6 +203,28 @@ TEST_F(OrderPicture, OnlyPngAndSvgNames) {
             << name;
         EXPECT_FALSE(QFile::exists(work.filePath(QString::fromLatin1(name))));
     }
+}
+
+// A stop asked while the records are read ends the reading within a block of records; one asked after it
+// writes nothing. Either way the older picture under the name stays.
+TEST_F(OrderPicture, AStopEndsTheReadingAndWritesNothing) {
+    const QString path = work.filePath("stop.png");
+    Put(path, "older");
+    TChartPictureRequest request = Request(QStringLiteral("SPANNUNG"), QStringLiteral("stop.png"));
+    int asked = 0;
+    request.stopAsked = [&asked] { return ++asked > 3; };
+    EXPECT_THROW(RenderChartPicture(Connection(), request), EChartStopped);
+    EXPECT_EQ(asked, 4); // in the fourth block of the order's 60,000 records
+    EXPECT_EQ(Get(path), "older");
+
+    // Order 2's 100 records make no block: the stop is first asked once the picture is drawn.
+    request.orderKey = 2;
+    asked = 0;
+    request.stopAsked = [&asked] { return ++asked > 0; };
+    EXPECT_THROW(RenderChartPicture(Connection(), request), EChartStopped);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Get(path), "older");
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"stop.png"});
 }
 
 TEST_F(OrderPicture, AnOrderWithoutRecordsIsSaidSo) {
