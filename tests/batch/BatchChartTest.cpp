@@ -212,6 +212,10 @@ TEST_F(BatchChartTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
         {{"A100", "--chart", "STROM", "-o", "s.png", "--size", "99x900"}, "je 100 bis 8000"},
         {{"A100", "--chart", "STROM", "-o", "s.png", "--size", "1600x8001"}, "je 100 bis 8000"},
         {{"A100", "--size", "800x600"}, "--size gilt nur mit --chart"},
+        // The export's options would be left aside: a manifest that lists no file, a format not used.
+        {{"A100", "--chart", "STROM", "-o", "s.png", "--manifest", "m.json"},
+         "--manifest gilt nicht mit --chart"},
+        {{"A100", "--chart", "STROM", "-o", "s.png", "--format", "xlsx"}, "--format gilt nicht mit --chart"},
         {{"X1", "--chart", "STROM", "-o", "s.png"}, "Unbekannte Versuchsnummer \"X1\""},
         {{"A100", "--chart", "STROM", "-o", "afolder.png"}, "Ein Ordner trägt diesen Namen"},
     };
@@ -224,6 +228,7 @@ TEST_F(BatchChartTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
         EXPECT_TRUE(run.out.isEmpty());
     }
     EXPECT_TRUE(Pictures().isEmpty()) << Pictures().join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(work + "/m.json"));
 }
 
 // The database the command reads is never the picture, by any name of its file.
