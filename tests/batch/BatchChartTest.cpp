@@ -110,6 +110,17 @@ TEST_F(BatchChartTest, PngAndSvgWithoutADisplay) {
         EXPECT_TRUE(run.err.contains("Diagramm Spannung [V] aus 500 Messwerten")) << run.err.toStdString();
     }
 
+    // As a cron job starts it, without a session's runtime folder: a quiet run prints nothing.
+    const ProgramRun cron = AwaitEnd(programs.Launch(
+        QRTEXPORT_BATCH_PATH, work, {"A100", "--chart", "STROM", "-o", "cron.png", "-q"}, "1",
+        [](QProcessEnvironment& env) {
+            for (const char* name : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(name);
+        }));
+    EXPECT_EQ(cron.exitCode, 0);
+    EXPECT_TRUE(cron.err.isEmpty()) << cron.err.toStdString();
+    EXPECT_EQ(PngSize(Get(work + "/cron.png")), QSize(1600, 900));
+
     // The default size; the column by its caption, in any letter case; a line per component.
     ProgramRun run = Batch({"-k", "1", "--chart", "spannung", "-o", "a100.svg", "-p", "--json", "-q"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
