@@ -142,6 +142,8 @@ void TChartWindow::AskAndSaveImage() {
     dialog.Title = QStringLiteral("Diagramm als Bild speichern (.png oder .svg)");
     dialog.InitialDir = Exportpath;
     dialog.DefaultExt = QStringLiteral("png");
+    // The file types show the two formats; the chosen one gives a name typed without an extension its own.
+    dialog.Filters = {QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("SVG-Grafik (*.svg)")};
     // The test number as the export's folder names it: a "/" in it must not lead the name elsewhere.
     const QString order = SafeFolderName(testNumber_);
     const QString column = order_->Column().fieldName;

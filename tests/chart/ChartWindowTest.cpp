@@ -161,15 +161,19 @@ TEST_F(ChartWindowTest, ControlsShieldedWhileAnExportRuns) {
 
 TEST_F(ChartWindowTest, SavesTheChartAsPngOrSvg) {
     QString proposed;
+    QStringList fileTypes;
     QString answer;
     SetSaveDialogHandler([&](TSaveDialog& dialog) {
         proposed = dialog.FileName;
+        fileTypes = dialog.Filters;
         dialog.FileName = answer;
         return true;
     });
     answer = work.filePath("bild.png");
     window->SaveButton()->click();
     EXPECT_EQ(proposed, QStringLiteral("V1_SPANNUNG.png"));
+    // The dialog offers the two formats as its file types, not just "all files".
+    EXPECT_EQ(fileTypes, (QStringList{"PNG-Bild (*.png)", "SVG-Grafik (*.svg)"}));
     const QImage image(answer);
     EXPECT_EQ(image.size(), window->View()->viewport()->size());
 
