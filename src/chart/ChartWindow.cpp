@@ -122,6 +122,12 @@ void TChartWindow::ShowCounts() {
         QStringLiteral("%1 Messwerte").arg(german.toString(qlonglong(order_->Data().PointCount()))));
 }
 
+void TChartWindow::closeEvent(QCloseEvent* event) {
+    order_->ReleasePoints();
+    ShowCounts();
+    QWidget::closeEvent(event);
+}
+
 void TChartWindow::SetControlsEnabled(bool enabled) {
     for (QWidget* control : std::initializer_list<QWidget*>{columnBox_, perComponentBox_, saveButton_, view_})
         control->setEnabled(enabled);

@@ -139,6 +139,11 @@ void TOrderChart::SetData(TChartData data, const TChartColumn& column, const QSt
     ShowAll();
 }
 
+void TOrderChart::ReleasePoints() {
+    data_ = TChartData{};
+    BuildSeries();
+}
+
 void TOrderChart::SetPerComponent(bool perComponent) {
     if (perComponent == perComponent_) return;
     perComponent_ = perComponent;

@@ -148,6 +148,16 @@ TEST_F(ChartWindowTest, RubberBandZoomsAndDoubleClickResets) {
     EXPECT_LE(ValueAxis().min(), -20);
 }
 
+// The points are kept while the window is open: a closed window holds none, and reads them again.
+TEST_F(ChartWindowTest, AClosedWindowKeepsNoPoints) {
+    window->close();
+    EXPECT_EQ(window->Order().Data().PointCount(), 0);
+    EXPECT_TRUE(window->Order().Data().series.empty());
+    window->show();
+    window->ShowOrder(1, QStringLiteral("V1"));
+    EXPECT_EQ(window->Order().Data().PointCount(), kOrderRecords);
+}
+
 TEST_F(ChartWindowTest, ControlsShieldedWhileAnExportRuns) {
     const QList<QWidget*> controls{window->ColumnBox(), window->PerComponentBox(), window->SaveButton(),
                                    window->View()};
