@@ -51,6 +51,16 @@ std::pair<double, double> ValueRange(const std::vector<std::vector<TChartPoint>>
     return {low - margin, high + margin};
 }
 
+// A value range whose labels (ticks of them, with places decimals) all differ: a deep zoom into values that
+// differ by less than a label's last digit would show one number several times along the axis.
+std::pair<double, double> LabelledRange(std::pair<double, double> range, int places, int ticks) {
+    const double narrowest = std::pow(10.0, -places) * std::max(ticks - 1, 1);
+    const auto [low, high] = range;
+    if (high - low >= narrowest) return range;
+    const double middle = low / 2 + high / 2;
+    return {middle - narrowest / 2, middle + narrowest / 2};
+}
+
 // The line's legend entry dimmed while the line is hidden; clicking it shows or hides the line.
 void ToggleOnLegendClick(QChart& chart, QLineSeries* line) {
     for (QLegendMarker* marker : chart.legend()->markers(line)) {
@@ -226,7 +236,8 @@ void TOrderChart::Redraw() {
             points.append(QPointF(AxisTime(p.time), p.value));
         lines_[i]->replace(points);
     }
-    const auto [low, high] = ValueRange(curves, visible_);
+    const auto [low, high] =
+        LabelledRange(ValueRange(curves, visible_), column_.places, valueAxis_->tickCount());
     updating_ = true;
     ApplyTimeFormat(visible_);
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(int64_t(std::floor(AxisTime(visible_.from)))),

@@ -101,6 +101,29 @@ TEST(ChartPicture, ARangeBetweenTwoRecordsShowsTheLineThrough) {
     EXPECT_GE(axis->max(), 20);
 }
 
+// Values closer together than the column's last decimal place: the value axis is never so narrow that its
+// labels (with those places) repeat a number.
+TEST(ChartPicture, ValueLabelsNeverRepeat) {
+    App<TApplication>();
+    const double start = 1.7e12;
+    for (const int places : {0, 2, 5}) {
+        SCOPED_TRACE(places);
+        TChartData data;
+        data.series.push_back({1, {{start, 12.871}, {start + 1000, 12.8712}, {start + 2000, 12.8789}}});
+        TOffscreenChart picture(QSize(800, 500));
+        picture.Order().SetData(std::move(data), TChartColumn{"X", "Messwert", "V", places}, "");
+        picture.LayOut();
+        const auto* axis = qobject_cast<QValueAxis*>(picture.Order().Chart()->axes(Qt::Vertical).at(0));
+        QStringList labels;
+        for (int i = 0; i < axis->tickCount(); ++i)
+            labels << QString::number(axis->min() + i * (axis->max() - axis->min()) / (axis->tickCount() - 1),
+                                      'f', places);
+        EXPECT_EQ(labels.removeDuplicates(), 0) << labels.join(' ').toStdString();
+        EXPECT_LE(axis->min(), 12.871);
+        EXPECT_GE(axis->max(), 12.8789);
+    }
+}
+
 // The time axis shows local time; the stored times are read as they stand. Around the changes to and from
 // summer time, each stored time maps to the axis and back unchanged, and later times never come earlier.
 TEST(ChartPicture, StoredTimesOnTheLocalTimeAxis) {
