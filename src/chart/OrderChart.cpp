@@ -11,7 +11,6 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace qrt {
 
@@ -24,28 +23,14 @@ QDateTime LocalDateTime(int64_t ms) {
                      QTime::fromMSecsSinceStartOfDay(int(ms - days * int64_t(kMsPerDay))));
 }
 
-// Where the curve's line crosses time t between two of its points; none where it does not reach t.
-std::optional<double> LineValueAt(const std::vector<TChartPoint>& curve, double t) {
-    const auto after = std::upper_bound(curve.begin(), curve.end(), t,
-                                        [](double time, const TChartPoint& p) { return time < p.time; });
-    if (after == curve.begin() || after == curve.end()) return std::nullopt;
-    const TChartPoint& before = *(after - 1);
-    const double share = (t - before.time) / (after->time - before.time); // 0 to 1: never overflows
-    return before.value * (1 - share) + after->value * share;
-}
-
-// The value axis range for the values drawn, with a margin so no peak lies on the plot's frame. The line
-// at the range's edges counts too: a range between two records holds none of them, yet the line between
-// them crosses it.
-std::pair<double, double> ValueRange(const std::vector<std::vector<TChartPoint>>& curves, TTimeRange range) {
+// The value axis range for the values drawn, with a margin so no peak lies on the plot's frame. The curves
+// end where their lines cross the range's edges (CurvesForPicture): a range between two records holds
+// none of them, yet the line between them shows.
+std::pair<double, double> ValueRange(const std::vector<std::vector<TChartPoint>>& curves) {
     double low = INFINITY, high = -INFINITY;
-    const auto take = [&](double value) { low = std::min(low, value), high = std::max(high, value); };
-    for (const auto& curve : curves) {
+    for (const auto& curve : curves)
         for (const TChartPoint& p : curve)
-            if (p.time >= range.from && p.time <= range.to) take(p.value);
-        for (const double edge : {range.from, range.to})
-            if (const std::optional<double> value = LineValueAt(curve, edge)) take(*value);
-    }
+            low = std::min(low, p.value), high = std::max(high, p.value);
     if (low > high) return {0, 1};
     const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(low) * 0.05, 1.0);
     return {low - margin, high + margin};
@@ -236,8 +221,7 @@ void TOrderChart::Redraw() {
             points.append(QPointF(AxisTime(p.time), p.value));
         lines_[i]->replace(points);
     }
-    const auto [low, high] =
-        LabelledRange(ValueRange(curves, visible_), column_.places, valueAxis_->tickCount());
+    const auto [low, high] = LabelledRange(ValueRange(curves), column_.places, valueAxis_->tickCount());
     updating_ = true;
     ApplyTimeFormat(visible_);
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(int64_t(std::floor(AxisTime(visible_.from)))),

@@ -101,6 +101,35 @@ TEST(ChartPicture, ARangeBetweenTwoRecordsShowsTheLineThrough) {
     EXPECT_GE(axis->max(), 20);
 }
 
+// SVG clips no lines: a zoomed chart's lines to the records before and after the range used to run across
+// the axes, the legend and out of the picture. Every point drawn lies on the picture.
+TEST(ChartPicture, AZoomedSvgDrawsNoLineBeyondThePicture) {
+    App<TApplication>();
+    const double start = 1.7e12;
+    TChartData data;
+    data.series.push_back({1, {{start, 10}, {start + 1000, 20}, {start + 1100, 15}, {start + 3000, 0}}});
+    const QSize size(800, 500);
+    TOffscreenChart picture(size);
+    picture.Order().SetData(std::move(data), TChartColumn{"X", "Messwert", "V", 2}, "");
+    for (const TTimeRange zoom :
+         {TTimeRange{start + 400, start + 600}, TTimeRange{start + 900, start + 1200}}) {
+        picture.Order().ShowRange(zoom);
+        QTemporaryDir dir;
+        picture.Write(dir.filePath("zoom.svg"));
+        const QString svg = QString::fromUtf8(Get(dir.filePath("zoom.svg")));
+        static const QRegularExpression pairs(QStringLiteral("(-?[\\d.]+),(-?[\\d.]+)"));
+        static const QRegularExpression polylines(QStringLiteral("points=\"([^\"]*)\""));
+        int checked = 0;
+        for (const auto& line : polylines.globalMatch(svg))
+            for (const auto& pair : pairs.globalMatch(line.captured(1))) {
+                const QPointF p(pair.captured(1).toDouble(), pair.captured(2).toDouble());
+                EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(p)) << p.x() << ", " << p.y();
+                ++checked;
+            }
+        EXPECT_GT(checked, 0);
+    }
+}
+
 // Values closer together than the column's last decimal place: the value axis is never so narrow that its
 // labels (with those places) repeat a number.
 TEST(ChartPicture, ValueLabelsNeverRepeat) {
