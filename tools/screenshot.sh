@@ -56,11 +56,25 @@ xvfb_pid=$!
 wait_for 10 "Xvfb did not start" test -s "$tmp/display"
 export DISPLAY=":$(cat "$tmp/display")"
 
+# The window, not the notice shown while the database opens: that has the same title, but is small, and
+# once it is gone `import` waits for it without end.
+main_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^QRT Daten Export$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    if [ "$WIDTH" -ge 800 ]; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # exec: the subshell becomes the program, so $! is the program's pid.
 (cd "$dir" && exec env XDG_RUNTIME_DIR="$tmp" "$build/qrtexport") 2>"$tmp/program.log" &
 program_pid=$!
-wait_for 30 "the window did not appear" xdotool search --onlyvisible --name '^QRT Daten Export$'
-window=$(xdotool search --onlyvisible --name '^QRT Daten Export$' | head -1)
+wait_for 30 "the window did not appear" main_window
+window=$(main_window)
 sleep 2 # the grids fetch their rows and the record count shows half a second after the selection settles
 import -window "$window" "$out/window.png"
 

@@ -54,6 +54,8 @@ const QString kStoppedExport = QStringLiteral("Abgebrochen: die angefangene Date
 const QString kStoppedDuringStatement =
     QStringLiteral("Abgebrochen: die laufende Abfrage wurde beendet; eine angefangene Datei wurde verworfen, "
                    "fertige Dateien bleiben.");
+const QString kStoppedChart = QStringLiteral(
+    "Abgebrochen: das Diagramm wurde nicht gespeichert; eine ältere Datei dieses Namens bleibt.");
 const QString kStoppedBetweenFiles =
     QStringLiteral("Abgebrochen: keine Datei war angefangen; die geschriebenen Dateien sind vollständig.");
 
@@ -504,6 +506,7 @@ int TBatchCommand::Chart(const TOrder& order) {
     request.size = options_.chartSize;
     request.path = QDir(workingFolder).absoluteFilePath(options_.output);
     request.rules = parts_->exporter.OutputRules;
+    request.stopAsked = [this] { return parts_->core.StopRequested(); };
     try {
         ClassifyOutputTarget(request.path, request.rules); // one picture, also with a line per component
     } catch (const EUnsafeLinkError&) {
@@ -517,6 +520,14 @@ int TBatchCommand::Chart(const TOrder& order) {
         result = RenderChartPicture(parts_->connection, request);
     } catch (const EChartColumnError& error) {
         throw EBadInput(QString::fromUtf8(error.what()));
+    } catch (const EChartStopped&) {
+        Print(stderr, kStoppedChart);
+        return kExitStopped;
+    } catch (const std::exception& error) {
+        if (!parts_->core.StopRequested()) throw;
+        // The database ended the statement under way for the stop.
+        Print(stderr, StoppedFailure(kStoppedChart, error));
+        return kExitStopped;
     }
     if (!options_.quiet)
         Print(stderr, QStringLiteral("%1: Diagramm %2 aus %3 Messwerten")

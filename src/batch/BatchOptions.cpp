@@ -79,12 +79,20 @@ QSize PictureSize(const QString& text) {
     return size;
 }
 
-// --chart draws one order into one picture, named by --output.
-void CheckChartOptions(const TBatchOptions& options, bool sizeGiven) {
+// --chart draws one order into one picture, named by --output. The export's own options would be
+// silently left aside: they are refused.
+void CheckChartOptions(const TBatchOptions& options, bool sizeGiven, bool formatGiven) {
     if (options.chart.isEmpty()) {
         if (sizeGiven) throw EBatchUsage(QStringLiteral("--size gilt nur mit --chart"));
         return;
     }
+    if (formatGiven)
+        throw EBatchUsage(
+            QStringLiteral("--format gilt nicht mit --chart: das Bildformat wählt die Endung von "
+                           "--output (.png oder .svg)"));
+    if (!options.manifest.isEmpty())
+        throw EBatchUsage(
+            QStringLiteral("--manifest gilt nicht mit --chart: es beschreibt exportierte Dateien"));
     if (options.all || options.testNumbers.size() + options.keys.size() != 1)
         throw EBatchUsage(QStringLiteral("--chart zeichnet einen Auftrag: nennen Sie genau einen"));
     if (options.output.isEmpty())
@@ -112,6 +120,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
     const QStringList arguments = ExpandBundles(given);
     bool onlyOrders = false; // after "--" every argument is a test number
     bool sizeGiven = false;
+    bool formatGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (onlyOrders || !argument.startsWith(u'-') || argument == QStringLiteral("-")) {
@@ -134,6 +143,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
                 throw EBatchUsage(QStringLiteral("--format \"%1\": erlaubt sind csv, csv-utf8 und xlsx")
                                       .arg(StripControls(name)));
             options.format = *format;
+            formatGiven = true;
         } else if (Is(argument, nullptr, "--manifest")) {
             const QString file = TakeValue(arguments, i, argument, QStringLiteral("--manifest"));
             if (file.isEmpty() || file == QStringLiteral("-"))
@@ -174,7 +184,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
         throw EBatchUsage(QStringLiteral("--all und einzelne Aufträge schließen einander aus"));
     if (!options.all && !named)
         throw EBatchUsage(QStringLiteral("Kein Auftrag angegeben (Versuchsnummer, --key oder --all)"));
-    CheckChartOptions(options, sizeGiven);
+    CheckChartOptions(options, sizeGiven, formatGiven);
     if (options.output == QStringLiteral("-")) {
         // Standard output holds one file, and nothing besides it.
         if (FilePerComponent(options.format, options.perComponent))

@@ -39,7 +39,8 @@ struct TBatchOptions {
 // Reads the arguments (without the program's name). Raises EBatchUsage for unknown options, a --key that
 // is no integer, a --format that names none, a --manifest without a file or on standard output, both --all
 // and orders, nothing to do, "--output -" (standard output) with more than one file or with --json, and
-// --chart without one order and a picture's name in --output (.png or .svg).
+// --chart without one order and a picture's name in --output (.png or .svg), or with --format or
+// --manifest.
 TBatchOptions ParseBatchOptions(const QStringList& arguments);
 
 // Whether the arguments ask for a chart, which needs the widget application (read before it exists).

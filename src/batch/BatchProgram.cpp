@@ -63,6 +63,15 @@ int WithStandardOutputClosed(int exitCode) {
     return exitCode;
 }
 
+QtMessageHandler gPlatformStartHandler = nullptr;
+
+// The platform looks up the session's runtime folder as it starts and warns where there is none, as in a
+// cron job: that warning would be all a quiet run prints. A picture needs no runtime folder.
+void WithoutRuntimeFolderWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: "))) return;
+    gPlatformStartHandler(type, context, message);
+}
+
 // Qt Charts draws through the graphics view's widgets: a chart needs the widget application. It draws on
 // the offscreen platform, so that a picture never depends on a display (none, or one that is gone). Every
 // other run keeps the core application: no platform plugin, no display.
@@ -72,7 +81,10 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
         arguments << QString::fromLocal8Bit(argv[i]);
     if (!AsksForChart(arguments)) return std::make_unique<QCoreApplication>(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QApplication>(argc, argv);
+    gPlatformStartHandler = qInstallMessageHandler(WithoutRuntimeFolderWarnings);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(gPlatformStartHandler);
+    return app;
 }
 
 } // namespace

@@ -58,11 +58,18 @@ TPictureFormat PictureFormatOf(const QString& path) {
             .toStdString());
 }
 
-int64_t WritePicture(const QString& path, QSize size, const TPaint& paint, const TOutputRules& rules) {
+int64_t WritePicture(const QString& path, QSize size, const TPaint& paint, const TOutputRules& rules,
+                     const TChartStop& stopAsked) {
+    const auto stopWhenAsked = [&stopAsked] {
+        if (stopAsked && stopAsked()) throw EChartStopped(kChartStoppedText);
+    };
     const QByteArray bytes =
         PictureFormatOf(path) == TPictureFormat::Png ? PngBytes(size, paint) : SvgBytes(size, paint);
+    stopWhenAsked();
     TOutputFile file(path, rules);
+    stopWhenAsked(); // a FIFO has waited for its reader meanwhile
     file.Write(bytes.constData(), size_t(bytes.size()));
+    stopWhenAsked();
     file.Commit();
     return file.BytesWritten();
 }
@@ -93,10 +100,11 @@ void TOffscreenChart::Paint(QPainter& painter, const QRectF& target) {
     scene_.render(&painter, target, QRectF(QPointF(0, 0), size_));
 }
 
-int64_t TOffscreenChart::Write(const QString& path, const TOutputRules& rules) {
+int64_t TOffscreenChart::Write(const QString& path, const TOutputRules& rules, const TChartStop& stopAsked) {
     LayOut();
     return WritePicture(
-        path, size_, [this](QPainter& painter, const QRectF& target) { Paint(painter, target); }, rules);
+        path, size_, [this](QPainter& painter, const QRectF& target) { Paint(painter, target); }, rules,
+        stopAsked);
 }
 
 TChartPictureResult RenderChartPicture(TFDConnection& connection, const TChartPictureRequest& request) {
@@ -105,10 +113,10 @@ TChartPictureResult RenderChartPicture(TFDConnection& connection, const TChartPi
     const TChartColumn& column = FindChartColumn(columns, request.column);
     TOffscreenChart picture(request.size);
     picture.Order().SetPerComponent(request.perComponent);
-    picture.Order().SetData(ReadChartData(connection, request.orderKey, column.fieldName), column,
-                            request.heading);
+    picture.Order().SetData(ReadChartData(connection, request.orderKey, column.fieldName, request.stopAsked),
+                            column, request.heading);
     const int64_t points = picture.Order().Data().PointCount();
-    return TChartPictureResult{column, points, picture.Write(request.path, request.rules)};
+    return TChartPictureResult{column, points, picture.Write(request.path, request.rules, request.stopAsked)};
 }
 
 } // namespace qrt

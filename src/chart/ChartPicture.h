@@ -27,9 +27,11 @@ TPictureFormat PictureFormatOf(const QString& path);
 
 // What paint draws into the rectangle (0, 0, size) written to path as PNG or SVG, through the output rules
 // (a file is replaced in one step, never half written); answers the bytes written. Raises
-// EPictureNameError and what TOutputFile raises.
+// EPictureNameError, what TOutputFile raises, and EChartStopped when stopAsked answers true before the
+// picture is committed (the older file under its name stays; nothing goes through to a FIFO).
 using TPaint = std::function<void(QPainter&, const QRectF&)>;
-int64_t WritePicture(const QString& path, QSize size, const TPaint& paint, const TOutputRules& rules = {});
+int64_t WritePicture(const QString& path, QSize size, const TPaint& paint, const TOutputRules& rules = {},
+                     const TChartStop& stopAsked = {});
 
 inline constexpr QSize kDefaultPictureSize{1600, 900};
 
@@ -45,7 +47,7 @@ public:
     // Lays the chart out at its size and reduces the visible range for the plot area it then has.
     void LayOut();
     void Paint(QPainter& painter, const QRectF& target);
-    int64_t Write(const QString& path, const TOutputRules& rules = {});
+    int64_t Write(const QString& path, const TOutputRules& rules = {}, const TChartStop& stopAsked = {});
     QSize Size() const { return size_; }
 
 private:
@@ -64,6 +66,7 @@ struct TChartPictureRequest {
     QSize size = kDefaultPictureSize;
     QString path; // ".png" or ".svg"
     TOutputRules rules;
+    TChartStop stopAsked; // asked while the points are read and the picture is written
 };
 
 // What a chart picture shows and took.
@@ -74,7 +77,8 @@ struct TChartPictureResult {
 };
 
 // Reads the column's points of the order and writes their chart. Raises EPictureNameError (before any
-// reading), EChartColumnError naming the columns, EDatabaseError and what TOutputFile raises.
+// reading), EChartColumnError naming the columns, EDatabaseError, what TOutputFile raises, and
+// EChartStopped (nothing written) once the request's stopAsked answers true.
 TChartPictureResult RenderChartPicture(TFDConnection& connection, const TChartPictureRequest& request);
 
 } // namespace qrt

@@ -50,6 +50,8 @@ private:
 
 } // namespace
 
+const char* const kChartStoppedText = "Das Diagramm wurde abgebrochen und nicht gespeichert.";
+
 QString TChartColumn::AxisTitle() const {
     return unit.isEmpty() ? caption : QStringLiteral("%1 [%2]").arg(caption, unit);
 }
@@ -104,7 +106,8 @@ QStringList ChartStatement(const QString& fieldName) {
             QStringLiteral("order by zeitpunkt")};
 }
 
-TChartData ReadChartData(TFDConnection& connection, int64_t orderKey, const QString& fieldName) {
+TChartData ReadChartData(TFDConnection& connection, int64_t orderKey, const QString& fieldName,
+                         const TChartStop& stopAsked) {
     TFDQuery query(&connection);
     query.Unidirectional = true;
     query.SQL = ChartStatement(fieldName);
@@ -114,7 +117,10 @@ TChartData ReadChartData(TFDConnection& connection, int64_t orderKey, const QStr
     const TField& component = query.Fields(1);
     const TField& value = query.Fields(2);
     TSeriesByComponent series;
+    int64_t read = 0;
     for (; !query.Eof(); query.Next()) {
+        // Asked once a block of records: at once for a person, and nothing against the reading's cost.
+        if (stopAsked && (++read % 1024) == 0 && stopAsked()) throw EChartStopped(kChartStoppedText);
         const TVariant stamp = time.Value();
         const TVariant number = value.Value();
         // The statement leaves NULL out already; a value of another type is none either.

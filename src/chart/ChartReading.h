@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -20,6 +21,17 @@ struct TChartColumn {
     // "Spannung [V]"; the caption alone without a unit.
     QString AxisTitle() const;
 };
+
+// Asked now and then while a chart's points are read and its picture written: true ends the work with
+// EChartStopped (a stop signal in the batch command).
+using TChartStop = std::function<bool()>;
+
+// The work ended because a stop was asked for: nothing was written. Its message: kChartStoppedText.
+class EChartStopped : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+extern const char* const kChartStoppedText;
 
 // A column that is not among the choices; the message names the choices.
 class EChartColumnError : public std::runtime_error {
@@ -43,7 +55,9 @@ const TChartColumn& FindChartColumn(const std::vector<TChartColumn>& columns, co
 QStringList ChartStatement(const QString& fieldName);
 
 // The column's values of the order over Zeitpunkt, one series per component number, read through a
-// forward-only query. Records whose value or time is NULL have no point. Raises EDatabaseError.
-TChartData ReadChartData(TFDConnection& connection, int64_t orderKey, const QString& fieldName);
+// forward-only query. Records whose value or time is NULL have no point. Raises EDatabaseError, and
+// EChartStopped once stopAsked answers true.
+TChartData ReadChartData(TFDConnection& connection, int64_t orderKey, const QString& fieldName,
+                         const TChartStop& stopAsked = {});
 
 } // namespace qrt

@@ -122,6 +122,12 @@ void TChartWindow::ShowCounts() {
         QStringLiteral("%1 Messwerte").arg(german.toString(qlonglong(order_->Data().PointCount()))));
 }
 
+void TChartWindow::closeEvent(QCloseEvent* event) {
+    order_->ReleasePoints();
+    ShowCounts();
+    QWidget::closeEvent(event);
+}
+
 void TChartWindow::SetControlsEnabled(bool enabled) {
     for (QWidget* control : std::initializer_list<QWidget*>{columnBox_, perComponentBox_, saveButton_, view_})
         control->setEnabled(enabled);
@@ -142,6 +148,8 @@ void TChartWindow::AskAndSaveImage() {
     dialog.Title = QStringLiteral("Diagramm als Bild speichern (.png oder .svg)");
     dialog.InitialDir = Exportpath;
     dialog.DefaultExt = QStringLiteral("png");
+    // The file types show the two formats; the chosen one gives a name typed without an extension its own.
+    dialog.Filters = {QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("SVG-Grafik (*.svg)")};
     // The test number as the export's folder names it: a "/" in it must not lead the name elsewhere.
     const QString order = SafeFolderName(testNumber_);
     const QString column = order_->Column().fieldName;

@@ -55,6 +55,11 @@ public:
     QPushButton* SaveButton() const { return saveButton_; }
     TChartView* View() const { return view_; }
 
+protected:
+    // The points are kept while the window is open only: a closed window holds none (its next order is read
+    // again when it opens).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void FillColumns();
     void ReadCurve();

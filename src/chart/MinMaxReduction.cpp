@@ -102,10 +102,23 @@ void Keep(std::optional<TChartPoint>& kept, const std::optional<TChartPoint>& ca
         kept = candidate;
 }
 
+// Where the line from a to b passes time t, between their times.
+TChartPoint OnLine(const TChartPoint& a, const TChartPoint& b, double t) {
+    const double share = (t - a.time) / (b.time - a.time); // 0 to 1: the values' mix never overflows
+    return {t, a.value * (1 - share) + b.value * share};
+}
+
+// The reduced points with the line from the point before the range and to the one after it, cut where it
+// crosses the range's edges: a picture that clips no lines (SVG) shows none outside its plot either.
 std::vector<TChartPoint> Framed(std::vector<TChartPoint> reduced, const std::optional<TChartPoint>& before,
-                                const std::optional<TChartPoint>& after) {
-    if (before) reduced.insert(reduced.begin(), *before);
-    if (after) reduced.push_back(*after);
+                                const std::optional<TChartPoint>& after, TTimeRange range) {
+    if (before) {
+        const std::optional<TChartPoint> next = reduced.empty() ? after : reduced.front();
+        if (next && next->time > range.from)
+            reduced.insert(reduced.begin(), OnLine(*before, *next, range.from));
+    }
+    if (after && !reduced.empty() && reduced.back().time < range.to)
+        reduced.push_back(OnLine(reduced.back(), *after, range.to));
     return reduced;
 }
 
@@ -137,7 +150,7 @@ std::vector<std::vector<TChartPoint>> CurvesForPicture(const TChartData& data, b
     if (perComponent) {
         for (const TChartSeries& one : data.series)
             curves.push_back(Framed(ReduceMinMax(one.points, range, width), Before(one.points, range),
-                                    After(one.points, range)));
+                                    After(one.points, range), range));
         return curves;
     }
     std::optional<TChartPoint> before, after;
@@ -145,7 +158,7 @@ std::vector<std::vector<TChartPoint>> CurvesForPicture(const TChartData& data, b
         Keep(before, Before(one.points, range), true);
         Keep(after, After(one.points, range), false);
     }
-    curves.push_back(Framed(ReduceMinMaxMerged(data.series, range, width), before, after));
+    curves.push_back(Framed(ReduceMinMaxMerged(data.series, range, width), before, after, range));
     return curves;
 }
 

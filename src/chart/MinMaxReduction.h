@@ -30,8 +30,9 @@ std::vector<TChartPoint> ReduceMinMaxMerged(const std::vector<TChartSeries>& ser
                                             int width);
 
 // What a picture of `data` shows in `range` at `width` pixel columns: one curve per series (perComponent),
-// or one for all series together; each curve also holds the nearest drawable point before the range and
-// after it, so a zoomed curve runs on to the picture's edges. Expects each series in time order.
+// or one for all series together; where the line comes from a point before the range or goes on to one
+// after it, the curve also holds the point where that line crosses the range's edge, so a zoomed curve
+// runs on to the picture's edges and no further. Expects each series in time order.
 std::vector<std::vector<TChartPoint>> CurvesForPicture(const TChartData& data, bool perComponent,
                                                        TTimeRange range, int width);
 

@@ -23,16 +23,27 @@ QDateTime LocalDateTime(int64_t ms) {
                      QTime::fromMSecsSinceStartOfDay(int(ms - days * int64_t(kMsPerDay))));
 }
 
-// The value axis range for the values drawn, with a margin so no peak lies on the plot's frame.
-std::pair<double, double> ValueRange(const std::vector<std::vector<TChartPoint>>& curves, TTimeRange range) {
+// The value axis range for the values drawn, with a margin so no peak lies on the plot's frame. The curves
+// end where their lines cross the range's edges (CurvesForPicture): a range between two records holds
+// none of them, yet the line between them shows.
+std::pair<double, double> ValueRange(const std::vector<std::vector<TChartPoint>>& curves) {
     double low = INFINITY, high = -INFINITY;
     for (const auto& curve : curves)
         for (const TChartPoint& p : curve)
-            if (p.time >= range.from && p.time <= range.to)
-                low = std::min(low, p.value), high = std::max(high, p.value);
+            low = std::min(low, p.value), high = std::max(high, p.value);
     if (low > high) return {0, 1};
     const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(low) * 0.05, 1.0);
     return {low - margin, high + margin};
+}
+
+// A value range whose labels (ticks of them, with places decimals) all differ: a deep zoom into values that
+// differ by less than a label's last digit would show one number several times along the axis.
+std::pair<double, double> LabelledRange(std::pair<double, double> range, int places, int ticks) {
+    const double narrowest = std::pow(10.0, -places) * std::max(ticks - 1, 1);
+    const auto [low, high] = range;
+    if (high - low >= narrowest) return range;
+    const double middle = low / 2 + high / 2;
+    return {middle - narrowest / 2, middle + narrowest / 2};
 }
 
 // The line's legend entry dimmed while the line is hidden; clicking it shows or hides the line.
@@ -123,6 +134,11 @@ void TOrderChart::SetData(TChartData data, const TChartColumn& column, const QSt
     ShowAll();
 }
 
+void TOrderChart::ReleasePoints() {
+    data_ = TChartData{};
+    BuildSeries();
+}
+
 void TOrderChart::SetPerComponent(bool perComponent) {
     if (perComponent == perComponent_) return;
     perComponent_ = perComponent;
@@ -205,7 +221,7 @@ void TOrderChart::Redraw() {
             points.append(QPointF(AxisTime(p.time), p.value));
         lines_[i]->replace(points);
     }
-    const auto [low, high] = ValueRange(curves, visible_);
+    const auto [low, high] = LabelledRange(ValueRange(curves), column_.places, valueAxis_->tickCount());
     updating_ = true;
     ApplyTimeFormat(visible_);
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(int64_t(std::floor(AxisTime(visible_.from)))),

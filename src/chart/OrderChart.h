@@ -29,6 +29,8 @@ public:
     // Shows the points of column, the whole time range; heading: the order's name in the chart's title.
     void SetData(TChartData data, const TChartColumn& column, const QString& heading);
     const TChartData& Data() const { return data_; }
+    // Lets go of the points and the lines drawn from them; title and axes stay as they are.
+    void ReleasePoints();
     const TChartColumn& Column() const { return column_; }
 
     // One line per component (legend "Bauteil 01", ...) or one for the whole order.

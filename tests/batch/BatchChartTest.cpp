@@ -1,6 +1,7 @@
 // The real qrtexport-batch drawing an order's chart as a picture without a display: PNG at the size asked
 // for, SVG with the axis title and its unit, the JSON summary, and the input refused with exit code 2
 // before anything is written.
+#include "support/KillAtSyscall.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
@@ -11,8 +12,10 @@
 #include <QJsonObject>
 #include <QSize>
 #include <QtEndian>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace qrt::test;
@@ -33,6 +36,16 @@ QSize PngSize(const QByteArray& png) {
     if (!png.startsWith("\x89PNG\r\n\x1a\n") || png.size() < 24) return {};
     return QSize(int(qFromBigEndian<quint32>(png.constData() + 16)),
                  int(qFromBigEndian<quint32>(png.constData() + 20)));
+}
+
+// Whether the signal waits for the process to take it (sent to the process, not to one of its threads).
+bool SignalPending(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("ShdPnd:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
 }
 
 class BatchChartTest : public ::testing::Test {
@@ -97,6 +110,17 @@ TEST_F(BatchChartTest, PngAndSvgWithoutADisplay) {
         EXPECT_TRUE(run.err.contains("Diagramm Spannung [V] aus 500 Messwerten")) << run.err.toStdString();
     }
 
+    // As a cron job starts it, without a session's runtime folder: a quiet run prints nothing.
+    const ProgramRun cron = AwaitEnd(programs.Launch(
+        QRTEXPORT_BATCH_PATH, work, {"A100", "--chart", "STROM", "-o", "cron.png", "-q"}, "1",
+        [](QProcessEnvironment& env) {
+            for (const char* name : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(name);
+        }));
+    EXPECT_EQ(cron.exitCode, 0);
+    EXPECT_TRUE(cron.err.isEmpty()) << cron.err.toStdString();
+    EXPECT_EQ(PngSize(Get(work + "/cron.png")), QSize(1600, 900));
+
     // The default size; the column by its caption, in any letter case; a line per component.
     ProgramRun run = Batch({"-k", "1", "--chart", "spannung", "-o", "a100.svg", "-p", "--json", "-q"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -143,6 +167,41 @@ TEST_F(BatchChartTest, PngAndSvgWithoutADisplay) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A stop that comes while the finished picture waits for the reader of its FIFO: nothing goes through, and
+// the command ends with 130 and says so (it used to write the picture after the stop and end with 0).
+TEST_F(BatchChartTest, AStopBeforeThePictureIsWrittenWritesNothing) {
+    const QString fifo = work + "/stop.png";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess& process =
+        programs.Launch(QRTEXPORT_BATCH_PATH, work, {"A100", "--chart", "STROM", "-o", fifo, "-q"});
+    const qint64 pid = process.processId();
+    // Opening the FIFO waits for its reader: the same system call for a while, unlike any other open.
+    int samples = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        samples = detail::WaitingIn(pid) == SYS_openat ? samples + 1 : 0;
+        return samples >= 10;
+    })) << process.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    // The program's watcher takes the signal (it is no longer pending) and asks for the stop at once; the
+    // open then goes on when the reader comes.
+    ASSERT_TRUE(WaitFor([&] { return !SignalPending(pid, SIGTERM); }));
+    QThread::msleep(100);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    QByteArray through;
+    char buffer[65536];
+    for (bool ended = false; !ended;) {
+        ended = process.waitForFinished(20);
+        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+            through.append(buffer, got);
+    }
+    ::close(reader);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(through.isEmpty()) << through.size() << " bytes went through";
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                    .contains("Abgebrochen: das Diagramm wurde nicht gespeichert"));
+}
+
 TEST_F(BatchChartTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
     QDir().mkpath(work + "/afolder.png");
     const struct {
@@ -164,6 +223,10 @@ TEST_F(BatchChartTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
         {{"A100", "--chart", "STROM", "-o", "s.png", "--size", "99x900"}, "je 100 bis 8000"},
         {{"A100", "--chart", "STROM", "-o", "s.png", "--size", "1600x8001"}, "je 100 bis 8000"},
         {{"A100", "--size", "800x600"}, "--size gilt nur mit --chart"},
+        // The export's options would be left aside: a manifest that lists no file, a format not used.
+        {{"A100", "--chart", "STROM", "-o", "s.png", "--manifest", "m.json"},
+         "--manifest gilt nicht mit --chart"},
+        {{"A100", "--chart", "STROM", "-o", "s.png", "--format", "xlsx"}, "--format gilt nicht mit --chart"},
         {{"X1", "--chart", "STROM", "-o", "s.png"}, "Unbekannte Versuchsnummer \"X1\""},
         {{"A100", "--chart", "STROM", "-o", "afolder.png"}, "Ein Ordner trägt diesen Namen"},
     };
@@ -176,6 +239,7 @@ TEST_F(BatchChartTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
         EXPECT_TRUE(run.out.isEmpty());
     }
     EXPECT_TRUE(Pictures().isEmpty()) << Pictures().join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(work + "/m.json"));
 }
 
 // The database the command reads is never the picture, by any name of its file.

@@ -4,9 +4,11 @@
 #include "chart/ChartPicture.h"
 #include "ChartTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPen>
 #include <QRegularExpression>
+#include <QValueAxis>
 #include <cmath>
 #include <ctime>
 
@@ -69,6 +71,86 @@ TEST(ChartPicture, ExtremePointsAtTheirPixels) {
     // The curve spans the plot from its first to its last point.
     EXPECT_NEAR(red->left(), chart.plotArea().left(), 3);
     EXPECT_NEAR(red->right(), chart.plotArea().right(), 3);
+}
+
+// A range between two records holds none of them, but the line between them crosses it: the value axis
+// shows the line there (it used to fall back to 0 to 1, an empty plot), and the line is fitted to it.
+TEST(ChartPicture, ARangeBetweenTwoRecordsShowsTheLineThrough) {
+    App<TApplication>();
+    const double start = 1.7e12;
+    TChartData data;
+    data.series.push_back({1, {{start, 10}, {start + 1000, 20}, {start + 2000, 0}}});
+    TOffscreenChart picture(QSize(800, 500));
+    picture.Order().SetData(std::move(data), TChartColumn{"X", "Messwert", "V", 2}, "");
+    picture.LayOut();
+    for (const bool perComponent : {false, true}) {
+        SCOPED_TRACE(perComponent);
+        picture.Order().SetPerComponent(perComponent);
+        // 400 to 600 ms: the line runs from 14 to 16 there.
+        picture.Order().ShowRange({start + 400, start + 600});
+        const auto* axis = qobject_cast<QValueAxis*>(picture.Order().Chart()->axes(Qt::Vertical).at(0));
+        EXPECT_GT(axis->min(), 13);
+        EXPECT_LE(axis->min(), 14);
+        EXPECT_GE(axis->max(), 16);
+        EXPECT_LT(axis->max(), 17);
+    }
+    // A zoom whose edges cut through steeper lines than the points inside it: the line stays on the plot.
+    picture.Order().ShowRange({start + 500, start + 1500});
+    const auto* axis = qobject_cast<QValueAxis*>(picture.Order().Chart()->axes(Qt::Vertical).at(0));
+    EXPECT_LE(axis->min(), 10);
+    EXPECT_GE(axis->max(), 20);
+}
+
+// SVG clips no lines: a zoomed chart's lines to the records before and after the range used to run across
+// the axes, the legend and out of the picture. Every point drawn lies on the picture.
+TEST(ChartPicture, AZoomedSvgDrawsNoLineBeyondThePicture) {
+    App<TApplication>();
+    const double start = 1.7e12;
+    TChartData data;
+    data.series.push_back({1, {{start, 10}, {start + 1000, 20}, {start + 1100, 15}, {start + 3000, 0}}});
+    const QSize size(800, 500);
+    TOffscreenChart picture(size);
+    picture.Order().SetData(std::move(data), TChartColumn{"X", "Messwert", "V", 2}, "");
+    for (const TTimeRange zoom :
+         {TTimeRange{start + 400, start + 600}, TTimeRange{start + 900, start + 1200}}) {
+        picture.Order().ShowRange(zoom);
+        QTemporaryDir dir;
+        picture.Write(dir.filePath("zoom.svg"));
+        const QString svg = QString::fromUtf8(Get(dir.filePath("zoom.svg")));
+        static const QRegularExpression pairs(QStringLiteral("(-?[\\d.]+),(-?[\\d.]+)"));
+        static const QRegularExpression polylines(QStringLiteral("points=\"([^\"]*)\""));
+        int checked = 0;
+        for (const auto& line : polylines.globalMatch(svg))
+            for (const auto& pair : pairs.globalMatch(line.captured(1))) {
+                const QPointF p(pair.captured(1).toDouble(), pair.captured(2).toDouble());
+                EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(p)) << p.x() << ", " << p.y();
+                ++checked;
+            }
+        EXPECT_GT(checked, 0);
+    }
+}
+
+// Values closer together than the column's last decimal place: the value axis is never so narrow that its
+// labels (with those places) repeat a number.
+TEST(ChartPicture, ValueLabelsNeverRepeat) {
+    App<TApplication>();
+    const double start = 1.7e12;
+    for (const int places : {0, 2, 5}) {
+        SCOPED_TRACE(places);
+        TChartData data;
+        data.series.push_back({1, {{start, 12.871}, {start + 1000, 12.8712}, {start + 2000, 12.8789}}});
+        TOffscreenChart picture(QSize(800, 500));
+        picture.Order().SetData(std::move(data), TChartColumn{"X", "Messwert", "V", places}, "");
+        picture.LayOut();
+        const auto* axis = qobject_cast<QValueAxis*>(picture.Order().Chart()->axes(Qt::Vertical).at(0));
+        QStringList labels;
+        for (int i = 0; i < axis->tickCount(); ++i)
+            labels << QString::number(axis->min() + i * (axis->max() - axis->min()) / (axis->tickCount() - 1),
+                                      'f', places);
+        EXPECT_EQ(labels.removeDuplicates(), 0) << labels.join(' ').toStdString();
+        EXPECT_LE(axis->min(), 12.871);
+        EXPECT_GE(axis->max(), 12.8789);
+    }
 }
 
 // The time axis shows local time; the stored times are read as they stand. Around the changes to and from
@@ -173,6 +255,28 @@ TEST_F(OrderPicture, OnlyPngAndSvgNames) {
             << name;
         EXPECT_FALSE(QFile::exists(work.filePath(QString::fromLatin1(name))));
     }
+}
+
+// A stop asked while the records are read ends the reading within a block of records; one asked after it
+// writes nothing. Either way the older picture under the name stays.
+TEST_F(OrderPicture, AStopEndsTheReadingAndWritesNothing) {
+    const QString path = work.filePath("stop.png");
+    Put(path, "older");
+    TChartPictureRequest request = Request(QStringLiteral("SPANNUNG"), QStringLiteral("stop.png"));
+    int asked = 0;
+    request.stopAsked = [&asked] { return ++asked > 3; };
+    EXPECT_THROW(RenderChartPicture(Connection(), request), EChartStopped);
+    EXPECT_EQ(asked, 4); // in the fourth block of the order's 60,000 records
+    EXPECT_EQ(Get(path), "older");
+
+    // Order 2's 100 records make no block: the stop is first asked once the picture is drawn.
+    request.orderKey = 2;
+    asked = 0;
+    request.stopAsked = [&asked] { return ++asked > 0; };
+    EXPECT_THROW(RenderChartPicture(Connection(), request), EChartStopped);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Get(path), "older");
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"stop.png"});
 }
 
 TEST_F(OrderPicture, AnOrderWithoutRecordsIsSaidSo) {

@@ -148,6 +148,16 @@ TEST_F(ChartWindowTest, RubberBandZoomsAndDoubleClickResets) {
     EXPECT_LE(ValueAxis().min(), -20);
 }
 
+// The points are kept while the window is open: a closed window holds none, and reads them again.
+TEST_F(ChartWindowTest, AClosedWindowKeepsNoPoints) {
+    window->close();
+    EXPECT_EQ(window->Order().Data().PointCount(), 0);
+    EXPECT_TRUE(window->Order().Data().series.empty());
+    window->show();
+    window->ShowOrder(1, QStringLiteral("V1"));
+    EXPECT_EQ(window->Order().Data().PointCount(), kOrderRecords);
+}
+
 TEST_F(ChartWindowTest, ControlsShieldedWhileAnExportRuns) {
     const QList<QWidget*> controls{window->ColumnBox(), window->PerComponentBox(), window->SaveButton(),
                                    window->View()};
@@ -161,15 +171,19 @@ TEST_F(ChartWindowTest, ControlsShieldedWhileAnExportRuns) {
 
 TEST_F(ChartWindowTest, SavesTheChartAsPngOrSvg) {
     QString proposed;
+    QStringList fileTypes;
     QString answer;
     SetSaveDialogHandler([&](TSaveDialog& dialog) {
         proposed = dialog.FileName;
+        fileTypes = dialog.Filters;
         dialog.FileName = answer;
         return true;
     });
     answer = work.filePath("bild.png");
     window->SaveButton()->click();
     EXPECT_EQ(proposed, QStringLiteral("V1_SPANNUNG.png"));
+    // The dialog offers the two formats as its file types, not just "all files".
+    EXPECT_EQ(fileTypes, (QStringList{"PNG-Bild (*.png)", "SVG-Grafik (*.svg)"}));
     const QImage image(answer);
     EXPECT_EQ(image.size(), window->View()->viewport()->size());
 

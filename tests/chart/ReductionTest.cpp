@@ -197,18 +197,32 @@ TEST(Reduction, MergedSeriesEqualAllPointsReducedAtOnce) {
 TEST(Reduction, CurvesRunToTheEdgesOfAZoomedPicture) {
     TChartData data;
     data.series.push_back({1, Flat(11, {{2, 5}, {7, -5}})});
-    data.series.push_back({2, {{1.5, 8}, {4, 8}, {6.5, 8}}});
-    const TTimeRange range{3, 6};
+    data.series.push_back({2, {{1, 8}, {4, 8}, {8.5, 8}}});
 
+    // Edges between records: each line that comes from before the range or goes on after it ends where it
+    // crosses the edge, so a picture that clips no lines (SVG) draws none beyond its plot.
+    const TTimeRange range{2.5, 6.25};
     const auto perComponent = CurvesForPicture(data, true, range, 10);
     ASSERT_EQ(perComponent.size(), 2u);
-    EXPECT_EQ(perComponent[0], (Points{{2, 5}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, -5}}));
-    EXPECT_EQ(perComponent[1], (Points{{1.5, 8}, {4, 8}, {6.5, 8}}));
+    EXPECT_EQ(perComponent[0], (Points{{2.5, 2.5}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {6.25, -1.25}}));
+    EXPECT_EQ(perComponent[1], (Points{{2.5, 8}, {4, 8}, {6.25, 8}}));
 
     const auto whole = CurvesForPicture(data, false, range, 1);
     ASSERT_EQ(whole.size(), 1u);
     // Before the range: the latest of the series' last points before it; after it, the earliest.
-    EXPECT_EQ(whole[0], (Points{{2, 5}, {3, 0}, {4, 8}, {6, 0}, {6.5, 8}}));
+    EXPECT_EQ(whole[0], (Points{{2.5, 2.5}, {3, 0}, {4, 8}, {6, 0}, {6.25, -1.25}}));
+
+    // Edges on records: nothing added.
+    EXPECT_EQ(CurvesForPicture(data, true, {3, 6}, 10)[0], (Points{{3, 0}, {4, 0}, {5, 0}, {6, 0}}));
+    // A range between two records: the line between them, across the whole range.
+    EXPECT_EQ(CurvesForPicture(data, true, {4.25, 4.75}, 10)[1], (Points{{4.25, 8}, {4.75, 8}}));
+    // A range after the last record: no line reaches it.
+    EXPECT_EQ(CurvesForPicture(data, false, {20, 30}, 10)[0], Points{});
+
+    for (const TTimeRange zoom : {range, TTimeRange{4.25, 4.75}, TTimeRange{0.5, 9}})
+        for (const auto& curve : CurvesForPicture(data, true, zoom, 3))
+            for (const TChartPoint& p : curve)
+                EXPECT_TRUE(p.time >= zoom.from && p.time <= zoom.to) << p.time << " in " << zoom.from;
 }
 
 TEST(Reduction, DataKnowsItsTimeSpan) {
