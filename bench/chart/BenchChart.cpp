@@ -104,11 +104,15 @@ void PrintDrawing(const TChartData& data) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The pictures are drawn offscreen: no display needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 4 && std::string(argv[1]) == "--measure-process") return MeasureProcess(argc, argv);
     try {
         const QString self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
         QTemporaryDir dir;
-        const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("bench.fdb");
+        // Absolute: the child runs in the temporary folder.
+        const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
+                                      : dir.filePath("bench.fdb");
         const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
         if (!QFileInfo::exists(path)) {
             std::printf("generating %d records...\n", kRows);
@@ -141,9 +145,9 @@ int main(int argc, char** argv) {
                     chart.wall / floor.wall);
 
         const QString picture = dir.filePath("process.png");
-        const bench::ChildResult child = bench::RunChild(
-            QString::fromLocal8Bit(argv[0]), {QStringLiteral("--measure-process"), path, picture}, dir.path(),
-            {QStringLiteral("QT_QPA_PLATFORM=offscreen")}, dir.filePath("child.log"), 600);
+        const bench::ChildResult child =
+            bench::RunChild(self, {QStringLiteral("--measure-process"), path, picture}, dir.path(),
+                            {QStringLiteral("QT_QPA_PLATFORM=offscreen")}, dir.filePath("child.log"), 600);
         std::printf(
             "one process      : read and PNG, peak memory %.1f MB (target < 128), CPU %.3f s, wall %.3f s, "
             "exit %d\n",

@@ -3,9 +3,11 @@
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPen>
 #include <QTimeZone>
 #include <QTimer>
 #include <QValueAxis>
@@ -74,6 +76,15 @@ TTimeRange Drawable(TTimeRange range) {
     return range;
 }
 
+// The theme has five line colours and then repeats them: 30 components' lines (and legend entries) would
+// fall into five groups of one colour. Many lines get hues spread around the circle instead, alternately
+// lighter and darker.
+QColor LineColor(int index) {
+    const double hue = std::fmod(0.58 + index * 0.618033988749895, 1.0); // the golden ratio's steps
+    return QColor::fromHsvF(float(hue), 0.85f, index % 2 == 0 ? 0.9f : 0.6f);
+}
+constexpr int kThemeColors = 5;
+
 } // namespace
 
 QString ComponentLegend(int64_t component) {
@@ -108,6 +119,8 @@ TOrderChart::TOrderChart(QChart* chart, QObject* parent)
     // Beside the plot, one entry a line: up to 30 components' entries below it would take the plot's height
     // (and the time axis with it) and cut every name to "Ba…".
     chart_->legend()->setAlignment(Qt::AlignRight);
+    legendFont_ = chart_->legend()->font();
+    connect(chart_, &QGraphicsWidget::geometryChanged, this, [this] { FitLegend(); });
     timeAxis_->setTitleText(QStringLiteral("Zeitpunkt"));
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
@@ -177,12 +190,32 @@ void TOrderChart::BuildSeries() {
     for (const QString& name : names) {
         auto* line = new QLineSeries;
         line->setName(name);
-        chart_->addSeries(line);
+        chart_->addSeries(line); // takes the theme's colour
+        if (names.size() > kThemeColors) {
+            QPen pen = line->pen();
+            pen.setColor(LineColor(int(lines_.size())));
+            line->setPen(pen);
+        }
         line->attachAxis(timeAxis_);
         line->attachAxis(valueAxis_);
         ToggleOnLegendClick(*chart_, line);
         lines_.push_back(line);
     }
+    FitLegend();
+}
+
+void TOrderChart::FitLegend() {
+    // One entry a line beside the plot: with many components the font shrinks so the last entries are not
+    // cut off (an entry is about 1.8 lines of its font high), down to a size still read easily.
+    const int entries = std::max(int(lines_.size()), 1);
+    const qreal room = chart_->size().height() - 2 * QFontMetricsF(chart_->titleFont()).height() - 40;
+    const qreal fitting = room / (entries * 1.8 * QFontMetricsF(legendFont_).height());
+    QFont font = legendFont_;
+    if (fitting < 1 && legendFont_.pointSizeF() > 0)
+        font.setPointSizeF(std::max(legendFont_.pointSizeF() * fitting, 6.0));
+    else if (fitting < 1)
+        font.setPixelSize(std::max(int(legendFont_.pixelSize() * fitting), 8));
+    if (font != chart_->legend()->font()) chart_->legend()->setFont(font);
 }
 
 int TOrderChart::PixelColumns() const {

@@ -8,6 +8,7 @@
 #include "ChartReading.h"
 #include "MinMaxReduction.h"
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 
@@ -58,6 +59,7 @@ private:
     void ScheduleRedraw(); // once, after the chart's own updates of this event
     int PixelColumns() const;
     void ApplyTimeFormat(TTimeRange range);
+    void FitLegend();
 
     QChart* chart_;
     QDateTimeAxis* timeAxis_;
@@ -72,6 +74,7 @@ private:
     bool updating_ = false; // the axis ranges are being set here, not by the user
     bool redrawPending_ = false;
     bool followAxis_ = false; // the pending redraw takes its range from the time axis
+    QFont legendFont_;        // the theme's, for a legend that fits at it
 };
 
 // The legend text of a component's line: "Bauteil 01"; "ohne Bauteil" for records without a number.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPen>
 #include <QRegularExpression>
+#include <QSet>
 #include <QValueAxis>
 #include <cmath>
 #include <ctime>
@@ -233,6 +234,24 @@ TEST_F(OrderPicture, ShortOrderKeepsItsTimeAxisInEitherKind) {
         EXPECT_TRUE(svg.contains(QStringLiteral("Zeitpunkt"))) << perComponent;
         EXPECT_TRUE(svg.contains(QRegularExpression(QStringLiteral(">08:01:39\\.000<")))) << perComponent;
     }
+}
+
+// Thirty components in a small picture: every legend entry is drawn (the font shrinks to fit) and every line
+// has a colour of its own (the theme's five would repeat).
+TEST_F(OrderPicture, ManyComponentsKeepEveryLegendEntryAndTheirOwnColours) {
+    TChartPictureRequest request = Request(QStringLiteral("SPANNUNG"), QStringLiteral("viele.svg"), true);
+    request.orderKey = 3;
+    request.size = QSize(1200, 700);
+    RenderChartPicture(Connection(), request);
+    const QString svg = QString::fromUtf8(Get(work.filePath("viele.svg")));
+    for (int component = 1; component <= kManyComponents; ++component)
+        EXPECT_TRUE(svg.contains(ComponentLegend(component))) << component;
+    // The frame, grid and texts add a few colours; the theme's five line colours alone stay far below 30.
+    QSet<QString> colours;
+    for (const QRegularExpressionMatch& stroke :
+         QRegularExpression(QStringLiteral("stroke=\"(#[0-9a-f]{6})\"")).globalMatch(svg))
+        colours.insert(stroke.captured(1));
+    EXPECT_GE(colours.size(), kManyComponents);
 }
 
 TEST_F(OrderPicture, UnknownColumnNamesTheChoices) {

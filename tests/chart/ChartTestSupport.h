@@ -22,10 +22,12 @@ namespace qrt::test {
 
 // Order 1 ("V1"): components 1..3, 3 x 20000 records a second apart in turn from 2024-03-01 08:00:00,
 // SPANNUNG 10 + component, except one spike of 50 at record 31000 and a drop to -20 at record 45000; STROM
-// 0.5. Order 2 ("V2"): 100 records of component 7, SPANNUNG 1.
+// 0.5. Order 2 ("V2"): 100 records of component 7, SPANNUNG 1. Order 3 ("V3"): 5 records of each of
+// components 1..30.
 inline constexpr int kOrderRecords = 60000;
 inline constexpr int kSpikeRecord = 31000;
 inline constexpr int kDropRecord = 45000;
+inline constexpr int kManyComponents = 30;
 
 // The database is made once for the tests of a suite, which only read it.
 class ChartDatabase : public ::testing::Test {
@@ -50,6 +52,9 @@ protected:
                 .arg(kSpikeRecord)
                 .arg(kDropRecord));
         database->Exec(InsertRecords(2, 7, 100));
+        database->Exec(QStringLiteral("insert into auftraege values (3, 'V3', 'z')"));
+        for (int component = 1; component <= kManyComponents; ++component)
+            database->Exec(InsertRecords(3, component, 5, component * 5));
         database->Exec(QStringLiteral("update Messdaten set SPANNUNG = 1 where AUFTRAGKEY = 2"));
     }
     static void TearDownTestSuite() { database.reset(); }
