@@ -2,13 +2,14 @@
 // Firebird database (the columns of bench_fetch), each export run as a process of its own (this program
 // started again with --child) and measured by the kernel's accounting of it: CPU time of all its threads
 // (the workbook's packing thread included) and peak resident memory, connection and query included. The
-// floor is measured in the same run: a bare OO-API loop (openCursor + fetchNext into one buffer) over the
+// floor is measured in each round: a bare OO-API loop (openCursor + fetchNext into one buffer) over the
 // same rows in this process.
 // Targets: 1,000,000 records to one file: xlsx <= 11 x the floor's CPU, CSV UTF-8 <= 1.8 x; peak memory of
 // each < 64 MB at 1,000,000 and at 3,000,000 records (three sheets in the workbook).
 //
-// Usage: bench_writers [database]   a database file to keep between runs (made when missing; else a
-// temporary one). Exit code 1 when a target is missed or a file is wrong.
+// Usage: bench_writers [database [rounds]]   a database file to keep between runs (made when missing; else a
+// temporary one); rounds of the 1M-record figures (default 3), whose medians are held to the targets. Exit
+// code 1 when a target is missed or a file is wrong.
 #include "BenchSupport.h"
 #include "grid_export/DBGridCsvUtf8Export.h"
 #include "grid_export/DBGridXlsxExport.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
         QTemporaryDir dir;
         const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
                                       : dir.filePath(QStringLiteral("bench.fdb"));
+        const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
         if (!QFileInfo::exists(path)) {
             std::printf("generating %d + %d records...\n", kRows, kBigRows);
             std::fflush(stdout);
@@ -128,37 +130,48 @@ int main(int argc, char** argv) {
         const QString csvFile = work + QStringLiteral("/Daten.csv");
 
         bench::BareFetch(path, bench::kOrderFloorStatement); // warms the page cache
-        const bench::BareFetchResult floor1 = bench::BareFetch(path, bench::kOrderFloorStatement);
-        const Run xlsx = Export(self, work, path, QStringLiteral("xlsx"), 7, xlsxFile);
+        // Each round: the floor, then both writers on the same order; the ratios of a round share its floor.
+        bench::Figures xlsxRatios, csvRatios, floors;
+        Run xlsx, csv;
+        int64_t floorRows = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const bench::BareFetchResult floor = bench::BareFetch(path, bench::kOrderFloorStatement);
+            floorRows = floor.rows;
+            floors.values.push_back(floor.cpuSeconds);
+            xlsx = Export(self, work, path, QStringLiteral("xlsx"), 7, xlsxFile);
+            csv = Export(self, work, path, QStringLiteral("csv-utf8"), 7, csvFile);
+            xlsxRatios.values.push_back(xlsx.result.CpuSeconds() / floor.cpuSeconds);
+            csvRatios.values.push_back(csv.result.CpuSeconds() / floor.cpuSeconds);
+        }
         const int64_t xlsxBytes = QFileInfo(xlsxFile).size();
-        const Run csv = Export(self, work, path, QStringLiteral("csv-utf8"), 7, csvFile);
         const int64_t csvLines = bench::CountLines(csvFile);
-        const bench::BareFetchResult floor2 = bench::BareFetch(path, bench::kOrderFloorStatement);
-        const double floorCpu = std::min(floor1.cpuSeconds, floor2.cpuSeconds);
         const Run bigXlsx = Export(self, work, path, QStringLiteral("xlsx"), 8, xlsxFile);
         const Run bigCsv = Export(self, work, path, QStringLiteral("csv-utf8"), 8, csvFile);
 
-        const bool counts = floor1.rows == kRows && xlsx.records == kRows && xlsx.sheets == 1 &&
+        const bool counts = floorRows == kRows && xlsx.records == kRows && xlsx.sheets == 1 &&
                             csvLines == kRows + 1 && bigXlsx.records == kBigRows && bigXlsx.sheets == 3 &&
                             bigCsv.records == kBigRows;
         if (!counts) {
             std::printf(
                 "counts differ: floor %lld, xlsx %u records in %d sheets, csv %lld lines; 3M: xlsx %u "
                 "records in %d sheets, csv %u records\n",
-                (long long)floor1.rows, xlsx.records, xlsx.sheets, (long long)csvLines, bigXlsx.records,
+                (long long)floorRows, xlsx.records, xlsx.sheets, (long long)csvLines, bigXlsx.records,
                 bigXlsx.sheets, bigCsv.records);
             return 1;
         }
-        const double xlsxRatio = xlsx.result.CpuSeconds() / floorCpu;
-        const double csvRatio = csv.result.CpuSeconds() / floorCpu;
-        std::printf("bare OO-API fetch floor : CPU %.3f s (the lower of %.3f and %.3f), %d records\n",
-                    floorCpu, floor1.cpuSeconds, floor2.cpuSeconds, kRows);
-        std::printf("xlsx, one file          : CPU %.3f s, wall %.3f s, %lld bytes\n",
+        std::printf("rounds                  : %d, each: floor, xlsx, csv-utf8 (1M records)\n", rounds);
+        std::printf("bare OO-API fetch floor : CPU median %.3f s (min %.3f, max %.3f), %d records\n",
+                    floors.Median(), floors.Min(), floors.Max(), kRows);
+        std::printf("xlsx, one file          : CPU %.3f s, wall %.3f s, %lld bytes, last round\n",
                     xlsx.result.CpuSeconds(), xlsx.result.wallSeconds, (long long)xlsxBytes);
-        std::printf("csv-utf8, one file      : CPU %.3f s, wall %.3f s\n", csv.result.CpuSeconds(),
-                    csv.result.wallSeconds);
-        std::printf("ratio xlsx/floor        : %.2f (target <= 11)\n", xlsxRatio);
-        std::printf("ratio csv-utf8/floor    : %.2f (target <= 1.8)\n", csvRatio);
+        std::printf("csv-utf8, one file      : CPU %.3f s, wall %.3f s, last round\n",
+                    csv.result.CpuSeconds(), csv.result.wallSeconds);
+        std::printf(
+            "ratio xlsx/floor        : %.2f median of the rounds (min %.2f, max %.2f) (target <= 11)\n",
+            xlsxRatios.Median(), xlsxRatios.Min(), xlsxRatios.Max());
+        std::printf(
+            "ratio csv-utf8/floor    : %.2f median of the rounds (min %.2f, max %.2f) (target <= 1.8)\n",
+            csvRatios.Median(), csvRatios.Min(), csvRatios.Max());
         std::printf(
             "peak memory xlsx        : %.1f MB at 1M records, %.1f MB at 3M records in 3 sheets (target "
             "< 64)\n",
@@ -167,7 +180,7 @@ int main(int argc, char** argv) {
                     csv.result.peakMegabytes, bigCsv.result.peakMegabytes);
         const double peak = std::max({xlsx.result.peakMegabytes, bigXlsx.result.peakMegabytes,
                                       csv.result.peakMegabytes, bigCsv.result.peakMegabytes});
-        const bool ok = xlsxRatio <= 11 && csvRatio <= 1.8 && peak < 64;
+        const bool ok = xlsxRatios.Median() <= 11 && csvRatios.Median() <= 1.8 && peak < 64;
         std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
         return ok ? 0 : 1;
     } catch (const std::exception& e) {
