@@ -455,10 +455,14 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             const TExportResult result = p.core.Run(params);
             addWritten(job, result.uncounted);
             if (result.uncounted > 0 && !options_.quiet) // the JSON and the manifest say it all the same
-                Print(stderr, QStringLiteral("%1: %2 Datensätze ohne eigene Datei (Bauteilnummern %3)")
-                                  .arg(TerminalText(job.order.testNumber.trimmed()))
-                                  .arg(result.uncounted)
-                                  .arg(ComponentsWithoutFileText()));
+                // One pass over the arguments: a "%1" in a test number stays text.
+                Print(stderr,
+                      QStringLiteral("%1: %2 Datensätze ohne %3 (Bauteilnummern %4)")
+                          .arg(TerminalText(job.order.testNumber.trimmed()),
+                               QString::number(result.uncounted),
+                               options_.format == TExportFormat::Xlsx ? QStringLiteral("eigenes Blatt")
+                                                                      : QStringLiteral("eigene Datei"),
+                               ComponentsWithoutFileText()));
             if (result.stopped) {
                 p.progress.Interrupted();
                 Print(stderr, result.fileDiscarded ? kStoppedExport : kStoppedBetweenFiles);
@@ -531,8 +535,8 @@ int TBatchCommand::Chart(const TOrder& order) {
     }
     if (!options_.quiet)
         Print(stderr, QStringLiteral("%1: Diagramm %2 aus %3 Messwerten")
-                          .arg(TerminalText(request.path), TerminalText(result.column.AxisTitle()))
-                          .arg(result.points));
+                          .arg(TerminalText(request.path), TerminalText(result.column.AxisTitle()),
+                               QString::number(result.points)));
     if (!options_.json) return kExitOk;
     const QJsonObject picture{
         {QStringLiteral("path"), request.path},

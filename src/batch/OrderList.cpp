@@ -13,9 +13,9 @@ QString OrderListText(const std::vector<TListedOrder>& orders, bool header) {
     QString text;
     if (header) text += QStringLiteral("Schlüssel\tVersuchsnr\tDatensätze\n");
     for (const TListedOrder& order : orders)
-        text += QStringLiteral("%1\t%2\t%3\n")
-                    .arg(TerminalText(order.key), TerminalText(order.testNumber))
-                    .arg(order.records);
+        text +=
+            QStringLiteral("%1\t%2\t%3\n")
+                .arg(TerminalText(order.key), TerminalText(order.testNumber), QString::number(order.records));
     return text;
 }
 

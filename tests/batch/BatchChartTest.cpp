@@ -103,11 +103,13 @@ TEST_F(BatchChartTest, PngAndSvgWithoutADisplay) {
     // No display at all, and a display that is not there: the picture is drawn offscreen either way.
     for (const QByteArray& display : {QByteArray(), QByteArray(":4711")}) {
         SCOPED_TRACE(display.toStdString());
-        const QString png = QStringLiteral("pictures%1/a100.png").arg(display.size());
+        // A "%3" in the name stays as it is in the summary line.
+        const QString png = QStringLiteral("pictures%1/a100-%3.png").arg(display.size());
         ProgramRun run = Batch({"A100", "--chart", "SPANNUNG", "-o", png, "--size", "800x450"}, display);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(PngSize(Get(work + u'/' + png)), QSize(800, 450));
-        EXPECT_TRUE(run.err.contains("Diagramm Spannung [V] aus 500 Messwerten")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("a100-%3.png: Diagramm Spannung [V] aus 500 Messwerten"))
+            << run.err.toStdString();
     }
 
     // As a cron job starts it, without a session's runtime folder: a quiet run prints nothing.

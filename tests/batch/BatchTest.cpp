@@ -402,20 +402,27 @@ TEST_F(BatchTest, KeepGoingExportsTheOtherOrdersAfterAFailure) {
 }
 
 // Per component, the records that no file takes (components 0, 10, 20, 30 and any outside 1-29) are counted
-// in one line on standard error and, for programs, in each file's JSON object.
+// in one line on standard error (a workbook: no sheet of their own) and, for programs, in each file's JSON
+// object. The test number holds "%1", which the line keeps as it is.
 TEST_F(BatchTest, RecordsWithoutAFileAreCounted) {
     const QString database = root.path() + "/uncounted.fdb";
     MakeDatabase(database, StandardSchema()
-                               << "insert into auftraege values (1, 'U1', 'u')" << InsertRecords(1, 3, 4)
+                               << "insert into auftraege values (1, 'U%1', 'u')" << InsertRecords(1, 3, 4)
                                << InsertRecords(1, 0, 2, 100) << InsertRecords(1, 10, 1, 200)
                                << InsertRecords(1, 30, 3, 300) << InsertRecords(1, 77, 1, 400));
     Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
-    TRun run = Batch({"U1", "-p", "-o", "u.csv"});
+    TRun run = Batch({"U%1", "-p", "-o", "u.csv"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(
-        "U1: 7 Datensätze ohne eigene Datei (Bauteilnummern 0, 10, 20 und außerhalb von 1 bis 29)\n"))
+        "U%1: 7 Datensätze ohne eigene Datei (Bauteilnummern 0, 10, 20 und außerhalb von 1 bis 29)\n"))
         << run.err.toStdString();
-    run = Batch({"U1", "-p", "-q", "--json", "-o", "u.csv"}); // quiet: the JSON alone says it
+    run = Batch({"--list", "U%1"});
+    EXPECT_EQ(run.out, "1\tU%1\t11\n");
+    run = Batch({"U%1", "-p", "--format", "xlsx", "-o", "u.xlsx"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("U%1: 7 Datensätze ohne eigenes Blatt (Bauteilnummern"))
+        << run.err.toStdString();
+    run = Batch({"U%1", "-p", "-q", "--json", "-o", "u.csv"}); // quiet: the JSON alone says it
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     const QJsonArray files = QJsonDocument::fromJson(run.out).array();
