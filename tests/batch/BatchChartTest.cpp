@@ -97,6 +97,19 @@ protected:
 
 QTemporaryDir* BatchChartTest::suite = nullptr;
 
+// What the process writes into a FIFO until it has ended, read through reader (non-blocking), then closed.
+QByteArray DrainUntilEnd(QProcess& process, int reader) {
+    QByteArray through;
+    char buffer[65536];
+    for (bool ended = false; !ended;) {
+        ended = process.waitForFinished(20);
+        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+            through.append(buffer, got);
+    }
+    ::close(reader);
+    return through;
+}
+
 } // namespace
 
 TEST_F(BatchChartTest, PngAndSvgWithoutADisplay) {
@@ -154,14 +167,7 @@ TEST_F(BatchChartTest, PngAndSvgWithoutADisplay) {
     ASSERT_GE(reader, 0);
     QProcess& process =
         programs.Launch(QRTEXPORT_BATCH_PATH, work, {"B200", "--chart", "STROM", "-o", fifo, "-q"});
-    QByteArray through;
-    char buffer[65536];
-    for (bool ended = false; !ended;) {
-        ended = process.waitForFinished(20);
-        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
-            through.append(buffer, got);
-    }
-    ::close(reader);
+    const QByteArray through = DrainUntilEnd(process, reader);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(PngSize(through), QSize(1600, 900));
     struct stat st {};
@@ -190,14 +196,7 @@ TEST_F(BatchChartTest, AStopBeforeThePictureIsWrittenWritesNothing) {
     QThread::msleep(100);
     const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    QByteArray through;
-    char buffer[65536];
-    for (bool ended = false; !ended;) {
-        ended = process.waitForFinished(20);
-        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
-            through.append(buffer, got);
-    }
-    ::close(reader);
+    const QByteArray through = DrainUntilEnd(process, reader);
     EXPECT_EQ(process.exitCode(), 130);
     EXPECT_TRUE(through.isEmpty()) << through.size() << " bytes went through";
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())

@@ -4,6 +4,7 @@
 #include "platform/rtl/FileError.h"
 #include "platform/rtl/ValueText.h"
 #include "support/CsvReader.h"
+#include "support/ProgramFormats.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -69,12 +70,6 @@ public:
 class CsvExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = FormatSettings();
-        FormatSettings().ThousandSeparator = QChar();
-        FormatSettings().DecimalSeparator = u',';
-        FormatSettings().DateSeparator = u'.';
-        FormatSettings().ShortDateFormat = QStringLiteral("DD.MM.YYYY");
-        FormatSettings().LongTimeFormat = QStringLiteral("HH:mm:ss");
         ASSERT_TRUE(dir.isValid());
         grid.SetDataSource(&source);
         // As the export window sets it up.
@@ -92,7 +87,6 @@ protected:
             if (raiseAt && position == raiseAt) throw EDatabaseError(QStringLiteral("connection lost"));
         };
     }
-    void TearDown() override { FormatSettings() = saved; }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
     static std::string Read(const QString& path) {
@@ -139,8 +133,8 @@ protected:
         };
     }
 
+    qrt::test::ProgramFormats formats;
     QTemporaryDir dir;
-    TFormatSettings saved;
     DyingDataSet ds;
     TDataSource source{&ds};
     TDBGrid grid;

@@ -4,6 +4,7 @@
 #include "grid_export/DBGridXlsxExport.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/FileError.h"
+#include "support/ProgramFormats.h"
 #include "support/PythonReaders.h"
 #include "support/TestFiles.h"
 
@@ -36,12 +37,6 @@ namespace {
 class TypedExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = FormatSettings();
-        FormatSettings().ThousandSeparator = QChar();
-        FormatSettings().DecimalSeparator = u',';
-        FormatSettings().DateSeparator = u'.';
-        FormatSettings().ShortDateFormat = QStringLiteral("DD.MM.YYYY");
-        FormatSettings().LongTimeFormat = QStringLiteral("HH:mm:ss");
         ASSERT_TRUE(dir.isValid());
         savedTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", dir.path().toUtf8()); // where a workbook for a device is built
@@ -59,10 +54,7 @@ protected:
         csv.FileName = Path("Daten.csv");
         xlsx.FileName = Path("Daten.xlsx");
     }
-    void TearDown() override {
-        FormatSettings() = saved;
-        qputenv("TMPDIR", savedTmp);
-    }
+    void TearDown() override { qputenv("TMPDIR", savedTmp); }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
     QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -77,8 +69,8 @@ protected:
         QString text;
     };
 
+    qrt::test::ProgramFormats formats;
     QTemporaryDir dir;
-    TFormatSettings saved;
     QByteArray savedTmp;
     TMemDataSet ds;
     TDataSource source{&ds};
