@@ -493,9 +493,7 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
         }
         throw EExportInputError(
             QStringLiteral("Die Datei %1 wurde nicht geschrieben: %2 Datensätze angekündigt, %3 gelesen")
-                .arg(path)
-                .arg(announced)
-                .arg(exporter.RecordsWritten()));
+                .arg(path, QString::number(announced), QString::number(exporter.RecordsWritten())));
     };
     bool saved = false;
     try {
