@@ -80,11 +80,7 @@ void TWorkbookFile::WriteFailed(int error) const {
 }
 
 void TWorkbookFile::WriteFailed(const QString& reason) const {
-    if (target_.kind == TOutputKind::StandardOutput)
-        throw EWriteError(
-            QStringLiteral("Die Standardausgabe kann nicht geschrieben werden. %1").arg(reason));
-    throw EWriteError(
-        QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2").arg(target_.shown, reason));
+    RaiseWriteError(target_, reason);
 }
 
 bool TWorkbookFile::Commit(const std::function<bool()>& goOn) {

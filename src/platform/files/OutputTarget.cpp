@@ -236,11 +236,14 @@ void TOutputFile::OpenStream() {
     }
 }
 
+void RaiseWriteError(const TOutputTarget& target, const QString& reason) {
+    if (target.kind == TOutputKind::StandardOutput) throw EWriteError(kStandardOutputFailed + u' ' + reason);
+    throw EWriteError(
+        QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2").arg(target.shown, reason));
+}
+
 void TOutputFile::WriteFailed(int error) {
-    if (target_.kind == TOutputKind::StandardOutput)
-        throw EWriteError(kStandardOutputFailed + u' ' + SystemErrorText(error));
-    throw EWriteError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2")
-                          .arg(target_.shown, SystemErrorText(error)));
+    RaiseWriteError(target_, SystemErrorText(error));
 }
 
 void TOutputFile::Write(const char* data, size_t size) {

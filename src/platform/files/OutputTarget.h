@@ -47,6 +47,9 @@ struct TOutputTarget {
 // for an empty name and every kind that is no output; both in German, naming the name.
 TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rules = {});
 
+// Raises EWriteError for the target: standard output or the file by its name, with reason (German).
+[[noreturn]] void RaiseWriteError(const TOutputTarget& target, const QString& reason);
+
 // For a name that other names are derived from (the files per component): raises EFCreateError when it
 // leads to standard output, a character device or a FIFO, which have no folder of their own.
 void CheckNameForDerivedFiles(const QString& name, const TOutputRules& rules = {});
