@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -180,34 +181,52 @@ int main(int argc, char** argv) {
             perWatch.longestGap = std::max(perWatch.longestGap, watch.longestGap);
             perWatch.progressMoves = watch.progressMoves;
         }
+        // The engine's part of the growth per component: the one-pass statement, fetched bare in this
+        // process.
+        bench::ResetPeakMemory();
+        const double beforeBare = bench::ResidentMegabytes();
+        bench::BareFetch(path, OnePassStatement(QStringLiteral("7")).toUtf8().constData());
+        const double engineSortGrowth = bench::PeakResidentMegabytes() - beforeBare;
         const double exportGrowth = std::max(singleGrowth, perGrowth);
         const int64_t singleLines = bench::CountLines(dir.filePath(QStringLiteral("Daten.csv")));
         int64_t componentLines = 0;
         for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("Teil_*.csv")}, QDir::Files))
             componentLines += bench::CountLines(dir.filePath(name)) - 1;
 
-        // "Abbruch" clicked 300 ms into an export: how long until the command has ended, from the moment the
-        // event loop delivered the click (a statement the engine runs holds the loop until it returns: the
-        // longest stretch without events shows that).
+        // "Abbruch" clicked at two moments of an export: 300 ms in, while the engine still counts or sorts
+        // the order's records, and once the progress bar has moved 100 times, while records are written.
+        // Measured: how long until the command has ended, from the moment the event loop delivered the
+        // click.
         struct Cancel {
             double delay = 0, total = 0, longestGap = 0;
             int64_t lines = 0;
         };
-        const auto cancelOnce = [&](bool perComponent) {
+        const auto cancelOnce = [&](bool perComponent, bool whileWriting) {
             window.Messdaten->Close();
             window.Messdaten->Open();
             window.Timer1Timer();
             confirmed = dir.filePath(perComponent ? QStringLiteral("Abbruch-Teil.csv")
                                                   : QStringLiteral("Abbruch.csv"));
             window.Check_Datei_Pro_bauteil->setChecked(perComponent);
+            for (const QString& name :
+                 QDir(dir.path()).entryList({QStringLiteral("Abbruch*.csv")}, QDir::Files))
+                QFile::remove(dir.filePath(name));
             Clock::time_point clicked;
-            QTimer::singleShot(300, [&] {
+            const auto click = [&] {
                 clicked = Clock::now();
                 window.AbbruchBtn->click();
-            });
+            };
+            QMetaObject::Connection atHundred;
+            if (whileWriting)
+                atHundred = QObject::connect(window.ProgressBar, &QProgressBar::valueChanged, [&](int) {
+                    if (watch.progressMoves == 100) QTimer::singleShot(0, click);
+                });
+            else
+                QTimer::singleShot(300, click);
             watch = Responsiveness{Clock::now(), 0, 0};
             const auto started = Clock::now();
             window.BtnExportClick();
+            QObject::disconnect(atHundred);
             Cancel c;
             c.delay = std::chrono::duration<double>(Clock::now() - clicked).count();
             c.total = std::chrono::duration<double>(Clock::now() - started).count();
@@ -217,8 +236,8 @@ int main(int argc, char** argv) {
                 c.lines += bench::CountLines(dir.filePath(name));
             return c;
         };
-        const Cancel cancelSingle = cancelOnce(false);
-        const Cancel cancelPer = cancelOnce(true);
+        const std::array<Cancel, 4> cancels{cancelOnce(false, false), cancelOnce(false, true),
+                                            cancelOnce(true, false), cancelOnce(true, true)};
 
         int expectedComponentRows = 0;
         for (int i = 0; i < kRows; ++i)
@@ -240,25 +259,27 @@ int main(int argc, char** argv) {
             "moved %d times; per component: %.0f ms, %d times\n",
             singleWatch.longestGap * 1000, singleWatch.progressMoves, perWatch.longestGap * 1000,
             perWatch.progressMoves);
-        std::printf(
-            "Abbruch, one file       : clicked 300 ms in, export ended %.0f ms after the event loop saw "
-            "the click (target <= 100), %lld lines kept (total %.0f ms, longest stretch without "
-            "events %.0f ms)\n",
-            cancelSingle.delay * 1000, (long long)cancelSingle.lines, cancelSingle.total * 1000,
-            cancelSingle.longestGap * 1000);
-        std::printf(
-            "Abbruch, per component  : clicked 300 ms in, export ended %.0f ms after the event loop saw "
-            "the click (target <= 100), %lld lines kept (total %.0f ms, longest stretch without "
-            "events %.0f ms)\n",
-            cancelPer.delay * 1000, (long long)cancelPer.lines, cancelPer.total * 1000,
-            cancelPer.longestGap * 1000);
+        const std::array<const char*, 4> cancelNames{"one file, 300 ms in", "one file, writing",
+                                                     "per component, 300 ms in", "per component, writing"};
+        bool cancelsMet = true;
+        for (size_t i = 0; i < cancels.size(); ++i) {
+            const Cancel& c = cancels[i];
+            std::printf("Abbruch, %-24s: export ended %.0f ms after the event loop saw the click (target <= "
+                        "100), %lld lines kept (total %.0f ms, longest stretch without events %.0f ms)\n",
+                        cancelNames[i], c.delay * 1000, (long long)c.lines, c.total * 1000,
+                        c.longestGap * 1000);
+            cancelsMet = cancelsMet && c.delay <= 0.1;
+        }
         std::printf(
             "memory                  : the window with its grid's rows %.1f MB; an export's growth over "
-            "it: one file %.1f MB, per component %.1f MB (target < 64; per component the engine sorts "
-            "the order's records in its temporary cache first); peak %.1f MB\n",
+            "it: one file %.1f MB, per component %.1f MB (target < 64); peak %.1f MB\n",
             windowMegabytes, singleGrowth, perGrowth, bench::PeakMegabytes());
+        std::printf(
+            "memory, engine's sort   : the one-pass statement fetched bare grows this process by %.1f MB "
+            "(the engine's temporary cache); the export's own growth per component beyond it: %.1f MB\n",
+            engineSortGrowth, perGrowth - engineSortGrowth);
         const bool met = singleCpu.Median() <= 1.6 && singleWall.Median() <= 1.45 && perCpu.Median() <= 2.5 &&
-                         cancelSingle.delay <= 0.1 && cancelPer.delay <= 0.1 && exportGrowth < 64;
+                         cancelsMet && exportGrowth < 64;
         return met ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_window_export: %s\n", e.what());

@@ -248,9 +248,18 @@ void TExportCore::WriteFileFromReader(const TExportParams& params, const QString
 
 TExportResult TExportCore::Run(const TExportParams& params) {
     stopped_ = false;
+    cancelledStatement_ = false;
+    givingBack_ = false;
+    sheetRecords_ = 0;
     CheckOrderKey(params.orderKey); // before any statement, in every mode
     ChooseWriter(params.format);
     TExportResult result;
+    TFDConnection& connection = ConnectionOf(measurements_);
+    const struct TWaitScope {
+        TFDConnection& connection;
+        ~TWaitScope() { connection.SetWaitHandler({}); }
+    } waitScope{connection};
+    if (params.profile.idleWhileEngineWorks) connection.SetWaitHandler([this] { return WaitingForEngine(); });
     try {
         // One moment of the database for every statement of this export.
         TSnapshotScope snapshot(ConnectionOf(measurements_));
@@ -269,12 +278,16 @@ TExportResult TExportCore::Run(const TExportParams& params) {
             ExportSingleFile(params, result);
         reader_.reset();
         snapshot.End();
-    } catch (...) {
-        // The export's failure is the one reported; the query is given back all the same.
-        try {
-            GiveQueryBack(params);
-        } catch (...) {
+    } catch (const EDatabaseError& error) {
+        // A statement that a stop cancelled ends the export as stopped. No file was under way (statements
+        // open before their files begin), except a workbook whose sheets were begun: it went unpacked.
+        if (!cancelledStatement_ || !error.HasErrorCode(kFbCancelled)) {
+            GiveQueryBackAfterFailure(params);
+            throw;
         }
+        result.fileDiscarded = sheetRecords_ > 0;
+    } catch (...) {
+        GiveQueryBackAfterFailure(params);
         throw;
     }
     GiveQueryBack(params);
@@ -526,7 +539,24 @@ void TExportCore::FileDone(const TExportedFile& file, TExportResult& result) {
     progress_.FileWritten(file);
 }
 
+bool TExportCore::WaitingForEngine() {
+    if (!progress_.Idle()) stopped_ = true;
+    // The measurement query's statement given back is no part of the export: a stop leaves it be.
+    if (GoOn() || givingBack_) return true;
+    cancelledStatement_ = true;
+    return false;
+}
+
+// The export's failure is the one reported; the query is given back all the same.
+void TExportCore::GiveQueryBackAfterFailure(const TExportParams& params) {
+    try {
+        GiveQueryBack(params);
+    } catch (...) {
+    }
+}
+
 void TExportCore::GiveQueryBack(const TExportParams& params) {
+    givingBack_ = true;
     if (!params.perComponent && params.profile.giveQueryBack) {
         // Out of the snapshot: the rows the grid shows are read as they are now.
         measurements_.Refresh();

@@ -60,11 +60,16 @@ struct TExportProfile {
     // it gets its normal statement back but stays closed (the batch command reads nothing more of it), and a
     // closed query is opened inside the snapshot for the single file.
     bool giveQueryBack = true;
+    // While the engine works on a statement (the count, the sort of the ordered pass), the front end's Idle
+    // runs every few tens of milliseconds, and a stop cancels the statement: the export then ends as
+    // stopped. False: the statement holds the front end until it returns (the batch command's stop cancels
+    // it from its signal watcher, and the export fails as stopped during a statement).
+    bool idleWhileEngineWorks = false;
 };
 
 // The window: what a stop ended short stays, and its grid shows the measurement statement again afterwards.
 inline constexpr TExportProfile kWindowExport{
-    .keepStoppedFile = true, .onePass = true, .giveQueryBack = true};
+    .keepStoppedFile = true, .onePass = true, .giveQueryBack = true, .idleWhileEngineWorks = true};
 // The batch command: nobody watches the records; a stop discards the file under way.
 inline constexpr TExportProfile kBatchExport{
     .keepStoppedFile = false, .onePass = true, .giveQueryBack = false};
@@ -159,6 +164,9 @@ private:
     void WriteFile(const TExportParams& params, const QString& path, int component, int announced,
                    TExportResult& result, const TRecordRun* run = nullptr);
     void GiveQueryBack(const TExportParams& params);
+    void GiveQueryBackAfterFailure(const TExportParams& params);
+    // While the engine works on a statement: the front end's quiet moment; false cancels the statement.
+    bool WaitingForEngine();
     // The forward-only query every record of the export is read through: the measurement query itself when
     // it reads forward only (the batch command), else a query of the export's own on its connection (the
     // window: its grid keeps its rows, and the export keeps none).
@@ -181,6 +189,8 @@ private:
     std::unique_ptr<TFDQuery> reader_; // for the life of one export, when the measurement query keeps rows
     std::atomic<bool> stop_{false};    // RequestStop: also ends the current file at its next record
     bool stopped_ = false;             // the front end asked for a stop: the current file ends as it answers
+    bool cancelledStatement_ = false;  // a stop cancelled a statement the engine was working on
+    bool givingBack_ = false;          // the export is over: the measurement query gets its statement back
 };
 
 } // namespace qrt

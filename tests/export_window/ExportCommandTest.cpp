@@ -4,6 +4,8 @@
 #include "export_core/ExportRules.h"
 #include "export_core/Statements.h"
 #include "support/CsvReader.h"
+#include "support/FetchMode.h"
+#include "support/MeasurementDb.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -168,6 +170,52 @@ TEST_F(WindowTest, CancelDuringAnExport) {
         EXPECT_TRUE(w.Timer1->isActive());
         ExpectIdle();
         window.reset();
+    }
+}
+
+// "Abbruch" while the engine still works on a statement of the export (a large order: counting, or sorting
+// for the count per component): the window's events run meanwhile, the click cancels the statement, and the
+// export ends as stopped before any file, with no box and the query back, however the records are fetched.
+TEST_F(WindowTest, CancelWhileTheEngineWorksOnAStatement) {
+    const QString database = dir.filePath(QStringLiteral("large.fdb"));
+    QStringList sql = StandardSchema();
+    sql << QStringLiteral("insert into auftraege values (1, 'L100', 'Groß')");
+    for (int component = 1; component <= 4; ++component)
+        sql << InsertRecords(1, component, 50000, component * 100000);
+    MakeDatabase(database, sql);
+    for (const bool perComponent : {false, true}) {
+        for (const bool fetchThread : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "per component " << perComponent << ", fetch thread " << fetchThread);
+            const FetchMode mode(fetchThread);
+            IniFile.reset();
+            TFoExport& w = Open(database);
+            SelectOrder(QStringLiteral("L100"));
+            bool duringStatement = false;
+            QTimer clicker; // clicks at the export's first pump
+            clicker.setInterval(0);
+            QObject::connect(&clicker, &QTimer::timeout, &w, [&] {
+                if (!w.Exporting()) return;
+                clicker.stop();
+                duringStatement = w.FDConnection->Waiting();
+                w.AbbruchBtn->click();
+            });
+            clicker.start();
+            const QString folder =
+                dir.filePath(QStringLiteral("large%1%2").arg(perComponent).arg(fetchThread));
+            QDir().mkpath(folder);
+            ExportTo(folder + QStringLiteral("/Daten.csv"), perComponent);
+            ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes.front().text.toStdString();
+            EXPECT_TRUE(duringStatement);
+            EXPECT_TRUE(w.abbruch);
+            EXPECT_TRUE(CsvFiles(folder).isEmpty());
+            EXPECT_TRUE(w.Messdaten->Active());
+            EXPECT_EQ(w.Messdaten->SQL,
+                      perComponent ? QStringList{RestoredStatement()} : MeasurementStatement());
+            EXPECT_EQ(ThreadCount(), 0);
+            ExpectIdle();
+            window.reset();
+        }
     }
 }
 

@@ -83,13 +83,13 @@ QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 bool TDBGridModel::canFetchMore(const QModelIndex& parent) const {
-    TDataSet* ds = LiveDataSet();
+    TDataSet* ds = FetchableDataSet();
     return !parent.isValid() && ds && ds == shownDataSet_ && rows_ < INT_MAX && ds->RowAvailable(rows_);
 }
 
 void TDBGridModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
-    TDataSet* ds = LiveDataSet();
+    TDataSet* ds = FetchableDataSet();
     // Find the last existing row of the next batch (rows exist without gaps).
     int64_t known = rows_;                                               // exists
     int64_t limit = std::min<int64_t>(rows_ + kFetchBatch, INT_MAX) - 1; // last row of the batch
@@ -113,8 +113,18 @@ int TDBGridModel::CurrentRow() const {
     return row >= 0 && row < rows_ ? static_cast<int>(row) : -1;
 }
 
+void TDBGridModel::SetFetchPaused(bool paused) {
+    if (fetchPaused_ == paused) return;
+    fetchPaused_ = paused;
+    TDataSet* ds = FetchableDataSet();
+    if (!ds) return;
+    if (rows_ == 0) fetchMore(); // reloaded while paused
+    EnsureRow(ds->RecNo() - 1);
+    Q_EMIT CurrentRowChanged(CurrentRow());
+}
+
 void TDBGridModel::EnsureRow(int64_t row) {
-    TDataSet* ds = LiveDataSet();
+    TDataSet* ds = FetchableDataSet();
     if (!ds || row < rows_ || row >= INT_MAX || !ds->RowAvailable(row)) return;
     beginInsertRows({}, rows_, static_cast<int>(row));
     rows_ = static_cast<int>(row) + 1;

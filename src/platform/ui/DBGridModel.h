@@ -37,6 +37,9 @@ public:
     int CurrentRow() const;
     // The dataset when it can be read now: open, with controls enabled.
     TDataSet* LiveDataSet() const;
+    // While paused, no further rows are fetched and the grid shows those it has: a disabled grid, while an
+    // export may hold the database for seconds. Resuming fetches what the view needs again.
+    void SetFetchPaused(bool paused);
 
 Q_SIGNALS:
     // The column list was built anew or edited: titles, visibility and widths need applying.
@@ -49,6 +52,8 @@ private:
     void DataChanged(TDataEvent event) override;
     void Reload();
     void EnsureRow(int64_t row);
+    // LiveDataSet, unless fetching is paused.
+    TDataSet* FetchableDataSet() const { return fetchPaused_ ? nullptr : LiveDataSet(); }
     void ForgetRow(int row);
     QString ReadCell(TDataSet& dataSet, int row, int column) const;
 
@@ -56,6 +61,7 @@ private:
     TDataSet* shownDataSet_ = nullptr; // the dataset the rows were loaded from
     int rows_ = 0;
     int columns_ = 0;
+    bool fetchPaused_ = false;
     // Texts read last, per row; what the grid shows while the dataset's controls are disabled.
     mutable std::unordered_map<int, std::vector<QString>> shown_;
     mutable bool readFailureReported_ = false;

@@ -180,6 +180,12 @@ void TPackDBGrid::DeleteRecord() {
     });
 }
 
+void TPackDBGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    // A disabled grid reads no further rows: the database may be busy with an export meanwhile.
+    if (event->type() == QEvent::EnabledChange) model_.SetFetchPaused(!isEnabled());
+}
+
 void TPackDBGrid::keyPressEvent(QKeyEvent* event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     TDataSet* ds = model_.LiveDataSet();

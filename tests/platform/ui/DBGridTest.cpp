@@ -151,6 +151,39 @@ TEST_F(DBGridTest, FetchesRowsLazily) {
     EXPECT_EQ(Cell(grid, 999999, 1), QString("R1000000"));
 }
 
+// A disabled grid (while an export holds the database) asks the dataset for no further row, also when the
+// dataset is re-run under it; enabled again, it shows the dataset's rows and record.
+TEST_F(DBGridTest, ADisabledGridFetchesNoFurtherRows) {
+    TProbedDataSet ds;
+    FillNumbered(ds, 1000000);
+    TDataSource source(&ds);
+    TPackDBGrid grid;
+    grid.SetDataSource(&source);
+    ds.Open();
+    Show(grid);
+    QApplication::processEvents();
+    const int rowsBefore = grid.model()->rowCount();
+
+    grid.setEnabled(false);
+    const int64_t askedBefore = ds.highestRowAsked;
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(grid.model()->rowCount(), rowsBefore);
+    EXPECT_FALSE(grid.model()->canFetchMore({}));
+    ds.Close();
+    ds.Open();
+    ds.MoveBy(2);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(ds.highestRowAsked, askedBefore);
+
+    grid.setEnabled(true);
+    QApplication::processEvents();
+    EXPECT_GT(grid.model()->rowCount(), 2);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(Cell(grid, 2, 1), QString("R3"));
+}
+
 TEST_F(DBGridTest, CurrentRowAndRecordFollowEachOther) {
     // A master grid drives a detail dataset that a link rebuilds for the master's current record.
     TMemDataSet master;

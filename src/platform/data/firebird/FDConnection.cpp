@@ -187,6 +187,55 @@ void TFDConnection::Impl::EnsureAttached() {
     Attach();
 }
 
+void TFDConnection::Impl::CancelOperation() {
+    if (!att) return;
+    try {
+        fb::Status st(*client);
+        att->cancelOperation(&st, fb_cancel_raise);
+    } catch (const FbException&) {
+        // Nothing to cancel: what ran has returned meanwhile.
+    }
+}
+
+// ---------------------------------------------------------------- waiting for a long statement
+
+void TFDConnection::SetWaitHandler(std::function<bool()> waiting) {
+    impl_->waiting = std::move(waiting);
+}
+
+bool TFDConnection::Waiting() const {
+    return impl_->inWait;
+}
+
+void TFDConnection::Impl::WaitForStatement(
+    const std::function<bool(std::chrono::milliseconds)>& returnedWithin) {
+    constexpr std::chrono::milliseconds kBeat{20};
+    if (returnedWithin(kBeat)) return; // a short call is not worth the front end's attention
+    if (!waiting || inWait) {
+        while (!returnedWithin(kBeat)) {
+        }
+        return;
+    }
+    inWait = true;
+    const struct Waited {
+        bool& inWait;
+        ~Waited() { inWait = false; }
+    } waited{inWait};
+    std::exception_ptr failure;
+    bool cancelled = false;
+    while (!returnedWithin(kBeat)) {
+        if (cancelled) continue; // the engine ends a cancelled statement by itself, soon
+        try {
+            if (waiting()) continue;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        CancelOperation();
+        cancelled = true;
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
 // ---------------------------------------------------------------- snapshot
 
 namespace {

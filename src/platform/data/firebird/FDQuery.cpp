@@ -22,7 +22,8 @@ void TFDQuery::Impl::Execute() {
     const QByteArray text = parsed.sql.toUtf8();
     const std::vector<TVariant> values = ParamValues();
     try {
-        Conn().Run([&] {
+        // Opening runs the engine's sort of an ordered statement: it may take seconds.
+        Conn().RunLong([&] {
             ReleaseHandles(false);
             fb::Client& cl = Client();
             IAttachment* att = Conn().att;
@@ -176,7 +177,7 @@ int TFDQuery::RecordCount() {
     if (!d.count) {
         const QByteArray text = fb::CountStatement(d.parsed.sql).toUtf8();
         const std::vector<TVariant> values = d.ParamValues();
-        d.count = d.Conn().Run([&] {
+        d.count = d.Conn().RunLong([&] {
             fb::Client& cl = d.Client();
             fb::Status st(cl);
             bool shared = false; // the snapshot: the connection ends it

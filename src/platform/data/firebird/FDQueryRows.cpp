@@ -128,17 +128,21 @@ bool TFDQuery::Impl::FetchOne() {
     if (fetchAhead) return FetchOneAhead();
     int rc = 0;
     try {
-        rc = Conn().Guard([&] {
-            if (!fetchStatus) fetchStatus = std::make_unique<fb::Status>(Client());
-            fb::Status& st = *fetchStatus; // the wrapper clears it before each call
-            int r = cursor->fetchNext(&st, message.data());
-            if (r == IStatus::RESULT_OK && !blobCols.empty()) {
-                // Forward only, the current row's blobs stay readable until the new row replaces it.
-                if (forwardOnly) nextBlobs.clear();
-                LoadBlobs(message.data(), forwardOnly ? nextBlobs : blobs);
-            }
-            return r;
-        });
+        const auto fetch = [&] {
+            return Conn().Guard([&] {
+                if (!fetchStatus) fetchStatus = std::make_unique<fb::Status>(Client());
+                fb::Status& st = *fetchStatus; // the wrapper clears it before each call
+                int r = cursor->fetchNext(&st, message.data());
+                if (r == IStatus::RESULT_OK && !blobCols.empty()) {
+                    // Forward only, the current row's blobs stay readable until the new row replaces it.
+                    if (forwardOnly) nextBlobs.clear();
+                    LoadBlobs(message.data(), forwardOnly ? nextBlobs : blobs);
+                }
+                return r;
+            });
+        };
+        // The first fetch of a grouped statement runs the engine's sort: it may take seconds.
+        rc = rows.Count() == 0 ? Conn().WhileWaiting(fetch) : fetch();
     } catch (...) {
         fetchedAll = true;
         ReleaseHandles(false);
@@ -160,7 +164,12 @@ bool TFDQuery::Impl::FetchOneAhead() {
     try {
         // The fetch thread's failure is raised here, so the connection's state is kept by this thread.
         msg = Conn().Guard([&] {
-            if (!ahead) ahead = std::make_unique<fb::FetchAhead>(Client(), cursor, messageLength, kPackSlack);
+            if (!ahead)
+                ahead = std::make_unique<fb::FetchAhead>(
+                    Client(), cursor, messageLength, kPackSlack,
+                    [this](const std::function<bool(std::chrono::milliseconds)>& returnedWithin) {
+                        Conn().WaitForStatement(returnedWithin);
+                    });
             return ahead->Next();
         });
     } catch (...) {
@@ -182,13 +191,7 @@ void TFDQuery::Impl::StopFetchAhead() {
     if (!ahead) return;
     ahead->Stop([this] {
         // A fetch that does not return by itself (a server that does not answer) is cancelled.
-        if (!conn || !Conn().att) return;
-        try {
-            fb::Status st(Client());
-            Conn().att->cancelOperation(&st, fb_cancel_raise);
-        } catch (const FbException&) {
-            // Nothing to cancel: the fetch has returned meanwhile.
-        }
+        if (conn) Conn().CancelOperation();
     });
     ahead.reset();
 }

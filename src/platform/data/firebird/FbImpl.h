@@ -3,6 +3,10 @@
 #include "FbClient.h"
 #include "FireDAC.h"
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace qrt {
@@ -23,7 +27,14 @@ struct TFDConnection::Impl {
     Firebird::ITransaction* snapshot = nullptr;
     QString snapshotGone;
 
+    // The front end's wait (TFDConnection::SetWaitHandler); inWait while a statement runs on a thread of
+    // its own, so that what the handler runs meanwhile reaches the engine directly.
+    std::function<bool()> waiting;
+    bool inWait = false;
+
     fb::Client& Client() { return *client; }
+    // Cancels the engine's operation under way on the attachment, if any; callable from any thread.
+    void CancelOperation();
     void Attach();
     void DropAttachment(); // releases a broken attachment without talking to the server
     void EnsureAttached();
@@ -61,6 +72,32 @@ struct TFDConnection::Impl {
             }
         }
     }
+
+    // Runs f (guarded calls) on a thread of its own while a wait handler is set, this thread waiting in
+    // WaitForStatement meanwhile; else here. For a call that may keep the engine busy for long.
+    template <class F> auto WhileWaiting(F&& f) {
+        if (!waiting || inWait) return f();
+        using Result = decltype(f());
+        std::packaged_task<Result()> task(std::ref(f));
+        std::future<Result> returned = task.get_future();
+        std::thread worker(std::move(task));
+        const struct Joined {
+            std::thread& thread;
+            ~Joined() { thread.join(); }
+        } joined{worker};
+        WaitForStatement([&](std::chrono::milliseconds within) {
+            return returned.wait_for(within) == std::future_status::ready;
+        });
+        return returned.get();
+    }
+    // Run, for a statement that may keep the engine busy for long (a sort, a count).
+    template <class F> auto RunLong(F&& f) {
+        return WhileWaiting([&] { return Run(f); });
+    }
+    // Waits until returnedWithin answers true, calling the wait handler (if one is set and this is not a
+    // wait within its call) every few tens of milliseconds meanwhile. The handler answering false, or
+    // raising, cancels the engine's operation once; what it raised is raised again once the call returned.
+    void WaitForStatement(const std::function<bool(std::chrono::milliseconds)>& returnedWithin);
 };
 
 // Releases an OO API object on scope exit.

@@ -33,8 +33,10 @@ bool FetchAhead::Wanted() {
     return UsableCores() >= 2;
 }
 
-FetchAhead::FetchAhead(Client& client, IResultSet* cursor, size_t messageLength, size_t slack)
-    : client_(client), cursor_(cursor), stride_((messageLength + 7) / 8 * 8), blocks_(kBlocks) {
+FetchAhead::FetchAhead(Client& client, IResultSet* cursor, size_t messageLength, size_t slack,
+                       LongWait longWait)
+    : client_(client), cursor_(cursor), longWait_(std::move(longWait)), stride_((messageLength + 7) / 8 * 8),
+      blocks_(kBlocks) {
     for (Block& b : blocks_)
         b.bytes.assign(stride_ * kRowsPerBlock + slack, 0);
     thread_ = std::thread([this] { Run(); });
@@ -99,7 +101,16 @@ const unsigned char* FetchAhead::NextBlock() {
             --filled_;
             space_.notify_one();
         }
-        ready_.wait(lock, [&] { return filled_ > 0 || !running_; });
+        const auto ready = [&] { return filled_ > 0 || !running_; };
+        if (!ready() && longWait_) {
+            lock.unlock();
+            longWait_([&](std::chrono::milliseconds within) {
+                std::unique_lock waiting(mutex_);
+                return ready_.wait_for(waiting, within, ready);
+            });
+            lock.lock();
+        }
+        ready_.wait(lock, ready);
         if (filled_ == 0) break; // the thread has ended and every block is read
         holding_ = true;
         held_ = &blocks_[head_].bytes;

@@ -11,6 +11,7 @@
 // - Stop ends the thread within a bounded wait: a fetch that does not return by itself is cancelled.
 #include <firebird/Interface.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -33,8 +34,14 @@ public:
     // QRT_FETCH_THREAD=1 asks for the thread on one core too.
     static bool Wanted();
 
+    // How the reader waits for a fetch that takes long (the first one of a grouped statement runs the
+    // engine's sort): it calls returnedWithin until that answers true. Empty: the reader simply waits.
+    using LongWait =
+        std::function<void(const std::function<bool(std::chrono::milliseconds)>& returnedWithin)>;
+
     // Starts fetching from cursor. slack: spare bytes after each message (the reader moves whole blocks).
-    FetchAhead(Client& client, Firebird::IResultSet* cursor, size_t messageLength, size_t slack);
+    FetchAhead(Client& client, Firebird::IResultSet* cursor, size_t messageLength, size_t slack,
+               LongWait longWait = {});
     ~FetchAhead() { Stop({}); }
     FetchAhead(const FetchAhead&) = delete;
     FetchAhead& operator=(const FetchAhead&) = delete;
@@ -62,6 +69,7 @@ private:
 
     Client& client_;
     Firebird::IResultSet* cursor_;
+    LongWait longWait_;
     size_t stride_;
     std::vector<Block> blocks_;
 

@@ -56,6 +56,7 @@ constexpr intptr_t kFbOpenFailed = 335544734;   // isc_io_open_err: with kFbIoEr
 constexpr intptr_t kFbNoPermission = 335544352; // isc_no_priv: at attach, the file cannot be written
 // isc_sys_request: a system call of the engine failed; at an embedded attach, on its lock folder
 constexpr intptr_t kFbSystemCallFailed = 335544373;
+constexpr intptr_t kFbCancelled = 335544794; // isc_cancelled: the operation was cancelled
 
 // For a stop of the program, from any thread: cancels what every connection's database is doing for it (a
 // statement, a fetch, a count), which then raises EDatabaseError in the thread that waited for it. Does
@@ -111,6 +112,15 @@ public:
     void StartSnapshot();
     void EndSnapshot();
     bool InSnapshot() const;
+
+    // While a wait handler is set (until it is set to {}), a statement that may keep the engine busy for
+    // long (opening a query, a record count) runs on a thread of its own, and the calling thread calls
+    // waiting every 20 ms until it has returned, so that a front end's events run meanwhile. waiting
+    // answering false (or raising) cancels the statement, which then raises EDatabaseError with
+    // kFbCancelled. What the handler runs on this connection meanwhile reaches the engine directly.
+    void SetWaitHandler(std::function<bool()> waiting);
+    // Whether the handler's thread waits for the engine right now (the handler is being called from it).
+    bool Waiting() const;
 
     struct Impl;
     Impl& impl() { return *impl_; }
