@@ -24,6 +24,20 @@ protected:
     QString Cell(TPackDBGrid& grid, int row, int column) {
         return grid.model()->data(grid.model()->index(row, column)).toString();
     }
+
+    // A grid on a million numbered records, as the user sees it first.
+    struct MillionRows {
+        TProbedDataSet ds;
+        TDataSource source{&ds};
+        TPackDBGrid grid;
+    };
+    void ShowMillionRows(MillionRows& shown) {
+        FillNumbered(shown.ds, 1000000);
+        shown.grid.SetDataSource(&shown.source);
+        shown.ds.Open();
+        Show(shown.grid);
+        QApplication::processEvents();
+    }
 };
 
 TEST_F(DBGridTest, ShowsColumnsTitlesAndDisplayTextReadOnly) {
@@ -121,14 +135,10 @@ TEST_F(DBGridTest, OptionsShapeTheView) {
 
 // A million records open at once: the grid asks for one batch of rows, never for the count or the end.
 TEST_F(DBGridTest, FetchesRowsLazily) {
-    TProbedDataSet ds;
-    FillNumbered(ds, 1000000);
-    TDataSource source(&ds);
-    TPackDBGrid grid;
-    grid.SetDataSource(&source);
-    ds.Open();
-    Show(grid);
-    QApplication::processEvents();
+    MillionRows shown;
+    ShowMillionRows(shown);
+    TProbedDataSet& ds = shown.ds;
+    TPackDBGrid& grid = shown.grid;
 
     EXPECT_LE(grid.model()->rowCount(), 2 * TDBGridModel::kFetchBatch);
     EXPECT_LE(ds.highestRowAsked, 2 * TDBGridModel::kFetchBatch);
@@ -154,14 +164,10 @@ TEST_F(DBGridTest, FetchesRowsLazily) {
 // A disabled grid (while an export holds the database) asks the dataset for no further row, also when the
 // dataset is re-run under it; enabled again, it shows the dataset's rows and record.
 TEST_F(DBGridTest, ADisabledGridFetchesNoFurtherRows) {
-    TProbedDataSet ds;
-    FillNumbered(ds, 1000000);
-    TDataSource source(&ds);
-    TPackDBGrid grid;
-    grid.SetDataSource(&source);
-    ds.Open();
-    Show(grid);
-    QApplication::processEvents();
+    MillionRows shown;
+    ShowMillionRows(shown);
+    TProbedDataSet& ds = shown.ds;
+    TPackDBGrid& grid = shown.grid;
     const int rowsBefore = grid.model()->rowCount();
 
     grid.setEnabled(false);
