@@ -279,8 +279,9 @@ TExportResult TExportCore::Run(const TExportParams& params) {
         reader_.reset();
         snapshot.End();
     } catch (const EDatabaseError& error) {
-        // A statement that a stop cancelled ends the export as stopped. No file was under way (statements
-        // open before their files begin), except a workbook whose sheets were begun: it went unpacked.
+        // A statement that a stop cancelled ends the export as stopped. No file was under way (a file being
+        // written ends at its next record instead), except a workbook whose sheets were begun: it went
+        // unpacked.
         if (!cancelledStatement_ || !error.HasErrorCode(kFbCancelled)) {
             GiveQueryBackAfterFailure(params);
             throw;
@@ -510,6 +511,11 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
     };
     bool saved = false;
     try {
+        writingFile_ = true;
+        const struct TWriting {
+            bool& writing;
+            ~TWriting() { writing = false; }
+        } writing{writingFile_};
         saved = writer.ExportGrid();
     } catch (const TStoppedFile&) {
         stopped_ = true;
@@ -541,8 +547,9 @@ void TExportCore::FileDone(const TExportedFile& file, TExportResult& result) {
 
 bool TExportCore::WaitingForEngine() {
     if (!progress_.Idle()) stopped_ = true;
-    // The measurement query's statement given back is no part of the export: a stop leaves it be.
-    if (GoOn() || givingBack_) return true;
+    // A file being written ends at its next record as the stop says (the classic file keeps what it has);
+    // the measurement query's statement given back is no part of the export: a stop cancels neither.
+    if (GoOn() || writingFile_ || givingBack_) return true;
     cancelledStatement_ = true;
     return false;
 }

@@ -191,6 +191,7 @@ private:
     bool stopped_ = false;             // the front end asked for a stop: the current file ends as it answers
     bool cancelledStatement_ = false;  // a stop cancelled a statement the engine was working on
     bool givingBack_ = false;          // the export is over: the measurement query gets its statement back
+    bool writingFile_ = false;         // the exporter walks the records of a file
 };
 
 } // namespace qrt

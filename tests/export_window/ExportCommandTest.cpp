@@ -219,6 +219,54 @@ TEST_F(WindowTest, CancelWhileTheEngineWorksOnAStatement) {
     }
 }
 
+// "Abbruch" while the window waits for the engine in the middle of a file (one record takes the engine long
+// to find): the file is not cut off by a cancelled fetch; it ends at its next record, as a stop during
+// writing does, and the classic file keeps what it has.
+TEST_F(WindowTest, CancelWhileAFileWaitsForTheEngineKeepsTheFile) {
+    const QString database = dir.filePath(QStringLiteral("slow.fdb"));
+    QStringList sql = StandardSchema();
+    // The records behind a view that finds record 1280 only after a count of some million rows (a subquery
+    // of the record's own, so that the engine does not count once ahead); read in time order through the
+    // index. 1280 begins the sixth block of the fetch thread, which runs at most four blocks ahead of the
+    // file: the reader waits for it with nothing left to write.
+    sql[1].replace(QStringLiteral("create table Messdaten"), QStringLiteral("create table Messwerte"));
+    sql << QStringLiteral("create index IX_MESSWERTE on Messwerte (AUFTRAGKEY, Zeitpunkt)")
+        << QStringLiteral(
+               "create view Messdaten as select * from Messwerte m where m.ZAEHLER <> 1280 or (select "
+               "count(*) from rdb$types a, rdb$types b, (select first 100 1 x from rdb$types) c where "
+               "m.ZAEHLER = 1280) > 0")
+        << QStringLiteral("insert into auftraege values (1, 'S100', 'Langsam')");
+    QString records = InsertRecords(1, 1, 2000);
+    records.replace(QStringLiteral("insert into Messdaten"), QStringLiteral("insert into Messwerte"));
+    records.replace(QStringLiteral(", 42, "), QStringLiteral(", :i, "));
+    sql << records;
+    MakeDatabase(database, sql);
+
+    const FetchMode mode(true); // the reader waits for the fetch thread
+    TFoExport& w = Open(database);
+    SelectOrder(QStringLiteral("S100"));
+    bool duringFile = false;
+    QTimer clicker;
+    clicker.setInterval(0);
+    QObject::connect(&clicker, &QTimer::timeout, &w, [&] {
+        if (!w.FDConnection->Waiting() || w.ProgressBar->value() == 0) return;
+        clicker.stop();
+        duringFile = true;
+        w.AbbruchBtn->click();
+    });
+    clicker.start();
+    const QString file = dir.filePath(QStringLiteral("slow/Daten.csv"));
+    QDir().mkpath(QFileInfo(file).path());
+    ExportTo(file, false);
+    ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes.front().text.toStdString();
+    ASSERT_TRUE(duringFile);
+    const QStringList lines = ReadLines(file);
+    EXPECT_GE(lines.size(), 1 + 100);
+    EXPECT_LT(lines.size(), 1 + 2000);
+    EXPECT_EQ((lines.size() - 1) % 100, 0); // up to a progress step
+    ExpectIdle();
+}
+
 // A stop of the program (a signal, which closes the window) or the window's close button during an export:
 // the file being written is discarded and the older file of its name stays; per component, the files
 // already finished stay. Unlike "Abbruch" (CancelDuringAnExport), no file is cut short. The export's final
