@@ -565,9 +565,18 @@ void TExportCore::GiveQueryBackAfterFailure(const TExportParams& params) {
 void TExportCore::GiveQueryBack(const TExportParams& params) {
     givingBack_ = true;
     if (!params.perComponent && params.profile.giveQueryBack) {
-        // Out of the snapshot: the rows the grid shows are read as they are now.
-        measurements_.Refresh();
-        measurements_.First();
+        // Out of the snapshot: the rows the grid shows are read as they are now. Until the statement has run
+        // again the query holds none of them, and the front end's events may run meanwhile
+        // (idleWhileEngineWorks): its controls hear of the query only once the rows are back.
+        measurements_.DisableControls();
+        try {
+            measurements_.Refresh();
+            measurements_.First();
+        } catch (...) {
+            measurements_.EnableControls();
+            throw;
+        }
+        measurements_.EnableControls();
         return;
     }
     measurements_.Close();

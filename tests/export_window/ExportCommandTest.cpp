@@ -44,6 +44,18 @@ GridLook LookOf(TFoExport& w) {
     return look;
 }
 
+// Order 1 (L100) with 200,000 records, 50,000 for each of the components 1 to 4: the engine counts and sorts
+// them for long enough that the window's events run meanwhile.
+QString MakeLargeOrder(const QTemporaryDir& dir) {
+    const QString database = dir.filePath(QStringLiteral("large.fdb"));
+    QStringList sql = StandardSchema();
+    sql << QStringLiteral("insert into auftraege values (1, 'L100', 'Groß')");
+    for (int component = 1; component <= 4; ++component)
+        sql << InsertRecords(1, component, 50000, component * 100000);
+    MakeDatabase(database, sql);
+    return database;
+}
+
 const QByteArray kCaptions =
     "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENSPANNUNG]\r\ndecimalplaces=3\r\neinheit=mV\r\n"
     "caption=Spannung\r\n"
@@ -177,12 +189,7 @@ TEST_F(WindowTest, CancelDuringAnExport) {
 // for the count per component): the window's events run meanwhile, the click cancels the statement, and the
 // export ends as stopped before any file, with no box and the query back, however the records are fetched.
 TEST_F(WindowTest, CancelWhileTheEngineWorksOnAStatement) {
-    const QString database = dir.filePath(QStringLiteral("large.fdb"));
-    QStringList sql = StandardSchema();
-    sql << QStringLiteral("insert into auftraege values (1, 'L100', 'Groß')");
-    for (int component = 1; component <= 4; ++component)
-        sql << InsertRecords(1, component, 50000, component * 100000);
-    MakeDatabase(database, sql);
+    const QString database = MakeLargeOrder(dir);
     for (const bool perComponent : {false, true}) {
         for (const bool fetchThread : {false, true}) {
             SCOPED_TRACE(testing::Message()
@@ -265,6 +272,48 @@ TEST_F(WindowTest, CancelWhileAFileWaitsForTheEngineKeepsTheFile) {
     EXPECT_LT(lines.size(), 1 + 2000);
     EXPECT_EQ((lines.size() - 1) % 100, 0); // up to a progress step
     ExpectIdle();
+}
+
+// After an export as one file the grid's statement runs again, and the window's events run while the engine
+// sorts its records. The query holds none of its rows meanwhile: the grid reads none of them and shows what
+// it showed, and afterwards it stands on the first record.
+TEST_F(WindowTest, WhileTheGridsStatementRunsAgainTheGridReadsNoRowOfIt) {
+    TFoExport& w = Open(MakeLargeOrder(dir));
+    w.show();
+    SelectOrder(QStringLiteral("L100"));
+    w.Messdaten->Last(); // the grid's rows in view are the last ones
+    TDBGridModel& grid = w.GridMessungen->Model();
+    const int lastRow = grid.rowCount() - 1;
+    ASSERT_EQ(lastRow, 199999);
+    const QStringList shownBefore = Shown(lastRow);
+    int rerunWaits = 0;  // waits while the query holds no row: its statement runs again
+    int rowsNotHeld = 0; // waits in which the grid would read rows the query does not hold
+    int otherTexts = 0;  // waits in which the grid shows other texts than before
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, &w, [&] {
+        if (!w.Exporting() || !w.FDConnection->Waiting()) return;
+        if (w.Messdaten->FetchedRows() == 0) ++rerunWaits;
+        if (grid.LiveDataSet() && grid.rowCount() > w.Messdaten->FetchedRows())
+            ++rowsNotHeld;
+        else if (Shown(lastRow) != shownBefore)
+            ++otherTexts;
+        w.GridMessungen->viewport()->repaint();
+    });
+    watcher.start();
+    const QString file = dir.filePath(QStringLiteral("eins/Daten.csv"));
+    QDir().mkpath(QFileInfo(file).path());
+    ExportTo(file, false);
+    watcher.stop();
+    ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes.front().text.toStdString();
+    EXPECT_EQ(ReadLines(file).size(), 1 + 200000);
+    EXPECT_GT(rerunWaits, 0);
+    EXPECT_EQ(rowsNotHeld, 0);
+    EXPECT_EQ(otherTexts, 0);
+    EXPECT_EQ(w.Messdaten->RecNo(), 1);
+    ExpectIdle();
+    EXPECT_GT(grid.rowCount(), 0);
+    EXPECT_EQ(Shown(0).mid(0, 3), (QStringList{"1", "1", "02.03.2024 11:46:40"}));
 }
 
 // A stop of the program (a signal, which closes the window) or the window's close button during an export:
