@@ -222,16 +222,18 @@ void TFDConnection::Impl::WaitForStatement(
         ~Waited() { inWait = false; }
     } waited{inWait};
     std::exception_ptr failure;
-    bool cancelled = false;
     while (!returnedWithin(kBeat)) {
-        if (cancelled) continue; // the engine ends a cancelled statement by itself, soon
-        try {
-            if (waiting()) continue;
-        } catch (...) {
-            failure = std::current_exception();
+        bool goOn = false;
+        if (!failure) {
+            try {
+                goOn = waiting();
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
-        CancelOperation();
-        cancelled = true;
+        // Asked again at every beat until the call returns: a cancel that comes between two of the engine's
+        // calls of one step (a prepare and the open after it) finds nothing to cancel and is lost.
+        if (!goOn) CancelOperation();
     }
     if (failure) std::rethrow_exception(failure);
 }

@@ -76,7 +76,8 @@ struct TFDConnection::Impl {
     // Runs f (guarded calls) on a thread of its own while a wait handler is set, this thread waiting in
     // WaitForStatement meanwhile; else here. For a call that may keep the engine busy for long.
     template <class F> auto WhileWaiting(F&& f) {
-        if (!waiting || inWait) return f();
+        // A lost connection is attached again by the call: that stays on the thread that owns the queries.
+        if (!waiting || inWait || lost) return f();
         using Result = decltype(f());
         std::packaged_task<Result()> task(std::ref(f));
         std::future<Result> returned = task.get_future();
@@ -96,7 +97,8 @@ struct TFDConnection::Impl {
     }
     // Waits until returnedWithin answers true, calling the wait handler (if one is set and this is not a
     // wait within its call) every few tens of milliseconds meanwhile. The handler answering false, or
-    // raising, cancels the engine's operation once; what it raised is raised again once the call returned.
+    // raising, cancels the engine's operation, again at every beat until the call has returned; what the
+    // handler raised is raised again then.
     void WaitForStatement(const std::function<bool(std::chrono::milliseconds)>& returnedWithin);
 };
 

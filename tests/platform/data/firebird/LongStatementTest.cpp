@@ -94,7 +94,7 @@ TEST_F(LongStatementTest, AHandlerSayingNoCancelsTheStatementAndTheConnectionGoe
         } catch (const EDatabaseError& e) {
             EXPECT_TRUE(e.HasErrorCode(kFbCancelled)) << e.what();
         }
-        EXPECT_EQ(calls, 3);
+        EXPECT_GE(calls, 3); // and again, until the statement has ended
         q.Close();
         db->conn.SetWaitHandler({});
         EXPECT_EQ(SystemTypes(), types);
