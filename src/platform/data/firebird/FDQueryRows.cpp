@@ -129,20 +129,18 @@ bool TFDQuery::Impl::FetchOne() {
     int rc = 0;
     try {
         const auto fetch = [&] {
-            return Conn().Guard([&] {
-                if (!fetchStatus) fetchStatus = std::make_unique<fb::Status>(Client());
-                fb::Status& st = *fetchStatus; // the wrapper clears it before each call
-                int r = cursor->fetchNext(&st, message.data());
-                if (r == IStatus::RESULT_OK && !blobCols.empty()) {
-                    // Forward only, the current row's blobs stay readable until the new row replaces it.
-                    if (forwardOnly) nextBlobs.clear();
-                    LoadBlobs(message.data(), forwardOnly ? nextBlobs : blobs);
-                }
-                return r;
-            });
+            if (!fetchStatus) fetchStatus = std::make_unique<fb::Status>(Client());
+            fb::Status& st = *fetchStatus; // the wrapper clears it before each call
+            int r = cursor->fetchNext(&st, message.data());
+            if (r == IStatus::RESULT_OK && !blobCols.empty()) {
+                // Forward only, the current row's blobs stay readable until the new row replaces it.
+                if (forwardOnly) nextBlobs.clear();
+                LoadBlobs(message.data(), forwardOnly ? nextBlobs : blobs);
+            }
+            return r;
         };
-        // The first fetch of a grouped statement runs the engine's sort: it may take seconds.
-        rc = rows.Count() == 0 ? Conn().WhileWaiting(fetch) : fetch();
+        // A first fetch may take the engine long (a filter that finds its first row late).
+        rc = Conn().Guard([&] { return rows.Count() == 0 ? Conn().WhileWaiting(fetch) : fetch(); });
     } catch (...) {
         fetchedAll = true;
         ReleaseHandles(false);

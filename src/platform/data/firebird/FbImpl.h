@@ -73,11 +73,12 @@ struct TFDConnection::Impl {
         }
     }
 
-    // Runs f (guarded calls) on a thread of its own while a wait handler is set, this thread waiting in
-    // WaitForStatement meanwhile; else here. For a call that may keep the engine busy for long.
+    // Runs f (OO API calls) on a thread of its own while a wait handler is set, this thread waiting in
+    // WaitForStatement meanwhile; else here. For a call that may keep the engine busy for long. What f
+    // raises is raised here, so that the connection's state (a lost link, attaching again) stays with the
+    // thread that owns the queries.
     template <class F> auto WhileWaiting(F&& f) {
-        // A lost connection is attached again by the call: that stays on the thread that owns the queries.
-        if (!waiting || inWait || lost) return f();
+        if (!waiting || inWait) return f();
         using Result = decltype(f());
         std::packaged_task<Result()> task(std::ref(f));
         std::future<Result> returned = task.get_future();
@@ -93,7 +94,7 @@ struct TFDConnection::Impl {
     }
     // Run, for a statement that may keep the engine busy for long (a sort, a count).
     template <class F> auto RunLong(F&& f) {
-        return WhileWaiting([&] { return Run(f); });
+        return Run([&] { return WhileWaiting(f); });
     }
     // Waits until returnedWithin answers true, calling the wait handler (if one is set and this is not a
     // wait within its call) every few tens of milliseconds meanwhile. The handler answering false, or
