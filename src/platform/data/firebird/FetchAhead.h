@@ -34,8 +34,8 @@ public:
     // QRT_FETCH_THREAD=1 asks for the thread on one core too.
     static bool Wanted();
 
-    // How the reader waits for a fetch that takes long (the first one of a grouped statement runs the
-    // engine's sort): it calls returnedWithin until that answers true. Empty: the reader simply waits.
+    // How the reader waits for a fetch that takes long (a filter that finds its rows late): it calls
+    // returnedWithin until that answers true. Empty: the reader simply waits.
     using LongWait =
         std::function<void(const std::function<bool(std::chrono::milliseconds)>& returnedWithin)>;
 
