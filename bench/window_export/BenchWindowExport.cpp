@@ -156,9 +156,9 @@ int main(int argc, char** argv) {
         const auto growthOf = [&](double& growth, auto&& work) {
             bench::ResetPeakMemory();
             const double before = bench::ResidentMegabytes();
-            const Times times = work();
+            const auto result = work();
             growth = std::max(growth, bench::PeakResidentMegabytes() - before);
-            return times;
+            return result;
         };
 
         int64_t floorRows = bench::BareFetch(path, bench::kOrderFloorStatement).rows; // warms the page cache
@@ -183,10 +183,10 @@ int main(int argc, char** argv) {
         }
         // The engine's part of the growth per component: the one-pass statement, fetched bare in this
         // process.
-        bench::ResetPeakMemory();
-        const double beforeBare = bench::ResidentMegabytes();
-        bench::BareFetch(path, OnePassStatement(QStringLiteral("7")).toUtf8().constData());
-        const double engineSortGrowth = bench::PeakResidentMegabytes() - beforeBare;
+        double engineSortGrowth = 0;
+        growthOf(engineSortGrowth, [&] {
+            return bench::BareFetch(path, OnePassStatement(QStringLiteral("7")).toUtf8().constData());
+        });
         const double exportGrowth = std::max(singleGrowth, perGrowth);
         const int64_t singleLines = bench::CountLines(dir.filePath(QStringLiteral("Daten.csv")));
         int64_t componentLines = 0;
