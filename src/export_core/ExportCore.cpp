@@ -262,9 +262,9 @@ TExportResult TExportCore::Run(const TExportParams& params) {
     if (params.profile.idleWhileEngineWorks) connection.SetWaitHandler([this] { return WaitingForEngine(); });
     try {
         // One moment of the database for every statement of this export.
-        TSnapshotScope snapshot(ConnectionOf(measurements_));
+        TSnapshotScope snapshot(connection);
         if (params.readSnapshotMoment) {
-            result.snapshot = ReadSnapshotMoment(ConnectionOf(measurements_));
+            result.snapshot = ReadSnapshotMoment(connection);
             progress_.SnapshotRead(result.snapshot);
         }
         // The export's own reader goes first, with its fetch thread if it has one.
