@@ -1,5 +1,6 @@
 #include "PackedParts.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +17,10 @@ constexpr size_t kEntryLength = 46;
 constexpr size_t kMaxComment = 0xFFFF;
 
 uint32_t Le16(const unsigned char* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8;
+    return qFromLittleEndian<quint16>(p);
 }
 uint32_t Le32(const unsigned char* p) {
-    return Le16(p) | Le16(p + 2) << 16;
+    return qFromLittleEndian<quint32>(p);
 }
 
 bool ReadAt(int fd, std::vector<unsigned char>& into, off_t at) {
