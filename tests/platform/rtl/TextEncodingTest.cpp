@@ -1,4 +1,5 @@
 #include "platform/rtl/TextEncoding.h"
+#include "platform/rtl/CodePageText.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,34 @@ TEST(TextEncoding, LoneSurrogateBecomesReplacementCharacterInUtf8) {
     std::string out;
     TEncoding::UTF8().Append(QString(QString(QChar(0xD800)) + u'x'), out);
     EXPECT_EQ(out, "\xEF\xBF\xBDx");
+}
+
+TEST(CodePageText, DecodesByIconvNames) {
+    struct Case {
+        const char* codePage;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"SHIFT_JIS", "\x93\xFA\x96\x7B", "\u65E5\u672C"},
+        {"SHIFT_JIS", "\x93\xFA\x80x", "\u65E5\uFFFDx"}, // 0x80 starts no character
+        {"GB18030", "\x95\x32\x82\x36", QString::fromUcs4(U"\U00020000")},
+        // More UTF-16 units than bytes: the output grows.
+        {"BIG5-HKSCS", "\x88\x62\x88\x62\x88\x62", "\u00CA\u0304\u00CA\u0304\u00CA\u0304"},
+        {"NO-SUCH-CODE-PAGE", "ab\xE4", "ab\uFFFD"},
+        {"SHIFT_JIS", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeCodePage(c.codePage, c.bytes.constData(), size_t(c.bytes.size())), c.text)
+            << c.codePage;
+}
+
+TEST(CodePageText, ByteTablesMarkUndefinedBytes) {
+    const TByteTable cp437 = ByteTableOf("CP437"), cp1253 = ByteTableOf("CP1253"),
+                     none = ByteTableOf("NO-SUCH");
+    EXPECT_EQ(cp437[0x41], u'A');
+    EXPECT_EQ(cp437[0x80], u'\u00C7');
+    EXPECT_EQ(cp1253[0xAA], kReplacementChar); // undefined in Windows-1253
+    EXPECT_EQ(none[0x41], u'A');
+    EXPECT_EQ(none[0xE4], kReplacementChar);
+    EXPECT_EQ(DecodeByTable(cp437, "\x80\xB0", 2), "\u00C7\u2591");
 }

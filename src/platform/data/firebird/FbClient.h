@@ -71,11 +71,13 @@ int32_t EncodeDate(const TSqlDate& date);
 TSqlTime DecodeTime(uint32_t time);
 uint32_t EncodeTime(const TSqlTime& time);
 
-// Text by Firebird character set id; NONE and OCTETS as Windows-1252.
+// Text by Firebird character set id; NONE and OCTETS as Windows-1252. Bytes that form no character of the
+// set become U+FFFD.
 QString DecodeText(const char* data, size_t size, unsigned charSet);
 // Whether DecodeText reads bytes below 0x80 of this character set as the ASCII characters they are.
 bool IsAsciiCompatible(unsigned charSet);
 bool IsAscii(const char* data, size_t size);
+// The most bytes one character of the set takes (a text column's length is its characters times this).
 int BytesPerChar(unsigned charSet);
 
 // Named parameters turned into positional ones, outside string literals, quoted names and comments.

@@ -1,10 +1,9 @@
-// Values in Firebird's encodings: dates and times, text by character set, and the input messages that
-// carry a statement's parameters.
+// Values in Firebird's encodings: dates and times, and the input messages that carry a statement's
+// parameters (text by character set: FbCharSets.cpp).
 #include "FbClient.h"
 
 #include "platform/rtl/CodePage.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <ibase.h>
@@ -55,122 +54,6 @@ TSqlTime DecodeTime(uint32_t t) {
 
 uint32_t EncodeTime(const TSqlTime& t) {
     return uint32_t(((t.hour * 60 + t.minute) * 60 + t.second) * 10000 + t.fraction);
-}
-
-// ---------------------------------------------------------------- text
-
-namespace {
-enum CharSetId : unsigned {
-    csNone = 0,
-    csOctets = 1,
-    csAscii = 2,
-    csUnicodeFss = 3,
-    csUtf8 = 4,
-    csIso8859_1 = 21,
-    csWin1252 = 53
-};
-
-const char* CharSetName(unsigned id) {
-    switch (id) {
-    case 22:
-        return "ISO-8859-2";
-    case 23:
-        return "ISO-8859-3";
-    case 34:
-        return "ISO-8859-4";
-    case 35:
-        return "ISO-8859-5";
-    case 36:
-        return "ISO-8859-6";
-    case 37:
-        return "ISO-8859-7";
-    case 38:
-        return "ISO-8859-8";
-    case 39:
-        return "ISO-8859-9";
-    case 40:
-        return "ISO-8859-13";
-    case 51:
-        return "windows-1250";
-    case 52:
-        return "windows-1251";
-    case 54:
-        return "windows-1253";
-    case 55:
-        return "windows-1254";
-    case 58:
-        return "windows-1255";
-    case 59:
-        return "windows-1256";
-    case 60:
-        return "windows-1257";
-    case 63:
-        return "KOI8-R";
-    case 64:
-        return "KOI8-U";
-    case 65:
-        return "windows-1258";
-    default:
-        return nullptr;
-    }
-}
-} // namespace
-
-bool IsAsciiCompatible(unsigned charSet) {
-    switch (charSet & 0xFF) {
-    case csUtf8:
-    case csUnicodeFss:
-    case csAscii:
-    case csIso8859_1:
-    case csNone:
-    case csOctets:
-    case csWin1252:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsAscii(const char* data, size_t size) {
-    unsigned char any = 0;
-    for (size_t i = 0; i < size; ++i)
-        any |= static_cast<unsigned char>(data[i]);
-    return any < 0x80;
-}
-
-QString DecodeText(const char* data, size_t size, unsigned charSet) {
-    // Latin-1 widening is the cheapest decoder, and right for ASCII in all these character sets.
-    if (IsAsciiCompatible(charSet) && IsAscii(data, size)) return QString::fromLatin1(data, qsizetype(size));
-    switch (charSet & 0xFF) {
-    case csUtf8:
-    case csUnicodeFss:
-        return QString::fromUtf8(data, qsizetype(size));
-    case csAscii:
-    case csIso8859_1:
-        return QString::fromLatin1(data, qsizetype(size));
-    case csNone:
-    case csOctets:
-    case csWin1252:
-        return DecodeWindows1252(data, size);
-    default:
-        break;
-    }
-    if (const char* name = CharSetName(charSet & 0xFF)) {
-        QStringDecoder decoder(name);
-        if (decoder.isValid()) return decoder.decode(QByteArrayView(data, qsizetype(size)));
-    }
-    return DecodeWindows1252(data, size);
-}
-
-int BytesPerChar(unsigned charSet) {
-    switch (charSet & 0xFF) {
-    case csUtf8:
-        return 4;
-    case csUnicodeFss:
-        return 3;
-    default:
-        return 1;
-    }
 }
 
 // ---------------------------------------------------------------- input messages
