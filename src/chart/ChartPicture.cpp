@@ -31,7 +31,8 @@ void ThrowWhenStopped(const TChartStop& stopAsked) {
 // so a stop ends the encoding of a large picture too.
 class TStoppableBuffer : public QBuffer {
 public:
-    TStoppableBuffer(QByteArray* bytes, const TChartStop& stopAsked) : QBuffer(bytes), stopAsked_(stopAsked) {}
+    TStoppableBuffer(QByteArray* bytes, const TChartStop& stopAsked)
+        : QBuffer(bytes), stopAsked_(stopAsked) {}
 
 protected:
     qint64 writeData(const char* data, qint64 length) override {
@@ -104,7 +105,7 @@ TPictureFormat PictureFormatOf(const QString& path) {
 int64_t WritePicture(const QString& path, QSize size, const TPaint& paint, const TOutputRules& rules,
                      const TChartStop& stopAsked) {
     const QByteArray bytes = PictureFormatOf(path) == TPictureFormat::Png ? PngBytes(size, paint, stopAsked)
-                                                                           : SvgBytes(size, paint);
+                                                                          : SvgBytes(size, paint);
     ThrowWhenStopped(stopAsked);
     TOutputFile file(path, rules);
     ThrowWhenStopped(stopAsked); // a FIFO has waited for its reader meanwhile

@@ -281,8 +281,9 @@ void TOrderChart::Redraw() {
             points.append(QPointF(AxisTime(p.time), p.value * scale));
         lines_[i]->replace(points);
     }
-    const QString title = scale == 1 ? column_.AxisTitle()
-                                     : QStringLiteral("%1 (Werte ÷ %2)").arg(column_.AxisTitle()).arg(1 / scale);
+    const QString title = scale == 1
+                              ? column_.AxisTitle()
+                              : QStringLiteral("%1 (Werte ÷ %2)").arg(column_.AxisTitle()).arg(1 / scale);
     if (valueAxis_->titleText() != title) valueAxis_->setTitleText(title);
     const auto [low, high] = LabelledRange(ValueRange({bounds.first * scale, bounds.second * scale}),
                                            column_.places, valueAxis_->tickCount());

@@ -278,9 +278,9 @@ TEST_F(BatchChartTest, TheOpenDatabaseIsNeverThePicture) {
 // command ends by itself (it says so; the hard end after a stop prints nothing) and leaves no file. It used
 // to draw and encode the whole picture first, seconds past the hard end.
 TEST_F(BatchChartTest, AStopWhileALargePictureIsDrawnEndsTheCommandByItself) {
-    QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work,
-                                        {"C300", "-p", "--chart", "STROM", "-o", "big.png", "--size",
-                                         "8000x8000", "-q"});
+    QProcess& process =
+        programs.Launch(QRTEXPORT_BATCH_PATH, work,
+                        {"C300", "-p", "--chart", "STROM", "-o", "big.png", "--size", "8000x8000", "-q"});
     const qint64 pid = process.processId();
     // The records take a few ten megabytes; the picture's pixels are 256 more.
     ASSERT_TRUE(WaitFor([&] { return ResidentMegabytes(pid) >= 150 || process.waitForFinished(0); }));

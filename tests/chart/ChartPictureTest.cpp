@@ -4,12 +4,12 @@
 #include "chart/ChartPicture.h"
 #include "ChartTestSupport.h"
 
+#include <QDateTimeAxis>
 #include <QDir>
 #include <QFile>
 #include <QPen>
 #include <QRegularExpression>
 #include <QSet>
-#include <QDateTimeAxis>
 #include <QValueAxis>
 #include <cfloat>
 #include <cmath>
@@ -156,7 +156,11 @@ TEST(ChartPicture, ExtremeValuesAndTimes) {
         {"beyond the widest span", {{start, -1.7e308}, {start + 1000, 0}, {start + 2000, 1.7e308}}, 3},
         {"the largest values", {{start, -DBL_MAX}, {start + 1000, DBL_MAX}}, 2},
         {"no numbers among them",
-         {{start, NAN}, {start + 1000, 5}, {start + 2000, INFINITY}, {start + 3000, 7}, {start + 4000, -INFINITY}},
+         {{start, NAN},
+          {start + 1000, 5},
+          {start + 2000, INFINITY},
+          {start + 3000, 7},
+          {start + 4000, -INFINITY}},
          2},
         {"the last moment", {{last - 20 * kMsPerDay, 1}, {last, 2}}, 2},
         {"the last moment alone", {{last, 2}}, 1},
