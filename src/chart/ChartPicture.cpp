@@ -1,5 +1,7 @@
 #include "ChartPicture.h"
 
+#include "platform/rtl/FileError.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QChart>
@@ -8,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <algorithm>
+#include <cstring>
 
 namespace qrt {
 
@@ -15,18 +19,58 @@ namespace {
 
 const QString kPictureTitle = QStringLiteral("QRT Daten Export - Diagramm");
 
-QByteArray PngBytes(QSize size, const TPaint& paint) {
+// The rows of a picture drawn at a time: a picture of thousands of rows takes seconds to draw and to
+// encode, and a stop is looked for between its bands.
+constexpr int kBandRows = 512;
+
+void ThrowWhenStopped(const TChartStop& stopAsked) {
+    if (stopAsked && stopAsked()) throw EChartStopped(kChartStoppedText);
+}
+
+// A buffer that takes no more bytes once a stop is asked for: the PNG writer gives up at its next write,
+// so a stop ends the encoding of a large picture too.
+class TStoppableBuffer : public QBuffer {
+public:
+    TStoppableBuffer(QByteArray* bytes, const TChartStop& stopAsked)
+        : QBuffer(bytes), stopAsked_(stopAsked) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override {
+        if (stopAsked_ && stopAsked_()) return -1;
+        return QBuffer::writeData(data, length);
+    }
+
+private:
+    const TChartStop& stopAsked_;
+};
+
+QByteArray PngBytes(QSize size, const TPaint& paint, const TChartStop& stopAsked) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint(painter, QRectF(QPointF(0, 0), size));
+    if (image.isNull())
+        throw EWriteError(QStringLiteral("Für ein Bild von %1 × %2 Pixeln reicht der Speicher nicht.")
+                              .arg(size.width())
+                              .arg(size.height()));
+    // Each band on an image of its own: the raster engine passes over what lies outside its image, so a
+    // band costs its share of the drawing (a clip on the whole image would not spare the lines outside).
+    for (int top = 0; top < size.height(); top += kBandRows) {
+        ThrowWhenStopped(stopAsked);
+        QImage band(size.width(), std::min(kBandRows, size.height() - top), image.format());
+        band.fill(Qt::white);
+        {
+            QPainter painter(&band);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(0, -top);
+            paint(painter, QRectF(QPointF(0, 0), size));
+        }
+        std::memcpy(image.scanLine(top), band.constBits(), size_t(band.sizeInBytes()));
     }
     QByteArray bytes;
-    QBuffer buffer(&bytes);
+    TStoppableBuffer buffer(&bytes, stopAsked);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    if (!image.save(&buffer, "PNG")) {
+        ThrowWhenStopped(stopAsked);
+        throw EWriteError(QStringLiteral("Das Bild ließ sich nicht als PNG kodieren."));
+    }
     return bytes;
 }
 
@@ -60,16 +104,13 @@ TPictureFormat PictureFormatOf(const QString& path) {
 
 int64_t WritePicture(const QString& path, QSize size, const TPaint& paint, const TOutputRules& rules,
                      const TChartStop& stopAsked) {
-    const auto stopWhenAsked = [&stopAsked] {
-        if (stopAsked && stopAsked()) throw EChartStopped(kChartStoppedText);
-    };
-    const QByteArray bytes =
-        PictureFormatOf(path) == TPictureFormat::Png ? PngBytes(size, paint) : SvgBytes(size, paint);
-    stopWhenAsked();
+    const QByteArray bytes = PictureFormatOf(path) == TPictureFormat::Png ? PngBytes(size, paint, stopAsked)
+                                                                          : SvgBytes(size, paint);
+    ThrowWhenStopped(stopAsked);
     TOutputFile file(path, rules);
-    stopWhenAsked(); // a FIFO has waited for its reader meanwhile
+    ThrowWhenStopped(stopAsked); // a FIFO has waited for its reader meanwhile
     file.Write(bytes.constData(), size_t(bytes.size()));
-    stopWhenAsked();
+    ThrowWhenStopped(stopAsked);
     file.Commit();
     return file.BytesWritten();
 }

@@ -25,16 +25,33 @@ QDateTime LocalDateTime(int64_t ms) {
                      QTime::fromMSecsSinceStartOfDay(int(ms - days * int64_t(kMsPerDay))));
 }
 
-// The value axis range for the values drawn, with a margin so no peak lies on the plot's frame. The curves
-// end where their lines cross the range's edges (CurvesForPicture): a range between two records holds
-// none of them, yet the line between them shows.
-std::pair<double, double> ValueRange(const std::vector<std::vector<TChartPoint>>& curves) {
+// The smallest and largest value drawn; {inf, -inf} when none is.
+std::pair<double, double> ValueBounds(const std::vector<std::vector<TChartPoint>>& curves) {
     double low = INFINITY, high = -INFINITY;
     for (const auto& curve : curves)
         for (const TChartPoint& p : curve)
             low = std::min(low, p.value), high = std::max(high, p.value);
+    return {low, high};
+}
+
+// The factor (a power of two, so no value loses a digit) the values are drawn with: values further apart
+// than the largest double, such as -1.7e308 and 1.7e308, have no range a value axis could span.
+double ValueScale(std::pair<double, double> bounds) {
+    const auto [low, high] = bounds;
+    if (low > high) return 1;
+    double scale = 1;
+    while (!std::isfinite(high * scale * 1.1 - low * scale * 1.1))
+        scale /= 2;
+    return scale;
+}
+
+// The value axis range for the values drawn, with a margin so no peak lies on the plot's frame. The curves
+// end where their lines cross the range's edges (CurvesForPicture): a range between two records holds
+// none of them, yet the line between them shows.
+std::pair<double, double> ValueRange(std::pair<double, double> bounds) {
+    const auto [low, high] = bounds;
     if (low > high) return {0, 1};
-    const double margin = high > low ? (high - low) * 0.05 : std::max(std::abs(low) * 0.05, 1.0);
+    const double margin = high > low ? high * 0.05 - low * 0.05 : std::max(std::abs(low) * 0.05, 1.0);
     return {low - margin, high + margin};
 }
 
@@ -74,6 +91,15 @@ TTimeRange Drawable(TTimeRange range) {
     if (range.to < range.from) std::swap(range.from, range.to);
     if (range.to == range.from) range = {range.from - 1000, range.to + 1000};
     return range;
+}
+
+// The axis time of the first and the last millisecond a time stamp can hold: a range that reaches past
+// them would be labelled with a year 0 or 10000.
+std::pair<double, double> AxisTimeLimits() {
+    static const std::pair<double, double> limits{
+        double(QDateTime(QDate(1, 1, 1), QTime(0, 0)).toMSecsSinceEpoch()),
+        double(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)).toMSecsSinceEpoch())};
+    return limits;
 }
 
 // The theme has five line colours and then repeats them: 30 components' lines (and legend entries) would
@@ -137,7 +163,6 @@ TOrderChart::TOrderChart(QChart* chart, QObject* parent)
 void TOrderChart::SetData(TChartData data, const TChartColumn& column, const QString& heading) {
     data_ = std::move(data);
     column_ = column;
-    valueAxis_->setTitleText(column.AxisTitle());
     valueAxis_->setLabelFormat(QStringLiteral("%.%1f").arg(column.places));
     QString title =
         heading.isEmpty() ? column.caption : QStringLiteral("%1: %2").arg(heading, column.caption);
@@ -247,18 +272,27 @@ void TOrderChart::Redraw() {
     visible_ = Drawable(visible_);
     drawnWidth_ = PixelColumns();
     const auto curves = CurvesForPicture(data_, perComponent_, visible_, drawnWidth_);
+    const auto bounds = ValueBounds(curves);
+    const double scale = ValueScale(bounds);
     for (size_t i = 0; i < lines_.size() && i < curves.size(); ++i) {
         QList<QPointF> points;
         points.reserve(qsizetype(curves[i].size()));
         for (const TChartPoint& p : curves[i])
-            points.append(QPointF(AxisTime(p.time), p.value));
+            points.append(QPointF(AxisTime(p.time), p.value * scale));
         lines_[i]->replace(points);
     }
-    const auto [low, high] = LabelledRange(ValueRange(curves), column_.places, valueAxis_->tickCount());
+    const QString title = scale == 1
+                              ? column_.AxisTitle()
+                              : QStringLiteral("%1 (Werte ÷ %2)").arg(column_.AxisTitle()).arg(1 / scale);
+    if (valueAxis_->titleText() != title) valueAxis_->setTitleText(title);
+    const auto [low, high] = LabelledRange(ValueRange({bounds.first * scale, bounds.second * scale}),
+                                           column_.places, valueAxis_->tickCount());
+    const auto [first, last] = AxisTimeLimits();
     updating_ = true;
     ApplyTimeFormat(visible_);
-    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(int64_t(std::floor(AxisTime(visible_.from)))),
-                        QDateTime::fromMSecsSinceEpoch(int64_t(std::ceil(AxisTime(visible_.to)))));
+    timeAxis_->setRange(
+        QDateTime::fromMSecsSinceEpoch(int64_t(std::max(std::floor(AxisTime(visible_.from)), first))),
+        QDateTime::fromMSecsSinceEpoch(int64_t(std::min(std::ceil(AxisTime(visible_.to)), last))));
     valueAxis_->setRange(low, high);
     updating_ = false;
 }

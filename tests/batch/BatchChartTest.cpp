@@ -22,12 +22,18 @@ using namespace qrt::test;
 
 namespace {
 
-// Orders: 1 A100 (components 5: 300 records, 6: 200), 2 B200 (component 1: 4).
+// Orders: 1 A100 (components 5: 300 records, 6: 200), 2 B200 (component 1: 4), 3 C300 (components 1 and 2:
+// 20000 records each, values that jump about, so a large picture of it takes seconds to draw).
 QStringList ChartDatabase() {
     QStringList sql = StandardSchema();
     sql << QStringLiteral("insert into auftraege values (1, 'A100', 'a')")
         << QStringLiteral("insert into auftraege values (2, 'B200', 'b')") << InsertRecords(1, 5, 300)
-        << InsertRecords(1, 6, 200, 400) << InsertRecords(2, 1, 4);
+        << InsertRecords(1, 6, 200, 400) << InsertRecords(2, 1, 4)
+        << QStringLiteral("insert into auftraege values (3, 'C300', 'c')")
+        << QStringLiteral("execute block as declare i integer = 0; begin while (i < 40000) do begin "
+                          "insert into Messdaten (AUFTRAGKEY, BAUTEILNR, Zeitpunkt, STROM) values (3, "
+                          "mod(:i, 2) + 1, dateadd(:i second to timestamp '2024-03-01 08:00:00'), "
+                          "mod(:i * 7919, 1000)); i = i + 1; end end");
     return sql;
 }
 
@@ -46,6 +52,15 @@ bool SignalPending(qint64 pid, int signal) {
         if (line.startsWith("ShdPnd:"))
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
     return false;
+}
+
+// The process's resident memory.
+int64_t ResidentMegabytes(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLongLong() / 1024;
+    return 0;
 }
 
 class BatchChartTest : public ::testing::Test {
@@ -257,4 +272,23 @@ TEST_F(BatchChartTest, TheOpenDatabaseIsNeverThePicture) {
     // The engine writes to its file as it attaches; no picture went into it.
     EXPECT_FALSE(Get(database).contains("\x89PNG\r\n\x1a\n"));
     EXPECT_TRUE(QFileInfo(database).isFile());
+}
+
+// A stop while a large picture is drawn: the drawing looks for it between bands of the picture, so the
+// command ends by itself (it says so; the hard end after a stop prints nothing) and leaves no file. It used
+// to draw and encode the whole picture first, seconds past the hard end.
+TEST_F(BatchChartTest, AStopWhileALargePictureIsDrawnEndsTheCommandByItself) {
+    QProcess& process =
+        programs.Launch(QRTEXPORT_BATCH_PATH, work,
+                        {"C300", "-p", "--chart", "STROM", "-o", "big.png", "--size", "8000x8000", "-q"});
+    const qint64 pid = process.processId();
+    // The records take a few ten megabytes; the picture's pixels are 256 more.
+    ASSERT_TRUE(WaitFor([&] { return ResidentMegabytes(pid) >= 150 || process.waitForFinished(0); }));
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0) << "the picture was done before the stop";
+    const ProgramRun run = AwaitEnd(process, 10000);
+    EXPECT_EQ(run.exitCode, 130);
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains("Abgebrochen: das Diagramm wurde nicht gespeichert"))
+        << "the command did not end by itself: " << run.err.toStdString();
+    EXPECT_TRUE(QDir(work).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(work).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
 }

@@ -4,12 +4,14 @@
 #include "chart/ChartPicture.h"
 #include "ChartTestSupport.h"
 
+#include <QDateTimeAxis>
 #include <QDir>
 #include <QFile>
 #include <QPen>
 #include <QRegularExpression>
 #include <QSet>
 #include <QValueAxis>
+#include <cfloat>
 #include <cmath>
 #include <ctime>
 
@@ -128,6 +130,74 @@ TEST(ChartPicture, AZoomedSvgDrawsNoLineBeyondThePicture) {
                 ++checked;
             }
         EXPECT_GT(checked, 0);
+    }
+}
+
+QStringList gQtMessages;
+void KeepQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    gQtMessages << message;
+}
+
+// Values whose distance no double holds, values that are no numbers, and the last moment a time stamp can
+// hold: every point drawn lies on the plot, the time labels stay in the year 9999, and Qt Charts is handed
+// nothing it would warn about (its English warnings reached a batch run's standard error). The first used
+// to give an empty axis of 0 to 1 and the last a label of "01.01.10000".
+TEST(ChartPicture, ExtremeValuesAndTimes) {
+    App<TApplication>();
+    const double start = 1.7e12;
+    const double last =
+        double(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), QTimeZone::utc()).toMSecsSinceEpoch()) +
+        0.9;
+    const struct {
+        const char* name;
+        std::vector<TChartPoint> points;
+        int drawn; // points on the line
+    } cases[] = {
+        {"beyond the widest span", {{start, -1.7e308}, {start + 1000, 0}, {start + 2000, 1.7e308}}, 3},
+        {"the largest values", {{start, -DBL_MAX}, {start + 1000, DBL_MAX}}, 2},
+        {"no numbers among them",
+         {{start, NAN},
+          {start + 1000, 5},
+          {start + 2000, INFINITY},
+          {start + 3000, 7},
+          {start + 4000, -INFINITY}},
+         2},
+        {"the last moment", {{last - 20 * kMsPerDay, 1}, {last, 2}}, 2},
+        {"the last moment alone", {{last, 2}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gQtMessages.clear();
+        const QtMessageHandler before = qInstallMessageHandler(KeepQtMessage);
+        TChartData data;
+        data.series.push_back({1, c.points});
+        TOffscreenChart picture(QSize(800, 500));
+        picture.Order().SetData(std::move(data), TChartColumn{"X", "Messwert", "V", 2}, "");
+        QTemporaryDir dir;
+        picture.Write(dir.filePath("extreme.svg"));
+        qInstallMessageHandler(before);
+        EXPECT_TRUE(gQtMessages.isEmpty()) << gQtMessages.join('\n').toStdString();
+
+        QChart& chart = *picture.Order().Chart();
+        QLineSeries* line = Lines(chart).at(0);
+        ASSERT_EQ(line->count(), c.drawn);
+        const QRectF plot = chart.plotArea().adjusted(-1, -1, 1, 1);
+        QList<double> heights;
+        for (const QPointF& p : line->points()) {
+            const QPointF at = chart.mapToPosition(p, line);
+            EXPECT_TRUE(plot.contains(at)) << at.x() << ", " << at.y() << " off " << p.y();
+            heights << at.y();
+        }
+        // The smallest value at the bottom and the largest at the top, not all in one place.
+        if (c.drawn > 1) {
+            EXPECT_GT(*std::max_element(heights.begin(), heights.end()) -
+                          *std::min_element(heights.begin(), heights.end()),
+                      plot.height() / 2);
+        }
+        const auto* timeAxis = qobject_cast<QDateTimeAxis*>(chart.axes(Qt::Horizontal).at(0));
+        EXPECT_LE(timeAxis->max().date().year(), 9999);
+        const QString svg = QString::fromUtf8(Get(dir.filePath("extreme.svg")));
+        EXPECT_FALSE(svg.contains("10000")) << c.name;
     }
 }
 

@@ -38,14 +38,15 @@ private:
     const TPackDBGrid& grid_;
 };
 
-// How many characters a field's values typically need.
+// How many characters a field's values typically need: at most kMostDisplayChars.
+constexpr int kMostDisplayChars = 30;
 int DisplayChars(const TField& field) {
     switch (field.DataType()) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
     case TFieldType::ftWideString:
     case TFieldType::ftFixedWideChar:
-        return std::clamp(field.Size(), 4, 30);
+        return std::clamp(field.Size(), 4, kMostDisplayChars);
     case TFieldType::ftDate:
         return 10;
     case TFieldType::ftTime:
@@ -125,6 +126,10 @@ int TPackDBGrid::DefaultWidth(int column) const {
     const int sampled = std::min(model_.rowCount(), kWidthSampleRows);
     for (int row = 0; row < sampled; ++row)
         values = std::max(values, metrics.horizontalAdvance(model_.index(row, column).data().toString()));
+    // A value of thousands of characters would widen its column past the screen: half the grid at most,
+    // and never less than the widest usual text, so columns of such texts keep their width.
+    const int usual = metrics.horizontalAdvance(QString(kMostDisplayChars, u'0'));
+    values = std::min(values, std::max(viewport()->width() / 2 - kCellMargin, usual));
     // The title with the header's own margins, so a long caption is never cut.
     return std::max(horizontalHeader()->sectionSizeHint(column), values + kCellMargin);
 }

@@ -102,6 +102,32 @@ TEST_F(DBGridTest, ColumnsFitTheirCaptionsAndValues) {
     EXPECT_EQ(grid.columnWidth(1), 300);
 }
 
+// A value of thousands of characters (a test number pasted twice over) widens its column to half the grid
+// at most, not past the screen; columns of usual texts keep the width their values ask for.
+TEST_F(DBGridTest, AVeryLongValueWidensItsColumnToHalfTheGridAtMost) {
+    for (const int length : {3000, 30, 4}) {
+        SCOPED_TRACE(length);
+        TMemDataSet ds;
+        ds.AddFieldDef("NR", TFieldType::ftInteger);
+        ds.AddFieldDef("VERSUCHSNR", TFieldType::ftString, 4000);
+        ds.AppendRecord({int64_t{1}, QString(length, u'7')});
+        TDataSource source(&ds);
+        TPackDBGrid grid;
+        grid.resize(600, 300);
+        grid.SetDataSource(&source);
+        ds.Open();
+        Show(grid);
+        const int text = QFontMetrics(grid.font()).horizontalAdvance(QString(length, u'7'));
+        const int half = grid.viewport()->width() / 2;
+        if (text > half) {
+            EXPECT_LE(grid.columnWidth(1), half);
+        } else {
+            EXPECT_GE(grid.columnWidth(1), text + 6);
+        }
+        EXPECT_LT(grid.columnWidth(0), 200);
+    }
+}
+
 TEST_F(DBGridTest, OptionsShapeTheView) {
     struct Case {
         TDBGridOptions options;
