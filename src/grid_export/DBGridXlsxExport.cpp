@@ -230,6 +230,13 @@ public:
         }
         return sizes;
     }
+    // Before packing: every sheet fits the zip format's limit, which packing would meet only at its end.
+    void CheckSheetSizes(const std::vector<int64_t>& rowBytes) const {
+        for (size_t i = 0; i < rowBytes.size(); ++i) {
+            const QString reason = SheetTooLarge(QString::fromUtf8(sheets_[i]->name), rowBytes[i]);
+            if (!reason.isEmpty()) file_.WriteFailed(reason);
+        }
+    }
     // After packing: every packed sheet holds at least its rows. The library copies each sheet's rows into
     // a file of its own in the temporary folder before it packs the copy, and drops the copy's failed writes
     // (a disk that fills up then): a sheet shorter than its rows is the only trace of them.
@@ -543,6 +550,7 @@ bool TDBGridXlsxExport::SaveOutput() {
 bool TDBGridXlsxExport::PackAndSave() {
     TWorkbook& workbook = *workbook_;
     const std::vector<int64_t> rowBytes = workbook.CheckSheetFiles();
+    workbook.CheckSheetSizes(rowBytes);
     const int64_t sheetBytes = std::accumulate(rowBytes.begin(), rowBytes.end(), int64_t{0});
     const double estimate = std::max(1.0, static_cast<double>(sheetBytes) * kPackedShare);
     const std::unique_ptr<TWorkbookPacking> packing = workbook.StartPacking();
@@ -560,10 +568,7 @@ bool TDBGridXlsxExport::PackAndSave() {
     }
     if (packing->Error() != LXW_NO_ERROR) {
         workbook.File().Discard();
-        if (packing->SystemError() != 0) workbook.File().WriteFailed(packing->SystemError());
-        throw EWriteError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2")
-                              .arg(workbook.File().Shown(), QString::fromUtf8(lxw_strerror(
-                                                                static_cast<lxw_error>(packing->Error())))));
+        workbook.File().WriteFailed(PackingFailure(packing->Error(), packing->SystemError()));
     }
     try {
         workbook.CheckPackedSheets(rowBytes);

@@ -2,6 +2,7 @@
 // their files read back by the readers users have: pandas and openpyxl (Debian's python3).
 #include "grid_export/DBGridCsvUtf8Export.h"
 #include "grid_export/DBGridXlsxExport.h"
+#include "grid_export/WorkbookPacking.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/FileError.h"
 #include "support/ProgramFormats.h"
@@ -9,6 +10,7 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFile>
@@ -379,6 +381,31 @@ TEST_F(TypedExport, AStopDiscardsTheFile) {
     EXPECT_EQ(reports.back().text, xlsx.PackingCaption);
     EXPECT_EQ(reports.back().max, TDBGridXlsxExport::kPackingSteps);
     EXPECT_EQ(reports.back().position, TDBGridXlsxExport::kPackingSteps);
+}
+
+// A sheet past the 4 GB that a part of a zip file without ZIP64 holds (very long texts only get there) is
+// refused before packing, naming the limit; so is the library's report of it, whatever errno says then.
+TEST(WorkbookLimits, TheZipLimitIsNamed) {
+    const QString limit =
+        QStringLiteral("Eine Arbeitsmappe fasst je Blatt ungepackt höchstens 4 GB (4.294.967.295 "
+                       "Bytes, die Grenze des Zip-Formats ohne ZIP64). Das Format CSV UTF-8 hat "
+                       "diese Grenze nicht.");
+    const struct {
+        const char* name;
+        QString reason, expected;
+    } cases[] = {
+        {"a sheet of 4 GB", SheetTooLarge(QStringLiteral("Bauteil 01"), kMaxPartBytes),
+         QStringLiteral("Das Blatt \"Bauteil 01\" wäre ungepackt 4294967295 Bytes groß. ") + limit},
+        {"a sheet of 4 GB less 64 KiB", SheetTooLarge(QStringLiteral("Daten"), kMaxPartBytes - 65536),
+         QString()},
+        {"the library's zip error", PackingFailure(LXW_ERROR_ZIP_BAD_ZIP_FILE, ENOENT), limit},
+        {"a full disk", PackingFailure(LXW_ERROR_ZIP_FILE_OPERATION, ENOSPC),
+         QString::fromLocal8Bit(std::strerror(ENOSPC))},
+        {"another error", PackingFailure(LXW_ERROR_MEMORY_MALLOC_FAILED, 0),
+         QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.reason, c.expected) << c.name;
 }
 
 // A device that is always full: the write fails with the system's reason, no temporary file remains.
