@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core imagemagick xdotool
   strace
   libxlsxwriter-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev python3-openpyxl python3-pandas
+  libreoffice-calc-nogui
   dpkg-dev
   clang libclang-rt-14-dev
 )

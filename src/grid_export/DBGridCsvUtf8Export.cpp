@@ -16,7 +16,7 @@ namespace {
 class TUtf8WithoutMark : public TEncoding {
 public:
     std::string_view GetPreamble() const override { return {}; }
-    void Append(QStringView text, std::string& out) const override { out.append(text.toUtf8()); }
+    void Append(QStringView text, std::string& out) const override { TEncoding::UTF8().Append(text, out); }
     QString EncodingName() const override { return QStringLiteral("UTF-8"); }
 };
 
@@ -102,7 +102,7 @@ template <class Real> void AppendReal(std::string& out, Real value) {
 
 void AppendText(std::string& out, const QString& text) {
     const size_t from = out.size();
-    out.append(text.toUtf8());
+    kUtf8WithoutMark.Append(text, out); // every character, a NUL too
     QuoteFrom(out, from);
 }
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unistd.h>
 #include <variant>
@@ -88,6 +89,47 @@ QString SheetNameText(QString name, const QString& suffix) {
         name.truncate(keep);
     }
     return name + suffix;
+}
+
+// Readers of a workbook take "_xHHHH_" in a text for the character HHHH (the library writes control
+// characters so): such a text keeps its "_" as the escape of "_" itself, "_x005F_".
+bool StartsEscape(QStringView text) {
+    if (text.size() < 7 || text[0] != u'_' || text[1] != u'x' || text[6] != u'_') return false;
+    return std::all_of(text.begin() + 2, text.begin() + 6, [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    });
+}
+
+// Whether a text needs MakeCellText; most texts go to the library as they are.
+bool NeedsCellText(QStringView text) {
+    return text.size() > TDBGridXlsxExport::kMaxTextLength || text.contains(u'\0') || text.contains(u"_x");
+}
+bool NeedsCellText(std::string_view ascii) {
+    return ascii.size() > size_t(TDBGridXlsxExport::kMaxTextLength) || ascii.find('\0') != ascii.npos ||
+           ascii.find("_x") != ascii.npos;
+}
+
+// The text a cell holds of text: a NUL, which XML cannot hold, becomes U+FFFD; an escape-like "_xHHHH_"
+// keeps its "_" escaped; at most kMaxTextLength characters with the escapes (never a surrogate pair cut).
+// Answers whether the cell shows less or other than the text.
+bool MakeCellText(QStringView text, QString& cell) {
+    constexpr qsizetype kMax = TDBGridXlsxExport::kMaxTextLength;
+    cell.clear();
+    bool changed = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QStringView piece = text.mid(i, 1);
+        if (text[i] == u'\0') {
+            piece = u"\uFFFD";
+            changed = true;
+        } else if (StartsEscape(text.mid(i))) {
+            piece = u"_x005F_";
+        } else if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            piece = text.mid(i++, 2);
+        }
+        if (cell.size() + piece.size() > kMax) return true;
+        cell += piece;
+    }
+    return changed;
 }
 
 // Per column and sheet: what its widest text will need.
@@ -188,6 +230,13 @@ public:
         }
         return sizes;
     }
+    // Before packing: every sheet fits the zip format's limit, which packing would meet only at its end.
+    void CheckSheetSizes(const std::vector<int64_t>& rowBytes) const {
+        for (size_t i = 0; i < rowBytes.size(); ++i) {
+            const QString reason = SheetTooLarge(QString::fromUtf8(sheets_[i]->name), rowBytes[i]);
+            if (!reason.isEmpty()) file_.WriteFailed(reason);
+        }
+    }
     // After packing: every packed sheet holds at least its rows. The library copies each sheet's rows into
     // a file of its own in the temporary folder before it packs the copy, and drops the copy's failed writes
     // (a disk that fills up then): a sheet shorter than its rows is the only trace of them.
@@ -252,13 +301,11 @@ private:
         sheets_.push_back(sheet_);
         worksheet_freeze_panes(sheet_, 1, 0);
         widths_.assign(columns_->size(), TColumnWidth{});
-        for (size_t c = 0; c < columns_->size(); ++c) {
-            const QString& caption = (*columns_)[c].Caption;
-            Check(worksheet_write_string(sheet_, 0, static_cast<lxw_col_t>(c), caption.toUtf8().constData(),
-                                         bold_));
-            widths_[c].chars = static_cast<int>(caption.size()) + 1; // bold
-        }
         recordsInSheet_ = 0;
+        for (size_t c = 0; c < columns_->size(); ++c) {
+            Text(static_cast<lxw_col_t>(c), (*columns_)[c].Caption, bold_);
+            widths_[c].chars += 1; // bold
+        }
     }
     void EndSheet() {
         if (!sheet_) return;
@@ -290,18 +337,19 @@ private:
         w.maxAbs = std::max(w.maxAbs, std::fabs(value));
         w.negative |= value < 0;
     }
-    void Text(lxw_col_t col, const char* utf8, int chars) {
-        Check(worksheet_write_string(sheet_, recordsInSheet_, col, utf8, nullptr));
+    // A text cell in the latest record's row (the header's before the first record).
+    void Text(lxw_col_t col, const char* utf8, int chars, lxw_format* format = nullptr) {
+        Check(worksheet_write_string(sheet_, recordsInSheet_, col, utf8, format));
         widths_[col].chars = std::max(widths_[col].chars, chars);
     }
-    void Text(lxw_col_t col, QString text) {
-        if (text.size() > kMaxTextLength) {
-            qsizetype keep = kMaxTextLength;
-            if (text[keep - 1].isHighSurrogate()) --keep;
-            text.truncate(keep);
-            ++textsCut;
+    void Text(lxw_col_t col, const QString& text, lxw_format* format = nullptr) {
+        if (!NeedsCellText(text)) {
+            Text(col, text.toUtf8().constData(), static_cast<int>(text.size()), format);
+            return;
         }
-        Text(col, text.toUtf8().constData(), static_cast<int>(text.size()));
+        QString cell;
+        if (MakeCellText(text, cell)) ++textsCut;
+        Text(col, cell.toUtf8().constData(), static_cast<int>(cell.size()), format);
     }
     // What the workbook cannot hold: the classic file's text.
     void ClassicText(lxw_col_t col, const TVariant& value) {
@@ -340,11 +388,10 @@ void TDBGridXlsxExport::TWorkbook::WriteCell(size_t column, TField& field) {
         scratch_.clear();
         if (field.AppendAsciiText(scratch_)) {
             if (scratch_.empty()) return;
-            if (scratch_.size() > static_cast<size_t>(kMaxTextLength)) {
-                scratch_.resize(kMaxTextLength);
-                ++textsCut;
-            }
-            Text(col, scratch_.c_str(), static_cast<int>(scratch_.size()));
+            if (NeedsCellText(std::string_view(scratch_)))
+                Text(col, QString::fromLatin1(scratch_.data(), qsizetype(scratch_.size())));
+            else
+                Text(col, scratch_.c_str(), static_cast<int>(scratch_.size()));
             return;
         }
     }
@@ -503,6 +550,7 @@ bool TDBGridXlsxExport::SaveOutput() {
 bool TDBGridXlsxExport::PackAndSave() {
     TWorkbook& workbook = *workbook_;
     const std::vector<int64_t> rowBytes = workbook.CheckSheetFiles();
+    workbook.CheckSheetSizes(rowBytes);
     const int64_t sheetBytes = std::accumulate(rowBytes.begin(), rowBytes.end(), int64_t{0});
     const double estimate = std::max(1.0, static_cast<double>(sheetBytes) * kPackedShare);
     const std::unique_ptr<TWorkbookPacking> packing = workbook.StartPacking();
@@ -520,10 +568,7 @@ bool TDBGridXlsxExport::PackAndSave() {
     }
     if (packing->Error() != LXW_NO_ERROR) {
         workbook.File().Discard();
-        if (packing->SystemError() != 0) workbook.File().WriteFailed(packing->SystemError());
-        throw EWriteError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2")
-                              .arg(workbook.File().Shown(), QString::fromUtf8(lxw_strerror(
-                                                                static_cast<lxw_error>(packing->Error())))));
+        workbook.File().WriteFailed(PackingFailure(packing->Error(), packing->SystemError()));
     }
     try {
         workbook.CheckPackedSheets(rowBytes);

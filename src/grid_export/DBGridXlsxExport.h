@@ -6,15 +6,20 @@
 // holds at most 1,048,575 records (SheetRecordLimit); the rest continues on a next sheet named after the
 // first with " (2)", " (3)" ("Daten (2)"). Column widths follow the captions and the values.
 //
-// Cells: numbers as number cells (the library writes 16 significant digits) with the column's decimal
-// places as number format (integers "0", NUMERIC without a style by its scale, doubles without a style in
-// the general format); time stamps as date-time cells "DD.MM.YYYY hh:mm:ss.000", dates "DD.MM.YYYY", times
-// "hh:mm:ss.000"; booleans as boolean cells; texts as text cells, never formulas ("=1+1" stays text); NULL
-// an empty cell. What a workbook cannot hold is written as the classic file's text in a text cell and
-// counted (ValuesAsText): NaN, infinities and doubles beyond Excel's largest number 9.99999999999999E+307
+// Cells: numbers as number cells with the column's decimal places as number format (integers "0", NUMERIC
+// without a style by its scale, doubles without a style in the general format); time stamps as date-time
+// cells "DD.MM.YYYY hh:mm:ss.000", dates "DD.MM.YYYY", times "hh:mm:ss.000"; booleans as boolean cells;
+// texts as text cells, never formulas ("=1+1" stays text); NULL an empty cell. What a workbook cannot hold is
+// written as the classic file's text in a text cell and counted (ValuesAsText): NaN, infinities and doubles
+// beyond Excel's largest number 9.99999999999999E+307
 // ("NAN", "INF", "-INF", "1,79769313486232E308"), dates and time stamps before 1900, and
-// integers and NUMERIC values of more than 15 significant digits (Excel keeps 15). A text longer than
-// 32,767 characters is cut there (never inside a surrogate pair) and counted (TextsCut).
+// integers and NUMERIC values of more than 15 significant digits (Excel keeps 15). A number cell holds
+// what the library writes of a double: its 16 significant digits (printf's "%.16G"; Debian's build has no
+// shortest-digits writer and the library takes no number text), so a double that needs 17 digits reads
+// back as a neighbour of its value; the CSV UTF-8 file is the exact one. Texts and captions: a text longer
+// than 32,767 characters is cut there (never inside a surrogate pair), a NUL, which XML cannot hold, becomes
+// U+FFFD, and both count as cut (TextsCut); an escape-like "_xHHHH_" is written with its "_" escaped
+// ("_x005F_"), since readers decode "_xHHHH_" as a character (the library writes control characters so).
 //
 // One walk, one workbook: ExportGrid writes the sheet "Daten" (SheetName) and its continuations and saves.
 // One workbook over several walks (one sheet per component): BeginWorkbook() opens the target; then per
@@ -81,7 +86,8 @@ public:
     void DiscardWorkbook();
     bool WorkbookOpen() const { return workbook_ != nullptr; }
 
-    // Of the last workbook: its sheets, its texts cut at 32,767 characters, its values written as text.
+    // Of the last workbook: its sheets, its texts cut at 32,767 characters or with a NUL replaced, its
+    // values written as text.
     int SheetCount() const { return sheetCount_; }
     uint64_t TextsCut() const { return textsCut_; }
     uint64_t ValuesAsText() const { return valuesAsText_; }

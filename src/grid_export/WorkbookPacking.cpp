@@ -1,5 +1,7 @@
 #include "WorkbookPacking.h"
 
+#include "platform/files/OutputTarget.h"
+
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -9,6 +11,32 @@
 #include <unistd.h>
 
 namespace qrt {
+
+namespace {
+
+// What a sheet's part holds besides its rows (header, columns, panes), with room to spare.
+constexpr int64_t kSheetFrameBytes = 64 * 1024;
+
+QString ZipLimit() {
+    return QStringLiteral(
+        "Eine Arbeitsmappe fasst je Blatt ungepackt höchstens 4 GB (4.294.967.295 Bytes, die "
+        "Grenze des Zip-Formats ohne ZIP64). Das Format CSV UTF-8 hat diese Grenze nicht.");
+}
+
+} // namespace
+
+QString SheetTooLarge(const QString& sheet, int64_t rowBytes) {
+    if (rowBytes + kSheetFrameBytes <= kMaxPartBytes) return {};
+    return QStringLiteral("Das Blatt \"%1\" wäre ungepackt %2 Bytes groß. ").arg(sheet).arg(rowBytes) +
+           ZipLimit();
+}
+
+QString PackingFailure(int error, int systemError) {
+    // Without ZIP64 the zip writer refuses a part past 4 GB so, whatever errno holds then.
+    if (error == LXW_ERROR_ZIP_BAD_ZIP_FILE) return ZipLimit();
+    if (systemError != 0) return SystemErrorText(systemError);
+    return QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(error)));
+}
 
 struct TWorkbookPacking::TState {
     std::mutex mutex;

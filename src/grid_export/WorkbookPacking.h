@@ -3,12 +3,25 @@
 // to report progress and to give the packing up (see DBGridXlsxExport.h for why). The thread owns the
 // workbook and the descriptor the library writes through from Start on; it frees both when the library is
 // done, also when nobody waits for it any more.
+#include <QString>
+
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 struct lxw_workbook;
 
 namespace qrt {
+
+// The most bytes one part of a workbook may hold unpacked: the library packs without ZIP64 (which not every
+// reader takes), and the zip directory states sizes in 32 bits.
+constexpr int64_t kMaxPartBytes = 0xFFFFFFFF;
+
+// Why a sheet whose rows take rowBytes cannot be packed, naming the limit; empty when it can be.
+QString SheetTooLarge(const QString& sheet, int64_t rowBytes);
+// Why packing failed, from the library's error number and the system's reason (errno, 0: none): the zip
+// format's limit where the library tells of it, else the system's reason, else the library's own text.
+QString PackingFailure(int error, int systemError);
 
 class TWorkbookPacking {
 public:

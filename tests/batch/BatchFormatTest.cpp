@@ -21,14 +21,17 @@ namespace {
 constexpr int kBigRecords = 300000;
 
 // Orders: 1 A100 (component 5: 3 records, 6: 2); 2 TIE (component 1: 3, 2: 4 of which pairs share a time,
-// 3: 2); 5 BIG (component 7: kBigRecords).
+// 3: 2); 5 BIG (component 7: kBigRecords); 6 NUL (component 1: 1, its comment with a NUL and an "ü").
 QStringList FormatDatabase() {
     QStringList sql = StandardSchema();
     sql << "insert into auftraege values (1, 'A100', 'a')"
         << "insert into auftraege values (2, 'TIE', 't')"
         << "insert into auftraege values (5, 'BIG', 'e')" << InsertRecords(1, 5, 3)
         << InsertRecords(1, 6, 2, 100) << InsertRecords(2, 1, 3) << InsertRecords(2, 2, 2)
-        << InsertRecords(2, 2, 2) << InsertRecords(2, 3, 2) << InsertRecords(5, 7, kBigRecords);
+        << InsertRecords(2, 2, 2) << InsertRecords(2, 3, 2) << InsertRecords(5, 7, kBigRecords)
+        << "insert into auftraege values (6, 'NUL', 'n')" << InsertRecords(6, 1, 1)
+        << "update Messdaten set KOMMENTAR = 'Mess' || ascii_char(0) || 'Eünde' "
+           "where AUFTRAGKEY = 6";
     return sql;
 }
 
@@ -161,6 +164,22 @@ TEST_F(BatchFormatTest, EachFormatOneFileAndPerComponent) {
         run = Batch(bad);
         EXPECT_EQ(run.exitCode, 2) << bad.join(' ').toStdString() << run.err.toStdString();
     }
+}
+
+// A text with a NUL read from the database: CSV UTF-8 keeps every character; a workbook, whose XML cannot
+// hold a NUL, shows U+FFFD for it and the summary counts the cell.
+TEST_F(BatchFormatTest, ATextWithANulKeepsItsRest) {
+    ProgramRun run = Batch({"--format", "csv-utf8", "NUL", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(Get(work + "/Export/NUL/Daten.csv").contains(QByteArray("Mess\0Eünde", 11)));
+
+    run = Batch({"--format", "xlsx", "NUL", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray rows =
+        RunReader("read_xlsx.py", {work + "/Export/NUL/Daten.xlsx"}).array()[0].toObject()["rows"].toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].toArray().last().toArray()[1].toString(), QStringLiteral("Mess\uFFFDEünde"));
+    EXPECT_EQ(QJsonDocument::fromJson(run.out).array()[0].toObject()["textsCut"].toInt(), 1);
 }
 
 // Per component a workbook is still one file, with a sheet per component: standard output and a FIFO take it

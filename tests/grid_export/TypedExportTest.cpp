@@ -2,6 +2,7 @@
 // their files read back by the readers users have: pandas and openpyxl (Debian's python3).
 #include "grid_export/DBGridCsvUtf8Export.h"
 #include "grid_export/DBGridXlsxExport.h"
+#include "grid_export/WorkbookPacking.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/FileError.h"
 #include "support/ProgramFormats.h"
@@ -9,6 +10,7 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +97,8 @@ std::vector<AwkwardCase> AwkwardCases() {
     const double inf = std::numeric_limits<double>::infinity();
     const QString longAscii(40000, u'a');
     const QString longOmega(40000, QChar(0x03A9));
+    const QChar nul(u'\0');
+    const QString replaced(QChar(0xFFFD)); // XML holds no NUL
     using F = TFieldType;
     return {
         {"NULL", F::ftInteger, TVariant{}, "", "n", QString()},
@@ -109,6 +113,8 @@ std::vector<AwkwardCase> AwkwardCases() {
         {"Excel's largest", F::ftFloat, 9.99999999999999e307, "9.99999999999999e+307", "n",
          "9.99999999999999e+307"},
         {"0.1", F::ftFloat, 0.1, "0.1", "n", "0.1"},
+        // The library writes 16 significant digits: the workbook's number is the nearest such decimal.
+        {"17 digits", F::ftFloat, 0.1 + 0.2, "0.30000000000000004", "n", "0.3"},
         {"whole double", F::ftFloat, 1000.0, "1000.0", "n",
          "1000"}, // a point keeps the column floating point
         {"-0.5", F::ftFloat, -0.5, "-0.5", "n", "-0.5"},
@@ -128,6 +134,14 @@ std::vector<AwkwardCase> AwkwardCases() {
         {"separators", F::ftString, QStringLiteral("a;b,c"), "\"a;b,c\"", "s", "a;b,c"},
         {"formula", F::ftString, QStringLiteral("=1+1"), "=1+1", "s", "=1+1"},
         {"leading zeros", F::ftString, QStringLiteral("0012"), "0012", "s", "0012"},
+        {"NUL", F::ftString, "Mess" + QString(nul) + "Ende", std::string("Mess\0Ende", 9), "s",
+         "Mess" + replaced + "Ende"},
+        {"NUL before ü", F::ftString, "Mess" + QString(nul) + "Eünde", std::string("Mess\0Eünde", 11), "s",
+         "Mess" + replaced + "Eünde"},
+        {"octets from NUL", F::ftBytes, QByteArray("\0ab", 3), std::string("\0ab", 3), "s", replaced + "ab"},
+        // openpyxl shows the XML's text; Calc and Excel read it as "a_x000D_b" (see CalcDecodesTexts).
+        {"escape-like", F::ftString, QStringLiteral("a_x000D_b"), "a_x000D_b", "s",
+         QStringLiteral("a_x005F_x000D_b")},
         {"omega", F::ftString, QStringLiteral("Widerstand 5 Ω"), "Widerstand 5 Ω", "s", "Widerstand 5 Ω"},
         {"40000 ASCII", F::ftMemo, longAscii, longAscii.toStdString(), "s", longAscii.left(32767)},
         {"40000 Omega", F::ftMemo, longOmega, longOmega.toStdString(), "s", longOmega.left(32767)},
@@ -155,6 +169,8 @@ TEST_F(TypedExport, AwkwardValuesThroughEachWriter) {
     }
     ds.AppendRecord(record);
     Open();
+    const QString longCaption(40000, u'k');
+    grid.Columns()[0].Title.Caption = longCaption;
 
     ASSERT_TRUE(csv.ExportGrid());
     std::string line;
@@ -166,12 +182,13 @@ TEST_F(TypedExport, AwkwardValuesThroughEachWriter) {
     EXPECT_EQ(file.substr(headerEnd + 2), line + "\r\n");
 
     ASSERT_TRUE(xlsx.ExportGrid());
-    EXPECT_EQ(xlsx.TextsCut(), 2u);
+    EXPECT_EQ(xlsx.TextsCut(), 6u); // the caption, two long texts, three with a NUL
     EXPECT_EQ(xlsx.ValuesAsText(), 11u);
     const QJsonArray sheets = ReadXlsx();
     ASSERT_EQ(sheets.size(), 1);
     const QJsonArray rows = sheets[0].toObject()[QStringLiteral("rows")].toArray();
     ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toArray()[0].toArray()[1].toString(), longCaption.left(32767));
     const QJsonArray cells = rows[1].toArray();
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -182,6 +199,22 @@ TEST_F(TypedExport, AwkwardValuesThroughEachWriter) {
             v.isBool() ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false")) : v.toString();
         EXPECT_EQ(got, cases[i].xlsxValue);
     }
+}
+
+// Texts that look like the workbook's escapes of characters ("_x000D_" is a CR to its readers) read back as
+// written in Calc, as in Excel; so do the captions.
+TEST_F(TypedExport, CalcDecodesTexts) {
+    const QStringList texts{"a_x000D_b",        "_x005F_",   "_x0041_", "_xabcd_ _X000D_",
+                            "x_x0001__x0009_y", "__x000D__", "_x12",    "_x00GG_"};
+    ds.AddFieldDef(QStringLiteral("T"), TFieldType::ftString);
+    for (const QString& text : texts)
+        ds.AppendRecord({text});
+    Open();
+    grid.Columns()[0].Title.Caption = QStringLiteral("Wert_x000A_");
+    ASSERT_TRUE(xlsx.ExportGrid());
+    EXPECT_EQ(xlsx.TextsCut(), 0u);
+    EXPECT_EQ(qrt::test::ReadWithCalc(xlsx.FileName),
+              QString((QStringList{"Wert_x000A_"} + texts).join(u'\n') + u'\n'));
 }
 
 TEST_F(TypedExport, CsvUtf8AsPandasReadsIt) {
@@ -348,6 +381,31 @@ TEST_F(TypedExport, AStopDiscardsTheFile) {
     EXPECT_EQ(reports.back().text, xlsx.PackingCaption);
     EXPECT_EQ(reports.back().max, TDBGridXlsxExport::kPackingSteps);
     EXPECT_EQ(reports.back().position, TDBGridXlsxExport::kPackingSteps);
+}
+
+// A sheet past the 4 GB that a part of a zip file without ZIP64 holds (very long texts only get there) is
+// refused before packing, naming the limit; so is the library's report of it, whatever errno says then.
+TEST(WorkbookLimits, TheZipLimitIsNamed) {
+    const QString limit =
+        QStringLiteral("Eine Arbeitsmappe fasst je Blatt ungepackt höchstens 4 GB (4.294.967.295 "
+                       "Bytes, die Grenze des Zip-Formats ohne ZIP64). Das Format CSV UTF-8 hat "
+                       "diese Grenze nicht.");
+    const struct {
+        const char* name;
+        QString reason, expected;
+    } cases[] = {
+        {"a sheet of 4 GB", SheetTooLarge(QStringLiteral("Bauteil 01"), kMaxPartBytes),
+         QStringLiteral("Das Blatt \"Bauteil 01\" wäre ungepackt 4294967295 Bytes groß. ") + limit},
+        {"a sheet of 4 GB less 64 KiB", SheetTooLarge(QStringLiteral("Daten"), kMaxPartBytes - 65536),
+         QString()},
+        {"the library's zip error", PackingFailure(LXW_ERROR_ZIP_BAD_ZIP_FILE, ENOENT), limit},
+        {"a full disk", PackingFailure(LXW_ERROR_ZIP_FILE_OPERATION, ENOSPC),
+         QString::fromLocal8Bit(std::strerror(ENOSPC))},
+        {"another error", PackingFailure(LXW_ERROR_MEMORY_MALLOC_FAILED, 0),
+         QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.reason, c.expected) << c.name;
 }
 
 // A device that is always full: the write fails with the system's reason, no temporary file remains.

@@ -1,13 +1,17 @@
 #pragma once
 // The readers users open our files with: Debian's python3 with openpyxl and pandas, through the scripts in
 // tests/grid_export (read_xlsx.py: a workbook's sheets and typed cells; read_csv.py: pandas.read_csv with its
-// defaults).
+// defaults), and LibreOffice Calc, which decodes a workbook's texts as Excel does (openpyxl reads the texts
+// of a sheet written in constant-memory mode as they stand in the XML).
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace qrt::test {
 
@@ -27,6 +31,37 @@ inline QJsonDocument RunReader(const QString& script, const QStringList& argumen
     }
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(python.readAllStandardOutput());
+}
+
+// The first sheet of a workbook as LibreOffice Calc reads it, saved as UTF-8 text: one line per row, its
+// cells separated by tabs. Calc runs in a profile of its own, which its first start only sets up.
+inline QString ReadWithCalc(const QString& workbook) {
+    QTemporaryDir folder;
+    const QStringList arguments{QStringLiteral("-env:UserInstallation=file://") + folder.path(),
+                                QStringLiteral("--headless"),
+                                QStringLiteral("--norestore"),
+                                QStringLiteral("--convert-to"),
+                                QStringLiteral("csv:Text - txt - csv (StarCalc):9,34,76"),
+                                workbook,
+                                QStringLiteral("--outdir"),
+                                folder.path()};
+    constexpr int kProfileMade = 81;
+    for (int start = 0; start < 2; ++start) {
+        QProcess calc;
+        calc.start(QStringLiteral("/usr/lib/libreoffice/program/soffice.bin"), arguments);
+        if (!calc.waitForFinished(120000)) {
+            calc.kill();
+            calc.waitForFinished(5000);
+            ADD_FAILURE() << "Calc did not end";
+            return {};
+        }
+        if (calc.exitCode() == kProfileMade) continue;
+        EXPECT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+        break;
+    }
+    QFile text(folder.filePath(QFileInfo(workbook).completeBaseName() + QStringLiteral(".csv")));
+    EXPECT_TRUE(text.open(QIODevice::ReadOnly)) << "Calc wrote no text";
+    return QString::fromUtf8(text.readAll());
 }
 
 } // namespace qrt::test
