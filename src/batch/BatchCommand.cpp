@@ -13,6 +13,7 @@
 #include "platform/data/DBGrid.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/os/PasswordFile.h"
+#include "platform/os/StandardStreams.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/rtl/StringHelpers.h"
 #include "settings/MyLib_Ini.h"
@@ -44,9 +45,26 @@ public:
 };
 
 // The command's result text on standard output, checked as a file is (raises EWriteError with the reason).
-void WriteStandardOutput(const QByteArray& text) {
-    TOutputFile out(QStringLiteral("-"), TOutputRules{.dashIsStandardOutput = true, .keepOff = {}});
+void WriteStandardOutput(const QByteArray& text, const TOutputRules& rules) {
+    TOutputFile out(QStringLiteral("-"), rules);
     out.Write(text.constData(), static_cast<size_t>(text.size()));
+}
+
+// A check of output names: a name that cannot take the output is bad input (exit 2); a link that another
+// account planted and a standard output that was closed at the start are failures (exit 1).
+template <class TCheck> void CheckedAsInput(const TCheck& check) {
+    try {
+        check();
+    } catch (const EUnsafeLinkError&) {
+        throw;
+    } catch (const EFCreateError& error) {
+        throw EBadInput(QString::fromUtf8(error.what()));
+    }
+}
+
+QString WorkingFolder() {
+    const QString folder = QDir::currentPath();
+    return folder.isEmpty() ? AppPath : folder;
 }
 
 const QString kStoppedExport = QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen.");
@@ -66,9 +84,9 @@ QString StoppedFailure(const QString& lead, const std::exception& error) {
 }
 
 // The summary on standard output; false (and said) when it could not be written whole.
-bool WriteSummary(const QJsonArray& summary) {
+bool WriteSummary(const QJsonArray& summary, const TOutputRules& rules) {
     try {
-        TOutputFile out(QStringLiteral("-"), TOutputRules{.dashIsStandardOutput = true, .keepOff = {}});
+        TOutputFile out(QStringLiteral("-"), rules);
         const QByteArray text = QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n';
         out.Write(text.constData(), static_cast<size_t>(text.size()));
         return true;
@@ -104,10 +122,10 @@ struct TBatchCommand::TParts {
     TExportCore core{measurements, exporter, progress};
     bool formatsRead = false;
     bool countOpen = false;
-    std::vector<TExportedFile> written;   // the files of the order under way
-    QString snapshot;                     // the moment the order under way reads (with --manifest)
-    QString database;                     // the database as the settings name it, once read
-    std::vector<TManifestOrder> exported; // every order begun, with its finished files (--manifest)
+    std::vector<TExportedFile> written;        // the files of the order under way
+    QString snapshot;                          // the moment the order under way reads (with --manifest)
+    std::optional<TDatabaseSettings> settings; // the database keys, once read
+    std::vector<TManifestOrder> exported;      // every order begun, with its finished files (--manifest)
 
     explicit TParts(bool quiet) : progress(*this, quiet) {
         connection.DriverLink = &driverLink;
@@ -118,6 +136,7 @@ struct TBatchCommand::TParts {
         grid.SetDataSource(&source);
         SetUpMeasurementExporter(exporter, grid);
         exporter.OutputRules.dashIsStandardOutput = true;
+        exporter.OutputRules.standardOutputClosed = StandardStreamWasClosed(STDOUT_FILENO);
         measurements.AfterOpen = [this](TDataSet&) { ApplyCaptions(); };
     }
 
@@ -148,7 +167,7 @@ bool TBatchCommand::StoppedBeforeExport() const {
 
 int TBatchCommand::Run() {
     const int exitCode = RunSteps();
-    if (options_.manifest.isEmpty() || options_.list) return exitCode;
+    if (options_.manifest.isEmpty() || options_.list || manifestRefused_) return exitCode;
     return WithManifest(exitCode);
 }
 
@@ -158,7 +177,7 @@ int TBatchCommand::WithManifest(int exitCode) {
     TRunManifest manifest;
     manifest.version = QStringLiteral(QRT_VERSION);
     try {
-        manifest.database = p.database.isEmpty() ? ReadDatabaseSettings().database : p.database;
+        manifest.database = (p.settings ? *p.settings : ReadDatabaseSettings()).database;
     } catch (const std::exception&) {
         // The settings could not be read: the manifest says so by an empty name, the failure is reported.
     }
@@ -179,6 +198,10 @@ int TBatchCommand::WithManifest(int exitCode) {
 
 int TBatchCommand::RunSteps() {
     try {
+        // Before anything else, so that the manifest of a run that ends early never takes the place of the
+        // database either.
+        KeepOutputsOffDatabase();
+        CheckManifestName(OutputsNamedInOptions());
         // A stop is looked at between the steps before the export: nothing is written after it.
         if (StoppedBeforeExport()) return kExitStopped;
         Connect();
@@ -194,6 +217,10 @@ int TBatchCommand::RunSteps() {
         if (StoppedBeforeExport()) return kExitStopped; // before any output folder is made
         if (!options_.chart.isEmpty()) return Chart(selected.front());
         const std::vector<TJob> jobs = PlanFiles(selected);
+        QStringList outputs{parts_->exporter.OutputRules.keepOff}; // now as the engine names it
+        for (const TJob& job : jobs)
+            outputs << OutputFiles(job.file);
+        CheckManifestName(outputs);
         return Export(jobs);
     } catch (const EBadInput& error) {
         Print(stderr, QString::fromUtf8(error.what()));
@@ -209,9 +236,47 @@ int TBatchCommand::RunSteps() {
     }
 }
 
+void TBatchCommand::KeepOutputsOffDatabase() {
+    parts_->settings = ReadDatabaseSettings();
+    parts_->exporter.OutputRules.keepOff = ConfiguredDatabaseFile(*parts_->settings);
+}
+
+QStringList TBatchCommand::OutputsNamedInOptions() const {
+    QStringList named{parts_->exporter.OutputRules.keepOff, options_.passwordFile};
+    const bool oneOrder = !options_.all && options_.testNumbers.size() + options_.keys.size() == 1;
+    if (oneOrder && options_.chart.isEmpty() && !options_.output.isEmpty())
+        named << OutputFiles(AbsoluteOutput());
+    return named;
+}
+
+QStringList TBatchCommand::OutputFiles(const QString& file) const {
+    if (file.isEmpty() || file == QStringLiteral("-")) return {};
+    if (!FilePerComponent(options_.format, options_.perComponent)) return {file};
+    QStringList files;
+    for (int component = kFirstComponent; component <= kLastComponent; ++component)
+        if (InComponentSet(component)) files << ComponentFilePath(file, component);
+    return files;
+}
+
+void TBatchCommand::CheckManifestName(const QStringList& files) {
+    if (options_.manifest.isEmpty() || options_.list) return;
+    const TParts& p = *parts_;
+    for (const QString& file : files) {
+        if (!NamesSameFile(options_.manifest, file)) continue;
+        QString what = QStringLiteral("die Datei %1 dieses Exports").arg(TerminalText(file));
+        if (file == p.exporter.OutputRules.keepOff)
+            what = QStringLiteral("die Datenbank %1").arg(TerminalText(file));
+        else if (file == options_.passwordFile)
+            what = QStringLiteral("die Passwortdatei %1").arg(TerminalText(file));
+        manifestRefused_ = true;
+        throw EBadInput(QStringLiteral("Das Manifest %1 würde %2 ersetzen; nennen Sie für --manifest eine "
+                                       "andere Datei.")
+                            .arg(TerminalText(options_.manifest), what));
+    }
+}
+
 void TBatchCommand::Connect() {
-    const TDatabaseSettings settings = ReadDatabaseSettings();
-    parts_->database = settings.database;
+    const TDatabaseSettings& settings = *parts_->settings;
     try {
         OpenDatabase(parts_->connection, parts_->driverLink, settings,
                      options_.passwordFile.isEmpty() ? TPasswordSource(PasswordFromStore)
@@ -283,20 +348,10 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
             throw EBadInput(QStringLiteral("Der Auftrag %1 kann nicht exportiert werden: sein "
                                            "Auftragsschlüssel %2 ist keine ganze Zahl")
                                 .arg(TerminalText(order.testNumber), TerminalText(order.key)));
-    QString workingFolder = QDir::currentPath();
-    if (workingFolder.isEmpty()) workingFolder = AppPath;
-    const bool toStandardOutput = options_.output == QStringLiteral("-");
-    const QString output = options_.output.isEmpty() || toStandardOutput
-                               ? options_.output
-                               : QDir(workingFolder).absoluteFilePath(options_.output);
-    if (!output.isEmpty() && selected.size() > 1) {
-        // The folder of one folder per test number.
-        try {
-            CheckNameForDerivedFiles(output, parts_->exporter.OutputRules);
-        } catch (const EFCreateError& error) {
-            throw EBadInput(QString::fromUtf8(error.what()));
-        }
-    }
+    const QString workingFolder = WorkingFolder();
+    const QString output = AbsoluteOutput();
+    if (!output.isEmpty() && selected.size() > 1) // the folder of one folder per test number
+        CheckedAsInput([&] { CheckNameForDerivedFiles(output, parts_->exporter.OutputRules); });
     std::vector<TJob> jobs;
     for (const TOrder& order : selected) {
         TJob job{order, {}, {}};
@@ -311,16 +366,19 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
         }
         jobs.push_back(job);
     }
-    // Two orders whose files would land in one place (the same test number, or test numbers that become
-    // the same folder name): the second would replace the first's files without a word.
-    for (size_t i = 0; i < jobs.size(); ++i)
+    // Orders whose files would land in one place (the same test number, test numbers that become the same
+    // folder name, none or a blank one: Export itself): each would replace the one before without a word.
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        QStringList keys{TerminalText(jobs[i].order.key)};
         for (size_t j = i + 1; j < jobs.size(); ++j)
-            if (jobs[i].file == jobs[j].file)
-                throw EBadInput(QStringLiteral("Die Aufträge mit den Auftragsschlüsseln %1 und %2 würden in "
-                                               "dieselbe Datei %3 geschrieben; exportieren Sie sie einzeln "
-                                               "mit --key und --output")
-                                    .arg(TerminalText(jobs[i].order.key), TerminalText(jobs[j].order.key),
-                                         TerminalText(jobs[i].file)));
+            if (jobs[j].file == jobs[i].file) keys << TerminalText(jobs[j].order.key);
+        if (keys.size() == 1) continue;
+        const QString last = keys.takeLast();
+        throw EBadInput(QStringLiteral("Die Aufträge mit den Auftragsschlüsseln %1 und %2 würden in dieselbe "
+                                       "Datei %3 geschrieben; exportieren Sie sie einzeln mit --key und "
+                                       "--output")
+                            .arg(keys.join(QStringLiteral(", ")), last, TerminalText(jobs[i].file)));
+    }
     CheckTargets(jobs); // the folders are made order by order, so --keep-going goes past one that cannot be
     return jobs;
 }
@@ -332,22 +390,25 @@ void TBatchCommand::CheckTargets(const std::vector<TJob>& jobs) const {
         if (!job.orderFolder.isEmpty()) CheckFolderLink(job.orderFolder);
     const TOutputRules& rules = parts_->exporter.OutputRules;
     for (const TJob& job : jobs) {
-        try {
+        CheckedAsInput([&] {
             // Per component only the files named after it are written; each is checked as it is begun.
             if (FilePerComponent(options_.format, options_.perComponent)) {
                 CheckNameForDerivedFiles(job.file, rules);
-                continue;
+                return;
             }
             // Where the folder is still to be made, nothing is in the way yet; a folder that cannot be made
             // is the order's failure (exit 1), not bad input.
             const bool folderThere = QFileInfo(QFileInfo(job.file).absolutePath()).isDir();
             if (job.file == QStringLiteral("-") || folderThere) ClassifyOutputTarget(job.file, rules);
-        } catch (const EUnsafeLinkError&) {
-            throw;
-        } catch (const EFCreateError& error) {
-            throw EBadInput(QString::fromUtf8(error.what()));
-        }
+        });
     }
+    // The summary is checked as a file is.
+    if (options_.json) CheckedAsInput([&] { ClassifyOutputTarget(QStringLiteral("-"), rules); });
+}
+
+QString TBatchCommand::AbsoluteOutput() const {
+    if (options_.output.isEmpty() || options_.output == QStringLiteral("-")) return options_.output;
+    return QDir(WorkingFolder()).absoluteFilePath(options_.output);
 }
 
 // The folders of the files; one that cannot be made is a failure of the command.
@@ -374,7 +435,7 @@ void TBatchCommand::List(const std::vector<TOrder>& orders) {
         listed.push_back({order.key, order.testNumber, perOrder[order.key], order.columns});
     const QByteArray text = options_.json ? OrderListJson(listed)
                                           : OrderListText(listed, ::isatty(STDOUT_FILENO) != 0).toLocal8Bit();
-    WriteStandardOutput(text); // a list that cannot be written fails the command with the reason
+    WriteStandardOutput(text, parts_->exporter.OutputRules); // one that cannot be written fails the command
 }
 
 int TBatchCommand::Export(const std::vector<TJob>& jobs) {
@@ -385,7 +446,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
     const auto printSummary = [&](int exitCode) {
         if (!options_.json) return exitCode;
         try {
-            WriteStandardOutput(QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n');
+            WriteStandardOutput(QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n',
+                                p.exporter.OutputRules);
         } catch (const EFileError& error) {
             Print(stderr, QStringLiteral("Die Zusammenfassung wurde nicht vollständig geschrieben. %1")
                               .arg(QString::fromUtf8(error.what())));
@@ -500,24 +562,19 @@ int TBatchCommand::Chart(const TOrder& order) {
         throw EBadInput(QStringLiteral("Das Diagramm von Auftrag %1 kann nicht gezeichnet werden: sein "
                                        "Auftragsschlüssel %2 ist keine ganze Zahl")
                             .arg(TerminalText(order.testNumber), TerminalText(order.key)));
-    QString workingFolder = QDir::currentPath();
-    if (workingFolder.isEmpty()) workingFolder = AppPath;
     TChartPictureRequest request;
     request.orderKey = *OrderKeyNumber(order.key);
     request.heading = QStringLiteral("Versuch %1").arg(order.testNumber.trimmed());
     request.column = options_.chart;
     request.perComponent = options_.perComponent;
     request.size = options_.chartSize;
-    request.path = QDir(workingFolder).absoluteFilePath(options_.output);
+    request.path = AbsoluteOutput();
     request.rules = parts_->exporter.OutputRules;
     request.stopAsked = [this] { return parts_->core.StopRequested(); };
-    try {
+    CheckedAsInput([&] {
         ClassifyOutputTarget(request.path, request.rules); // one picture, also with a line per component
-    } catch (const EUnsafeLinkError&) {
-        throw;
-    } catch (const EFCreateError& error) {
-        throw EBadInput(QString::fromUtf8(error.what()));
-    }
+        if (options_.json) ClassifyOutputTarget(QStringLiteral("-"), request.rules);
+    });
     MakeFolders({TJob{order, request.path, {}}});
     TChartPictureResult result;
     try {
@@ -548,7 +605,7 @@ int TBatchCommand::Chart(const TOrder& order) {
         {QStringLiteral("height"), request.size.height()},
         {QStringLiteral("points"), qint64(result.points)},
         {QStringLiteral("bytes"), qint64(result.bytes)}};
-    return WriteSummary(QJsonArray{picture}) ? kExitOk : kExitFailure;
+    return WriteSummary(QJsonArray{picture}, request.rules) ? kExitOk : kExitFailure;
 }
 
 } // namespace qrt

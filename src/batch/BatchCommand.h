@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,18 @@ private:
 
     // True (and says so) when a stop has been asked for: the command then ends before its first file.
     bool StoppedBeforeExport() const;
+    // The database file as the settings name it becomes the name no output may take, before the run
+    // connects (the connection then names the engine's own file).
+    void KeepOutputsOffDatabase();
+    // The files the manifest must not replace that the options name: the database, the password file, and
+    // --output for one order.
+    QStringList OutputsNamedInOptions() const;
+    // The files an order's export to file may write: per component one for every component with a file.
+    QStringList OutputFiles(const QString& file) const;
+    // Raises EBadInput, and keeps the manifest from being written, when it names one of the files.
+    void CheckManifestName(const QStringList& files);
+    // --output from the working folder; empty or "-" as given.
+    QString AbsoluteOutput() const;
     void Connect();
     std::vector<TOrder> ReadOrders();
     std::vector<TOrder> SelectOrders(const std::vector<TOrder>& orders) const;
@@ -54,6 +67,7 @@ private:
     int Chart(const TOrder& order);
 
     TBatchOptions options_;
+    bool manifestRefused_ = false; // its name is one of the run's files: it is not written
     struct TParts;
     std::unique_ptr<TParts> parts_;
 };

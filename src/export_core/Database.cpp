@@ -5,6 +5,7 @@
 #include "platform/os/PasswordFile.h"
 #include "settings/MyLib_Ini.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -24,6 +25,15 @@ QString ShellWord(const QString& word) {
     QString quoted = word;
     quoted.replace(u'\'', QStringLiteral("'\\''"));
     return u'\'' + quoted + u'\'';
+}
+
+// The path of a server's database name: after "host:" or "host/port:", or after "inet://host[:port]/".
+QString ServerPath(const QString& database) {
+    if (const qsizetype scheme = database.indexOf(QStringLiteral("://")); scheme >= 0) {
+        const qsizetype slash = database.indexOf(u'/', scheme + 3);
+        return slash < 0 ? QString() : database.mid(slash + 1);
+    }
+    return database.mid(database.indexOf(u':') + 1);
 }
 
 // "host:path", "host/port:path" or "inet://host[:port]/path" with this machine's loopback as host.
@@ -95,6 +105,14 @@ bool IsLocalDatabaseFile(const QString& database) {
     return colon < 0 || (slash >= 0 && slash < colon);
 }
 
+QString ConfiguredDatabaseFile(const TDatabaseSettings& settings) {
+    if (settings.database.isEmpty()) return {};
+    if (IsLocalDatabaseFile(settings.database)) return QFileInfo(settings.database).absoluteFilePath();
+    if (!OnLoopbackServer(settings.database)) return {};
+    const QString path = ServerPath(settings.database);
+    return path.startsWith(u'/') ? QDir::cleanPath(path) : QString();
+}
+
 QString DatabaseFileOnThisMachine(TFDConnection& connection, const TDatabaseSettings& settings) {
     const bool local = IsLocalDatabaseFile(settings.database);
     if (!local && !OnLoopbackServer(settings.database)) return {};
@@ -107,7 +125,7 @@ QString DatabaseFileOnThisMachine(TFDConnection& connection, const TDatabaseSett
     } catch (const std::exception&) {
         // An engine that does not answer: the settings' own name is the best there is.
     }
-    return local ? settings.database : QString();
+    return ConfiguredDatabaseFile(settings);
 }
 
 TDatabaseSettings ReadDatabaseSettings() {

@@ -40,6 +40,12 @@ TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriver
 // True when the database names a file for the embedded engine: a plain path, no "host:" before it.
 bool IsLocalDatabaseFile(const QString& database);
 
+// The database file on this machine as the settings name it, without a connection: a plain path (absolute,
+// from the working folder), or the absolute path of a server name on this machine's loopback ("localhost:",
+// "127.0.0.1/3050:", "inet://127.0.0.1:3050/"); empty for another machine or a name only the server can
+// resolve (an alias). Outputs are kept off it before the connection tells the engine's own name.
+QString ConfiguredDatabaseFile(const TDatabaseSettings& settings);
+
 // The database file on this machine that the connection has open, as the engine names it (so an alias or a
 // relative name counts too); empty for a database on another machine. An output must never replace it.
 QString DatabaseFileOnThisMachine(TFDConnection& connection, const TDatabaseSettings& settings);

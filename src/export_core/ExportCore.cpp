@@ -349,20 +349,11 @@ void TExportCore::ExportPerComponent(const TExportParams& params, TExportResult&
             ExportComponent(params, component, result);
 }
 
-namespace {
-// The file of one component, named after the file the front end confirmed.
-QString ComponentPath(const TExportParams& params, int component) {
-    const QFileInfo confirmed(params.fileName);
-    return ComponentFileName(confirmed.path() + u'/', BaseName(confirmed.fileName(), QStringLiteral("csv")),
-                             component);
-}
-} // namespace
-
 // One component's file by its own statement.
 void TExportCore::ExportComponent(const TExportParams& params, int component, TExportResult& result) {
     OpenReader(ComponentStatement(params.orderKey, component));
     if (!progress_.Idle()) stopped_ = true;
-    WriteFileFromReader(params, ComponentPath(params, component), component, result);
+    WriteFileFromReader(params, ComponentFilePath(params.fileName, component), component, result);
     Reader().Close();
     if (!progress_.Idle()) stopped_ = true;
 }
@@ -386,7 +377,8 @@ void TExportCore::ExportOnePass(const TExportParams& params, const TComponentCou
             // count check then refuses its file.
             if (announced <= 0 && run.NextComponent() != component) continue;
             run.Begin(component, announced);
-            WriteFile(params, ComponentPath(params, component), component, announced, result, &run);
+            WriteFile(params, ComponentFilePath(params.fileName, component), component, announced, result,
+                      &run);
             if (run.TieFound()) {
                 run.SkipRest();
                 later.push_back(component);

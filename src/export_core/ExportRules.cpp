@@ -3,6 +3,7 @@
 #include "platform/rtl/StringHelpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace qrt {
 
@@ -87,6 +88,12 @@ QString ComponentLabel(int component) {
 QString ComponentFileName(const QString& outputFolder, const QString& baseName, int component) {
     const QString name = outputFolder + baseName + u'_' + ComponentLabel(component) + QStringLiteral(".csv");
     return StripControls(name);
+}
+
+QString ComponentFilePath(const QString& fileName, int component) {
+    const QFileInfo confirmed(fileName);
+    return ComponentFileName(confirmed.path() + u'/', BaseName(confirmed.fileName(), QStringLiteral("csv")),
+                             component);
 }
 
 } // namespace qrt

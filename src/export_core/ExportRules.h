@@ -46,5 +46,8 @@ QString BaseName(const QString& fileName, const QString& ext);
 QString ComponentLabel(int component);
 // outputFolder + baseName + "_" + NN + ".csv", stripped at both ends.
 QString ComponentFileName(const QString& outputFolder, const QString& baseName, int component);
+// The file of one component, named after the file the front end confirmed: in its folder, its base name
+// without ".csv" (ComponentFileName).
+QString ComponentFilePath(const QString& fileName, int component);
 
 } // namespace qrt

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -418,6 +419,36 @@ TEST_F(BatchServerLoad, APasswordFileReachesTheServerWithoutAKeyring) {
         EXPECT_FALSE(err.contains(server.password) || out.contains(server.password.toUtf8()));
         EXPECT_FALSE(Get(ini).contains(server.password.toUtf8()));
     }
+}
+
+// A server database on this machine is kept off by its file as the settings name it: a manifest named like
+// that file is refused with exit 2 before the command connects (here with a wrong password), and the
+// database stays the server's.
+TEST_F(BatchServerLoad, AManifestNeverReplacesTheServersDatabaseFile) {
+    const FbTestServer& server = FbTestServer::Get();
+    const QString name = QStringLiteral("batch-manifest.fdb");
+    const QString database = server.Database(name);
+    TempDatabase db(database, QStringLiteral("SYSDBA"), server.password);
+    for (const QString& sql : StandardSchema())
+        db.Exec(sql);
+    const QString file = server.root + "/data/" + name;
+    ASSERT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+    const qint64 size = QFileInfo(file).size();
+
+    QTemporaryDir root;
+    const QString work = root.filePath(QStringLiteral("work"));
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    const QString wrong = root.filePath(QStringLiteral("wrong.pw"));
+    Put(wrong, "falsch\n");
+    QFile::setPermissions(wrong, QFile::ReadOwner | QFile::WriteOwner);
+    Batches batches;
+    QProcess& p = batches.Launch(work, {"P1", "--password-file", wrong, "--manifest", file}, true);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains("würde die Datenbank " + file + " ersetzen")) << err.toStdString();
+    EXPECT_EQ(QFileInfo(file).size(), size);
+    db.Exec(QStringLiteral("insert into auftraege values (1, 'P1', 'noch da')"));
 }
 
 } // namespace

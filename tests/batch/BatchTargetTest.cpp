@@ -1,18 +1,22 @@
 // The real qrtexport-batch writing to every kind of output target: files, standard output, devices and FIFOs
 // written straight through, names that are refused before anything is written (a folder, a socket, the open
-// database under any of its names), symbolic links that another account planted, and a summary or an
-// output on standard output that cannot be written.
+// database under any of its names), symbolic links that another account planted, a summary or an output on
+// standard output that cannot be written, and a manifest named like a file the run reads or writes.
+#include "support/HeldDatabase.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -94,6 +98,14 @@ protected:
             [&](QProcess& p) {
                 if (!standardOutput.isEmpty()) p.setStandardOutputFile(standardOutput);
             });
+        return AwaitEnd(process);
+    }
+    // The command with its standard output as the shell redirection leaves it (">&-": closed).
+    TRun BatchRedirected(const QString& redirection, const QStringList& arguments) {
+        QProcess& process = programs.Launch(
+            "/bin/sh", work,
+            QStringList{"-c", "exec \"$0\" \"$@\" " + redirection, QRTEXPORT_BATCH_PATH} + arguments, "1",
+            [](QProcessEnvironment& env) { env.insert("LC_ALL", "C.UTF-8"); });
         return AwaitEnd(process);
     }
     // What order A100 as one file holds, written to a file of its own.
@@ -379,5 +391,137 @@ TEST_F(BatchTargetTest, PerComponentChecksOnlyTheFilesItWrites) {
         EXPECT_EQ(Get(work + u'/' + c.written + "_05.csv").count("\r\n"), 1 + 3);
         EXPECT_EQ(Get(work + u'/' + c.written + "_06.csv").count("\r\n"), 1 + 2);
         EXPECT_EQ(KindOf(work + u'/' + c.blocked), S_IFDIR);
+    }
+}
+
+// The database's size and inode: a file that took its place has another (the engine itself writes to its
+// header as it attaches).
+QString DatabaseFingerprint(const QString& database) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(database).constData(), &st) != 0) return "<missing>";
+    return QStringLiteral("%1 bytes, inode %2").arg(qint64(st.st_size)).arg(qulonglong(st.st_ino));
+}
+
+// The manifest never takes the place of a file the run reads or writes: the database by any of its names,
+// also when the run ends before it connects (a password file that is refused, a database that another
+// program holds, a stop at the start); the password file; a file of the run. Refused with exit 2 before
+// anything is written, and the manifest is not written either.
+TEST_F(BatchTargetTest, TheManifestNeverReplacesAFileOfTheRun) {
+    const QString database = root.path() + "/data/own.fdb";
+    MakeDatabase(database, TargetDatabase());
+    UseDatabase(database);
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                     QFile::encodeName(root.path() + "/data/hard.fdb").constData()),
+              0);
+    const QString openPassword = root.path() + "/open.pw", password = root.path() + "/own.pw";
+    Put(openPassword, "x\n");
+    Put(password, "x\n");
+    ::chmod(QFile::encodeName(openPassword).constData(), 0644);
+    ::chmod(QFile::encodeName(password).constData(), 0600);
+    Put(work + "/kept.csv", "an older export");
+    enum TEnd { Refused, WhileHeld, StoppedAtStart };
+    const struct {
+        const char* what;
+        QStringList arguments;
+        QString guarded; // a file that stays as it was
+        QString inErr;
+        TEnd end = Refused;
+    } cases[] = {
+        {"the database, a refused password file",
+         {"A100", "--password-file", openPassword, "--manifest", database},
+         database,
+         "Das Manifest " + database + " würde die Datenbank " + database + " ersetzen"},
+        {"the database by another name",
+         {"A100", "--manifest", "../data/hard.fdb"},
+         database,
+         "die Datenbank"},
+        {"the database held by another program",
+         {"A100", "--manifest", database},
+         database,
+         "die Datenbank",
+         WhileHeld},
+        {"the database, a stop at the start", {"A100", "--manifest", database}, database, "", StoppedAtStart},
+        {"the password file",
+         {"A100", "--password-file", password, "--manifest", password},
+         password,
+         "würde die Passwortdatei " + password + " ersetzen"},
+        {"the one file",
+         {"A100", "-o", "kept.csv", "--manifest", "kept.csv"},
+         work + "/kept.csv",
+         "würde die Datei " + work + "/kept.csv dieses Exports ersetzen"},
+        {"a component's file",
+         {"A100", "-p", "-o", "pc/Daten.csv", "--manifest", "pc/./Daten_05.csv"},
+         work + "/pc/Daten_05.csv",
+         "die Datei " + work + "/pc/Daten_05.csv dieses Exports"},
+        {"the default file",
+         {"A100", "--manifest", "Export/A100/Daten.csv"},
+         work + "/Export/A100/Daten.csv",
+         "dieses Exports"},
+        {"a file of several orders",
+         {"A100", "B200", "-o", "many", "--manifest", "many/B200/Daten.csv"},
+         work + "/many/B200/Daten.csv",
+         "dieses Exports"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<HeldDatabase> held;
+        if (c.end == WhileHeld) held.emplace(database, root.path() + "/other-lock");
+        const QString databaseBefore = DatabaseFingerprint(database);
+        const QByteArray guardedBefore = c.guarded == database ? QByteArray() : Get(c.guarded);
+        TRun run;
+        if (c.end == StoppedAtStart) {
+            QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, c.arguments);
+            const qint64 pid = process.processId();
+            while (!StopSignalsBlocked(pid) && process.state() == QProcess::Running)
+                QThread::usleep(200);
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+            run = AwaitEnd(process, 30000);
+        } else {
+            run = Batch(c.arguments);
+        }
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.inErr)) << run.err.toStdString();
+        EXPECT_EQ(DatabaseFingerprint(database), databaseBefore);
+        if (c.guarded != database) {
+            EXPECT_EQ(Get(c.guarded), guardedBefore);
+        }
+        EXPECT_EQ(CsvFiles(work), QStringList{"kept.csv"});
+    }
+    // Still the database: its orders are read.
+    const TRun list = Batch({"--list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains("\tA100\t5\n")) << list.out.toStdString();
+}
+
+// Standard output closed at the start (">&-") takes no output: a file, the summary or the list meant for it
+// fails the command (exit 1) before anything is written. Led into the database (">>"), it is refused.
+TEST_F(BatchTargetTest, StandardOutputClosedOrLedIntoTheDatabaseTakesNoOutput) {
+    const QString database = root.path() + "/data/own.fdb";
+    MakeDatabase(database, TargetDatabase());
+    UseDatabase(database);
+    const QString closed = QStringLiteral(">&-"), intoDatabase = ">> '" + database + "'";
+    const QString isClosed = QStringLiteral("die Standardausgabe ist geschlossen");
+    const struct {
+        QString redirection;
+        QStringList arguments;
+        int exitCode;
+        QString inErr;
+    } cases[] = {
+        {closed, {"A100", "-o", "-"}, 1, isClosed},
+        {closed, {"A100", "-q", "--json", "-o", "x.csv"}, 1, isClosed},
+        {closed, {"--list"}, 1, isClosed},
+        {closed, {"A100", "--chart", "STROM", "--json", "-o", "x.png"}, 1, isClosed},
+        {intoDatabase, {"A100", "-o", "-"}, 2, "Die Standardausgabe führt in die Datenbank " + database},
+        {intoDatabase, {"A100", "-q", "--json", "-o", "x.csv"}, 2, "führt in die Datenbank"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString(c.redirection + u' ' + c.arguments.join(' ')).toStdString());
+        const qint64 size = QFileInfo(database).size();
+        const TRun run = BatchRedirected(c.redirection, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.inErr)) << run.err.toStdString();
+        EXPECT_EQ(QFileInfo(database).size(), size);
+        EXPECT_TRUE(CsvFiles(work).isEmpty()) << CsvFiles(work).join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(work + "/x.png"));
     }
 }

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 
@@ -188,6 +189,36 @@ TEST_F(BatchTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
             << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
     }
+    EXPECT_TRUE(CsvFiles().isEmpty()) << CsvFiles().join(' ').toStdString();
+}
+
+// An order without a test number (none, empty or blank) is exported into Export itself; with several such
+// orders --all refuses before anything is written and names every one of them by its key.
+TEST_F(BatchTest, OrdersWithoutATestNumberGoIntoExportItself) {
+    const QString database = root.path() + "/blank.fdb";
+    MakeDatabase(database, StandardSchema()
+                               << "insert into auftraege values (1, '', 'a')"
+                               << "insert into auftraege values (2, '  ', 'b')"
+                               << "insert into auftraege values (3, null, 'c')"
+                               << "insert into auftraege values (4, 'X', 'd')" << InsertRecords(2, 5, 3));
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    TRun run = Batch({"-k", "2", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(CsvFiles(), QStringList{"work/Export/Daten.csv"});
+    EXPECT_EQ(Lines(work + "/Export/Daten.csv"), 1 + 3);
+    QFile::remove(work + "/Export/Daten.csv");
+
+    run = Batch({"--all"});
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    const QRegularExpressionMatch named =
+        QRegularExpression("Die Aufträge mit den Auftragsschlüsseln (\\d), (\\d) und (\\d) würden in "
+                           "dieselbe Datei (\\S+) geschrieben")
+            .match(QString::fromUtf8(run.err));
+    ASSERT_TRUE(named.hasMatch()) << run.err.toStdString();
+    QStringList keys{named.captured(1), named.captured(2), named.captured(3)};
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({"1", "2", "3"}));
+    EXPECT_EQ(named.captured(4), work + "/Export/Daten.csv");
     EXPECT_TRUE(CsvFiles().isEmpty()) << CsvFiles().join(' ').toStdString();
 }
 

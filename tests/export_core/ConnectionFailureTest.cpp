@@ -194,3 +194,30 @@ INSTANTIATE_TEST_SUITE_P(Engines, ConnectionFailure, ::testing::Values("Server")
 
 } // namespace
 } // namespace qrt::test
+
+// The database file on this machine as DB_QRTAK names it, known before any connection: a plain path from
+// the working folder, the absolute path of a server name on the loopback; nothing for another machine or
+// a name only the server resolves.
+TEST(ConfiguredDatabaseFile, KnownWithoutAConnection) {
+    const QString here = QDir::currentPath();
+    const struct {
+        QString database;
+        QString file;
+    } cases[] = {
+        {"/srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
+        {"Data/DB.FDB", here + "/Data/DB.FDB"},
+        {"localhost:/srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
+        {"inet://127.0.0.1:3050//srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
+        {"inet://localhost/srv/qrt/DB.FDB", ""}, // an alias or a path the server reads from its own folder
+        {"localhost:qrt", ""},
+        {"dbhost:/srv/qrt/DB.FDB", ""},
+        {"inet://dbhost:3050//srv/qrt/DB.FDB", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        qrt::TDatabaseSettings settings;
+        settings.database = c.database;
+        EXPECT_EQ(qrt::ConfiguredDatabaseFile(settings), c.file);
+    }
+}

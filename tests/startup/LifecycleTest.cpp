@@ -275,8 +275,9 @@ TEST_F(LifecycleTest, AStopEndsEveryProgramWithin2sWhereverItWaits) {
 }
 
 // Started with standard input, output and error closed, every program works as with them open: they lead
-// to /dev/null, and no file of the engine takes their numbers (the batch command's summary would land in
-// the engine's lock file, and the engine end the process at its shutdown).
+// to /dev/null, and no file of the engine takes their numbers (the batch command's progress lines would
+// land in the engine's lock file, and the engine end the process at its shutdown). A result meant for the
+// closed standard output fails instead (see the batch command's tests).
 TEST_F(LifecycleTest, ClosedStandardStreamsLeadToDevNull) {
     UseDatabase(DemoDatabase());
     const auto launchClosed = [&](const QString& program, const QStringList& arguments) -> QProcess& {
@@ -291,7 +292,7 @@ TEST_F(LifecycleTest, ClosedStandardStreamsLeadToDevNull) {
         QStringList arguments;
         QString result; // a file the program makes
     } commands[] = {
-        {"batch", QRTEXPORT_BATCH_PATH, {"V1001", "--json"}, work + "/Export/V1001/Daten.csv"},
+        {"batch", QRTEXPORT_BATCH_PATH, {"V1001"}, work + "/Export/V1001/Daten.csv"},
         {"password --check", QRTEXPORT_PASSWORD_PATH, {"--check", DemoDatabase()}, {}},
         {"make-demo-db", MAKE_DEMO_DB_PATH, {made}, made + "/Data/DB_QRTAK.FDB"},
     };

@@ -1,5 +1,6 @@
 #include "OutputTarget.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -106,7 +107,38 @@ QString KindText(mode_t mode) {
 
 const QString kStandardOutputFailed = QStringLiteral("Die Standardausgabe kann nicht geschrieben werden.");
 
+// Standard output as a target: closed at the start, it is /dev/null now and a result written there would be
+// lost (a failed write); redirected into the file kept off (">> database"), it is refused.
+void CheckStandardOutput(const TOutputRules& rules) {
+    if (rules.standardOutputClosed)
+        throw EWriteError(QStringLiteral("Auf die Standardausgabe kann nicht geschrieben werden: die "
+                                         "Standardausgabe ist geschlossen (das Programm wurde ohne sie "
+                                         "gestartet)."));
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode) && SameFile(st, rules.keepOff))
+        throw EFCreateError(QStringLiteral("Die Standardausgabe führt in die Datenbank %1; sie wird nicht "
+                                           "überschrieben.")
+                                .arg(rules.keepOff));
+}
+
+// The name as the file system leads to it when nothing is there: absolute, its folder's links resolved.
+QString ResolvedNewName(const QString& name) {
+    const QFileInfo info(Shown(name));
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + u'/' + info.fileName();
+}
+
 } // namespace
+
+bool NamesSameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    struct stat sa {
+    }, sb{};
+    const bool aThere = ::stat(QFile::encodeName(Shown(a)).constData(), &sa) == 0;
+    const bool bThere = ::stat(QFile::encodeName(Shown(b)).constData(), &sb) == 0;
+    if (aThere || bThere) return aThere && bThere && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ResolvedNewName(a) == ResolvedNewName(b);
+}
 
 QString SystemErrorText(int error) {
     char buffer[256];
@@ -119,6 +151,7 @@ TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rule
     if (rules.dashIsStandardOutput && name == QStringLiteral("-")) {
         target.kind = TOutputKind::StandardOutput;
         target.shown = name;
+        CheckStandardOutput(rules);
         return target;
     }
     target.shown = Shown(name);

@@ -33,6 +33,8 @@ enum class TOutputKind {
 struct TOutputRules {
     bool dashIsStandardOutput = false; // "-" names standard output (the batch command)
     QString keepOff;                   // never an output, under any name (the open database); empty: none
+    // Standard output was closed when the program started (it leads to /dev/null now): "-" takes no output.
+    bool standardOutputClosed = false;
 };
 
 struct TOutputTarget {
@@ -44,8 +46,14 @@ struct TOutputTarget {
 };
 
 // What the name leads to. Raises EUnsafeLinkError for a link another account planted and EFCreateError
-// for an empty name and every kind that is no output; both in German, naming the name.
+// for an empty name and every kind that is no output; both in German, naming the name. Standard output
+// that was closed when the program started raises EWriteError (what is written there would be lost);
+// standard output redirected into the file kept off raises EFCreateError.
 TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rules = {});
+
+// Whether two names lead to one file: the same device and inode when either exists (links followed), else
+// the same absolute path with the links of its folder resolved. An empty name leads nowhere.
+bool NamesSameFile(const QString& a, const QString& b);
 
 // Raises EWriteError for the target: standard output or the file by its name, with reason (German).
 [[noreturn]] void RaiseWriteError(const TOutputTarget& target, const QString& reason);

@@ -5,8 +5,12 @@
 // would take descriptors 1 and 2, and the program's messages would overwrite them.
 namespace qrt {
 
-// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed. Called first in main, before any
-// library opens a file.
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, and remembers which they were.
+// Called first in main, before any library opens a file.
 void OpenClosedStandardStreams();
+
+// Whether the descriptor (0, 1 or 2) was closed when OpenClosedStandardStreams ran: what is written there
+// goes nowhere, so a result written there is lost.
+bool StandardStreamWasClosed(int fd);
 
 } // namespace qrt

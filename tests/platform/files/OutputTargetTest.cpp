@@ -160,3 +160,34 @@ TEST_F(OutputTargetTest, FolderLinksFollowTheLinkRule) {
     ASSERT_TRUE(ForeignLink(Path("elsewhere"), Path("foreign")));
     EXPECT_THROW(CheckFolderLink(Path("foreign")), EUnsafeLinkError);
 }
+
+// Two names lead to one file by device and inode where either exists (a hard link, a symbolic link), else by
+// the absolute path with the links of its folder resolved.
+TEST_F(OutputTargetTest, NamesOfOneFileAreKnownAsOne) {
+    Put(Path("file"), "x");
+    Put(Path("other"), "y");
+    ASSERT_EQ(::link(Native(Path("file")).constData(), Native(Path("hard")).constData()), 0);
+    ASSERT_TRUE(QFile::link(Path("file"), Path("symbolic")));
+    ASSERT_TRUE(QDir().mkpath(Path("folder")));
+    ASSERT_TRUE(QFile::link(Path("folder"), Path("folder-link")));
+    const struct {
+        QString a, b;
+        bool same;
+    } cases[] = {
+        {Path("file"), Path("hard"), true},
+        {Path("file"), Path("symbolic"), true},
+        {Path("file"), Path("folder/../file"), true},
+        {Path("file"), Path("other"), false},
+        {Path("file"), Path("new"), false},
+        {Path("new"), Path("folder/../new"), true},
+        {Path("folder/new"), Path("folder-link/new"), true},
+        {Path("new"), Path("newer"), false},
+        {Path("file"), "", false},
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString(c.a + " / " + c.b).toStdString());
+        EXPECT_EQ(NamesSameFile(c.a, c.b), c.same);
+        EXPECT_EQ(NamesSameFile(c.b, c.a), c.same);
+    }
+}
