@@ -162,7 +162,7 @@ void ProcessUpdateIni() {
         // Noted before it is read: a script that cannot be read or removed is tried once per run, not at
         // every settings read.
         StuckScripts().append(script);
-        std::optional<QStringList> lines = ReadScript(script);
+        const std::optional<QStringList> lines = ReadScript(script);
         if (lines) ApplyAndArchive(script, *lines);
     }
     // The settings themselves are read all the same when a script failed.
