@@ -5,6 +5,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/os/Application.h"
+#include "platform/os/PasswordFile.h"
 #include "platform/os/StandardStreams.h"
 #include "platform/os/StopSignals.h"
 #include "platform/os/Translations.h"
@@ -19,7 +20,9 @@
 #include <QFileInfo>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -59,11 +62,19 @@ void Say(const QString& text) {
     std::cerr << text.toLocal8Bit().constData() << '\n';
 }
 
-// One line from stdin without its line end.
+// One line from stdin without its line end, bounded as a password file's first line is: a pipe may
+// deliver without end. Raises std::runtime_error (German) for a longer line or a failed read.
 QString ReadLine() {
     std::string line;
-    std::getline(std::cin, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const TPasswordLineRead read = ReadPasswordLine(STDIN_FILENO, line);
+    if (read == TPasswordLineRead::TooLong)
+        throw std::runtime_error(
+            "Die Eingabe ist länger als 64 KB; ein Passwort ist kürzer. Nichts gespeichert.");
+    if (read == TPasswordLineRead::Failed)
+        throw std::runtime_error(
+            QStringLiteral("Die Eingabe lässt sich nicht lesen (%1); nichts gespeichert.")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)))
+                .toStdString());
     QString text = QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
     WipeBytes(line);
     return text;
@@ -74,6 +85,9 @@ QString ReadLine() {
 std::optional<QString> ReadPassword(const QString& key) {
     if (!isatty(STDIN_FILENO)) return ReadLine();
     EchoOff(); // before the prompt, so nothing typed after it is echoed
+    struct TEchoBack {
+        ~TEchoBack() { RestoreEcho(); } // also after a failed read
+    } echoBack;
     std::cerr << "Passwort für " << key.toLocal8Bit().constData() << ": " << std::flush;
     QString first = ReadLine();
     QString second;

@@ -17,5 +17,11 @@ inline const QString SFehlerVerzeichnis = QStringLiteral("Fehler Verzeichnis kan
 inline const QString SFehlerSchliessen = QStringLiteral("Fehler beim Schliessen von ");
 inline const QString SFehlerOeffnen = QStringLiteral("Fehler beim Öffnen von ");
 inline const QString SFehlerLoeschen = QStringLiteral("Fehler beim Löschen von ");
+// Leads and close of a refused symbolic link (%1: the file's name).
+inline const QString SSkriptNichtAusgefuehrt =
+    QStringLiteral("Das Update-Skript \"%1\" wird nicht ausgeführt");
+inline const QString SEinstellungenNurGelesen =
+    QStringLiteral("Die Einstellungsdatei \"%1\" wird gelesen, aber nicht gespeichert");
+inline const QString SVerweisEntfernen = QStringLiteral("entfernen Sie ihn");
 
 } // namespace qrt

@@ -65,9 +65,12 @@ void IniClose();
 
 // ---- Update script Configpath + "/UPDATE.INI" ----
 // Applies a pending script (archived first as UPDATES/Update_NNN.INI and removed), then creates IniFile
-// from IniFileName when it is empty. Failures show "Fehler beim Öffnen von " + IniFileName. The script's
-// name may differ in letter case (a file from Windows). A script that cannot be removed is applied once per
-// run and reported once with "Fehler beim Löschen von " + its name.
+// from IniFileName when it is empty. A script that cannot be read shows "Fehler beim Öffnen von " + its
+// name, other failures "Fehler beim Öffnen von " + IniFileName. The script's name may differ in letter case
+// (a file from Windows). A script that cannot be removed is applied once per run and reported once with
+// "Fehler beim Löschen von " + its name. Symbolic links are followed as for output files (OutputTarget.h):
+// a script behind another account's link is not applied, and a settings file behind one is read but never
+// saved; each is said once per run.
 void ProcessUpdateIni();
 // Applies the script's lines to ini in memory: "[Section]", "Key=Value", "DEL_SECTION Section",
 // "DEL_KEY Section,Key", "REN_KEY Section,OldKey,NewKey"; ";" and "//" comments; other lines change nothing.

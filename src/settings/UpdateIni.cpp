@@ -3,9 +3,13 @@
 #include "MyLib_Ini.h"
 
 #include "platform/files/FileUtils.h"
+#include "platform/files/OutputTarget.h"
 #include "platform/os/MessageBox.h"
 #include "platform/rtl/StringHelpers.h"
 #include "settings/MyLIB_LocConst.h"
+
+#include <QFile>
+#include <optional>
 
 namespace qrt {
 
@@ -96,6 +100,54 @@ QStringList& StuckScripts() {
     return scripts;
 }
 
+// The script's lines, read where its links lead under the link rule; none after its failure was shown.
+std::optional<QStringList> ReadScript(const QString& script) {
+    try {
+        return LoadTextFile(
+                   QFile::decodeName(FollowKeptFileLinks(script, SSkriptNichtAusgefuehrt, SVerweisEntfernen)))
+            .lines;
+    } catch (const EUnsafeLinkError& refused) {
+        MessageDlg(QString::fromUtf8(refused.what()), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+    } catch (const std::exception&) {
+        MessageDlg(SFehlerOeffnen + script, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+    }
+    return std::nullopt;
+}
+
+void ApplyAndArchive(const QString& script, const QStringList& lines) {
+    try {
+        // The script's changes are saved before the script goes: a save that fails (a full disk, a stop)
+        // leaves the settings as they were and the script pending, so nothing of it is lost. Until the
+        // save succeeded the settings are read from the file, never from a half-applied document.
+        IniFile.reset();
+        auto updated = std::make_unique<TMemIniFile>(IniFileName);
+        ApplyUpdateScript(*updated, lines);
+        updated->UpdateFile();
+        IniFile = std::move(updated);
+        ArchiveAndRemove(script);
+        const bool stuck = FileExists(script);
+        if (!stuck) StuckScripts().removeAll(script);
+        if (stuck) MessageDlg(SFehlerLoeschen + script, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+    } catch (const std::exception&) {
+        MessageDlg(SFehlerOeffnen + IniFileName, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+    }
+}
+
+// A settings file behind another account's link is read but never saved (every save refuses it): said
+// once per run and name.
+void WarnOfForeignLink() {
+    static QStringList warned;
+    if (warned.contains(IniFileName)) return;
+    try {
+        FollowKeptFileLinks(IniFileName, SEinstellungenNurGelesen, SVerweisEntfernen);
+    } catch (const EUnsafeLinkError& refused) {
+        warned.append(IniFileName);
+        MessageDlg(QString::fromUtf8(refused.what()), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+    } catch (const EFileError&) {
+        // A link that cannot be read: the save that fails on it is reported where it happens.
+    }
+}
+
 } // namespace
 
 void ApplyUpdateScript(TMemIniFile& ini, const QStringList& lines) {
@@ -106,27 +158,12 @@ void ApplyUpdateScript(TMemIniFile& ini, const QStringList& lines) {
 
 void ProcessUpdateIni() {
     const QString script = FileNameIgnoringCase(Configpath, QStringLiteral("UPDATE.INI"));
-    try {
-        if (FileExists(script) && !StuckScripts().contains(script)) {
-            // Noted before it is read: a script that cannot be read or removed is tried once per run, not at
-            // every settings read.
-            StuckScripts().append(script);
-            const QStringList lines = LoadTextFile(script).lines;
-            // The script's changes are saved before the script goes: a save that fails (a full disk, a stop)
-            // leaves the settings as they were and the script pending, so nothing of it is lost. Until the
-            // save succeeded the settings are read from the file, never from a half-applied document.
-            IniFile.reset();
-            auto updated = std::make_unique<TMemIniFile>(IniFileName);
-            ApplyUpdateScript(*updated, lines);
-            updated->UpdateFile();
-            IniFile = std::move(updated);
-            ArchiveAndRemove(script);
-            const bool stuck = FileExists(script);
-            if (!stuck) StuckScripts().removeAll(script);
-            if (stuck) MessageDlg(SFehlerLoeschen + script, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
-        }
-    } catch (const std::exception&) {
-        MessageDlg(SFehlerOeffnen + IniFileName, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+    if (FileExists(script) && !StuckScripts().contains(script)) {
+        // Noted before it is read: a script that cannot be read or removed is tried once per run, not at
+        // every settings read.
+        StuckScripts().append(script);
+        const std::optional<QStringList> lines = ReadScript(script);
+        if (lines) ApplyAndArchive(script, *lines);
     }
     // The settings themselves are read all the same when a script failed.
     try {
@@ -134,6 +171,7 @@ void ProcessUpdateIni() {
     } catch (const std::exception&) {
         MessageDlg(SFehlerOeffnen + IniFileName, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
     }
+    if (IniFile) WarnOfForeignLink();
 }
 
 QString IntToStrZero(int value, int width) {

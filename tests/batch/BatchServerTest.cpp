@@ -451,5 +451,49 @@ TEST_F(BatchServerLoad, AManifestNeverReplacesTheServersDatabaseFile) {
     db.Exec(QStringLiteral("insert into auftraege values (1, 'P1', 'noch da')"));
 }
 
+// In an update script "//" ends a line, so a server named there as inet://host:port//path loses all after
+// "inet:"; the client's older form host/port:path holds no "//" and reaches the server from a script.
+TEST_F(BatchServerLoad, AnUpdateScriptNamesTheServerAsHostSlashPort) {
+    const FbTestServer& server = FbTestServer::Get();
+    const QString name = QStringLiteral("batch-script-form.fdb");
+    TempDatabase db(server.Database(name), QStringLiteral("SYSDBA"), server.password);
+    for (const QString& sql : StandardSchema())
+        db.Exec(sql);
+    db.Exec(QStringLiteral("insert into auftraege values (1, 'S1', 'Skript')"));
+    db.Exec(InsertRecords(1, 5, 3));
+
+    QTemporaryDir root;
+    const QString work = root.filePath(QStringLiteral("work"));
+    const QString password = root.filePath(QStringLiteral("db.pw"));
+    Put(password, server.password.toUtf8() + "\n");
+    QFile::setPermissions(password, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = server.root + QStringLiteral("/data/") + name;
+    const struct {
+        QString scripted; // DB_QRTAK as the script sets it
+        QString stored;   // as the settings file then holds it
+        int exitCode;
+    } cases[] = {
+        {QStringLiteral("127.0.0.1/%1:%2").arg(server.port).arg(path),
+         QStringLiteral("127.0.0.1/%1:%2").arg(server.port).arg(path), 0},
+        {server.Database(name), QStringLiteral("inet:"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scripted.toStdString());
+        Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=\r\n");
+        Put(work + "/Config/UPDATE.INI", "[Path]\r\nDB_QRTAK=" + c.scripted.toUtf8() + "\r\n");
+        QFile::remove(work + "/s1.csv");
+        Batches batches;
+        QProcess& p = batches.Launch(work, {"S1", "-q", "-o", "s1.csv", "--password-file", password}, true);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), c.exitCode) << err.toStdString();
+        const QByteArray line = "DB_QRTAK=" + c.stored.toUtf8() + "\r\n";
+        EXPECT_TRUE(Get(work + "/Config/MORVANEK.INI").contains(line)) << line.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(ReadExport(work + QStringLiteral("/s1.csv"), 1, 0).records, 3);
+        }
+    }
+}
+
 } // namespace
 } // namespace qrt::test

@@ -81,6 +81,23 @@ TEST_F(PasswordCommandTest, CommandRefusesBadCallsAndEmptyPasswords) {
     EXPECT_EQ(Stored("SYSDBA", "/srv/empty.fdb"), "<none>");
 }
 
+// A line from a pipe is bounded as a password file's first line is (64 KB): a longer one, or a pipe fed
+// without end, is refused in words, and nothing is stored.
+TEST_F(PasswordCommandTest, CommandRefusesALineLongerThan64KB) {
+    const QString db = "/srv/long.fdb";
+    for (const QByteArray& input :
+         {QByteArray(QByteArray(64 * 1024 + 1, 'p') + "\n"), QByteArray(4 << 20, 'p')}) {
+        SCOPED_TRACE(input.size());
+        const CommandResult stored = RunCommand({db}, input);
+        EXPECT_EQ(stored.exitCode, 1) << stored.output.left(200).toStdString();
+        EXPECT_TRUE(stored.output.contains("Die Eingabe ist länger als 64 KB; ein Passwort ist kürzer. "
+                                           "Nichts gespeichert."))
+            << stored.output.left(200).toStdString();
+        EXPECT_TRUE(Stored("SYSDBA", db) == "<none>") << "a password was stored";
+        ClearDatabasePassword("SYSDBA", db);
+    }
+}
+
 // On a terminal the password is asked twice with the echo off: nothing of it comes back on the terminal,
 // and two different entries store nothing.
 TEST_F(PasswordCommandTest, CommandAsksTwiceOnATerminalWithoutEcho) {

@@ -95,7 +95,7 @@ TEST_F(UpdateIniTest, UnreadableScriptStaysPending) {
     Put(IniFileName, "[P]\r\nk=1\r\n");
     MakeUnreadable(Script());
     ProcessUpdateIni();
-    EXPECT_EQ(boxes, QStringList{"Fehler beim Öffnen von " + IniFileName});
+    EXPECT_EQ(boxes, QStringList{"Fehler beim Öffnen von " + Script()});
     // The settings are read all the same, and the script is not tried again (one box per run).
     ASSERT_TRUE(IniFile);
     EXPECT_EQ(IniFile->ReadString("P", "k", "-"), "1");
@@ -210,15 +210,19 @@ bool OpenedForReadingDuring(const QString& fifo, const std::function<void()>& ru
 }
 } // namespace
 
-// A settings file or update script that is a FIFO would hold the program in its open until a writer came:
-// it is refused without being opened, and the read fails as for a file that cannot be read.
-TEST_F(UpdateIniTest, FifoAsSettingsFileOrScriptIsRefusedUnopened) {
+// A settings file or update script that is a FIFO would hold the program in its open until a writer came,
+// a device (here /dev/zero) would never end: each is refused without being opened, the read fails as for a
+// file that cannot be read, and the message names the file that failed.
+TEST_F(UpdateIniTest, FifoOrDeviceAsSettingsFileOrScriptIsRefusedUnopened) {
     struct Case {
         const char* label;
-        bool settingsFifo;
-        bool read;
+        bool settingsFile; // else the update script
+        bool fifo;         // else a device
     };
-    const Case cases[] = {{"settings file", true, false}, {"update script", false, true}};
+    const Case cases[] = {{"settings file FIFO", true, true},
+                          {"update script FIFO", false, true},
+                          {"settings file device", true, false},
+                          {"update script device", false, false}};
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -227,19 +231,91 @@ TEST_F(UpdateIniTest, FifoAsSettingsFileOrScriptIsRefusedUnopened) {
         Configpath = dir.path() + "/" + QString::number(++number);
         IniFileName = Config("MORVANEK.INI");
         QDir().mkpath(Configpath);
-        const QString fifo = c.settingsFifo ? IniFileName : Script();
-        if (!c.settingsFifo) Put(IniFileName, "[P]\r\nk=1\r\n");
-        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-        const bool opened = OpenedForReadingDuring(fifo, [&] {
-            if (c.read)
-                EXPECT_EQ(IniReadString("P", "k", "0"), "1");
-            else
+        const QString refused = c.settingsFile ? IniFileName : Script();
+        if (!c.settingsFile) Put(IniFileName, "[P]\r\nk=1\r\n");
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(refused).constData(), 0644), 0);
+        } else {
+            ASSERT_TRUE(QFile::link("/dev/zero", refused));
+        }
+        const auto read = [&] {
+            if (c.settingsFile)
                 EXPECT_THROW(IniReadString("P", "k", "0"), ESettingsError);
-        });
-        EXPECT_FALSE(opened);
-        EXPECT_EQ(boxes, QStringList{"Fehler beim Öffnen von " + IniFileName});
-        EXPECT_TRUE(QFileInfo(fifo).exists());
+            else
+                EXPECT_EQ(IniReadString("P", "k", "0"), "1");
+        };
+        if (c.fifo)
+            EXPECT_FALSE(OpenedForReadingDuring(refused, read));
+        else
+            read();
+        EXPECT_EQ(boxes, QStringList{"Fehler beim Öffnen von " + refused});
+        EXPECT_TRUE(QFileInfo(refused).exists());
         EXPECT_FALSE(QFile::exists(Archive(1)));
+    }
+}
+
+// In a Config folder that other accounts may write (here sticky and shared), a settings file or update
+// script may be a symbolic link. The running account's own link is followed; another account's (nobody's)
+// is not: the settings behind it are read but never saved, a script behind it is not applied nor archived,
+// and the box that says so, once however often the settings are read, names the link and its account.
+TEST_F(UpdateIniTest, LinksOfAnotherAccountAreNeitherSavedThroughNorApplied) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another account";
+    constexpr uid_t kNobody = 65534;
+    struct Case {
+        const char* label;
+        bool settingsFile; // else the update script
+        bool foreign;
+    };
+    const Case cases[] = {{"own settings link", true, false},
+                          {"nobody's settings link", true, true},
+                          {"own script link", false, false},
+                          {"nobody's script link", false, true}};
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        IniFile.reset();
+        boxes.clear();
+        const QString folder = dir.path() + "/" + QString::number(++number);
+        Configpath = folder + "/Config";
+        IniFileName = Config("MORVANEK.INI");
+        QDir().mkpath(Configpath);
+        ::chmod(QFile::encodeName(Configpath).constData(), 01777);
+        const QString victim = folder + "/victim";
+        const QByteArray victimText = c.settingsFile ? "[P]\r\nk=1\r\n" : "[P]\r\nk=2\r\n";
+        Put(victim, victimText);
+        if (!c.settingsFile) Put(IniFileName, "[P]\r\nk=1\r\n");
+        const QString link = c.settingsFile ? IniFileName : Script();
+        ASSERT_TRUE(QFile::link(victim, link));
+        if (c.foreign) {
+            ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), kNobody, kNobody), 0);
+        }
+
+        for (int read = 0; read < 3; ++read) {
+            EXPECT_EQ(IniReadInteger("P", "k", 0), c.settingsFile || c.foreign ? 1 : 2) << read;
+            EXPECT_EQ(IniReadString("P", "new", "x"), "x") << read; // a write-back
+        }
+        const QString refusal =
+            (c.settingsFile ? "Die Einstellungsdatei \"%1\" wird gelesen, aber nicht gespeichert"
+                            : "Das Update-Skript \"%1\" wird nicht ausgeführt") +
+            QStringLiteral(
+                ": \"%1\" ist ein symbolischer Verweis, den ein anderes Konto (nobody) angelegt hat");
+        if (c.foreign) {
+            ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+            EXPECT_TRUE(boxes.front().startsWith(refusal.arg(link))) << boxes.front().toStdString();
+            EXPECT_EQ(Get(victim), victimText);
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            EXPECT_FALSE(QFile::exists(Archive(1)));
+        } else {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+            EXPECT_EQ(c.settingsFile ? Get(victim) : Get(Archive(1)),
+                      c.settingsFile ? "[P]\r\nk=1\r\nnew=x\r\n\r\n" : victimText);
+            EXPECT_EQ(QFileInfo(link).isSymLink(), c.settingsFile);
+        }
+        if (!c.settingsFile) {
+            EXPECT_EQ(IniText(), c.foreign ? "[P]\r\nk=1\r\nnew=x\r\n\r\n" : "[P]\r\nk=2\r\nnew=x\r\n\r\n");
+        }
+        IniFile.reset();
+        QFile::remove(link);
     }
 }
 

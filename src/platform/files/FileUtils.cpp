@@ -1,5 +1,7 @@
 #include "FileUtils.h"
 
+#include "OutputTarget.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -268,11 +270,14 @@ struct TTarget {
     QByteArray base;
 };
 
+// A link stays a link: the file it names is the one replaced, in its own folder. Only the running account's
+// or root's links are followed (EUnsafeLinkError otherwise): in a folder that others may write, another
+// account's link could lead a save to any file the program may write.
 TTarget TargetOf(const QString& path) {
-    // A link stays a link: the file it names is the one replaced, in its own folder.
-    TTarget target{QFile::encodeName(path), {}, {}};
-    if (const QFileInfo link(path); link.isSymLink() && !link.canonicalFilePath().isEmpty())
-        target.native = QFile::encodeName(link.canonicalFilePath());
+    TTarget target{FollowKeptFileLinks(path, QStringLiteral("Die Datei %1 kann nicht geschrieben werden"),
+                                       QStringLiteral("entfernen Sie ihn")),
+                   {},
+                   {}};
     const qsizetype slash = target.native.lastIndexOf('/');
     target.folder = slash < 0 ? QByteArray() : target.native.left(slash + 1);
     target.base = target.native.mid(slash + 1);
@@ -353,8 +358,13 @@ QByteArray ReadWholeFile(const QString& path, TFileStamp* stamp) {
 }
 
 void RemoveLeftTemporaries(const QString& path) {
-    const TTarget target = TargetOf(path);
-    RemoveUnheldTemporaries(target.folder, target.base);
+    try {
+        const TTarget target = TargetOf(path);
+        RemoveUnheldTemporaries(target.folder, target.base);
+    } catch (const EFileError&) {
+        // A link that no save follows (another account's, or one that cannot be read): no save of this
+        // file left anything where it leads.
+    }
 }
 
 TFileStamp WriteFileReplacing(const QString& path, const QByteArray& data, QByteArrayView filler) {

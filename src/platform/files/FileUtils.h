@@ -58,7 +58,9 @@ QByteArray ReadWholeFile(const QString& path, TFileStamp* stamp = nullptr);
 // break in its encoding): a file shortened in place has its old end overwritten with it in that same
 // write, so a stop before the length is set leaves blank lines there instead of old ones. A file without
 // write permission for its owner counts as read-only and is not replaced (also for a privileged user),
-// nor is anything but a regular file. Answers the stamp of the file written. Throws EFileError on failure.
+// nor is anything but a regular file. A symbolic link at path is followed only when it belongs to the
+// running account or to root (EUnsafeLinkError otherwise, see OutputTarget.h). Answers the stamp of the file
+// written. Throws EFileError on failure.
 TFileStamp WriteFileReplacing(const QString& path, const QByteArray& data, QByteArrayView filler = {});
 
 // Removes the temporary files that saves of path were killed in, as far as no process holds them.

@@ -54,8 +54,12 @@ struct TFollowed {
     bool exists = false;
 };
 
-// Follows the links at path, each under the link rule. what: the lead of a refusal ("Die Datei \"%1\"").
-TFollowed FollowTrustedLinks(const QString& shown, const QString& what) {
+// The refusal's close for a name the user gives: another name helps as well as the link's removal.
+const QString kRemoveOrRename = QStringLiteral("entfernen Sie ihn oder nennen Sie einen anderen Namen");
+
+// Follows the links at path, each under the link rule. A refusal says lead (with %1 the name), which link
+// another account planted, and fix.
+TFollowed FollowTrustedLinks(const QString& shown, const QString& lead, const QString& fix) {
     TFollowed at;
     at.path = QFile::encodeName(shown);
     for (int links = 0;; ++links) {
@@ -71,13 +75,11 @@ TFollowed FollowTrustedLinks(const QString& shown, const QString& what) {
         }
         const QString link = QFile::decodeName(at.path);
         if (!TrustedLink(at.st))
-            throw EUnsafeLinkError(
-                what.arg(shown) +
-                QStringLiteral(" wird nicht benutzt: \"%1\" ist ein symbolischer Verweis, den "
-                               "ein anderes Konto (%2) angelegt hat. Solchen Verweisen folgt "
-                               "das Programm nicht; entfernen Sie ihn oder nennen Sie "
-                               "einen anderen Namen.")
-                    .arg(link, AccountName(at.st.st_uid)));
+            throw EUnsafeLinkError(lead.arg(shown) +
+                                   QStringLiteral(": \"%1\" ist ein symbolischer Verweis, den ein anderes "
+                                                  "Konto (%2) angelegt hat. Solchen Verweisen folgt das "
+                                                  "Programm nicht; %3.")
+                                       .arg(link, AccountName(at.st.st_uid), fix));
         if (links == kMaxLinks) CannotCreate(shown, SystemErrorText(ELOOP));
         QByteArray target(static_cast<qsizetype>(at.st.st_size > 0 ? at.st.st_size + 1 : 4096), '\0');
         const ssize_t size =
@@ -157,7 +159,8 @@ TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rule
     target.shown = Shown(name);
     if (name.isEmpty() || name.endsWith(u'/'))
         CannotCreate(target.shown, QStringLiteral("Es ist kein Dateiname angegeben."));
-    const TFollowed at = FollowTrustedLinks(target.shown, QStringLiteral("Die Datei \"%1\""));
+    const TFollowed at = FollowTrustedLinks(
+        target.shown, QStringLiteral("Die Datei \"%1\" wird nicht benutzt"), kRemoveOrRename);
     target.path = at.path;
     target.exists = at.exists;
     if (!at.exists) return target;
@@ -198,7 +201,12 @@ void CheckNameForDerivedFiles(const QString& name, const TOutputRules& rules) {
 }
 
 void CheckFolderLink(const QString& folder) {
-    FollowTrustedLinks(Shown(folder), QStringLiteral("Der Ordner \"%1\""));
+    FollowTrustedLinks(Shown(folder), QStringLiteral("Der Ordner \"%1\" wird nicht benutzt"),
+                       kRemoveOrRename);
+}
+
+QByteArray FollowKeptFileLinks(const QString& name, const QString& lead, const QString& fix) {
+    return FollowTrustedLinks(Shown(name), lead, fix).path;
 }
 
 void CloseStandardOutput() {

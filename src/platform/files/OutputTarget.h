@@ -66,6 +66,11 @@ void CheckNameForDerivedFiles(const QString& name, const TOutputRules& rules = {
 // link must belong to the running account or to root (EUnsafeLinkError otherwise).
 void CheckFolderLink(const QString& folder);
 
+// For a file that the program keeps itself (its settings file, the update script): where name leads, its
+// links followed under the link rule above. Raises EUnsafeLinkError for a link another account planted: lead
+// (with %1 the name), that link and its account, then fix; EFCreateError when a link cannot be read.
+QByteArray FollowKeptFileLinks(const QString& name, const QString& lead, const QString& fix);
+
 // The system's reason for an errno value, in the C library's words: never an "unknown error".
 QString SystemErrorText(int error);
 

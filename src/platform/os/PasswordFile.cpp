@@ -18,32 +18,6 @@ namespace {
     throw EPasswordFileError(QStringLiteral("Die Passwortdatei %1 %2").arg(path, why));
 }
 
-// The file's bytes up to its first line end; the buffer is wiped as the text leaves it.
-std::string FirstLine(int fd, const QString& path) {
-    std::string bytes;
-    char block[512];
-    for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            WipeBytes(bytes);
-            explicit_bzero(block, sizeof block);
-            Refuse(path,
-                   QStringLiteral("ist nicht lesbar (%1).").arg(QString::fromLocal8Bit(strerror(errno))));
-        }
-        bytes.append(block, size_t(n));
-        if (n == 0 || bytes.find('\n') != std::string::npos || bytes.size() > 64 * 1024) break;
-    }
-    explicit_bzero(block, sizeof block);
-    const size_t end = bytes.find('\n');
-    if (end != std::string::npos) {
-        explicit_bzero(bytes.data() + end, bytes.size() - end);
-        bytes.resize(end);
-    }
-    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
-    return bytes;
-}
-
 } // namespace
 
 QString ReadPasswordFile(const QString& path) {
@@ -65,12 +39,57 @@ QString ReadPasswordFile(const QString& path) {
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     MakeProcessUndumpable(); // before the password is in memory
-    std::string line = FirstLine(fd, path);
+    std::string line;
+    const TPasswordLineRead read = ReadPasswordLine(fd, line);
+    const int error = errno;
     ::close(fd);
+    if (read == TPasswordLineRead::Failed)
+        Refuse(path, QStringLiteral("ist nicht lesbar (%1).").arg(QString::fromLocal8Bit(strerror(error))));
+    if (read == TPasswordLineRead::TooLong)
+        Refuse(path,
+               QStringLiteral("hat eine erste Zeile von mehr als 64 KB; ihre erste Zeile ist das Passwort."));
     if (line.empty()) Refuse(path, QStringLiteral("ist leer: ihre erste Zeile ist das Passwort."));
     QString password = QString::fromUtf8(line.data(), qsizetype(line.size()));
     WipeBytes(line);
     return password;
+}
+
+TPasswordLineRead ReadPasswordLine(int fd, std::string& line) {
+    line.clear();
+    char block[512];
+    // Room for all that is ever read, so no copy of the password is left behind in freed memory.
+    line.reserve(kMaxPasswordLine + 2 + sizeof block);
+    const auto wipeAll = [&] {
+        WipeBytes(line);
+        line.clear();
+        explicit_bzero(block, sizeof block);
+    };
+    // One byte past the limit may be the CR of a CR LF.
+    for (bool ended = false; !ended && line.size() <= kMaxPasswordLine + 1;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            wipeAll();
+            errno = error;
+            return TPasswordLineRead::Failed;
+        }
+        if (n == 0) break;
+        line.append(block, size_t(n));
+        ended = std::memchr(block, '\n', size_t(n)) != nullptr;
+    }
+    explicit_bzero(block, sizeof block);
+    const size_t end = line.find('\n');
+    if (end != std::string::npos) {
+        explicit_bzero(line.data() + end, line.size() - end);
+        line.resize(end);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxPasswordLine) {
+        wipeAll();
+        return TPasswordLineRead::TooLong;
+    }
+    return TPasswordLineRead::Read;
 }
 
 } // namespace qrt

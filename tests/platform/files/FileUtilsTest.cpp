@@ -1,4 +1,5 @@
 #include "platform/files/FileUtils.h"
+#include "platform/files/OutputTarget.h"
 #include "support/KillAtSyscall.h"
 #include "support/TestFiles.h"
 
@@ -218,6 +219,17 @@ TEST_F(FileUtilsTest, WriteFileReplacingThroughALink) {
     EXPECT_TRUE(QFileInfo(Path("MORVANEK.INI")).isSymLink());
     EXPECT_EQ(Get(Path("real/MORVANEK.INI")), "new");
     EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"MORVANEK.INI"});
+
+    // Another account's link is not followed: in a folder that others may write, it could lead the save to
+    // any file the program may write. Its temporary files are not looked for where it leads either.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another account";
+    ASSERT_EQ(::lchown(QFile::encodeName(Path("MORVANEK.INI")).constData(), 65534, 65534), 0);
+    Put(Path("real/.MORVANEK.INI.a1b2c3"), "left by a killed save");
+    EXPECT_THROW(WriteFileReplacing(Path("MORVANEK.INI"), "planted"), EUnsafeLinkError);
+    RemoveLeftTemporaries(Path("MORVANEK.INI"));
+    EXPECT_EQ(Get(Path("real/MORVANEK.INI")), "new");
+    EXPECT_TRUE(QFileInfo(Path("MORVANEK.INI")).isSymLink());
+    EXPECT_EQ(Get(Path("real/.MORVANEK.INI.a1b2c3")), "left by a killed save");
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/os/Application.h"
+#include "platform/os/PasswordFile.h"
 #include "platform/os/SingleInstance.h"
 
 #include <QFile>
@@ -110,4 +111,52 @@ TEST(ApplicationTest, ServicesAnswerTheirDefaultsUntilReplaced) {
     ProcessMessages();
     SetProcessMessagesHook(nullptr);
     EXPECT_EQ(pumped, 1);
+}
+
+// A password line is read up to its line end and no further than just past 64 KB, whatever the source
+// delivers: a file, or a device that never ends (as a pipe fed without end).
+TEST(PasswordLineTest, ReadUpToTheLineEndAndBoundedAt64KB) {
+    QTemporaryDir dir;
+    const QByteArray longest(qsizetype(kMaxPasswordLine), 'p');
+    const struct {
+        const char* label;
+        QByteArray content; // empty: /dev/zero
+        TPasswordLineRead read;
+        QByteArray line;
+    } cases[] = {
+        {"LF", "secret\nsecond line", TPasswordLineRead::Read, "secret"},
+        {"CR LF", "secret\r\n", TPasswordLineRead::Read, "secret"},
+        {"no line end", "secret", TPasswordLineRead::Read, "secret"},
+        {"64 KB and CR LF", longest + "\r\n", TPasswordLineRead::Read, longest},
+        {"64 KB and a byte", longest + "p\n", TPasswordLineRead::TooLong, ""},
+        {"a megabyte", QByteArray(1 << 20, 'p'), TPasswordLineRead::TooLong, ""},
+        {"without end", {}, TPasswordLineRead::TooLong, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QString path = QStringLiteral("/dev/zero");
+        if (!c.content.isEmpty()) {
+            path = dir.filePath(QString::fromLatin1(c.label));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        std::string line = "before";
+        EXPECT_EQ(ReadPasswordLine(fd, line), c.read);
+        EXPECT_EQ(QByteArray::fromStdString(line), c.line);
+        ::close(fd);
+    }
+    // A password file says so in its own words.
+    const QString file = dir.filePath(QStringLiteral("64 KB and a byte"));
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    try {
+        ReadPasswordFile(file);
+        ADD_FAILURE() << "accepted";
+    } catch (const EPasswordFileError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  "Die Passwortdatei " + file +
+                      " hat eine erste Zeile von mehr als 64 KB; ihre erste Zeile ist das Passwort.");
+    }
 }

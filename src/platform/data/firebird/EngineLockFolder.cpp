@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <firebird/Interface.h>
 #include <mutex>
 #include <pwd.h>
@@ -41,6 +43,41 @@ bool IsPrivateDirectoryOfThisAccount(const QString& path) {
            S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// While the folder was open to others (a mode opened once, even if closed since), another account may have
+// put links or files in it, which the engine would follow or use as its own (a link named like a lock file
+// leads the engine's chmod to any file). Once the mode is closed nothing new gets in, so what belongs
+// neither to the account nor to root is removed; another account's folder in it is refused, as it cannot
+// be emptied safely.
+void RemoveEntriesOfOthers(const QString& folder) {
+    const int fd = open(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0) close(fd);
+        RaiseUnusableOwnFolder(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const auto refuse = [&](const QString& why) {
+        closedir(dir);
+        RaiseUnusableOwnFolder(folder, why);
+    };
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue; // gone meanwhile
+            refuse(QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        if (info.st_uid == geteuid() || info.st_uid == 0) continue;
+        const QString shown = QFile::decodeName(name);
+        if (S_ISDIR(info.st_mode))
+            refuse(QStringLiteral("er enthält den Ordner „%1“ eines anderen Kontos").arg(shown));
+        if (unlinkat(fd, entry->d_name, 0) != 0 && errno != ENOENT)
+            refuse(QStringLiteral("„%1“ eines anderen Kontos darin lässt sich nicht entfernen (%2)")
+                       .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    closedir(dir);
+}
+
 // Makes the folder (mode 0700) or accepts the account's own directory there, never following a link: in a
 // shared /tmp another account may have put anything under the name first.
 void MakeOwnFolder(const QString& folder) {
@@ -55,6 +92,7 @@ void MakeOwnFolder(const QString& folder) {
     if (info.st_uid != geteuid())
         RaiseUnusableOwnFolder(folder, QStringLiteral("er gehört einem anderen Konto"));
     if ((info.st_mode & 07777) != 0700) chmod(name, 0700); // the account's own: nobody else's business
+    RemoveEntriesOfOthers(folder);
 }
 
 } // namespace

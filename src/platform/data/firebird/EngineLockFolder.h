@@ -26,8 +26,9 @@ bool LockFolderOpenToThisAccount(const QString& folder);
 
 // The account's own lock folder: "firebird" in runtimeFolder when that is a directory of the account's own
 // that nobody else may write (XDG_RUNTIME_DIR), else "firebird-<uid>" in tempFolder. Made with mode 0700 when
-// missing. Raises EDatabaseError (German: cause and fix) when it is a symbolic link, no directory, another
-// account's, or cannot be made.
+// missing; an existing one gets that mode again, and what another account put in it (neither the account's
+// nor root's) is removed. Raises EDatabaseError (German: cause and fix) when it is a symbolic link, no
+// directory, another account's, holds another account's folder, or cannot be made.
 QString OwnLockFolder(const QString& runtimeFolder, const QString& tempFolder);
 
 // The lock folder the engine of this process uses: FIREBIRD_LOCK, else the shared folder.

@@ -110,6 +110,51 @@ TEST_F(OwnLockFolderTest, ALinkOrSomethingNotOwnIsRefusedWithCauseAndFix) {
     EXPECT_TRUE(QFileInfo(runtime).isDir() && !QFileInfo(runtime).isSymLink()) << "the link was followed";
 }
 
+// A folder of the account's own that was once open to others (0777 here) may hold what another account put
+// there: a link named like a lock file, which the engine would follow and change the file it leads to, or
+// a file. Those are removed and the account's own entries stay; another account's folder there, which
+// cannot be emptied safely, makes the folder refused with cause and fix.
+TEST_F(OwnLockFolderTest, WhatAnotherAccountPutInItIsRemoved) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give entries to another account";
+    const QByteArray folder = QFile::encodeName(fallback);
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    QFile(victim).open(QIODevice::WriteOnly);
+    ASSERT_EQ(chmod(QFile::encodeName(victim), 0600), 0);
+    const auto give = [](const QString& path) {
+        ASSERT_EQ(lchown(QFile::encodeName(path), OtherAccount(), OtherAccount()), 0) << path.toStdString();
+    };
+    ASSERT_EQ(mkdir(folder, 0700), 0);
+    ASSERT_EQ(chmod(folder, 0777), 0);
+    const QString own = fallback + QStringLiteral("/fb_init");
+    const QString planted = fallback + QStringLiteral("/fb_lock_mgr");
+    const QString theirs = fallback + QStringLiteral("/fb_event");
+    QFile(own).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(victim, planted));
+    give(planted);
+    QFile(theirs).open(QIODevice::WriteOnly);
+    give(theirs);
+
+    EXPECT_EQ(OwnLockFolder({}, temp), fallback);
+    EXPECT_EQ(ModeOf(fallback), 0700u);
+    EXPECT_EQ(QDir(fallback).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("fb_init")});
+    EXPECT_EQ(ModeOf(victim), 0600u);
+
+    const QString theirFolder = fallback + QStringLiteral("/fb_trace");
+    ASSERT_TRUE(QDir().mkpath(theirFolder + QStringLiteral("/inside")));
+    give(theirFolder);
+    try {
+        OwnLockFolder({}, temp);
+        ADD_FAILURE() << "accepted";
+    } catch (const EDatabaseError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .contains(QStringLiteral("„%1“ ist nicht zu gebrauchen: er enthält den Ordner "
+                                                 "„fb_trace“ eines anderen Kontos. Entfernen Sie ihn")
+                                      .arg(fallback)))
+            << error.what();
+    }
+}
+
 TEST(EngineLockFolder, OnlyServerModeSuperLocksTheFileForOneEngine) {
     for (const char* exclusive : {"", " ", "Super", "super", "ThreadedDedicated"})
         EXPECT_TRUE(ServerModeLocksFilesExclusively(QString::fromLatin1(exclusive))) << exclusive;
