@@ -99,10 +99,15 @@ void ConnectDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
 } // namespace
 
 bool IsLocalDatabaseFile(const QString& database) {
-    // "host:path" and "inet://..." name a server; a plain path (no colon before the first "/") is a file.
+    // "host:path", "host/port:path" and "inet://..." name a server; a plain path (no colon before the
+    // first "/", or a "/" before it that is not the one between host and port) is a file.
     const qsizetype colon = database.indexOf(u':');
+    if (colon < 0) return true;
     const qsizetype slash = database.indexOf(u'/');
-    return colon < 0 || (slash >= 0 && slash < colon);
+    if (slash < 0 || slash > colon) return false;
+    const qsizetype nextSlash = database.indexOf(u'/', slash + 1);
+    const bool hostAndPort = slash > 0 && (nextSlash < 0 || nextSlash > colon) && colon > slash + 1;
+    return !hostAndPort;
 }
 
 QString ConfiguredDatabaseFile(const TDatabaseSettings& settings) {

@@ -208,6 +208,9 @@ TEST(ConfiguredDatabaseFile, KnownWithoutAConnection) {
         {"Data/DB.FDB", here + "/Data/DB.FDB"},
         {"localhost:/srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
         {"inet://127.0.0.1:3050//srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
+        {"127.0.0.1/3050:/srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"}, // the form an update script can hold
+        {"dbhost/3050:/srv/qrt/DB.FDB", ""},
+        {"/srv/qrt:a/DB.FDB", "/srv/qrt:a/DB.FDB"},
         {"inet://localhost/srv/qrt/DB.FDB", ""}, // an alias or a path the server reads from its own folder
         {"localhost:qrt", ""},
         {"dbhost:/srv/qrt/DB.FDB", ""},
