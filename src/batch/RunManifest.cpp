@@ -3,7 +3,6 @@
 #include "export_core/ExportRules.h"
 #include "platform/files/OutputTarget.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -18,17 +17,6 @@ QJsonValue TextOrNull(const QString& text) {
     return text.isEmpty() ? QJsonValue() : QJsonValue(text);
 }
 
-// The file's SHA-256 as it is on disk now; null for anything but a regular file.
-QJsonValue Sha256(const QString& path) {
-    const QFileInfo info(path);
-    if (path == QStringLiteral("-") || !info.isFile()) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 QJsonArray Files(const TManifestOrder& order) {
     QJsonArray files;
     for (const TExportedFile& file : order.files) {
@@ -39,7 +27,7 @@ QJsonArray Files(const TManifestOrder& order) {
             {QStringLiteral("component"), file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
             {QStringLiteral("records"), qint64(file.records)},
             {QStringLiteral("bytes"), qint64(file.bytes)},
-            {QStringLiteral("sha256"), Sha256(file.path)}});
+            {QStringLiteral("sha256"), TextOrNull(QString::fromLatin1(file.sha256))}});
     }
     return files;
 }

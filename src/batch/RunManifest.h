@@ -34,7 +34,7 @@ struct TRunManifest {
     std::vector<TManifestOrder> orders;
 };
 
-// The manifest's text; reads every regular file listed for its SHA-256.
+// The manifest's text. A file's SHA-256 is the one of the bytes the run wrote into it.
 QByteArray ManifestJson(const TRunManifest& manifest);
 // Writes the manifest to its file atomically (a temporary file renamed over it). Raises EFileError.
 void WriteManifest(const QString& path, const TRunManifest& manifest, const TOutputRules& rules);
