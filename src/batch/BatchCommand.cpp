@@ -96,18 +96,23 @@ struct TBatchCommand::TParts {
             : TTerminalProgress(stderr, ::isatty(STDERR_FILENO) != 0, quiet), parts(owner) {}
         void QueryOpening(bool countStatement) override { parts.countOpen = countStatement; }
         void FileWritten(const TExportedFile& file) override {
-            TTerminalProgress::FileWritten(file);
             parts.written.push_back(file);
+            parts.manifest.Update([&](TRunManifest& m) { m.orders.back().files.push_back(file); });
+            TTerminalProgress::FileWritten(file);
         }
-        void SnapshotRead(const QString& moment) override { parts.snapshot = moment; }
+        void SnapshotRead(const QString& moment) override {
+            parts.snapshot = moment;
+            parts.manifest.Update([&](TRunManifest& m) { m.orders.back().snapshot = moment; });
+        }
     } progress;
     TExportCore core{measurements, exporter, progress};
     bool formatsRead = false;
     bool countOpen = false;
-    std::vector<TExportedFile> written;   // the files of the order under way
-    QString snapshot;                     // the moment the order under way reads (with --manifest)
-    QString database;                     // the database as the settings name it, once read
-    std::vector<TManifestOrder> exported; // every order begun, with its finished files (--manifest)
+    std::vector<TExportedFile> written; // the files of the order under way
+    QString snapshot;                   // the moment the order under way reads (with --manifest)
+    QString database;                   // the database as the settings name it, once read
+    TManifestRecord manifest;           // every order begun, with its finished files (--manifest)
+    bool manifestWritten = false;
 
     explicit TParts(bool quiet) : progress(*this, quiet) {
         connection.DriverLink = &driverLink;
@@ -138,6 +143,8 @@ TBatchCommand::~TBatchCommand() = default;
 
 void TBatchCommand::RequestStop() {
     parts_->core.RequestStop();
+    // Before anything that may not return: the file under way has no name, the manifest says what is done.
+    parts_->manifest.WriteAtStop();
 }
 
 bool TBatchCommand::StoppedBeforeExport() const {
@@ -146,28 +153,37 @@ bool TBatchCommand::StoppedBeforeExport() const {
     return true;
 }
 
+bool TBatchCommand::WritesManifest() const {
+    return !options_.manifest.isEmpty() && !options_.list;
+}
+
 int TBatchCommand::Run() {
+    if (WritesManifest()) {
+        parts_->manifest.Update([&](TRunManifest& m) {
+            m.version = QStringLiteral(QRT_VERSION);
+            m.format = options_.format;
+            m.severalOrders = options_.all || options_.testNumbers.size() + options_.keys.size() > 1;
+        });
+        parts_->manifest.SetTarget(options_.manifest, parts_->exporter.OutputRules);
+    }
     const int exitCode = RunSteps();
-    if (options_.manifest.isEmpty() || options_.list) return exitCode;
     return WithManifest(exitCode);
 }
 
-// The manifest of every run, a failed or stopped one too; one that cannot be written fails the command.
+// The manifest of every run, a failed or stopped one too, written once; one that cannot be written fails
+// the command.
 int TBatchCommand::WithManifest(int exitCode) {
     TParts& p = *parts_;
-    TRunManifest manifest;
-    manifest.version = QStringLiteral(QRT_VERSION);
+    if (!WritesManifest() || p.manifestWritten) return exitCode;
+    p.manifestWritten = true;
     try {
-        manifest.database = p.database.isEmpty() ? ReadDatabaseSettings().database : p.database;
+        const QString database = p.database.isEmpty() ? ReadDatabaseSettings().database : p.database;
+        p.manifest.Update([&](TRunManifest& m) { m.database = database; });
     } catch (const std::exception&) {
         // The settings could not be read: the manifest says so by an empty name, the failure is reported.
     }
-    manifest.format = options_.format;
-    manifest.severalOrders = options_.all || options_.testNumbers.size() + options_.keys.size() > 1;
-    manifest.complete = exitCode == kExitOk;
-    manifest.orders = p.exported;
     try {
-        WriteManifest(options_.manifest, manifest, p.exporter.OutputRules);
+        p.manifest.WriteFinal(exitCode == kExitOk);
     } catch (const std::exception& error) {
         Print(
             stderr,
@@ -212,6 +228,7 @@ int TBatchCommand::RunSteps() {
 void TBatchCommand::Connect() {
     const TDatabaseSettings settings = ReadDatabaseSettings();
     parts_->database = settings.database;
+    parts_->manifest.Update([&](TRunManifest& m) { m.database = settings.database; });
     try {
         OpenDatabase(parts_->connection, parts_->driverLink, settings,
                      options_.passwordFile.isEmpty() ? TPasswordSource(PasswordFromStore)
@@ -221,6 +238,7 @@ void TBatchCommand::Connect() {
     }
     // No name of an output may replace the database the command reads.
     parts_->exporter.OutputRules.keepOff = DatabaseFileOnThisMachine(parts_->connection, settings);
+    if (WritesManifest()) parts_->manifest.SetTarget(options_.manifest, parts_->exporter.OutputRules);
 }
 
 std::vector<TBatchCommand::TOrder> TBatchCommand::ReadOrders() {
@@ -383,6 +401,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
     // The summary is the command's result: one that cannot be written whole (a full disk under a redirection)
     // fails the command, unless it was stopped.
     const auto printSummary = [&](int exitCode) {
+        // The manifest first: standard output may be a pipe that nobody reads.
+        exitCode = WithManifest(exitCode);
         if (!options_.json) return exitCode;
         try {
             WriteStandardOutput(QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n');
@@ -415,8 +435,10 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
                 entry.insert(QStringLiteral("recordsWithoutFile"), qint64(withoutFile));
             summary.append(entry);
         }
-        p.exported.back().files = p.written;
-        p.exported.back().snapshot = p.snapshot;
+        p.manifest.Update([&](TRunManifest& m) {
+            m.orders.back().files = p.written;
+            m.orders.back().snapshot = p.snapshot;
+        });
     };
     // After a stop or a failure during an order's files per component: the files it has completed stay, and
     // the folder may still hold the other components' files of an earlier export.
@@ -436,7 +458,9 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         if (p.core.StopRequested()) break;
         p.written.clear();
         p.snapshot.clear();
-        p.exported.push_back({job.order.key, job.order.testNumber, {}, {}});
+        p.manifest.Update([&](TRunManifest& m) {
+            m.orders.push_back({job.order.key, job.order.testNumber, {}, {}});
+        });
         p.progress.OrderBegun(job.order.testNumber);
         try {
             MakeFolders({job});

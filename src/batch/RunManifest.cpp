@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdio>
 
 namespace qrt {
 
@@ -73,6 +74,38 @@ void WriteManifest(const QString& path, const TRunManifest& manifest, const TOut
     TOutputFile out(path, rules);
     out.Write(text.constData(), static_cast<size_t>(text.size()));
     out.Commit();
+}
+
+void TManifestRecord::Update(const std::function<void(TRunManifest&)>& change) {
+    const std::lock_guard lock(mutex_);
+    change(manifest_);
+}
+
+void TManifestRecord::SetTarget(const QString& path, const TOutputRules& rules) {
+    const std::lock_guard lock(mutex_);
+    path_ = QFileInfo(path).absoluteFilePath();
+    rules_ = rules;
+}
+
+void TManifestRecord::WriteAtStop() {
+    const std::lock_guard lock(mutex_);
+    if (final_ || path_.isEmpty()) return;
+    TRunManifest stopped = manifest_;
+    stopped.complete = false;
+    try {
+        WriteManifest(path_, stopped, rules_);
+    } catch (const EFileError& error) {
+        const QString message =
+            QStringLiteral("Das Manifest wurde nicht geschrieben. %1").arg(QString::fromUtf8(error.what()));
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
+}
+
+void TManifestRecord::WriteFinal(bool complete) {
+    const std::lock_guard lock(mutex_);
+    final_ = true;
+    manifest_.complete = complete;
+    WriteManifest(path_, manifest_, rules_);
 }
 
 } // namespace qrt
