@@ -159,6 +159,7 @@ bool TBatchCommand::WritesManifest() const {
 
 int TBatchCommand::Run() {
     if (WritesManifest()) {
+        parts_->exporter.OutputRules.checksum = true; // each file's, as it is written
         parts_->manifest.Update([&](TRunManifest& m) {
             m.version = QStringLiteral(QRT_VERSION);
             m.format = options_.format;

@@ -25,7 +25,7 @@ QByteArray FolderOf(const QByteArray& path) {
 } // namespace
 
 TWorkbookFile::TWorkbookFile(const QString& name, const TOutputRules& rules)
-    : target_(ClassifyOutputTarget(name, rules)) {
+    : target_(ClassifyOutputTarget(name, rules)), checksum_(rules.checksum) {
     const auto cannotCreate = [&](int error) {
         throw EFCreateError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. %2")
                                 .arg(target_.shown, SystemErrorText(error)));
@@ -83,7 +83,7 @@ bool TWorkbookFile::Commit(const std::function<bool()>& goOn) {
         Discard();
         return copied;
     }
-    if (!HashPacked(goOn)) {
+    if (checksum_ && !HashPacked(goOn)) {
         Discard();
         return false;
     }

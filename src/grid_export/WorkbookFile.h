@@ -43,7 +43,8 @@ public:
     bool Commit(const std::function<bool()>& goOn);
     // The bytes the target received.
     int64_t BytesWritten() const { return written_; }
-    // A regular file as target: the SHA-256 (hexadecimal) of the bytes renamed over it; else empty.
+    // A regular file as target by rules that want its checksum: the SHA-256 (hexadecimal) of the bytes
+    // renamed over it; else empty.
     const QByteArray& Sha256() const { return sha256_; }
     // The target's name as messages show it.
     const QString& Shown() const { return target_.shown; }
@@ -57,6 +58,7 @@ private:
     void Rename();
 
     TOutputTarget target_;
+    bool checksum_;
     std::unique_ptr<TOutputFile> stream_; // standard output, a device or a FIFO
     QByteArray folder_;
     QByteArray temporary_; // once it has its name, until the rename

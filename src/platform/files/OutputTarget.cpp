@@ -186,7 +186,8 @@ void CloseStandardOutput() {
 // ---------------------------------------------------------------- TOutputFile
 
 TOutputFile::TOutputFile(const QString& name, const TOutputRules& rules)
-    : target_(ClassifyOutputTarget(name, rules)) {
+    : target_(ClassifyOutputTarget(name, rules)),
+      checksum_(rules.checksum && target_.kind == TOutputKind::File) {
     switch (target_.kind) {
     case TOutputKind::File:
         OpenTemporary();
@@ -248,7 +249,7 @@ void TOutputFile::Write(const char* data, size_t size) {
             if (errno == EINTR) continue;
             WriteFailed(errno);
         }
-        if (target_.kind == TOutputKind::File) hash_.addData(QByteArrayView(data, written));
+        if (checksum_) hash_.addData(QByteArrayView(data, written));
         data += written;
         size -= static_cast<size_t>(written);
         written_ += written;
@@ -256,7 +257,7 @@ void TOutputFile::Write(const char* data, size_t size) {
 }
 
 QByteArray TOutputFile::Sha256() const {
-    return target_.kind == TOutputKind::File ? hash_.result().toHex() : QByteArray();
+    return checksum_ ? hash_.result().toHex() : QByteArray();
 }
 
 void TOutputFile::Commit() {

@@ -34,6 +34,7 @@ enum class TOutputKind {
 struct TOutputRules {
     bool dashIsStandardOutput = false; // "-" names standard output (the batch command)
     QString keepOff;                   // never an output, under any name (the open database); empty: none
+    bool checksum = false;             // a file's SHA-256 is wanted (see TOutputFile::Sha256)
 };
 
 struct TOutputTarget {
@@ -85,8 +86,9 @@ public:
     // A file: synced and renamed over the target; a device or a FIFO: closed. Raises EWriteError.
     void Commit();
     int64_t BytesWritten() const { return written_; }
-    // A file: the SHA-256 (hexadecimal) of the bytes written, as they were handed to the system, whatever
-    // becomes of the file later; empty for standard output, a device or a FIFO.
+    // A file by rules that want its checksum: the SHA-256 (hexadecimal) of the bytes written, as they were
+    // handed to the system, whatever becomes of the file later; else (and for standard output, a device or
+    // a FIFO) empty.
     QByteArray Sha256() const;
 
 private:
@@ -95,6 +97,7 @@ private:
     [[noreturn]] void WriteFailed(int error);
 
     TOutputTarget target_;
+    bool checksum_;
     QByteArray temporary_; // the temporary file's name, once it has one and while it is not renamed
     int fd_ = -1;
     int64_t written_ = 0;
