@@ -114,10 +114,14 @@ struct TBatchCommand::TParts {
             : TTerminalProgress(stderr, ::isatty(STDERR_FILENO) != 0, quiet), parts(owner) {}
         void QueryOpening(bool countStatement) override { parts.countOpen = countStatement; }
         void FileWritten(const TExportedFile& file) override {
-            TTerminalProgress::FileWritten(file);
             parts.written.push_back(file);
+            parts.manifest.Update([&](TRunManifest& m) { m.orders.back().files.push_back(file); });
+            TTerminalProgress::FileWritten(file);
         }
-        void SnapshotRead(const QString& moment) override { parts.snapshot = moment; }
+        void SnapshotRead(const QString& moment) override {
+            parts.snapshot = moment;
+            parts.manifest.Update([&](TRunManifest& m) { m.orders.back().snapshot = moment; });
+        }
     } progress;
     TExportCore core{measurements, exporter, progress};
     bool formatsRead = false;
@@ -125,7 +129,8 @@ struct TBatchCommand::TParts {
     std::vector<TExportedFile> written;        // the files of the order under way
     QString snapshot;                          // the moment the order under way reads (with --manifest)
     std::optional<TDatabaseSettings> settings; // the database keys, once read
-    std::vector<TManifestOrder> exported;      // every order begun, with its finished files (--manifest)
+    TManifestRecord manifest;                  // every order begun, with its finished files (--manifest)
+    bool manifestWritten = false;
 
     explicit TParts(bool quiet) : progress(*this, quiet) {
         connection.DriverLink = &driverLink;
@@ -157,6 +162,8 @@ TBatchCommand::~TBatchCommand() = default;
 
 void TBatchCommand::RequestStop() {
     parts_->core.RequestStop();
+    // Before anything that may not return: the file under way has no name, the manifest says what is done.
+    parts_->manifest.WriteAtStop();
 }
 
 bool TBatchCommand::StoppedBeforeExport() const {
@@ -165,28 +172,40 @@ bool TBatchCommand::StoppedBeforeExport() const {
     return true;
 }
 
+bool TBatchCommand::WritesManifest() const {
+    return !options_.manifest.isEmpty() && !options_.list;
+}
+
 int TBatchCommand::Run() {
+    if (WritesManifest()) {
+        parts_->exporter.OutputRules.checksum = true; // each file's, as it is written
+        parts_->manifest.Update([&](TRunManifest& m) {
+            m.version = QStringLiteral(QRT_VERSION);
+            m.format = options_.format;
+            m.severalOrders = options_.all || options_.testNumbers.size() + options_.keys.size() > 1;
+        });
+    }
     const int exitCode = RunSteps();
-    if (options_.manifest.isEmpty() || options_.list || manifestRefused_) return exitCode;
+    if (manifestRefused_) return exitCode;
     return WithManifest(exitCode);
 }
 
-// The manifest of every run, a failed or stopped one too; one that cannot be written fails the command.
+// The manifest of every run, a failed or stopped one too, written once; one that cannot be written fails
+// the command.
 int TBatchCommand::WithManifest(int exitCode) {
     TParts& p = *parts_;
-    TRunManifest manifest;
-    manifest.version = QStringLiteral(QRT_VERSION);
+    if (!WritesManifest() || p.manifestWritten) return exitCode;
+    p.manifestWritten = true;
     try {
-        manifest.database = (p.settings ? *p.settings : ReadDatabaseSettings()).database;
+        const QString database = (p.settings ? *p.settings : ReadDatabaseSettings()).database;
+        p.manifest.Update([&](TRunManifest& m) { m.database = database; });
     } catch (const std::exception&) {
         // The settings could not be read: the manifest says so by an empty name, the failure is reported.
     }
-    manifest.format = options_.format;
-    manifest.severalOrders = options_.all || options_.testNumbers.size() + options_.keys.size() > 1;
-    manifest.complete = exitCode == kExitOk;
-    manifest.orders = p.exported;
     try {
-        WriteManifest(options_.manifest, manifest, p.exporter.OutputRules);
+        // By the rules as they stand now: the database is kept off as far as it is known.
+        p.manifest.SetTarget(options_.manifest, p.exporter.OutputRules);
+        p.manifest.WriteFinal(exitCode == kExitOk);
     } catch (const std::exception& error) {
         Print(
             stderr,
@@ -202,6 +221,8 @@ int TBatchCommand::RunSteps() {
         // database either.
         KeepOutputsOffDatabase();
         CheckManifestName(OutputsNamedInOptions());
+        // From here a stop writes the manifest at once; its name is no file the options name.
+        if (WritesManifest()) parts_->manifest.SetTarget(options_.manifest, parts_->exporter.OutputRules);
         // A stop is looked at between the steps before the export: nothing is written after it.
         if (StoppedBeforeExport()) return kExitStopped;
         Connect();
@@ -286,6 +307,7 @@ void TBatchCommand::Connect() {
     }
     // No name of an output may replace the database the command reads.
     parts_->exporter.OutputRules.keepOff = DatabaseFileOnThisMachine(parts_->connection, settings);
+    if (WritesManifest()) parts_->manifest.SetTarget(options_.manifest, parts_->exporter.OutputRules);
 }
 
 std::vector<TBatchCommand::TOrder> TBatchCommand::ReadOrders() {
@@ -444,6 +466,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
     // The summary is the command's result: one that cannot be written whole (a full disk under a redirection)
     // fails the command, unless it was stopped.
     const auto printSummary = [&](int exitCode) {
+        // The manifest first: standard output may be a pipe that nobody reads.
+        exitCode = WithManifest(exitCode);
         if (!options_.json) return exitCode;
         try {
             WriteStandardOutput(QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n',
@@ -477,8 +501,10 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
                 entry.insert(QStringLiteral("recordsWithoutFile"), qint64(withoutFile));
             summary.append(entry);
         }
-        p.exported.back().files = p.written;
-        p.exported.back().snapshot = p.snapshot;
+        p.manifest.Update([&](TRunManifest& m) {
+            m.orders.back().files = p.written;
+            m.orders.back().snapshot = p.snapshot;
+        });
     };
     // After a stop or a failure during an order's files per component: the files it has completed stay, and
     // the folder may still hold the other components' files of an earlier export.
@@ -498,7 +524,9 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         if (p.core.StopRequested()) break;
         p.written.clear();
         p.snapshot.clear();
-        p.exported.push_back({job.order.key, job.order.testNumber, {}, {}});
+        p.manifest.Update([&](TRunManifest& m) {
+            m.orders.push_back({job.order.key, job.order.testNumber, {}, {}});
+        });
         p.progress.OrderBegun(job.order.testNumber);
         try {
             MakeFolders({job});

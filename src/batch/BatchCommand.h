@@ -62,6 +62,7 @@ private:
     void List(const std::vector<TOrder>& orders);
     int Export(const std::vector<TJob>& jobs);
     int RunSteps();
+    bool WritesManifest() const;
     int WithManifest(int exitCode);
     // --chart: the order's chart as a picture in --output.
     int Chart(const TOrder& order);

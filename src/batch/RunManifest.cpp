@@ -3,12 +3,12 @@
 #include "export_core/ExportRules.h"
 #include "platform/files/OutputTarget.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdio>
 
 namespace qrt {
 
@@ -16,17 +16,6 @@ namespace {
 
 QJsonValue TextOrNull(const QString& text) {
     return text.isEmpty() ? QJsonValue() : QJsonValue(text);
-}
-
-// The file's SHA-256 as it is on disk now; null for anything but a regular file.
-QJsonValue Sha256(const QString& path) {
-    const QFileInfo info(path);
-    if (path == QStringLiteral("-") || !info.isFile()) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 QJsonArray Files(const TManifestOrder& order) {
@@ -39,7 +28,7 @@ QJsonArray Files(const TManifestOrder& order) {
             {QStringLiteral("component"), file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
             {QStringLiteral("records"), qint64(file.records)},
             {QStringLiteral("bytes"), qint64(file.bytes)},
-            {QStringLiteral("sha256"), Sha256(file.path)}});
+            {QStringLiteral("sha256"), TextOrNull(QString::fromLatin1(file.sha256))}});
     }
     return files;
 }
@@ -85,6 +74,38 @@ void WriteManifest(const QString& path, const TRunManifest& manifest, const TOut
     TOutputFile out(path, rules);
     out.Write(text.constData(), static_cast<size_t>(text.size()));
     out.Commit();
+}
+
+void TManifestRecord::Update(const std::function<void(TRunManifest&)>& change) {
+    const std::lock_guard lock(mutex_);
+    change(manifest_);
+}
+
+void TManifestRecord::SetTarget(const QString& path, const TOutputRules& rules) {
+    const std::lock_guard lock(mutex_);
+    path_ = QFileInfo(path).absoluteFilePath();
+    rules_ = rules;
+}
+
+void TManifestRecord::WriteAtStop() {
+    const std::lock_guard lock(mutex_);
+    if (final_ || path_.isEmpty()) return;
+    TRunManifest stopped = manifest_;
+    stopped.complete = false;
+    try {
+        WriteManifest(path_, stopped, rules_);
+    } catch (const EFileError& error) {
+        const QString message =
+            QStringLiteral("Das Manifest wurde nicht geschrieben. %1").arg(QString::fromUtf8(error.what()));
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
+}
+
+void TManifestRecord::WriteFinal(bool complete) {
+    const std::lock_guard lock(mutex_);
+    final_ = true;
+    manifest_.complete = complete;
+    WriteManifest(path_, manifest_, rules_);
 }
 
 } // namespace qrt

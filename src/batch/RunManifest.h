@@ -12,8 +12,12 @@
 #include "export_core/ExportCore.h"
 #include "export_core/ExportFormat.h"
 
+#include "platform/files/OutputTarget.h"
+
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace qrt {
@@ -34,9 +38,33 @@ struct TRunManifest {
     std::vector<TManifestOrder> orders;
 };
 
-// The manifest's text; reads every regular file listed for its SHA-256.
+// The manifest's text. A file's SHA-256 is the one of the bytes the run wrote into it.
 QByteArray ManifestJson(const TRunManifest& manifest);
 // Writes the manifest to its file atomically (a temporary file renamed over it). Raises EFileError.
 void WriteManifest(const QString& path, const TRunManifest& manifest, const TOutputRules& rules);
+
+// The manifest of a run as it goes, ready for a stop: the run may then be stuck where nothing of it returns
+// (a server that no longer answers, a FIFO whose reader takes nothing), and the stop's deadline ends the
+// process there. The run records each order and file as it is begun or finished; the thread that takes the
+// stop writes the record at once, "complete" false. The run's own manifest at its end replaces it, and once
+// that is written the stop's is not.
+class TManifestRecord {
+public:
+    // Changes the record under its lock (the stop's thread may read it meanwhile).
+    void Update(const std::function<void(TRunManifest&)>& change);
+    // Where the manifest goes, and by which rules (the open database is kept off once it is known).
+    void SetTarget(const QString& path, const TOutputRules& rules);
+    // On any thread; nothing before SetTarget. A failure is said on standard error.
+    void WriteAtStop();
+    // The run's own manifest. Raises EFileError.
+    void WriteFinal(bool complete);
+
+private:
+    std::mutex mutex_;
+    TRunManifest manifest_;
+    QString path_; // absolute; empty: no target yet
+    TOutputRules rules_;
+    bool final_ = false;
+};
 
 } // namespace qrt

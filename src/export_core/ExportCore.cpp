@@ -456,7 +456,7 @@ void TExportCore::ExportWorkbookPerComponent(const TExportParams& params, TExpor
         return;
     }
     FileDone({params.fileName, params.orderKey, 0, sheetRecords_, workbook.BytesWritten(),
-              workbook.SheetCount(), workbook.TextsCut()},
+              workbook.SheetCount(), workbook.TextsCut(), workbook.Sha256()},
              result);
 }
 
@@ -528,7 +528,7 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
         return;
     }
     FileDone({path, params.orderKey, component, writer.RecordsWritten(), writer.BytesWritten(),
-              workbook ? workbook->SheetCount() : 0, workbook ? workbook->TextsCut() : 0},
+              workbook ? workbook->SheetCount() : 0, workbook ? workbook->TextsCut() : 0, writer.Sha256()},
              result);
 }
 

@@ -92,6 +92,7 @@ struct TExportedFile {
     int64_t bytes = 0;
     int sheets = 0;        // xlsx: the workbook's sheets
     uint64_t textsCut = 0; // xlsx: texts cut at the cell limit
+    QByteArray sha256;     // of the bytes written (hexadecimal); empty: no regular file
 };
 
 struct TExportResult {

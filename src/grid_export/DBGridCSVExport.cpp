@@ -221,6 +221,7 @@ bool TDBGridCSVExport::WriteRecords() {
     // Silent says, and nothing has been read yet.
     FDocument.reset();
     FBytesWritten = 0;
+    FSha256.clear();
     if (FDestination == edClipboard)
         FDocument = TExportDocument::ForText();
     else
@@ -250,7 +251,7 @@ bool TDBGridCSVExport::SaveOutput() {
     if (!FDocument) return true;
     if (FDocument->IsFile()) {
         // The rename replaces an existing file in one step; deleting it first would lose it on a failure.
-        FBytesWritten = CommitAndRelease(FDocument);
+        FBytesWritten = CommitAndRelease(FDocument, FSha256);
         return true;
     }
     // Checked before the old file goes, so this failure deletes nothing.

@@ -118,6 +118,7 @@ bool TDBGridCsvUtf8Export::WriteRecords() {
     // The output opens first: a refused target is a file error before anything is read.
     FDocument.reset();
     FBytesWritten = 0;
+    FSha256.clear();
     FDocument = TExportDocument::ForFile(FileName, kUtf8WithoutMark, OutputRules);
     ReadTypedColumns();
     const bool result = WalkRecords();
@@ -192,7 +193,7 @@ void TDBGridCsvUtf8Export::AppendCell(const TTypedColumn& column, std::string& o
 }
 
 bool TDBGridCsvUtf8Export::SaveOutput() {
-    if (FDocument) FBytesWritten = CommitAndRelease(FDocument);
+    if (FDocument) FBytesWritten = CommitAndRelease(FDocument, FSha256);
     return true;
 }
 

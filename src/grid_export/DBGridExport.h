@@ -94,6 +94,9 @@ public:
     uint32_t RecordsWritten() const { return FRecordsWritten; }
     // The bytes the last saved file holds (0 for the clipboard).
     int64_t BytesWritten() const { return FBytesWritten; }
+    // The SHA-256 (hexadecimal) of the bytes of the last saved file, as they were written; empty when that
+    // was no regular file.
+    const QByteArray& Sha256() const { return FSha256; }
     // Whether the last walk ended at a stop answer of the progress handler.
     bool Stopped() const { return FStopped; }
 
@@ -147,6 +150,7 @@ protected:
     std::vector<TRecordColumn> FRecordColumns;
     uint32_t FRecordsWritten = 0;
     int64_t FBytesWritten = 0;
+    QByteArray FSha256;
     bool FStopped = false;
 
 private:

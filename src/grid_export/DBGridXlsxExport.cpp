@@ -468,6 +468,7 @@ void TDBGridXlsxExport::OpenWorkbook() {
     textsCut_ = 0;
     valuesAsText_ = 0;
     FBytesWritten = 0;
+    FSha256.clear();
 }
 
 void TDBGridXlsxExport::BeginWorkbook() {
@@ -580,6 +581,7 @@ bool TDBGridXlsxExport::PackAndSave() {
     const auto goOn = [&] { return ReportProgress(0, kPackingSteps, kPackingSteps, PackingCaption); };
     if (!goOn() || !workbook.File().Commit(goOn)) return giveUp();
     FBytesWritten = workbook.File().BytesWritten();
+    FSha256 = workbook.File().Sha256();
     return true;
 }
 

@@ -29,14 +29,19 @@ void TExportDocument::Commit() {
     output_->Commit();
 }
 
-int64_t CommitAndRelease(std::unique_ptr<TExportDocument>& document) {
+int64_t CommitAndRelease(std::unique_ptr<TExportDocument>& document, QByteArray& sha256) {
     const std::unique_ptr<TExportDocument> released = std::move(document);
     released->Commit();
+    sha256 = released->Sha256();
     return released->BytesWritten();
 }
 
 int64_t TExportDocument::BytesWritten() const {
     return output_ ? output_->BytesWritten() : 0;
+}
+
+QByteArray TExportDocument::Sha256() const {
+    return output_ ? output_->Sha256() : QByteArray();
 }
 
 QString TExportDocument::Text() const {

@@ -39,6 +39,8 @@ public:
     void Commit();
     // File: the bytes written so far.
     int64_t BytesWritten() const;
+    // A regular file: the SHA-256 (hexadecimal) of the bytes written so far; else empty.
+    QByteArray Sha256() const;
     // Memory: the whole text.
     QString Text() const;
 
@@ -56,7 +58,7 @@ private:
 };
 
 // Commits a file document and lets it go, also when the commit fails (its temporary file goes with it);
-// answers the bytes written.
-int64_t CommitAndRelease(std::unique_ptr<TExportDocument>& document);
+// answers the bytes written, and their SHA-256 (hexadecimal) in sha256 (empty for no regular file).
+int64_t CommitAndRelease(std::unique_ptr<TExportDocument>& document, QByteArray& sha256);
 
 } // namespace qrt

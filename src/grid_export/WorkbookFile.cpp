@@ -1,8 +1,10 @@
 #include "WorkbookFile.h"
 
+#include "platform/files/TemporaryFile.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,40 +25,32 @@ QByteArray FolderOf(const QByteArray& path) {
 } // namespace
 
 TWorkbookFile::TWorkbookFile(const QString& name, const TOutputRules& rules)
-    : target_(ClassifyOutputTarget(name, rules)) {
+    : target_(ClassifyOutputTarget(name, rules)), checksum_(rules.checksum) {
+    const auto cannotCreate = [&](int error) {
+        throw EFCreateError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. %2")
+                                .arg(target_.shown, SystemErrorText(error)));
+    };
     if (target_.kind == TOutputKind::File) {
         folder_ = FolderOf(target_.path);
-        const qsizetype slash = target_.path.lastIndexOf('/');
-        MakeTemporary(folder_ + "/." + target_.path.mid(slash + 1) + '.');
+        const QByteArray base = target_.path.mid(target_.path.lastIndexOf('/') + 1);
+        RemoveUnheldTemporaries(folder_ + '/', base);
+        TTemporary temporary;
+        if (const int error = OpenTemporary(folder_ + '/', base, temporary, 0666, true); error != 0)
+            cannotCreate(error);
+        fd_ = temporary.fd;
+        temporary_ = temporary.name;
         if (target_.exists) ::fchmod(fd_, target_.oldMode);
     } else {
         stream_ = std::make_unique<TOutputFile>(name, rules);
         folder_ = QFile::encodeName(QDir::tempPath());
-        MakeTemporary(folder_ + "/.qrtexport-workbook.");
+        fd_ = OpenScratchFile(folder_ + '/', ".qrtexport-workbook.");
+        if (fd_ < 0) cannotCreate(errno);
     }
 }
 
 TWorkbookFile::~TWorkbookFile() {
     Discard();
     if (fd_ >= 0) ::close(fd_);
-}
-
-void TWorkbookFile::MakeTemporary(const QByteArray& stem) {
-    // New and exclusive, so nothing planted under its name is written; a new file gets the usual mode
-    // under the umask.
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; fd_ < 0; ++attempt) {
-        QByteArray name = stem;
-        for (int i = 0; i < 6; ++i)
-            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd_ >= 0) {
-            temporary_ = name;
-        } else if (errno != EEXIST || attempt == 100) {
-            throw EFCreateError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. %2")
-                                    .arg(target_.shown, SystemErrorText(errno)));
-        }
-    }
 }
 
 int TWorkbookFile::DuplicateDescriptor() const {
@@ -89,13 +83,44 @@ bool TWorkbookFile::Commit(const std::function<bool()>& goOn) {
         Discard();
         return copied;
     }
+    if (checksum_ && !HashPacked(goOn)) {
+        Discard();
+        return false;
+    }
     Rename();
+    return true;
+}
+
+// The library wrote the packed workbook through a descriptor of its own: its bytes are read from the file
+// that no name leads to yet, so they are the ones this export wrote.
+bool TWorkbookFile::HashPacked(const std::function<bool()>& goOn) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::vector<char> block(1 << 20);
+    for (off_t at = 0;;) {
+        if (goOn && !goOn()) return false;
+        const ssize_t got = ::pread(fd_, block.data(), block.size(), at);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            WriteFailed(errno);
+        }
+        if (got == 0) break;
+        hash.addData(QByteArrayView(block.data(), got));
+        at += got;
+    }
+    sha256_ = hash.result().toHex();
     return true;
 }
 
 void TWorkbookFile::Rename() {
     // Synced before the rename: after a power failure the name holds the old file or the whole new one.
     if (::fsync(fd_) != 0) WriteFailed(errno);
+    // Named only now, for the rename right after it; the lock (the descriptor) is held until it is done.
+    if (temporary_.isEmpty()) {
+        TTemporary temporary{fd_, {}};
+        const QByteArray base = target_.path.mid(target_.path.lastIndexOf('/') + 1);
+        if (const int error = NameTemporary(folder_ + '/', base, temporary); error != 0) WriteFailed(error);
+        temporary_ = temporary.name;
+    }
     if (::rename(temporary_.constData(), target_.path.constData()) != 0) WriteFailed(errno);
     temporary_.clear();
     written_ = Size();

@@ -3,9 +3,10 @@
 //
 // The library that packs a workbook needs a seekable file of its own. For a regular file as target it is a
 // new temporary file in the target's folder (the replaced file's permissions carried over), synced and
-// renamed over the target by Commit; for standard output, a device or a FIFO it is a temporary file in the
-// system's temporary folder, copied through by Commit. Without Commit the temporary file is removed, so
-// nothing stays behind and an older file of the target's name stays as it was.
+// renamed over the target by Commit; for standard output, a device or a FIFO it is a scratch file in the
+// system's temporary folder, copied through by Commit. Neither has a name while it is built (see
+// TemporaryFile.h), so not even a process ended hard leaves one behind; without Commit it goes and an older
+// file of the target's name stays as it was.
 #include "platform/files/OutputTarget.h"
 
 #include <QByteArray>
@@ -42,6 +43,9 @@ public:
     bool Commit(const std::function<bool()>& goOn);
     // The bytes the target received.
     int64_t BytesWritten() const { return written_; }
+    // A regular file as target by rules that want its checksum: the SHA-256 (hexadecimal) of the bytes
+    // renamed over it; else empty.
+    const QByteArray& Sha256() const { return sha256_; }
     // The target's name as messages show it.
     const QString& Shown() const { return target_.shown; }
     // Raises EWriteError naming the target and the system's reason for error, or the reason given.
@@ -49,16 +53,18 @@ public:
     [[noreturn]] void WriteFailed(const QString& reason) const;
 
 private:
-    void MakeTemporary(const QByteArray& stem);
+    bool HashPacked(const std::function<bool()>& goOn);
     bool CopyThrough(const std::function<bool()>& goOn);
     void Rename();
 
     TOutputTarget target_;
+    bool checksum_;
     std::unique_ptr<TOutputFile> stream_; // standard output, a device or a FIFO
     QByteArray folder_;
-    QByteArray temporary_; // while it has its name
+    QByteArray temporary_; // once it has its name, until the rename
     int fd_ = -1;
     int64_t written_ = 0;
+    QByteArray sha256_;
 };
 
 } // namespace qrt

@@ -12,7 +12,11 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qrt::test;
 
@@ -77,15 +81,34 @@ protected:
     }
     static QJsonObject Manifest(const QString& path) { return QJsonDocument::fromJson(Get(path)).object(); }
 
+    // The process holds a file open in folder (also one whose name is gone, or that never had one).
+    static bool HoldsFileIn(QProcess& process, const QString& folder) {
+        process.waitForReadyRead(1); // lets the process object notice an end
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget().startsWith(folder + u'/')) return true;
+        return false;
+    }
+    // The program with its temporary folder in the test's own.
+    QProcess& LaunchWithTemporaryFolder(const QStringList& arguments) {
+        QDir().mkpath(temporaryFolder);
+        return programs.Launch(QRTEXPORT_BATCH_PATH, work, arguments, "1",
+                               [&](QProcessEnvironment& env) { env.insert("TMPDIR", temporaryFolder); });
+    }
+    QString temporaryFolder = root.path() + "/tmp";
+
     // Starts a big export into folder and signals it once the workbook is packed (its temporary file grows:
     // the library writes nothing into it before) or while its records are written; answers the process.
     QProcess& StopBigExport(const QString& folder, const QStringList& more, bool whilePacking) {
         QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work,
                                             QStringList{"BIG", "-o", folder + "/Daten.xlsx"} + more);
+        // The workbook's file has no name while it is built: the process holds it as "#inode (deleted)".
         const auto reached = [&] {
-            for (const QFileInfo& file :
-                 QDir(folder).entryInfoList({".Daten.xlsx.*"}, QDir::Files | QDir::Hidden))
-                if (!whilePacking || file.size() > 0) return true;
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+            for (const QFileInfo& fd :
+                 fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                if (fd.symLinkTarget().startsWith(folder + "/#") && (!whilePacking || fd.size() > 0))
+                    return true;
             return false;
         };
         EXPECT_TRUE(WaitFor([&] { return reached() || process.state() == QProcess::NotRunning; }, 60000));
@@ -281,4 +304,117 @@ TEST_F(BatchFormatTest, AStopDiscardsTheWorkbookAlsoWhileItIsPacked) {
         EXPECT_EQ(manifest["testNumber"].toString(), "BIG");
         EXPECT_TRUE(manifest["files"].toArray().isEmpty());
     }
+}
+
+namespace {
+
+// A FIFO's reading end, opened without waiting for a writer; closed with the test.
+struct FifoReader {
+    int fd = -1;
+    explicit FifoReader(const QString& path) {
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(fd, 0);
+    }
+    ~FifoReader() { ::close(fd); }
+    // The bytes waiting in the FIFO, which nobody reads.
+    int Waiting() const {
+        int bytes = 0;
+        return ::ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
+    }
+};
+
+} // namespace
+
+// A process ended hard while it writes (a SIGKILL, or the stop's deadline) leaves no temporary file: not
+// beside the target, nor the workbook's in the temporary folder when it goes to a FIFO.
+TEST_F(BatchFormatTest, AHardEndLeavesNoTemporaryFile) {
+    const struct {
+        const char* name;
+        const char* format;
+        bool fifo;
+    } cases[] = {{"csv", "csv", false}, {"xlsx", "xlsx", false}, {"xlsx-fifo", "xlsx", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = work + "/hard-" + c.name;
+        const QString target = folder + "/Daten." + (c.fifo ? "fifo" : c.format);
+        std::unique_ptr<FifoReader> reader;
+        if (c.fifo) {
+            QDir().mkpath(folder);
+            reader = std::make_unique<FifoReader>(target);
+        } else {
+            Put(target, "the previous export");
+        }
+        QProcess& process = LaunchWithTemporaryFolder({"BIG", "-q", "--format", c.format, "-o", target});
+        const QString building = c.fifo ? temporaryFolder : folder;
+        ASSERT_TRUE(WaitFor(
+            [&] { return HoldsFileIn(process, building) || process.state() == QProcess::NotRunning; }));
+        ASSERT_TRUE(HoldsFileIn(process, building)) << "the export ended before the kill";
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGKILL), 0);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(Files(folder), c.fifo ? QStringList{} : QStringList{QFileInfo(target).fileName()});
+        if (!c.fifo) {
+            EXPECT_EQ(Get(target), "the previous export");
+        }
+        EXPECT_EQ(Files(temporaryFolder), QStringList{});
+    }
+}
+
+// A stop while the output waits for a reader that takes nothing: the program cannot go on, and the stop's
+// deadline ends it; by then the manifest says the run is incomplete and lists the order finished before
+// (with the checksum of its bytes), where an older manifest said "complete", and no workbook is left in the
+// temporary folder.
+TEST_F(BatchFormatTest, AStopWhileTheOutputIsStalledStillWritesTheManifest) {
+    for (const char* format : {"csv", "xlsx"}) {
+        SCOPED_TRACE(format);
+        const QString folder = work + "/stalled-" + format;
+        const QString manifestPath = folder + ".json";
+        Put(manifestPath, R"({"complete": true})");
+        QDir().mkpath(folder + "/BIG");
+        const FifoReader reader(folder + "/BIG/Daten." + format);
+        QProcess& process = LaunchWithTemporaryFolder(
+            {"A100", "BIG", "-q", "--format", format, "-o", folder, "--manifest", manifestPath});
+        // The FIFO is full: the program waits in its write.
+        ASSERT_TRUE(WaitFor(
+            [&] { return reader.Waiting() >= 65536 || process.state() == QProcess::NotRunning; }, 60000));
+        ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+        ASSERT_TRUE(process.waitForFinished(5000)) << "no end within the stop's limit";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 130);
+        const QJsonObject manifest = Manifest(manifestPath);
+        EXPECT_FALSE(manifest["complete"].toBool(true)) << Get(manifestPath).toStdString();
+        const QJsonArray orders = manifest["orders"].toArray();
+        ASSERT_EQ(orders.size(), 2);
+        const QJsonArray finished = orders[0].toObject()["files"].toArray();
+        ASSERT_EQ(finished.size(), 1);
+        const QString path = folder + "/A100/Daten." + format;
+        EXPECT_EQ(finished[0].toObject()["path"].toString(), path);
+        EXPECT_EQ(finished[0].toObject()["sha256"].toString(), Sha256Of(path));
+        EXPECT_TRUE(orders[1].toObject()["files"].toArray().isEmpty());
+        EXPECT_EQ(Files(temporaryFolder), QStringList{});
+    }
+}
+
+// The manifest vouches for the bytes the run wrote: a file that another writer replaced after the run
+// finished it is listed with the checksum of what the run wrote, not of the other file.
+TEST_F(BatchFormatTest, TheManifestChecksumIsOfTheBytesWritten) {
+    const QString folder = work + "/replaced";
+    QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work,
+                                        {"A100", "BIG", "-q", "-o", folder, "--manifest", "m.json"});
+    // A100's file is finished once BIG's is under way.
+    ASSERT_TRUE(WaitFor(
+        [&] { return HoldsFileIn(process, folder + "/BIG") || process.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(HoldsFileIn(process, folder + "/BIG")) << "the run ended before the other writer came";
+    const QString finished = folder + "/A100/Daten.csv";
+    const QByteArray written = Get(finished);
+    Put(finished + ".new", "another writer's file");
+    ASSERT_TRUE(::rename(QFile::encodeName(finished + ".new").constData(),
+                         QFile::encodeName(finished).constData()) == 0);
+    const ProgramRun run = AwaitEnd(process);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray files = Manifest(work + "/m.json")["orders"].toArray()[0].toObject()["files"].toArray();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].toObject()["sha256"].toString(),
+              QString::fromLatin1(QCryptographicHash::hash(written, QCryptographicHash::Sha256).toHex()));
 }

@@ -1,20 +1,16 @@
 #include "FileUtils.h"
 
 #include "OutputTarget.h"
+#include "TemporaryFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <QRandomGenerator>
-
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -72,16 +68,6 @@ TFileStamp StampOf(const struct stat& info) {
     return {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
             static_cast<qint64>(info.st_size),
             static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-}
-
-// The process's umask as the kernel reports it; umask() itself would change it for every thread a moment.
-mode_t ProcessUmask() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("Umask:"))
-                return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
-    return 022;
 }
 
 // The old file's mode, owner, group and access ACL on the new one. Giving a file away needs privileges:
@@ -170,98 +156,6 @@ void SyncFolder(const QByteArray& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
-}
-
-// Temporary files are named "." + the file's name + "." + six letters or digits, as mkostemp makes them.
-constexpr int kRandomPart = 6;
-
-bool IsTemporaryOf(const QByteArray& entry, const QByteArray& base) {
-    if (entry.size() != base.size() + 2 + kRandomPart || !entry.startsWith('.') ||
-        entry.mid(1, base.size()) != base || entry[base.size() + 1] != '.')
-        return false;
-    for (const char c : entry.last(kRandomPart))
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-QByteArray TemporaryName(const QByteArray& folder, const QByteArray& base) {
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = folder + '.' + base + '.';
-    for (int i = 0; i < kRandomPart; ++i)
-        name += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
-    return name;
-}
-
-// A save holds an exclusive lock on its temporary file from before the file has a name until it is renamed:
-// one that can be locked was left by a save that ended before its rename.
-void RemoveUnheldTemporaries(const QByteArray& folder, const QByteArray& base) {
-    DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTemporaryOf(QByteArray(entry->d_name), base)) continue;
-        const int fd =
-            ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-        ::close(fd);
-    }
-    ::closedir(dir);
-}
-
-// A locked temporary file; name stays empty while it has none.
-struct TTemporary {
-    int fd = -1;
-    QByteArray name;
-};
-
-// A named temporary file for file systems without nameless ones. A cleaner of another process may take and
-// remove it before the lock is held: then the name no longer leads to it and another one is made.
-int OpenNamedTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = folder + '.' + base + '.' + QByteArray(kRandomPart, 'X');
-        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd < 0) return errno;
-        struct stat opened {};
-        struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-            ::stat(name.constData(), &named) == 0 && opened.st_ino == named.st_ino) {
-            temporary = {fd, name};
-            return 0;
-        }
-        ::close(fd);
-    }
-    return EEXIST;
-}
-
-// A temporary file in the folder, locked; nameless where the file system can, so a kill leaves nothing.
-// Answers 0 or the error.
-int OpenTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& temporary) {
-    const int fd =
-        ::open(folder.isEmpty() ? "." : folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::flock(fd, LOCK_EX); // nobody else can reach a file without a name: granted at once
-        temporary = {fd, {}};
-        return 0;
-    }
-    const int error = errno;
-    if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) return error;
-    return OpenNamedTemporary(folder, base, temporary);
-}
-
-// Gives the complete nameless file its temporary name, still locked. Answers 0 or the error.
-int NameTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& temporary) {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(temporary.fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = TemporaryName(folder, base);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
-            temporary.name = name;
-            return 0;
-        }
-        if (errno != EEXIST) return errno;
-    }
-    return EEXIST;
 }
 
 struct TTarget {
@@ -381,7 +275,7 @@ TFileStamp WriteFileReplacing(const QString& path, const QByteArray& data, QByte
 
     RemoveUnheldTemporaries(target.folder, target.base);
     TTemporary temporary;
-    if (const int error = OpenTemporary(target.folder, target.base, temporary); error != 0) {
+    if (const int error = OpenTemporary(target.folder, target.base, temporary, 0600); error != 0) {
         if (exists && (error == EACCES || error == EPERM))
             return RewriteInPlace(path, native, data, filler, what);
         Fail(what, path, ErrnoText(error));

@@ -1,9 +1,10 @@
 #include "OutputTarget.h"
 
+#include "TemporaryFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -226,7 +227,8 @@ void CloseStandardOutput() {
 // ---------------------------------------------------------------- TOutputFile
 
 TOutputFile::TOutputFile(const QString& name, const TOutputRules& rules)
-    : target_(ClassifyOutputTarget(name, rules)) {
+    : target_(ClassifyOutputTarget(name, rules)),
+      checksum_(rules.checksum && target_.kind == TOutputKind::File) {
     switch (target_.kind) {
     case TOutputKind::File:
         OpenTemporary();
@@ -246,23 +248,17 @@ TOutputFile::~TOutputFile() {
 }
 
 void TOutputFile::OpenTemporary() {
-    // Beside the file it replaces, so the rename stays in one file system; new and exclusive, so nothing
-    // planted under its name is written.
+    // Beside the file it replaces, so the rename stays in one file system. A new file gets the usual mode
+    // under the umask; a replaced one keeps its permissions.
     const qsizetype slash = target_.path.lastIndexOf('/');
-    const QByteArray stem = target_.path.left(slash + 1) + '.' + target_.path.mid(slash + 1) + '.';
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; fd_ < 0; ++attempt) {
-        QByteArray name = stem;
-        for (int i = 0; i < 6; ++i)
-            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        // A new file gets the usual mode under the umask; a replaced one keeps its permissions (below).
-        fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd_ >= 0) {
-            temporary_ = name;
-        } else if (errno != EEXIST || attempt == 100) {
-            CannotCreate(target_.shown, SystemErrorText(errno));
-        }
-    }
+    const QByteArray folder = target_.path.left(slash + 1);
+    const QByteArray base = target_.path.mid(slash + 1);
+    RemoveUnheldTemporaries(folder, base); // what an export ended between its name and its rename left
+    TTemporary temporary;
+    if (const int error = qrt::OpenTemporary(folder, base, temporary, 0666); error != 0)
+        CannotCreate(target_.shown, SystemErrorText(error));
+    fd_ = temporary.fd;
+    temporary_ = temporary.name;
     if (target_.exists) ::fchmod(fd_, target_.oldMode);
 }
 
@@ -294,28 +290,38 @@ void TOutputFile::Write(const char* data, size_t size) {
             if (errno == EINTR) continue;
             WriteFailed(errno);
         }
+        if (checksum_) hash_.addData(QByteArrayView(data, written));
         data += written;
         size -= static_cast<size_t>(written);
         written_ += written;
     }
 }
 
+QByteArray TOutputFile::Sha256() const {
+    return checksum_ ? hash_.result().toHex() : QByteArray();
+}
+
 void TOutputFile::Commit() {
     if (target_.kind == TOutputKind::StandardOutput) return;
-    const int fd = std::exchange(fd_, -1);
     if (target_.kind == TOutputKind::Stream) {
-        if (::close(fd) != 0) WriteFailed(errno);
+        if (::close(std::exchange(fd_, -1)) != 0) WriteFailed(errno);
         return;
     }
     // Synced before the rename: after a power failure the name holds the old file or the whole new one.
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        WriteFailed(error);
+    if (::fsync(fd_) != 0) WriteFailed(errno);
+    // Named only now, for the rename right after it; the lock (the descriptor) is held until it is done.
+    if (temporary_.isEmpty()) {
+        const qsizetype slash = target_.path.lastIndexOf('/');
+        TTemporary temporary{fd_, {}};
+        if (const int error =
+                NameTemporary(target_.path.left(slash + 1), target_.path.mid(slash + 1), temporary);
+            error != 0)
+            WriteFailed(error);
+        temporary_ = temporary.name;
     }
-    if (::close(fd) != 0) WriteFailed(errno);
     if (::rename(temporary_.constData(), target_.path.constData()) != 0) WriteFailed(errno);
     temporary_.clear();
+    if (::close(std::exchange(fd_, -1)) != 0) WriteFailed(errno);
     // The rename is part of the folder: synced too.
     const int folder = ::open(FolderOf(target_.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

@@ -13,6 +13,7 @@
 #include "platform/rtl/FileError.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 #include <cstdint>
 
@@ -35,6 +36,7 @@ struct TOutputRules {
     QString keepOff;                   // never an output, under any name (the open database); empty: none
     // Standard output was closed when the program started (it leads to /dev/null now): "-" takes no output.
     bool standardOutputClosed = false;
+    bool checksum = false; // a file's SHA-256 is wanted (see TOutputFile::Sha256)
 };
 
 struct TOutputTarget {
@@ -79,8 +81,9 @@ QString SystemErrorText(int error);
 void CloseStandardOutput();
 
 // One output on its way to a target of ClassifyOutputTarget. A file gets a temporary file in the folder of
-// the file it replaces, renamed over it by Commit; without Commit the temporary file is removed and the
-// old file stays. A device or a FIFO is opened and written as it is (a FIFO waits for its reader);
+// the file it replaces (see TemporaryFile.h: without a name while it is written, so a process ended hard
+// leaves nothing), renamed over it by Commit; without Commit the temporary file goes and the old file
+// stays. A device or a FIFO is opened and written as it is (a FIFO waits for its reader);
 // standard output is written as it stands (closing it is its owner's job).
 class TOutputFile {
 public:
@@ -96,6 +99,10 @@ public:
     // A file: synced and renamed over the target; a device or a FIFO: closed. Raises EWriteError.
     void Commit();
     int64_t BytesWritten() const { return written_; }
+    // A file by rules that want its checksum: the SHA-256 (hexadecimal) of the bytes written, as they were
+    // handed to the system, whatever becomes of the file later; else (and for standard output, a device or
+    // a FIFO) empty.
+    QByteArray Sha256() const;
 
 private:
     void OpenTemporary();
@@ -103,9 +110,11 @@ private:
     [[noreturn]] void WriteFailed(int error);
 
     TOutputTarget target_;
-    QByteArray temporary_; // the temporary file while it is not renamed
+    bool checksum_;
+    QByteArray temporary_; // the temporary file's name, once it has one and while it is not renamed
     int fd_ = -1;
     int64_t written_ = 0;
+    QCryptographicHash hash_{QCryptographicHash::Sha256};
 };
 
 } // namespace qrt
