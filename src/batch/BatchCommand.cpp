@@ -142,6 +142,7 @@ struct TBatchCommand::TParts {
         SetUpMeasurementExporter(exporter, grid);
         exporter.OutputRules.dashIsStandardOutput = true;
         exporter.OutputRules.standardOutputClosed = StandardStreamWasClosed(STDOUT_FILENO);
+        exporter.OutputRules.stopAsked = [this] { return core.StopRequested(); };
         measurements.AfterOpen = [this](TDataSet&) { ApplyCaptions(); };
     }
 

@@ -9,6 +9,7 @@
 #include "export_core/Statements.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/os/Application.h"
+#include "platform/os/StopSignals.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/ui/ErrorReport.h"
 #include "settings/MyLib_Ini.h"
@@ -253,6 +254,8 @@ void TFoExport::FormCreate() {
     OpenDatabase(*FDConnection, *FDPhysFBDriverLink, settings, PasswordFromStore);
     // No name chosen for an export may replace the database the window shows.
     CSVExport->OutputRules.keepOff = DatabaseFileOnThisMachine(*FDConnection, settings);
+    // A FIFO whose reader takes nothing holds the event loop; a stop signal must still close the window.
+    CSVExport->OutputRules.stopAsked = [] { return StopRequested(); };
 
     formatieren = false;
     Messdaten->Open();

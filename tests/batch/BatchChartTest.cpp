@@ -44,16 +44,6 @@ QSize PngSize(const QByteArray& png) {
                  int(qFromBigEndian<quint32>(png.constData() + 20)));
 }
 
-// Whether the signal waits for the process to take it (sent to the process, not to one of its threads).
-bool SignalPending(qint64 pid, int signal) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("ShdPnd:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    return false;
-}
-
 // The process's resident memory.
 int64_t ResidentMegabytes(qint64 pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -190,32 +180,33 @@ TEST_F(BatchChartTest, PngAndSvgWithoutADisplay) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// A stop that comes while the finished picture waits for the reader of its FIFO: nothing goes through, and
-// the command ends with 130 and says so (it used to write the picture after the stop and end with 0).
+// A stop that comes while the finished picture waits for the reader of its FIFO: the command gives the
+// picture up without waiting for a reader, nothing goes through, and it ends with 130 and says so (it used
+// to write the picture after the stop and end with 0).
 TEST_F(BatchChartTest, AStopBeforeThePictureIsWrittenWritesNothing) {
     const QString fifo = work + "/stop.png";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QProcess& process =
         programs.Launch(QRTEXPORT_BATCH_PATH, work, {"A100", "--chart", "STROM", "-o", fifo, "-q"});
     const qint64 pid = process.processId();
-    // Opening the FIFO waits for its reader: the same system call for a while, unlike any other open.
+    // Waiting for the reader: tries to open the FIFO and pauses, for a while, unlike any other open.
     int samples = 0;
     ASSERT_TRUE(WaitFor([&] {
-        samples = detail::WaitingIn(pid) == SYS_openat ? samples + 1 : 0;
+        const long call = detail::WaitingIn(pid);
+        const bool waiting = call == SYS_openat || call == SYS_clock_nanosleep || call == SYS_nanosleep;
+        samples = waiting ? samples + 1 : 0;
         return samples >= 10;
     })) << process.readAllStandardError().toStdString();
     ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
-    // The program's watcher takes the signal (it is no longer pending) and asks for the stop at once; the
-    // open then goes on when the reader comes.
-    ASSERT_TRUE(WaitFor([&] { return !SignalPending(pid, SIGTERM); }));
-    QThread::msleep(100);
-    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    const QByteArray through = DrainUntilEnd(process, reader);
+    ASSERT_TRUE(process.waitForFinished(5000)) << "still waiting for a reader after the stop";
     EXPECT_EQ(process.exitCode(), 130);
-    EXPECT_TRUE(through.isEmpty()) << through.size() << " bytes went through";
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
                     .contains("Abgebrochen: das Diagramm wurde nicht gespeichert"));
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "a byte went through";
+    ::close(reader);
 }
 
 TEST_F(BatchChartTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {

@@ -360,40 +360,52 @@ TEST_F(BatchFormatTest, AHardEndLeavesNoTemporaryFile) {
     }
 }
 
-// A stop while the output waits for a reader that takes nothing: the program cannot go on, and the stop's
-// deadline ends it; by then the manifest says the run is incomplete and lists the order finished before
-// (with the checksum of its bytes), where an older manifest said "complete", and no workbook is left in the
-// temporary folder.
+// A stop while the output waits for a reader that takes nothing, or for a reader at all: the program gives
+// the output up and ends by itself (its own message, which the stop's deadline would not print); the
+// manifest says the run is incomplete and lists the order finished before (with the checksum of its bytes),
+// where an older manifest said "complete", and no workbook is left in the temporary folder.
 TEST_F(BatchFormatTest, AStopWhileTheOutputIsStalledStillWritesTheManifest) {
-    for (const char* format : {"csv", "xlsx"}) {
-        SCOPED_TRACE(format);
-        const QString folder = work + "/stalled-" + format;
-        const QString manifestPath = folder + ".json";
-        Put(manifestPath, R"({"complete": true})");
-        QDir().mkpath(folder + "/BIG");
-        const FifoReader reader(folder + "/BIG/Daten." + format);
-        QProcess& process = LaunchWithTemporaryFolder(
-            {"A100", "BIG", "-q", "--format", format, "-o", folder, "--manifest", manifestPath});
-        // The FIFO is full: the program waits in its write.
-        ASSERT_TRUE(WaitFor(
-            [&] { return reader.Waiting() >= 65536 || process.state() == QProcess::NotRunning; }, 60000));
-        ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
-        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
-        ASSERT_TRUE(process.waitForFinished(5000)) << "no end within the stop's limit";
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 130);
-        const QJsonObject manifest = Manifest(manifestPath);
-        EXPECT_FALSE(manifest["complete"].toBool(true)) << Get(manifestPath).toStdString();
-        const QJsonArray orders = manifest["orders"].toArray();
-        ASSERT_EQ(orders.size(), 2);
-        const QJsonArray finished = orders[0].toObject()["files"].toArray();
-        ASSERT_EQ(finished.size(), 1);
-        const QString path = folder + "/A100/Daten." + format;
-        EXPECT_EQ(finished[0].toObject()["path"].toString(), path);
-        EXPECT_EQ(finished[0].toObject()["sha256"].toString(), Sha256Of(path));
-        EXPECT_TRUE(orders[1].toObject()["files"].toArray().isEmpty());
-        EXPECT_EQ(Files(temporaryFolder), QStringList{});
-    }
+    for (const char* format : {"csv", "xlsx"})
+        for (const bool reading : {true, false}) {
+            SCOPED_TRACE(std::string(format) + (reading ? " reader takes nothing" : " no reader"));
+            const QString folder = work + "/stalled-" + format + (reading ? "-read" : "-unread");
+            const QString manifestPath = folder + ".json";
+            Put(manifestPath, R"({"complete": true})");
+            QDir().mkpath(folder + "/BIG");
+            const QString fifo = folder + "/BIG/Daten." + format;
+            std::unique_ptr<FifoReader> reader;
+            if (reading)
+                reader = std::make_unique<FifoReader>(fifo);
+            else
+                ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            QProcess& process = LaunchWithTemporaryFolder(
+                {"A100", "BIG", "-q", "--format", format, "-o", folder, "--manifest", manifestPath});
+            const QString finished = folder + "/A100/Daten." + format;
+            // The FIFO is full, or A100 is done and BIG's output waits for its reader.
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    if (process.state() == QProcess::NotRunning) return true;
+                    return reading ? reader->Waiting() >= 65536 : QFileInfo::exists(finished);
+                },
+                60000));
+            if (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+            ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+            ASSERT_TRUE(process.waitForFinished(5000)) << "no end within the stop's limit";
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 130);
+            EXPECT_TRUE(process.readAllStandardError().contains("Abgebrochen")) << "ended by the deadline";
+            const QJsonObject manifest = Manifest(manifestPath);
+            EXPECT_FALSE(manifest["complete"].toBool(true)) << Get(manifestPath).toStdString();
+            const QJsonArray orders = manifest["orders"].toArray();
+            ASSERT_EQ(orders.size(), 2);
+            const QJsonArray files = orders[0].toObject()["files"].toArray();
+            ASSERT_EQ(files.size(), 1);
+            EXPECT_EQ(files[0].toObject()["path"].toString(), finished);
+            EXPECT_EQ(files[0].toObject()["sha256"].toString(), Sha256Of(finished));
+            EXPECT_TRUE(orders[1].toObject()["files"].toArray().isEmpty());
+            EXPECT_EQ(Files(temporaryFolder), QStringList{});
+        }
 }
 
 // The manifest vouches for the bytes the run wrote: a file that another writer replaced after the run

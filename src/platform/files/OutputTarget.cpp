@@ -6,12 +6,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -228,7 +233,7 @@ void CloseStandardOutput() {
 
 TOutputFile::TOutputFile(const QString& name, const TOutputRules& rules)
     : target_(ClassifyOutputTarget(name, rules)),
-      checksum_(rules.checksum && target_.kind == TOutputKind::File) {
+      checksum_(rules.checksum && target_.kind == TOutputKind::File), stopAsked_(rules.stopAsked) {
     switch (target_.kind) {
     case TOutputKind::File:
         OpenTemporary();
@@ -239,6 +244,10 @@ TOutputFile::TOutputFile(const QString& name, const TOutputRules& rules)
     case TOutputKind::StandardOutput:
         fd_ = STDOUT_FILENO;
         break;
+    }
+    if (target_.kind != TOutputKind::File && stopAsked_) {
+        struct stat st {};
+        pipe_ = ::fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode);
     }
 }
 
@@ -264,13 +273,45 @@ void TOutputFile::OpenTemporary() {
 
 void TOutputFile::OpenStream() {
     // No link at the end any more: one planted since the check is not followed.
-    fd_ = ::open(target_.path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat at {};
+    if (stopAsked_ && ::stat(target_.path.constData(), &at) == 0 && S_ISFIFO(at.st_mode))
+        OpenFifoWhenRead();
+    else
+        fd_ = ::open(target_.path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd_ < 0) CannotCreate(target_.shown, SystemErrorText(errno));
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !IsStream(st.st_mode)) {
         ::close(std::exchange(fd_, -1));
         CannotCreate(target_.shown, QStringLiteral("Unter diesem Namen liegt inzwischen etwas anderes."));
     }
+}
+
+// A FIFO opens for writing only once a reader has it open; until then the stop is asked every 50 ms. The
+// descriptor waits again afterwards: the writes themselves never wait long (see WaitUntilWritable).
+void TOutputFile::OpenFifoWhenRead() {
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    for (;;) {
+        fd_ = ::open(target_.path.constData(), flags | O_NONBLOCK);
+        if (fd_ >= 0 || errno != ENXIO) break;
+        if (stopAsked_()) GiveUpAtStop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+// Until the pipe has room for PIPE_BUF bytes, a write of that many at most returns at once then.
+void TOutputFile::WaitUntilWritable() {
+    pollfd watched{fd_, POLLOUT, 0};
+    for (;;) {
+        const int ready = ::poll(&watched, 1, 50);
+        if (ready > 0) return; // also an error or a reader gone: the write says which
+        if (ready < 0 && errno != EINTR) WriteFailed(errno);
+        if (stopAsked_()) GiveUpAtStop();
+    }
+}
+
+void TOutputFile::GiveUpAtStop() {
+    RaiseWriteError(target_, QStringLiteral("Abgebrochen, während die Ausgabe keine Daten annahm."));
 }
 
 void RaiseWriteError(const TOutputTarget& target, const QString& reason) {
@@ -285,7 +326,8 @@ void TOutputFile::WriteFailed(int error) {
 
 void TOutputFile::Write(const char* data, size_t size) {
     while (size > 0) {
-        const ssize_t written = ::write(fd_, data, size);
+        if (pipe_) WaitUntilWritable();
+        const ssize_t written = ::write(fd_, data, pipe_ ? std::min<size_t>(size, PIPE_BUF) : size);
         if (written < 0) {
             if (errno == EINTR) continue;
             WriteFailed(errno);

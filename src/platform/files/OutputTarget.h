@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace qrt {
 
@@ -37,6 +38,9 @@ struct TOutputRules {
     // Standard output was closed when the program started (it leads to /dev/null now): "-" takes no output.
     bool standardOutputClosed = false;
     bool checksum = false; // a file's SHA-256 is wanted (see TOutputFile::Sha256)
+    // Asked while a FIFO or a pipe takes no bytes (no reader yet, or one that stopped reading): true gives
+    // up the output (EWriteError), so a stop is not held up by the reader. Empty: wait as long as it takes.
+    std::function<bool()> stopAsked{};
 };
 
 struct TOutputTarget {
@@ -107,12 +111,17 @@ public:
 private:
     void OpenTemporary();
     void OpenStream();
+    void OpenFifoWhenRead();
+    void WaitUntilWritable();
     [[noreturn]] void WriteFailed(int error);
+    [[noreturn]] void GiveUpAtStop();
 
     TOutputTarget target_;
     bool checksum_;
     QByteArray temporary_; // the temporary file's name, once it has one and while it is not renamed
     int fd_ = -1;
+    std::function<bool()> stopAsked_;
+    bool pipe_ = false; // a FIFO or a pipe: written in steps that never wait, so a stop is heard
     int64_t written_ = 0;
     QCryptographicHash hash_{QCryptographicHash::Sha256};
 };

@@ -191,3 +191,28 @@ TEST_F(OutputTargetTest, NamesOfOneFileAreKnownAsOne) {
         EXPECT_EQ(NamesSameFile(c.b, c.a), c.same);
     }
 }
+
+// A FIFO without a reader, or with one that takes nothing, holds the writer only until the stop is asked:
+// then the output is given up with a write error. Without the question the writer would wait for ever.
+TEST_F(OutputTargetTest, AStalledFifoIsGivenUpAtTheStop) {
+    for (const bool reading : {false, true}) {
+        SCOPED_TRACE(reading ? "a reader that takes nothing" : "no reader");
+        const QString fifo = Path(reading ? "read.fifo" : "unread.fifo");
+        ASSERT_EQ(::mkfifo(Native(fifo).constData(), 0600), 0);
+        const int reader = reading ? ::open(Native(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        int asked = 0;
+        TOutputRules rules;
+        rules.stopAsked = [&asked] { return ++asked > 3; };
+        const std::string block(1 << 20, 'x');
+        try {
+            TOutputFile out(fifo, rules);
+            out.Write(block.data(), block.size());
+            ADD_FAILURE() << "the output took a megabyte that nobody read";
+        } catch (const EWriteError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Abgebrochen")))
+                << error.what();
+        }
+        EXPECT_GT(asked, 3);
+        if (reader >= 0) ::close(reader);
+    }
+}
