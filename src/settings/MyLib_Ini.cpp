@@ -1,5 +1,7 @@
 #include "MyLib_Ini.h"
 
+#include "platform/files/OutputTarget.h"
+
 #include "platform/files/FileUtils.h"
 #include "platform/os/MessageBox.h"
 #include "platform/rtl/StringHelpers.h"
@@ -169,6 +171,9 @@ void IniClose() {
     if (!IniFile) return;
     try {
         IniFile->UpdateFile();
+    } catch (const EUnsafeLinkError&) {
+        // Behind another account's link: the settings were read only, as the start said once.
+        return;
     } catch (const std::exception&) {
         MessageDlg(SFehlerSchliessen + IniFileName, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK});
         return;

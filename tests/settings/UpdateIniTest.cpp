@@ -314,6 +314,11 @@ TEST_F(UpdateIniTest, LinksOfAnotherAccountAreNeitherSavedThroughNorApplied) {
         if (!c.settingsFile) {
             EXPECT_EQ(IniText(), c.foreign ? "[P]\r\nk=1\r\nnew=x\r\n\r\n" : "[P]\r\nk=2\r\nnew=x\r\n\r\n");
         }
+        // The close saves nothing through the link either, and says nothing more than the start did.
+        const qsizetype shown = boxes.size();
+        IniClose();
+        EXPECT_EQ(boxes.size(), shown) << boxes.join('|').toStdString();
+        EXPECT_EQ(Get(victim), c.settingsFile && !c.foreign ? "[P]\r\nk=1\r\nnew=x\r\n\r\n" : victimText);
         IniFile.reset();
         QFile::remove(link);
     }
