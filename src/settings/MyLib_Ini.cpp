@@ -1,8 +1,7 @@
 #include "MyLib_Ini.h"
 
-#include "platform/files/OutputTarget.h"
-
 #include "platform/files/FileUtils.h"
+#include "platform/files/OutputTarget.h"
 #include "platform/os/MessageBox.h"
 #include "platform/rtl/StringHelpers.h"
 #include "settings/MyLIB_LocConst.h"
