@@ -10,9 +10,7 @@
 
 namespace {
 QString FilePath() {
-    static const QString path =
-        QDir::tempPath() + QStringLiteral("/qrt-fuzz-settings-%1.INI").arg(::getpid());
-    return path;
+    return FuzzScratchFile("settings");
 }
 
 void Put(const QByteArray& bytes) {

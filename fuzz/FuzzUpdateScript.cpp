@@ -16,8 +16,7 @@ const QByteArray kSettings = "[PATH]\r\nDatapath=/srv/qrt/Data\r\nDB_QRTAK=/srv/
                              "decimalplaces=3\r\neinheit=mV\r\n\r\n";
 
 QString FilePath() {
-    static const QString path = QDir::tempPath() + QStringLiteral("/qrt-fuzz-update-%1.INI").arg(::getpid());
-    return path;
+    return FuzzScratchFile("update");
 }
 } // namespace
 
