@@ -35,12 +35,15 @@ std::pair<double, double> ValueBounds(const std::vector<std::vector<TChartPoint>
 }
 
 // The factor (a power of two, so no value loses a digit) the values are drawn with: values further apart
-// than the largest double, such as -1.7e308 and 1.7e308, have no range a value axis could span.
-double ValueScale(std::pair<double, double> bounds) {
+// than the largest double, such as -1.7e308 and 1.7e308, have no range a value axis could span. The axis
+// places its ticks at low + i * (high - low) / (ticks - 1), so the span with its margin times the ticks
+// must stay finite too.
+double ValueScale(std::pair<double, double> bounds, int ticks) {
     const auto [low, high] = bounds;
     if (low > high) return 1;
+    const double headroom = 1.1 * std::max(ticks, 2);
     double scale = 1;
-    while (!std::isfinite(high * scale * 1.1 - low * scale * 1.1))
+    while (!std::isfinite((high * scale - low * scale) * headroom))
         scale /= 2;
     return scale;
 }
@@ -63,6 +66,15 @@ std::pair<double, double> LabelledRange(std::pair<double, double> range, int pla
     if (high - low >= narrowest) return range;
     const double middle = low / 2 + high / 2;
     return {middle - narrowest / 2, middle + narrowest / 2};
+}
+
+// The value labels' format: the column's decimal places, or, for values too large for a fixed-point label
+// (hundreds of digits, and past the largest double where the axis scales its labels), an exponent.
+QString LabelFormat(std::pair<double, double> range, int places) {
+    constexpr double kLargestFixed = 1e15;
+    if (std::max(std::abs(range.first), std::abs(range.second)) >= kLargestFixed)
+        return QStringLiteral("%.6g");
+    return QStringLiteral("%.%1f").arg(places);
 }
 
 // The line's legend entry dimmed while the line is hidden; clicking it shows or hides the line.
@@ -163,7 +175,6 @@ TOrderChart::TOrderChart(QChart* chart, QObject* parent)
 void TOrderChart::SetData(TChartData data, const TChartColumn& column, const QString& heading) {
     data_ = std::move(data);
     column_ = column;
-    valueAxis_->setLabelFormat(QStringLiteral("%.%1f").arg(column.places));
     QString title =
         heading.isEmpty() ? column.caption : QStringLiteral("%1: %2").arg(heading, column.caption);
     if (data_.PointCount() == 0) title += QStringLiteral(" (keine Messwerte)");
@@ -273,7 +284,7 @@ void TOrderChart::Redraw() {
     drawnWidth_ = PixelColumns();
     const auto curves = CurvesForPicture(data_, perComponent_, visible_, drawnWidth_);
     const auto bounds = ValueBounds(curves);
-    const double scale = ValueScale(bounds);
+    const double scale = ValueScale(bounds, valueAxis_->tickCount());
     for (size_t i = 0; i < lines_.size() && i < curves.size(); ++i) {
         QList<QPointF> points;
         points.reserve(qsizetype(curves[i].size()));
@@ -293,6 +304,8 @@ void TOrderChart::Redraw() {
     timeAxis_->setRange(
         QDateTime::fromMSecsSinceEpoch(int64_t(std::max(std::floor(AxisTime(visible_.from)), first))),
         QDateTime::fromMSecsSinceEpoch(int64_t(std::min(std::ceil(AxisTime(visible_.to)), last))));
+    if (const QString format = LabelFormat({low, high}, column_.places); valueAxis_->labelFormat() != format)
+        valueAxis_->setLabelFormat(format);
     valueAxis_->setRange(low, high);
     updating_ = false;
 }

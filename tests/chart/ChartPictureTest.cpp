@@ -198,6 +198,10 @@ TEST(ChartPicture, ExtremeValuesAndTimes) {
         EXPECT_LE(timeAxis->max().date().year(), 9999);
         const QString svg = QString::fromUtf8(Get(dir.filePath("extreme.svg")));
         EXPECT_FALSE(svg.contains("10000")) << c.name;
+        // Every value label is a number of a readable length: no "inf" of an overflowed tick, no hundreds
+        // of digits of a fixed-point label.
+        static const QRegularExpression overflowed(QStringLiteral(">[^<]*inf[^<]*<|>[-0-9.,]{25,}"));
+        EXPECT_FALSE(svg.contains(overflowed)) << svg.toStdString();
     }
 }
 
