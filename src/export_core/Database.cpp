@@ -27,28 +27,18 @@ QString ShellWord(const QString& word) {
     return u'\'' + quoted + u'\'';
 }
 
-// The path of a server's database name: after "host:" or "host/port:", or after "inet://host[:port]/".
+// The path of a server's database name: after "host:" or "host/port:" (a host in brackets may hold colons
+// itself), or after "inet://host[:port]/".
 QString ServerPath(const QString& database) {
     if (const qsizetype scheme = database.indexOf(QStringLiteral("://")); scheme >= 0) {
-        const qsizetype slash = database.indexOf(u'/', scheme + 3);
+        const qsizetype host = scheme + 3;
+        const qsizetype hostEnd = database.mid(host, 1) == u"[" ? database.indexOf(u']', host) : host;
+        const qsizetype slash = database.indexOf(u'/', std::max(hostEnd, host));
         return slash < 0 ? QString() : database.mid(slash + 1);
     }
-    return database.mid(database.indexOf(u':') + 1);
-}
-
-// "host:path", "host/port:path" or "inet://host[:port]/path" with this machine's loopback as host.
-bool OnLoopbackServer(const QString& database) {
-    QString host;
-    if (const qsizetype scheme = database.indexOf(QStringLiteral("://")); scheme >= 0) {
-        const QString rest = database.mid(scheme + 3);
-        host = rest.left(rest.indexOf(u'/'));
-        host = host.startsWith(u'[') ? host.mid(1, host.indexOf(u']') - 1) : host.left(host.indexOf(u':'));
-    } else {
-        host = database.left(database.indexOf(u':'));
-        host = host.left(host.indexOf(u'/'));
-    }
-    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
-           host.startsWith(QStringLiteral("127.")) || host == QStringLiteral("::1");
+    const qsizetype hostEnd = database.startsWith(u'[') ? database.indexOf(u']') : 0;
+    const qsizetype colon = database.indexOf(u':', std::max<qsizetype>(hostEnd, 0));
+    return colon < 0 ? QString() : database.mid(colon + 1);
 }
 
 // Why the embedded engine could not open the database file for this account, and the fix; empty when the
@@ -113,14 +103,13 @@ bool IsLocalDatabaseFile(const QString& database) {
 QString ConfiguredDatabaseFile(const TDatabaseSettings& settings) {
     if (settings.database.isEmpty()) return {};
     if (IsLocalDatabaseFile(settings.database)) return QFileInfo(settings.database).absoluteFilePath();
-    if (!OnLoopbackServer(settings.database)) return {};
+    // Whatever the host is called (this machine has names beside "localhost"): keeping an output off a
+    // file of this machine that merely shares a remote database's path costs nothing.
     const QString path = ServerPath(settings.database);
     return path.startsWith(u'/') ? QDir::cleanPath(path) : QString();
 }
 
 QString DatabaseFileOnThisMachine(TFDConnection& connection, const TDatabaseSettings& settings) {
-    const bool local = IsLocalDatabaseFile(settings.database);
-    if (!local && !OnLoopbackServer(settings.database)) return {};
     try {
         TFDQuery query(&connection);
         query.SQL = QStringList{QStringLiteral("select mon$database_name from mon$database")};

@@ -41,13 +41,15 @@ TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriver
 bool IsLocalDatabaseFile(const QString& database);
 
 // The database file on this machine as the settings name it, without a connection: a plain path (absolute,
-// from the working folder), or the absolute path of a server name on this machine's loopback ("localhost:",
-// "127.0.0.1/3050:", "inet://127.0.0.1:3050/"); empty for another machine or a name only the server can
-// resolve (an alias). Outputs are kept off it before the connection tells the engine's own name.
+// from the working folder), or the absolute path of a server name ("host:", "host/3050:",
+// "inet://host:3050/"), whatever the host is called: a server on this machine may be named by any of its
+// names; empty for a name only the server can resolve (an alias). Outputs are kept off it before the
+// connection tells the engine's own name.
 QString ConfiguredDatabaseFile(const TDatabaseSettings& settings);
 
-// The database file on this machine that the connection has open, as the engine names it (so an alias or a
-// relative name counts too); empty for a database on another machine. An output must never replace it.
+// The database file that the connection has open, as the engine names it (so an alias or a relative name
+// counts too), else as the settings name it. An output must never replace it; for a database on another
+// machine the name leads to no file here, or to one that merely shares its path.
 QString DatabaseFileOnThisMachine(TFDConnection& connection, const TDatabaseSettings& settings);
 
 // The message of a failed connection, for the window's box, the batch command and the password command

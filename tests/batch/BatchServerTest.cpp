@@ -421,34 +421,54 @@ TEST_F(BatchServerLoad, APasswordFileReachesTheServerWithoutAKeyring) {
     }
 }
 
-// A server database on this machine is kept off by its file as the settings name it: a manifest named like
-// that file is refused with exit 2 before the command connects (here with a wrong password), and the
-// database stays the server's.
-TEST_F(BatchServerLoad, AManifestNeverReplacesTheServersDatabaseFile) {
+// A server database on this machine is kept off by its file, by whichever name the settings give the server:
+// a manifest named like that file is refused with exit 2 before the command connects (here with a wrong
+// password), and after a connection the file is no output either; the database stays the server's.
+TEST_F(BatchServerLoad, AnOutputNeverReplacesTheServersDatabaseFile) {
     const FbTestServer& server = FbTestServer::Get();
     const QString name = QStringLiteral("batch-manifest.fdb");
-    const QString database = server.Database(name);
-    TempDatabase db(database, QStringLiteral("SYSDBA"), server.password);
+    TempDatabase db(server.Database(name), QStringLiteral("SYSDBA"), server.password);
     for (const QString& sql : StandardSchema())
         db.Exec(sql);
+    db.Exec(QStringLiteral("insert into auftraege values (1, 'P1', 'noch da')"));
     const QString file = server.root + "/data/" + name;
     ASSERT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
-    const qint64 size = QFileInfo(file).size();
 
     QTemporaryDir root;
     const QString work = root.filePath(QStringLiteral("work"));
-    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
-    const QString wrong = root.filePath(QStringLiteral("wrong.pw"));
+    const QString wrong = root.filePath(QStringLiteral("wrong.pw")),
+                  right = root.filePath(QStringLiteral("right.pw"));
     Put(wrong, "falsch\n");
-    QFile::setPermissions(wrong, QFile::ReadOwner | QFile::WriteOwner);
-    Batches batches;
-    QProcess& p = batches.Launch(work, {"P1", "--password-file", wrong, "--manifest", file}, true);
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
-    EXPECT_TRUE(err.contains("würde die Datenbank " + file + " ersetzen")) << err.toStdString();
-    EXPECT_EQ(QFileInfo(file).size(), size);
-    db.Exec(QStringLiteral("insert into auftraege values (1, 'P1', 'noch da')"));
+    Put(right, server.password.toUtf8() + "\n");
+    for (const QString& pw : {wrong, right})
+        QFile::setPermissions(pw, QFile::ReadOwner | QFile::WriteOwner);
+    // The server's own names of this machine: its loopback address, also in brackets, which a check for
+    // "localhost" and "127.*" alone did not know.
+    const QString bracketed = QStringLiteral("[127.0.0.1]/%1:%2").arg(server.port).arg(file);
+    const struct {
+        QString database;
+        QString password;
+        QStringList output;
+        const char* refusal;
+    } cases[] = {
+        {server.Database(name), wrong, {"--manifest", file}, "würde die Datenbank %1 ersetzen"},
+        {bracketed, wrong, {"--manifest", file}, "würde die Datenbank %1 ersetzen"},
+        {bracketed, right, {"-o", file}, "%1"},
+        {bracketed, right, {"-o", "m.csv", "--manifest", file}, "würde die Datenbank %1 ersetzen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString(c.database + u' ' + c.output.join(u' ')).toStdString());
+        Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + c.database.toUtf8() + "\r\n");
+        const QByteArray before = Get(file);
+        Batches batches;
+        QProcess& p = batches.Launch(work, QStringList{"P1", "--password-file", c.password} + c.output, true);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.refusal).arg(file))) << err.toStdString();
+        EXPECT_EQ(Get(file), before);
+    }
+    db.Exec(QStringLiteral("insert into auftraege values (2, 'P2', 'noch da')"));
 }
 
 // In an update script "//" ends a line, so a server named there as inet://host:port//path loses all after

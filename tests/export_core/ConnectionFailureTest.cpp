@@ -209,12 +209,16 @@ TEST(ConfiguredDatabaseFile, KnownWithoutAConnection) {
         {"localhost:/srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
         {"inet://127.0.0.1:3050//srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
         {"127.0.0.1/3050:/srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"}, // the form an update script can hold
-        {"dbhost/3050:/srv/qrt/DB.FDB", ""},
+        // This machine by another of its names, or a server elsewhere whose path a file here may share.
+        {"benchpc:/srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
+        {"benchpc/3050:/srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
+        {"inet://benchpc:3050//srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
+        {"[127.0.0.1]/3050:/srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
+        {"[::1]:/srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
+        {"inet6://[::1]:3050//srv/qrt/DB.FDB", "/srv/qrt/DB.FDB"},
         {"/srv/qrt:a/DB.FDB", "/srv/qrt:a/DB.FDB"},
         {"inet://localhost/srv/qrt/DB.FDB", ""}, // an alias or a path the server reads from its own folder
         {"localhost:qrt", ""},
-        {"dbhost:/srv/qrt/DB.FDB", ""},
-        {"inet://dbhost:3050//srv/qrt/DB.FDB", ""},
         {"", ""},
     };
     for (const auto& c : cases) {
