@@ -508,6 +508,11 @@ TEST_F(BatchTargetTest, StandardOutputClosedOrLedIntoTheDatabaseTakesNoOutput) {
         QString inErr;
     } cases[] = {
         {closed, {"A100", "-o", "-"}, 1, isClosed},
+        // Standard output under its other names; /dev/null, named as itself, takes the file.
+        {closed, {"A100", "-o", "/dev/stdout"}, 1, isClosed},
+        {closed, {"A100", "-o", "/dev/fd/1"}, 1, isClosed},
+        {closed, {"A100", "-o", "/proc/self/fd/1"}, 1, isClosed},
+        {closed, {"A100", "-q", "-o", "/dev/null"}, 0, ""},
         {closed, {"A100", "-q", "--json", "-o", "x.csv"}, 1, isClosed},
         {closed, {"--list"}, 1, isClosed},
         {closed, {"A100", "--chart", "STROM", "--json", "-o", "x.png"}, 1, isClosed},

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -129,6 +130,23 @@ void CheckStandardOutput(const TOutputRules& rules) {
                                 .arg(rules.keepOff));
 }
 
+// Whether the name leads through this process's descriptor 1 (/dev/stdout, /dev/fd/1, /proc/self/fd/1, or a
+// link to one of them): the output is then standard output under another name.
+bool NamesStandardOutput(const QString& shown) {
+    static const QRegularExpression descriptorOne(QStringLiteral("^/proc/(\\d+)(/task/\\d+)?/fd/1$"));
+    QString hop = shown;
+    for (int links = 0; links <= kMaxLinks && !hop.isEmpty(); ++links) {
+        const QFileInfo info(hop);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        const QRegularExpressionMatch match = descriptorOne.match(folder + u'/' + info.fileName());
+        if (match.hasMatch() && match.captured(1).toLongLong() == ::getpid()) return true;
+        if (!info.isSymLink()) return false;
+        const QString target = info.symLinkTarget();
+        hop = target.isEmpty() ? QString() : QDir(info.absolutePath()).absoluteFilePath(target);
+    }
+    return false;
+}
+
 // The name as the file system leads to it when nothing is there: absolute, its folder's links resolved.
 QString ResolvedNewName(const QString& name) {
     const QFileInfo info(Shown(name));
@@ -165,6 +183,7 @@ TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rule
     target.shown = Shown(name);
     if (name.isEmpty() || name.endsWith(u'/'))
         CannotCreate(target.shown, QStringLiteral("Es ist kein Dateiname angegeben."));
+    if (rules.standardOutputClosed && NamesStandardOutput(target.shown)) CheckStandardOutput(rules);
     const TFollowed at = FollowTrustedLinks(
         target.shown, QStringLiteral("Die Datei \"%1\" wird nicht benutzt"), kRemoveOrRename);
     target.path = at.path;
