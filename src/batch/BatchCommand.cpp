@@ -220,7 +220,7 @@ int TBatchCommand::RunSteps() {
     try {
         // Before anything else, so that the manifest of a run that ends early never takes the place of the
         // database either.
-        KeepOutputsOffDatabase();
+        KeepOutputsOffInputs();
         CheckManifestName(OutputsNamedInOptions());
         // From here a stop writes the manifest at once; its name is no file the options name.
         if (WritesManifest()) parts_->manifest.SetTarget(options_.manifest, parts_->exporter.OutputRules);
@@ -258,13 +258,17 @@ int TBatchCommand::RunSteps() {
     }
 }
 
-void TBatchCommand::KeepOutputsOffDatabase() {
+void TBatchCommand::KeepOutputsOffInputs() {
+    std::vector<std::pair<QString, QString>>& inputs = parts_->exporter.OutputRules.inputs;
+    inputs = {{IniFileName, QStringLiteral("seine Einstellungen")}};
+    if (!options_.passwordFile.isEmpty())
+        inputs.emplace_back(options_.passwordFile, QStringLiteral("das Passwort der Datenbank"));
     parts_->settings = ReadDatabaseSettings();
     parts_->exporter.OutputRules.keepOff = ConfiguredDatabaseFile(*parts_->settings);
 }
 
 QStringList TBatchCommand::OutputsNamedInOptions() const {
-    QStringList named{parts_->exporter.OutputRules.keepOff, options_.passwordFile};
+    QStringList named{parts_->exporter.OutputRules.keepOff, options_.passwordFile, IniFileName};
     const bool oneOrder = !options_.all && options_.testNumbers.size() + options_.keys.size() == 1;
     if (oneOrder && options_.chart.isEmpty() && !options_.output.isEmpty())
         named << OutputFiles(AbsoluteOutput());
@@ -290,6 +294,8 @@ void TBatchCommand::CheckManifestName(const QStringList& files) {
             what = QStringLiteral("die Datenbank %1").arg(TerminalText(file));
         else if (file == options_.passwordFile)
             what = QStringLiteral("die Passwortdatei %1").arg(TerminalText(file));
+        else if (file == IniFileName)
+            what = QStringLiteral("die Einstellungsdatei %1").arg(TerminalText(file));
         manifestRefused_ = true;
         throw EBadInput(QStringLiteral("Das Manifest %1 würde %2 ersetzen; nennen Sie für --manifest eine "
                                        "andere Datei.")

@@ -41,11 +41,12 @@ private:
 
     // True (and says so) when a stop has been asked for: the command then ends before its first file.
     bool StoppedBeforeExport() const;
-    // The database file as the settings name it becomes the name no output may take, before the run
-    // connects (the connection then names the engine's own file).
-    void KeepOutputsOffDatabase();
-    // The files the manifest must not replace that the options name: the database, the password file, and
-    // --output for one order.
+    // What the run reads becomes what no output may replace: the settings file, the password file and the
+    // database file as the settings name it, before the run connects (the connection then names the
+    // engine's own file).
+    void KeepOutputsOffInputs();
+    // The files the manifest must not replace that the options name: the database, the password file, the
+    // settings file, and --output for one order.
     QStringList OutputsNamedInOptions() const;
     // The files an order's export to file may write: per component one for every component with a file.
     QStringList OutputFiles(const QString& file) const;

@@ -254,6 +254,7 @@ void TFoExport::FormCreate() {
     OpenDatabase(*FDConnection, *FDPhysFBDriverLink, settings, PasswordFromStore);
     // No name chosen for an export may replace the database the window shows.
     CSVExport->OutputRules.keepOff = DatabaseFileOnThisMachine(*FDConnection, settings);
+    CSVExport->OutputRules.inputs = {{IniFileName, QStringLiteral("seine Einstellungen")}};
     // A FIFO whose reader takes nothing holds the event loop; a stop signal must still close the window.
     CSVExport->OutputRules.stopAsked = [] { return StopRequested(); };
 

@@ -404,9 +404,10 @@ QString DatabaseFingerprint(const QString& database) {
 
 // The manifest never takes the place of a file the run reads or writes: the database by any of its names,
 // also when the run ends before it connects (a password file that is refused, a database that another
-// program holds, a stop at the start); the password file; a file of the run. Refused with exit 2 before
-// anything is written, and the manifest is not written either.
-TEST_F(BatchTargetTest, TheManifestNeverReplacesAFileOfTheRun) {
+// program holds, a stop at the start); the password file; the settings file; a file of the run. Nor does an
+// export file take the place of the password or the settings file. Refused with exit 2 before anything is
+// written, and the manifest is not written either.
+TEST_F(BatchTargetTest, NoOutputReplacesAFileOfTheRun) {
     const QString database = root.path() + "/data/own.fdb";
     MakeDatabase(database, TargetDatabase());
     UseDatabase(database);
@@ -461,6 +462,19 @@ TEST_F(BatchTargetTest, TheManifestNeverReplacesAFileOfTheRun) {
          {"A100", "B200", "-o", "many", "--manifest", "many/B200/Daten.csv"},
          work + "/many/B200/Daten.csv",
          "dieses Exports"},
+        {"the settings file",
+         {"A100", "--manifest", "Config/MORVANEK.INI"},
+         work + "/Config/MORVANEK.INI",
+         "würde die Einstellungsdatei " + work + "/Config/MORVANEK.INI ersetzen"},
+        // The run's inputs are no export file either.
+        {"the export into the password file",
+         {"A100", "--password-file", password, "-o", password},
+         password,
+         "Aus dieser Datei liest das Programm das Passwort der Datenbank"},
+        {"the export into the settings file",
+         {"A100", "-o", "Config/MORVANEK.INI"},
+         work + "/Config/MORVANEK.INI",
+         "Aus dieser Datei liest das Programm seine Einstellungen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

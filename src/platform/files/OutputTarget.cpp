@@ -193,6 +193,12 @@ TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rule
         CannotCreate(target.shown, QStringLiteral("Unter diesem Namen liegt die geöffnete Datenbank %1; sie "
                                                   "wird nicht überschrieben.")
                                        .arg(rules.keepOff));
+    for (const auto& [input, holds] : rules.inputs)
+        if (SameFile(at.st, input))
+            CannotCreate(target.shown,
+                         QStringLiteral("Aus dieser Datei liest das Programm %1; sie wird nicht "
+                                        "überschrieben.")
+                             .arg(holds));
     if (IsStream(at.st.st_mode)) {
         target.kind = TOutputKind::Stream;
         return target;

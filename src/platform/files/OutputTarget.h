@@ -17,6 +17,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace qrt {
 
@@ -35,6 +37,9 @@ enum class TOutputKind {
 struct TOutputRules {
     bool dashIsStandardOutput = false; // "-" names standard output (the batch command)
     QString keepOff;                   // never an output, under any name (the open database); empty: none
+    // Files the program reads and must keep (the settings file, the password file), with what each holds
+    // ("die Einstellungen"): never an output either.
+    std::vector<std::pair<QString, QString>> inputs{};
     // Standard output was closed when the program started (it leads to /dev/null now): "-" takes no output.
     bool standardOutputClosed = false;
     bool checksum = false; // a file's SHA-256 is wanted (see TOutputFile::Sha256)
