@@ -223,7 +223,10 @@ int TBatchCommand::RunSteps() {
         KeepOutputsOffInputs();
         CheckManifestName(OutputsNamedInOptions());
         // From here a stop writes the manifest at once; its name is no file the options name.
-        if (WritesManifest()) parts_->manifest.SetTarget(options_.manifest, parts_->exporter.OutputRules);
+        if (WritesManifest()) {
+            parts_->manifest.Update([&](TRunManifest& m) { m.database = parts_->settings->database; });
+            parts_->manifest.SetTarget(options_.manifest, parts_->exporter.OutputRules);
+        }
         // A stop is looked at between the steps before the export: nothing is written after it.
         if (StoppedBeforeExport()) return kExitStopped;
         Connect();

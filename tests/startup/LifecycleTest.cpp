@@ -9,6 +9,8 @@
 #include "support/TestFiles.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
@@ -232,6 +234,11 @@ TEST_F(LifecycleTest, AStopEndsEveryProgramWithin2sWhereverItWaits) {
     } cases[] = {
         {"window, attach", QRTEXPORT_PATH, {}, OnTheServer, 0},
         {"batch, attach", QRTEXPORT_BATCH_PATH, {"V1001"}, OnTheServer, 130},
+        {"batch with a manifest, attach",
+         QRTEXPORT_BATCH_PATH,
+         {"V1001", "--manifest", "m.json"},
+         OnTheServer,
+         130},
         {"password --check, attach", QRTEXPORT_PASSWORD_PATH, {"--check", "DB"}, OnTheServer, 130},
         {"window, settings file a FIFO", QRTEXPORT_PATH, {}, OnAFifo, 0},
     };
@@ -266,6 +273,13 @@ TEST_F(LifecycleTest, AStopEndsEveryProgramWithin2sWhereverItWaits) {
             EXPECT_TRUE(log.Contains(kConnectingNotice)) << log.Text().toStdString();
         }
         ExpectStopWithin2s(program, c.exitCode);
+        // Written at the signal, before the attach that never returns: it names the database it waited on.
+        if (c.arguments.contains("--manifest")) {
+            const QJsonObject manifest = QJsonDocument::fromJson(Get(work + "/m.json")).object();
+            EXPECT_EQ(manifest["database"].toString(), database);
+            EXPECT_FALSE(manifest["complete"].toBool(true));
+            QFile::remove(work + "/m.json");
+        }
         if (c.program == QRTEXPORT_PATH) {
             QFile::remove(settings);
             UseDatabase(DemoDatabase());
