@@ -6,6 +6,7 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/FileError.h"
 #include "support/ProgramFormats.h"
+#include "support/ProgramProcess.h"
 #include "support/PythonReaders.h"
 #include "support/TestFiles.h"
 
@@ -368,7 +369,10 @@ TEST_F(TypedExport, AStopDiscardsTheFile) {
         EXPECT_FALSE(c.writer->ExportGrid());
         EXPECT_TRUE(c.writer->Stopped());
         EXPECT_EQ(Get(c.writer->FileName), "old");
-        EXPECT_EQ(Files().size(), 1) << Files().join(u' ').toStdString();
+        // A packing given up goes on for a while: the library's scratch files each have a name only for the
+        // moment between their creation and their removal.
+        EXPECT_TRUE(qrt::test::WaitFor([&] { return Files().size() == 1; }, 5000))
+            << Files().join(u' ').toStdString();
         QFile::remove(c.writer->FileName);
     }
     // The given-up packing goes on without a name and leaves nothing behind.
