@@ -241,6 +241,7 @@ int TBatchCommand::RunSteps() {
         const std::vector<TOrder> selected = SelectOrders(orders);
         if (StoppedBeforeExport()) return kExitStopped; // before any output folder is made
         if (!options_.chart.isEmpty()) return Chart(selected.front());
+        TakeFormatOfOutput(selected.size());
         const std::vector<TJob> jobs = PlanFiles(selected);
         QStringList outputs{parts_->exporter.OutputRules.keepOff}; // now as the engine names it
         for (const TJob& job : jobs)
@@ -371,6 +372,18 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
         if (std::none_of(once.begin(), once.end(), [&](const TOrder& o) { return o.key == order.key; }))
             once.push_back(order);
     return once;
+}
+
+// The file --output names for one order is written in the format its extension names (as the window does);
+// a --format that says otherwise is refused. A folder of several orders names no format.
+void TBatchCommand::TakeFormatOfOutput(size_t orders) {
+    if (options_.output.isEmpty() || orders != 1) return;
+    const TExportFormat named = FormatOfName(options_.output, options_.format);
+    if (options_.formatGiven && named != options_.format)
+        throw EBadInput(QStringLiteral("--format %1 widerspricht dem Namen der Ausgabe %2: die Endung nennt "
+                                       "das Format %3")
+                            .arg(FormatName(options_.format), TerminalText(options_.output), FormatName(named)));
+    options_.format = named;
 }
 
 std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {

@@ -57,6 +57,7 @@ private:
     void Connect();
     std::vector<TOrder> ReadOrders();
     std::vector<TOrder> SelectOrders(const std::vector<TOrder>& orders) const;
+    void TakeFormatOfOutput(size_t orders);
     std::vector<TJob> PlanFiles(const std::vector<TOrder>& selected) const;
     void CheckTargets(const std::vector<TJob>& jobs) const;
     void MakeFolders(const std::vector<TJob>& jobs) const;

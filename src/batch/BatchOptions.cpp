@@ -143,7 +143,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
                 throw EBatchUsage(QStringLiteral("--format \"%1\": erlaubt sind csv, csv-utf8 und xlsx")
                                       .arg(StripControls(name)));
             options.format = *format;
-            formatGiven = true;
+            options.formatGiven = formatGiven = true;
         } else if (Is(argument, nullptr, "--manifest")) {
             const QString file = TakeValue(arguments, i, argument, QStringLiteral("--manifest"));
             if (file.isEmpty() || file == QStringLiteral("-"))

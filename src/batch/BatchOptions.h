@@ -21,6 +21,7 @@ struct TBatchOptions {
     bool all = false;
     bool perComponent = false;
     TExportFormat format = TExportFormat::Csv; // --format: the classic file unless named
+    bool formatGiven = false;                  // --format was given (else --output's extension may decide)
     QString manifest;                          // --manifest: the manifest's file (absolute), else none
     QString output; // --output: the file ("-": standard output), or with several orders a folder of one
                     // folder per test number

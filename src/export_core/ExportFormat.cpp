@@ -66,15 +66,25 @@ int FileTypeOfFormat(TExportFormat format) {
     return 1;
 }
 
+TExportFormat FormatOfName(const QString& fileName, TExportFormat chosen) {
+    // A device or a FIFO takes whatever is written into it: its name says nothing about the format.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile()) return chosen;
+    const QString suffix = info.suffix();
+    if (suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) return TExportFormat::Xlsx;
+    if (suffix.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
+        return chosen == TExportFormat::CsvUtf8 ? chosen : TExportFormat::Csv;
+    return chosen;
+}
+
 TChosenExport ChooseExportFile(const QString& fileName, TExportFormat shownType) {
-    if (fileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        return {fileName, TExportFormat::Xlsx};
+    const TExportFormat format = FormatOfName(fileName, shownType);
     // Only the name's last part counts: a dot in a folder name is no extension. A name that exists (a
     // device, a FIFO, or a folder the output rules refuse) stays the name chosen.
     const QFileInfo info(fileName);
     if (info.suffix().isEmpty() && !fileName.endsWith(u'/') && !info.exists() && !info.isSymLink())
-        return {fileName + u'.' + FormatExtension(shownType), shownType};
-    return {fileName, shownType};
+        return {fileName + u'.' + FormatExtension(format), format};
+    return {fileName, format};
 }
 
 bool FilePerComponent(TExportFormat format, bool perComponent) {

@@ -31,9 +31,15 @@ struct TChosenExport {
     QString fileName;
     TExportFormat format;
 };
-// The file and format of a confirmed name: a name ending in ".xlsx" (any letter case) is a workbook whatever
-// type was shown; otherwise the type shown decides. A name without an extension gets the format's, unless
-// something exists under it as it is (a device, a FIFO: written straight through).
+// The format a file of this name is written in, the window's and the batch command's one rule: where the
+// extension names a format it decides (letter case aside): ".xlsx" a workbook, ".csv" a CSV file, the classic
+// one unless CSV UTF-8 was chosen. No or another extension, standard output ("-"), and a name that exists as
+// other than a file (a device, a FIFO) leave the chosen format.
+TExportFormat FormatOfName(const QString& fileName, TExportFormat chosen);
+
+// The file and format of a confirmed name: the format by FormatOfName with the type shown. A name without an
+// extension gets the format's, unless something exists under it as it is (a device, a FIFO: written straight
+// through).
 TChosenExport ChooseExportFile(const QString& fileName, TExportFormat shownType);
 
 // Whether an export writes one file per component: per component, except a workbook (a sheet each).

@@ -189,6 +189,49 @@ TEST_F(BatchFormatTest, EachFormatOneFileAndPerComponent) {
     }
 }
 
+// The name's extension decides where it names a format (letter case aside), and a --format that says
+// otherwise is refused; no or another extension takes --format; the per-component names cut the base name
+// as always.
+TEST_F(BatchFormatTest, TheOutputsExtensionNamesTheFormat) {
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QStringList files; // under the case's folder
+        QString format;    // of the summary's first file
+    } cases[] = {
+        {{"A100", "-o", "x.xlsx"}, 0, {"x.xlsx"}, "xlsx"},
+        {{"A100", "-o", "X.XLSX"}, 0, {"X.XLSX"}, "xlsx"},
+        {{"--format", "csv-utf8", "A100", "-o", "u.csv"}, 0, {"u.csv"}, "csv-utf8"},
+        {{"--format", "xlsx", "A100", "-o", "Daten.txt"}, 0, {"Daten.txt"}, "xlsx"},
+        {{"-p", "A100", "-o", "DATEN.CSV"}, 0, {"DATEN.CSV_05.csv", "DATEN.CSV_06.csv"}, "csv"},
+        {{"--format", "xlsx", "A100", "-o", "x.csv"}, 2, {}, ""},
+        {{"--format", "csv", "A100", "-o", "x.Xlsx"}, 2, {}, ""},
+        {{"--format=csv-utf8", "A100", "-o", "x.xlsx"}, 2, {}, ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const QString folder = QStringLiteral("case%1").arg(++n);
+        QStringList arguments = c.arguments;
+        const qsizetype o = arguments.indexOf("-o") + 1;
+        arguments[o] = folder + u'/' + arguments[o];
+        QDir(work).mkpath(folder);
+        const ProgramRun run = Batch(arguments + QStringList{"--json", "-q"});
+        ASSERT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_EQ(Files(work + u'/' + folder), c.files);
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(run.err.contains("widerspricht")) << run.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(QJsonDocument::fromJson(run.out).array()[0].toObject()["format"].toString(), c.format);
+    }
+    EXPECT_EQ(RunReader("read_xlsx.py", {work + "/case1/x.xlsx"}).array().size(), 1);
+    // openpyxl goes by the name; the workbooks under other names are the same zip.
+    EXPECT_TRUE(Get(work + "/case2/X.XLSX").startsWith("PK\x03\x04"));
+    EXPECT_TRUE(Get(work + "/case4/Daten.txt").startsWith("PK\x03\x04"));
+    EXPECT_TRUE(Get(work + "/case3/u.csv").contains(',')) << "not CSV UTF-8";
+}
+
 // A text with a NUL read from the database: CSV UTF-8 keeps every character; a workbook, whose XML cannot
 // hold a NUL, shows U+FFFD for it and the summary counts the cell.
 TEST_F(BatchFormatTest, ATextWithANulKeepsItsRest) {

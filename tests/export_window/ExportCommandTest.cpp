@@ -780,6 +780,8 @@ TEST_F(WindowTest, TheChosenNameIsWrittenAsItIsOrRefusedBeforeWriting) {
             continue;
         }
         boxes->boxes.clear();
+        // A device's name says nothing about the format: the type shown does.
+        answerType = c.chosen.endsWith(QStringLiteral(".xlsx")) ? 3 : 1;
         ExportTo(c.chosen, c.perComponent);
         if (c.inBox.isEmpty()) {
             EXPECT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();

@@ -86,6 +86,13 @@ TEST_F(ExportFormatTest, TheChosenFileTypeDecidesAndIsProposedAgain) {
     EXPECT_EQ(ReadLines(folder + "Klassisch.csv").size(), 1 + 260);
     EXPECT_TRUE(ReadLines(folder + "Klassisch.csv").value(1).contains(';'));
     EXPECT_TRUE(IniText().contains("Exportformat=csv")) << IniText().toStdString();
+
+    // The Excel type kept and ".csv" typed: the classic file, and that is the format kept.
+    answerType = 3;
+    ExportTo(folder + "Probe.csv", false);
+    EXPECT_TRUE(ReadLines(folder + "Probe.csv").value(1).contains(';'));
+    EXPECT_FALSE(ReadBytes(folder + "Probe.csv").startsWith("PK")) << "a workbook";
+    EXPECT_TRUE(IniText().contains("Exportformat=csv\r\n")) << IniText().toStdString();
 }
 
 // A setting that names no format proposes the classic file.

@@ -2,6 +2,8 @@
 // column formats and the failure path.
 #include "WindowFixture.h"
 #include "platform/os/credentials/CredentialStore.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/QtMessageBox.h"
 #include "support/HeldDatabase.h"
 
 #include <QCheckBox>
@@ -10,10 +12,14 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <functional>
 
 namespace qrt::test {
 namespace {
@@ -270,6 +276,78 @@ TEST_F(WindowTest, AMeasurementTableOf150Columns) {
     EXPECT_EQ(lines[0].split(u';').size(), 153);
     EXPECT_EQ(Shown(0)[100], "98,25 ");
     EXPECT_EQ(Shown(0)[101], "99,25");
+}
+
+// Records in the database: the window's grids show what the engine holds, so count there.
+int RecordsInDatabase(const QString& database) {
+    TFDConnection conn;
+    conn.Params.UserName = QStringLiteral("SYSDBA");
+    conn.Params.Database = database;
+    conn.Open();
+    TFDQuery q(&conn);
+    q.SQL = QStringList{QStringLiteral("select count(*) as n from Messdaten")};
+    q.Open();
+    return q.FieldByName(QStringLiteral("N")).AsInteger();
+}
+
+// "Datensatz löschen?" on the real Qt box: Return and Escape keep the record, only a click on OK deletes.
+TEST_F(WindowTest, DeleteIsConfirmedOnlyByAClick) {
+    const QString database = dir.filePath(QStringLiteral("delete.fdb"));
+    MakeDatabase(database, StandardDatabase());
+    const int before = RecordsInDatabase(database);
+    TFoExport& w = Open(database);
+    ASSERT_TRUE(boxes->boxes.empty());
+    w.show();
+    const TMessageBoxHandler answered = SetMessageBoxHandler({});
+    InstallQtMessageBoxes();
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        std::function<void(QMessageBox&)> answer;
+        int deleted;
+    };
+    const auto press = [](Qt::Key key) {
+        return [key](QMessageBox& box) {
+            QWidget* focused = box.focusWidget();
+            QTest::keyClick(focused ? focused : &box, key);
+        };
+    };
+    const auto navigator = [&] { w.DBNavigator1->Button(TNavigateBtn::nbDelete)->click(); };
+    const auto grid = [&] {
+        w.GridMessungen->setFocus();
+        QTest::keyClick(w.GridMessungen, Qt::Key_Delete, Qt::ControlModifier);
+    };
+    const Case cases[] = {
+        {"navigator, Return", navigator, press(Qt::Key_Return), 0},
+        {"navigator, Enter", navigator, press(Qt::Key_Enter), 0},
+        {"navigator, Escape", navigator, press(Qt::Key_Escape), 0},
+        {"grid, Return", grid, press(Qt::Key_Return), 0},
+        {"grid, OK clicked", grid,
+         [](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); }, 1},
+    };
+    int deleted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = true;
+            EXPECT_EQ(box->text(), QStringLiteral("Datensatz löschen?"));
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+            EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
+            c.answer(*box);
+            if (box && box->isVisible()) {
+                ADD_FAILURE() << "the box stayed open";
+                box->done(0);
+            }
+        });
+        c.ask();
+        EXPECT_TRUE(shown);
+        deleted += c.deleted;
+        EXPECT_EQ(RecordsInDatabase(database), before - deleted);
+    }
+    SetMessageBoxHandler(answered);
 }
 
 } // namespace

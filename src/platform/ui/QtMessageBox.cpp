@@ -71,6 +71,12 @@ TModalResult ShowBox(const QString& text, TMsgDlgType type, const TMsgDlgButtons
         for (const auto& m : kButtons)
             if (m.button == b) qtButtons |= m.qt;
     box.setStandardButtons(qtButtons ? qtButtons : QMessageBox::StandardButtons(QMessageBox::Ok));
+    // A box that can be cancelled asks before something is done for good (a record deleted): Return and
+    // Escape stand on "Abbrechen", so only a deliberate click or the button's Alt key goes ahead.
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.setEscapeButton(cancel);
+    }
     QMessageBox::StandardButton clicked = QMessageBox::NoButton;
     QObject::connect(&box, &QMessageBox::buttonClicked,
                      [&](QAbstractButton* button) { clicked = box.standardButton(button); });
