@@ -90,6 +90,8 @@ bool WriteSummary(const QJsonArray& summary, const TOutputRules& rules) {
         const QByteArray text = QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n';
         out.Write(text.constData(), static_cast<size_t>(text.size()));
         return true;
+    } catch (const EReaderGone&) {
+        throw;
     } catch (const EFileError& error) {
         Print(stderr, QStringLiteral("Die Zusammenfassung wurde nicht vollständig geschrieben. %1")
                           .arg(QString::fromUtf8(error.what())));
@@ -251,6 +253,9 @@ int TBatchCommand::RunSteps() {
     } catch (const EBadInput& error) {
         Print(stderr, QString::fromUtf8(error.what()));
         return kExitUsage;
+    } catch (const EReaderGone&) {
+        parts_->progress.Interrupted();
+        return kExitReaderGone;
     } catch (const std::exception& error) {
         parts_->progress.Interrupted();
         if (parts_->core.StopRequested()) {
@@ -488,13 +493,15 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
     QJsonArray summary;
     // The summary is the command's result: one that cannot be written whole (a full disk under a redirection)
     // fails the command, unless it was stopped.
-    const auto printSummary = [&](int exitCode) {
+    const auto printSummary = [&](int exitCode) -> int {
         // The manifest first: standard output may be a pipe that nobody reads.
         exitCode = WithManifest(exitCode);
-        if (!options_.json) return exitCode;
+        if (!options_.json || exitCode == kExitReaderGone) return exitCode; // nobody reads a summary
         try {
             WriteStandardOutput(QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n',
                                 p.exporter.OutputRules);
+        } catch (const EReaderGone&) {
+            return kExitReaderGone;
         } catch (const EFileError& error) {
             Print(stderr, QStringLiteral("Die Zusammenfassung wurde nicht vollständig geschrieben. %1")
                               .arg(QString::fromUtf8(error.what())));
@@ -567,7 +574,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             params.profile = kBatchExport;
             const TExportResult result = p.core.Run(params);
             addWritten(job, result.uncounted);
-            if (result.uncounted > 0 && !options_.quiet) // the JSON and the manifest say it all the same
+            // The JSON and the manifest say it all the same; after a stop the count is no export's.
+            if (result.uncounted > 0 && !result.stopped && !options_.quiet)
                 // One pass over the arguments: a "%1" in a test number stays text.
                 Print(stderr,
                       QStringLiteral("%1: %2 Datensätze ohne %3 (Bauteilnummern %4)")
@@ -582,6 +590,11 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
                 reportIncomplete(job);
                 return printSummary(kExitStopped);
             }
+        } catch (const EReaderGone&) {
+            // Nobody reads on: the command ends at once, quietly, with the manifest.
+            p.progress.Interrupted();
+            addWritten(job);
+            return printSummary(kExitReaderGone);
         } catch (const std::exception& error) {
             p.progress.Interrupted();
             const bool stopped = p.core.StopRequested();

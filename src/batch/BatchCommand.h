@@ -13,7 +13,15 @@
 
 namespace qrt {
 
-enum TBatchExit : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitStopped = 130 };
+// kExitReaderGone: standard output's reader went away; the program then ends by SIGPIPE, as a shell tool
+// does (which a shell shows as 141).
+enum TBatchExit : int {
+    kExitOk = 0,
+    kExitFailure = 1,
+    kExitUsage = 2,
+    kExitStopped = 130,
+    kExitReaderGone = 141
+};
 
 class TBatchCommand {
 public:

@@ -17,7 +17,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <pthread.h>
 #include <thread>
 
 namespace qrt {
@@ -51,11 +53,28 @@ int RunCommand(const TBatchOptions& options, int paramCount) {
     return exitCode;
 }
 
+// Ends the process as a shell tool whose reader went away (`| head`) ends: by SIGPIPE, its default action
+// restored. Everything is tidied by now: no temporary file is left, the manifest is written, the database
+// detached.
+[[noreturn]] void EndByBrokenPipe() {
+    std::fflush(stderr);
+    std::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+    std::raise(SIGPIPE);
+    std::_Exit(kExitReaderGone); // only where the signal could not end the process
+}
+
 // Standard output holds the command's result (a file, the summary, the list, the help): when anything
 // written there was lost, the command failed.
 int WithStandardOutputClosed(int exitCode) {
+    if (exitCode == kExitReaderGone) EndByBrokenPipe();
     try {
         CloseStandardOutput();
+    } catch (const EReaderGone&) {
+        EndByBrokenPipe();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         if (exitCode == kExitOk) return kExitFailure;
@@ -91,8 +110,8 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
 
 int RunBatchProgram(int argc, char* argv[]) {
     OpenClosedStandardStreams();
-    // A reader that went away (`| head`) is a failed write with its reason, not a silent death: the
-    // database is detached and the exit code tells.
+    // A reader that went away (`| head`) is a failed write, heard where the command can tidy up (detach the
+    // database, drop temporary files, write the manifest); only then does the command end by SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     // Before any thread exists: no library's own handler may take the stop signals. A signal from here on
     // stays pending until the watcher takes it.

@@ -189,6 +189,8 @@ void TFoExport::BuildToolRow() {
     EDBt = new QLineEdit(Panel1);
     EDBt->setObjectName(QStringLiteral("EDBt"));
     EDBt->setGeometry(310, 10, 50, 19);
+    // The window shows here what it exports and counts; it never reads the two fields back.
+    EDBt->setReadOnly(true);
 
     Label2 = new QLabel(QStringLiteral("Anzahl"), Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -198,6 +200,7 @@ void TFoExport::BuildToolRow() {
     EdAnzDut = new QLineEdit(Panel1);
     EdAnzDut->setObjectName(QStringLiteral("EdAnzDut"));
     EdAnzDut->setGeometry(429, 10, 79, 19);
+    EdAnzDut->setReadOnly(true);
 
     BtnExport = new QPushButton(QStringLiteral("Export"), Panel1);
     BtnExport->setObjectName(QStringLiteral("BtnExport"));

@@ -70,7 +70,7 @@ void TWorkbookFile::Discard() {
 }
 
 void TWorkbookFile::WriteFailed(int error) const {
-    WriteFailed(SystemErrorText(error));
+    RaiseWriteFailure(target_, error);
 }
 
 void TWorkbookFile::WriteFailed(const QString& reason) const {

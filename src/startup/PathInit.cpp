@@ -13,17 +13,33 @@ namespace {
 
 const QString kProgramm = QStringLiteral("PROGRAMM");
 const QString kStrings = QStringLiteral("STRING_CONSTANTS");
+const QString kPath = QStringLiteral("PATH");
 
 QChar ReadCharCode(const QString& key, QChar current) {
     return QChar(char16_t(IniReadInteger(kProgramm, key, current.unicode()) & 0xFFFF));
 }
 
+// The folder above the working folder, without a closing "/" ("" for a folder right below the root).
+QString ParentFolder(const QString& folder) {
+    QString parent = ExtractFilePath(folder);
+    if (parent.endsWith(u'/')) parent.chop(1);
+    return parent;
+}
+
+// Earlier versions wrote a joined default that names no folder ("/home/u//Gemeinsame Dateien" and, below
+// it, the executable's full path): such a value is replaced by today's default once, before it is read.
+void ReplaceJoinedDefault(const QString& key, const QString& joined, const QString& replacement) {
+    if (IniReadString(kPath, key, QString()) == joined) IniWriteString(kPath, key, replacement);
+}
+
 void ReadPathsAndProgramSettings() {
-    // Defaults of the shared folders: next to the working folder (the doubled "/" keeps the folder rule
-    // from creating them) and, inside it, one named after the executable.
-    const QString parent = ExtractFilePath(AppPath);
-    const QString commonFiles = parent + QStringLiteral("/Gemeinsame Dateien");
-    const QString commonApp = commonFiles + u'/' + ExeName();
+    // Defaults of the shared folders: one for files shared between programs next to the working folder,
+    // and one for this program inside it. The folder rule creates them like the others.
+    const QString commonFiles = ParentFolder(AppPath) + QStringLiteral("/Gemeinsame Dateien");
+    const QString commonApp = commonFiles + u'/' + Programmname;
+    const QString joinedCommonFiles = ExtractFilePath(AppPath) + QStringLiteral("/Gemeinsame Dateien");
+    ReplaceJoinedDefault(QStringLiteral("CommonfilePath"), joinedCommonFiles, commonFiles);
+    ReplaceJoinedDefault(QStringLiteral("CommonAppPath"), joinedCommonFiles + u'/' + ExeName(), commonApp);
 
     InitPath(Datapath, QStringLiteral("Datapath"), AppPath + QStringLiteral("/Data"));
     InitPath(Exportpath, QStringLiteral("Exportpath"), AppPath + QStringLiteral("/Export"));

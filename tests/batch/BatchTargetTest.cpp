@@ -8,6 +8,8 @@
 #include "support/TestFiles.h"
 
 #include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
@@ -356,20 +358,52 @@ TEST_F(BatchTargetTest, StandardOutputThatCannotBeWrittenFails) {
     }
 }
 
-// A reader that went away before the output (`| head`): a failed write with its reason and exit 1, not a
-// death by SIGPIPE that leaves the database attached.
-TEST_F(BatchTargetTest, AReaderThatWentAwayIsAFailedWrite) {
-    // The reader (a subshell that ends at once) is gone long before the command's first write.
-    QProcess& process =
-        programs.Launch("/bin/bash", work,
-                        {"-c", QStringLiteral("'%1' A100 -o - | (exit 0); echo \"exit=${PIPESTATUS[0]}\" >&2")
-                                   .arg(QRTEXPORT_BATCH_PATH)});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_TRUE(err.contains("exit=1\n")) << err.toStdString();
-    EXPECT_TRUE(err.contains("Die Standardausgabe kann nicht geschrieben werden. " +
-                             QString::fromLocal8Bit(std::strerror(EPIPE))))
-        << err.toStdString();
+// A reader that went away (`| head`): the command tidies up (the manifest is written, "complete" false,
+// no temporary file stays) and then ends by SIGPIPE itself, as a shell tool does, without a word about it.
+// Its standard output is a pipe whose reading end is closed before it starts.
+TEST_F(BatchTargetTest, AReaderThatWentAwayEndsTheCommandBySigpipe) {
+    const struct {
+        QStringList arguments;
+        QString written; // a file the command completes before it writes to standard output
+    } cases[] = {
+        {{"A100", "-o", "-", "--manifest", "run.json"}, {}},
+        {{"--list"}, {}},
+        {{"A100", "--json", "-o", "out.csv"}, "out.csv"},
+        {{"--help"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        ::close(ends[0]);
+        const int writing = ends[1];
+        QProcess& process =
+            programs.Launch(QRTEXPORT_BATCH_PATH, work, c.arguments, "1", {}, [&](QProcess& p) {
+                p.setChildProcessModifier([writing] { ::dup2(writing, STDOUT_FILENO); });
+            });
+        ::close(writing);
+        const qint64 pid = process.processId();
+        ASSERT_TRUE(process.waitForFinished(60000)) << "process " << pid << " did not end";
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << err.toStdString();
+        EXPECT_EQ(process.exitCode(), SIGPIPE) << err.toStdString();
+        EXPECT_FALSE(err.contains(QString::fromLocal8Bit(std::strerror(EPIPE)))) << err.toStdString();
+        EXPECT_FALSE(err.contains("Standardausgabe")) << err.toStdString();
+        if (!c.written.isEmpty()) {
+            EXPECT_EQ(Get(work + u'/' + c.written).count("\r\n"), 1 + 5);
+        }
+        if (c.arguments.contains("--manifest")) {
+            const QJsonObject manifest = QJsonDocument::fromJson(Get(work + "/run.json")).object();
+            ASSERT_FALSE(manifest.isEmpty());
+            EXPECT_FALSE(manifest["complete"].toBool());
+        }
+        QStringList left = QDir(work).entryList(QDir::Files | QDir::Hidden);
+        left.removeOne("run.json");
+        left.removeOne(c.written);
+        EXPECT_EQ(left, QStringList{}) << "temporary files left";
+        QFile::remove(work + "/run.json");
+        QFile::remove(work + u'/' + c.written);
+    }
 }
 
 // Per component only the files that are written are checked: a folder named like the single file is no

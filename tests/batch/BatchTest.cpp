@@ -20,7 +20,7 @@ namespace {
 constexpr int kBigRecords = 300000;
 
 // Orders: 1 A100 (components 5: 3 records, 6: 2), 2 B200 (component 1: 4), 3 and 4 both "DUP",
-// 5 BIG (component 7: kBigRecords).
+// 5 BIG (component 7: kBigRecords, and 2 records of component 0, which no file of its own takes).
 QStringList BatchDatabase() {
     QStringList sql = StandardSchema();
     sql << QStringLiteral("insert into auftraege values (1, 'A100', 'a')")
@@ -28,7 +28,8 @@ QStringList BatchDatabase() {
         << QStringLiteral("insert into auftraege values (3, 'DUP', 'c')")
         << QStringLiteral("insert into auftraege values (4, 'DUP', 'd')")
         << QStringLiteral("insert into auftraege values (5, 'BIG', 'e')") << InsertRecords(1, 5, 3)
-        << InsertRecords(1, 6, 2, 100) << InsertRecords(2, 1, 4) << InsertRecords(5, 7, kBigRecords);
+        << InsertRecords(1, 6, 2, 100) << InsertRecords(2, 1, 4) << InsertRecords(5, 7, kBigRecords)
+        << InsertRecords(5, 0, 2, kBigRecords);
     return sql;
 }
 
@@ -120,7 +121,7 @@ TEST_F(BatchTest, OrdersByTestNumberKeyOrAll) {
     run = Batch({"--list"});
     ASSERT_EQ(run.exitCode, 0);
     // In the upper grid's order: by test number.
-    EXPECT_EQ(run.out, "2\t B200 \t4\n1\tA100\t5\n5\tBIG\t" + QByteArray::number(kBigRecords) +
+    EXPECT_EQ(run.out, "2\t B200 \t4\n1\tA100\t5\n5\tBIG\t" + QByteArray::number(kBigRecords + 2) +
                            "\n3\tDUP\t0\n4\tDUP\t0\n");
 }
 
@@ -224,22 +225,32 @@ TEST_F(BatchTest, OrdersWithoutATestNumberGoIntoExportItself) {
 
 // A stop by SIGINT or SIGTERM while a file is written: that file is discarded, the previous file of its
 // name stays, no temporary file is left, and the command ends with 130.
+// Per component too; the count of records without a file of their own is no export's after a stop.
 TEST_F(BatchTest, StopSignalDuringAFileKeepsThePreviousFile) {
-    for (const int signalNumber : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signalNumber);
-        const QString folder = work + QStringLiteral("/stop%1").arg(signalNumber);
-        Put(folder + "/Daten.csv", "the previous export");
-        QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"BIG", "-o", folder + "/Daten.csv"});
+    const struct {
+        int signalNumber;
+        QStringList options;
+        QString kept; // the file that the one being written would replace
+    } cases[] = {{SIGINT, {}, "Daten.csv"}, {SIGTERM, {}, "Daten.csv"}, {SIGTERM, {"-p"}, "Daten_07.csv"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signalNumber);
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const QString folder = work + QStringLiteral("/stop%1%2").arg(c.signalNumber).arg(c.options.join(""));
+        Put(folder + u'/' + c.kept, "the previous export");
+        QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work,
+                                            QStringList{"BIG", "-o", folder + "/Daten.csv"} + c.options);
         // The file being written (unnamed until it is complete) is open in the folder: the walk is under way.
         ASSERT_TRUE(
             WaitFor([&] { return WritesInto(process, folder) || process.state() == QProcess::NotRunning; }));
         ASSERT_TRUE(WritesInto(process, folder)) << "the export ended before the signal";
-        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signalNumber), 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), c.signalNumber), 0);
         ASSERT_TRUE(process.waitForFinished(10000));
+        const QByteArray err = process.readAllStandardError();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 130) << process.readAllStandardError().toStdString();
-        EXPECT_EQ(Get(folder + "/Daten.csv"), "the previous export");
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Daten.csv"});
+        EXPECT_EQ(process.exitCode(), 130) << err.toStdString();
+        EXPECT_FALSE(err.contains("ohne eigene Datei")) << err.toStdString();
+        EXPECT_EQ(Get(folder + u'/' + c.kept), "the previous export");
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{c.kept});
     }
 }
 

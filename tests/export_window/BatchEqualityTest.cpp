@@ -26,7 +26,11 @@ TEST_F(WindowTest, TheBatchCommandWritesTheWindowsBytes) {
                                  .arg(order)
                                  .toStdString());
                 IniFile.reset();
-                Settings(demo, captions + "[PROGRAMM]\r\nCSV_Kommazeichen_Wert=" +
+                // The batch command's start makes the shared folders beside its working folder: inside dir.
+                const QByteArray shared = "CommonfilePath=" + dir.path().toUtf8() +
+                                          "/shared\r\nCommonAppPath=" + dir.path().toUtf8() +
+                                          "/shared/QRTEXPORT\r\n";
+                Settings(demo, shared + captions + "[PROGRAMM]\r\nCSV_Kommazeichen_Wert=" +
                                    QByteArray::number(int(decimal)) + "\r\n");
                 FormatSettings().DecimalSeparator = QChar(decimal); // as start-up sets it from that key
                 const QString name =

@@ -105,6 +105,12 @@ TEST_F(WindowTest, CreationWritesTheDatabaseKeysAndShowsTheFirstOrder) {
     } while (step != w.GridAuftraege && chain.size() < named.size());
     EXPECT_EQ(chain, named);
 
+    // What the window shows in them cannot be typed over.
+    for (QLineEdit* shown : {w.EDBt, w.EdAnzDut}) {
+        QTest::keyClicks(shown, "7");
+        EXPECT_EQ(shown->text(), "") << shown->objectName().toStdString();
+    }
+
     // The count appears at the first tick, not before.
     EXPECT_EQ(w.EdAnzDut->text(), "");
     EXPECT_EQ(w.Timer1->interval(), 500);

@@ -98,7 +98,7 @@ TEST_F(ExecutableTest, TheDesktopStartWorksInQRTExportUnderHome) {
     const auto entries = [](const QString& path) {
         return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
-    EXPECT_EQ(entries(home), QStringList{"QRTExport"});
+    EXPECT_EQ(entries(home), (QStringList{"Gemeinsame Dateien", "QRTExport"})); // shared files beside it
     EXPECT_TRUE(entries(work).isEmpty());
 
     const QByteArray settings = Get(folder + "/Config/MORVANEK.INI");

@@ -84,9 +84,9 @@ TEST_F(MyInitTest, FirstStartCompletesAnEmptySettingsFile) {
     EXPECT_EQ(AppPath, work);
     EXPECT_EQ(Programmname, "QRTEXPORT");
     EXPECT_EQ(Datapath, work + "/Data");
-    EXPECT_EQ(CommonfilePath, root.path() + "//Gemeinsame Dateien"); // "//": the folder rule skips it
-    EXPECT_EQ(CommonAppPath, CommonfilePath + u'/' + ExeName());
-    EXPECT_FALSE(QDir(root.path() + "/Gemeinsame Dateien").exists());
+    EXPECT_EQ(CommonfilePath, root.path() + "/Gemeinsame Dateien");
+    EXPECT_EQ(CommonAppPath, root.path() + "/Gemeinsame Dateien/QRTEXPORT");
+    EXPECT_TRUE(QDir(CommonAppPath).exists());
     EXPECT_EQ(KundenProgrammHeader, "");
     EXPECT_EQ(CSV_Dateierweiterung, ".csv");
     EXPECT_EQ(HintHidePause(), 5000);
@@ -98,6 +98,35 @@ TEST_F(MyInitTest, FirstStartCompletesAnEmptySettingsFile) {
     EXPECT_EQ(formats.DateSeparator, u'.');
     EXPECT_EQ(formats.ShortDateFormat, "DD.MM.YYYY");
     EXPECT_EQ(formats.ShortTimeFormat, "HH:mm:ss");
+}
+
+// A shared folder stored as earlier versions joined it is replaced once; any other value stays.
+TEST_F(MyInitTest, JoinedSharedFolderDefaultsAreReplacedOnce) {
+    const QString joined = root.path() + "//Gemeinsame Dateien";
+    const QString shared = root.path() + "/Gemeinsame Dateien";
+    const struct {
+        QString files, app;           // stored
+        QString filesAfter, appAfter; // after the start
+    } cases[] = {
+        {joined, joined + u'/' + ExeName(), shared, shared + "/QRTEXPORT"},
+        {joined, root.path() + "/Programm", shared, root.path() + "/Programm"},
+        {root.path() + "/Eigene", joined + "/other", root.path() + "/Eigene", joined + "/other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.toStdString() + " " + c.app.toStdString());
+        Put(Ini(), ("[PATH]\r\nCommonfilePath=" + c.files + "\r\nCommonAppPath=" + c.app + "\r\n").toUtf8());
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_EQ(Start(), TStartupResult::GoOn);
+            MyInitClose();
+            EXPECT_EQ(CommonfilePath, c.filesAfter);
+            EXPECT_EQ(CommonAppPath, c.appAfter);
+            const QByteArray ini = Get(Ini());
+            EXPECT_TRUE(ini.contains(("CommonfilePath=" + c.filesAfter + "\r\n").toUtf8()))
+                << ini.constData();
+            EXPECT_TRUE(ini.contains(("CommonAppPath=" + c.appAfter + "\r\n").toUtf8())) << ini.constData();
+        }
+    }
+    EXPECT_TRUE(boxes.empty()) << Texts().join("|").toStdString();
 }
 
 TEST_F(MyInitTest, UpdateScriptRunsBeforeThePathKeysAreRead) {

@@ -250,6 +250,7 @@ void CloseStandardOutput() {
     const bool closed = std::fclose(stdout) == 0;
     if (!closed && error == 0) error = errno;
     if (!lost && closed) return;
+    if (error == EPIPE) throw EReaderGone(kStandardOutputFailed + u' ' + SystemErrorText(error));
     throw EWriteError(error != 0 ? kStandardOutputFailed + u' ' + SystemErrorText(error)
                                  : kStandardOutputFailed);
 }
@@ -339,14 +340,25 @@ void TOutputFile::GiveUpAtStop() {
     RaiseWriteError(target_, QStringLiteral("Abgebrochen, während die Ausgabe keine Daten annahm."));
 }
 
+namespace {
+QString WriteErrorText(const TOutputTarget& target, const QString& reason) {
+    if (target.kind == TOutputKind::StandardOutput) return kStandardOutputFailed + u' ' + reason;
+    return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2").arg(target.shown, reason);
+}
+} // namespace
+
 void RaiseWriteError(const TOutputTarget& target, const QString& reason) {
-    if (target.kind == TOutputKind::StandardOutput) throw EWriteError(kStandardOutputFailed + u' ' + reason);
-    throw EWriteError(
-        QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2").arg(target.shown, reason));
+    throw EWriteError(WriteErrorText(target, reason));
+}
+
+void RaiseWriteFailure(const TOutputTarget& target, int error) {
+    const QString text = WriteErrorText(target, SystemErrorText(error));
+    if (error == EPIPE) throw EReaderGone(text);
+    throw EWriteError(text);
 }
 
 void TOutputFile::WriteFailed(int error) {
-    RaiseWriteError(target_, SystemErrorText(error));
+    RaiseWriteFailure(target_, error);
 }
 
 void TOutputFile::Write(const char* data, size_t size) {

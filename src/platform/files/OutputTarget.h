@@ -85,8 +85,12 @@ QByteArray FollowKeptFileLinks(const QString& name, const QString& lead, const Q
 // The system's reason for an errno value, in the C library's words: never an "unknown error".
 QString SystemErrorText(int error);
 
+// Raises EWriteError for the target with the system's reason for error; EReaderGone for EPIPE.
+[[noreturn]] void RaiseWriteFailure(const TOutputTarget& target, int error);
+
 // Flushes and closes standard output, which holds a command's result: raises EWriteError (German, with the
-// system's reason where it is known) when anything written there was lost.
+// system's reason where it is known) when anything written there was lost; EReaderGone when its reader went
+// away.
 void CloseStandardOutput();
 
 // One output on its way to a target of ClassifyOutputTarget. A file gets a temporary file in the folder of

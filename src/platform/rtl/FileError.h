@@ -22,4 +22,10 @@ public:
     using EFileError::EFileError;
 };
 
+// The reader of a pipe went away (`| head`): nobody is left to tell, so a command ends quietly.
+class EReaderGone : public EWriteError {
+public:
+    using EWriteError::EWriteError;
+};
+
 } // namespace qrt
