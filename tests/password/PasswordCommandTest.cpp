@@ -7,6 +7,7 @@
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -29,6 +30,15 @@ using test::LookUp;
 using test::RunCommand;
 using test::Stored;
 
+// A working folder inside a temporary one: the command makes the shared folders beside its working folder
+// (Gemeinsame Dateien), which stay inside the test's temporary folder so.
+struct TestFolder {
+    explicit TestFolder(const QTemporaryDir& root) : folder(root.filePath("w")) { QDir().mkpath(folder); }
+    QString path() const { return folder; }
+    QString filePath(const QString& name) const { return folder + u'/' + name; }
+    QString folder;
+};
+
 class PasswordCommandTest : public ::testing::Test {
 protected:
     void SetUp() override { App(); }
@@ -37,9 +47,11 @@ protected:
 // The name is taken as the program takes DB_QRTAK (blanks at both ends dropped); the user is --user, else
 // DB_User of the settings file in the folder the command runs in, else SYSDBA.
 TEST_F(PasswordCommandTest, CommandStoresUnderTheProgramsKey) {
-    QTemporaryDir work;
+    QTemporaryDir workRoot;
+    const TestFolder work(workRoot);
     test::Put(work.filePath("Config/morvanek.ini"), "[Path]\r\nDB_User = leser \r\n");
-    QTemporaryDir bare;
+    QTemporaryDir bareRoot;
+    const TestFolder bare(bareRoot);
     const struct {
         QStringList args;
         QString folder;
@@ -159,8 +171,10 @@ TEST_F(PasswordCommandTest, CommandAsksTwiceOnATerminalWithoutEcho) {
 // runs as another account here (root only).
 TEST_F(PasswordCommandTest, CommandIsUndumpableWhileItAsks) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another account";
-    QTemporaryDir work;
-    ASSERT_EQ(chmod(work.path().toLocal8Bit().constData(), 0755), 0);
+    QTemporaryDir workRoot;
+    const TestFolder work(workRoot);
+    for (const QString& folder : {workRoot.path(), work.path()})
+        ASSERT_EQ(chmod(folder.toLocal8Bit().constData(), 0755), 0);
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     ASSERT_GE(pid, 0);
@@ -193,7 +207,8 @@ TEST_F(PasswordCommandTest, CommandIsUndumpableWhileItAsks) {
 
 // --check on a database file that another program holds open: the same explanation as the window's.
 TEST_F(PasswordCommandTest, CheckExplainsADatabaseHeldByAnotherProgram) {
-    QTemporaryDir work;
+    QTemporaryDir workRoot;
+    const TestFolder work(workRoot);
     const QString database = work.filePath("held.fdb");
     TFDConnection::CreateDatabase(database, "SYSDBA", {});
     const test::HeldDatabase held(database, work.filePath("other-lock"));
@@ -214,7 +229,8 @@ TEST_F(PasswordCommandTest, FbServerCheckSaysWhetherTheServerTakesThePassword) {
     if (!server.Running()) GTEST_SKIP() << "no server state (run through ctest's server fixture)";
     const QString database = server.Database("password-check.fdb");
     test::TempDatabase db(database, "SYSDBA", server.password);
-    QTemporaryDir work;
+    QTemporaryDir workRoot;
+    const TestFolder work(workRoot);
     test::Put(work.filePath("Config/MORVANEK.INI"), "[PATH]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
     const auto env = QProcessEnvironment::systemEnvironment();
     const struct {
@@ -239,7 +255,8 @@ TEST_F(PasswordCommandTest, FbServerCheckSaysWhetherTheServerTakesThePassword) {
     }
 
     // Outside a working folder: told where to call it, and nothing made there.
-    QTemporaryDir elsewhere;
+    QTemporaryDir elsewhereRoot;
+    const TestFolder elsewhere(elsewhereRoot);
     const CommandResult outside = RunCommand({"--check", database}, {}, env, elsewhere.path());
     EXPECT_EQ(outside.exitCode, 1);
     EXPECT_TRUE(outside.output.contains("keine Einstellungsdatei Config/MORVANEK.INI"))
