@@ -143,7 +143,8 @@ struct TBatchCommand::TParts {
         grid.SetDataSource(&source);
         SetUpMeasurementExporter(exporter, grid);
         exporter.OutputRules.dashIsStandardOutput = true;
-        exporter.OutputRules.standardOutputClosed = StandardStreamWasClosed(STDOUT_FILENO);
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            exporter.OutputRules.closedAtStart[size_t(stream)] = StandardStreamWasClosed(stream);
         exporter.OutputRules.stopAsked = [this] { return core.StopRequested(); };
         measurements.AfterOpen = [this](TDataSet&) { ApplyCaptions(); };
     }
@@ -385,9 +386,10 @@ void TBatchCommand::TakeFormatOfOutput(size_t orders) {
     if (options_.output.isEmpty() || orders != 1) return;
     const TExportFormat named = FormatOfName(options_.output, options_.format);
     if (options_.formatGiven && named != options_.format)
-        throw EBadInput(QStringLiteral("--format %1 widerspricht dem Namen der Ausgabe %2: die Endung nennt "
-                                       "das Format %3")
-                            .arg(FormatName(options_.format), TerminalText(options_.output), FormatName(named)));
+        throw EBadInput(
+            QStringLiteral("--format %1 widerspricht dem Namen der Ausgabe %2: die Endung nennt "
+                           "das Format %3")
+                .arg(FormatName(options_.format), TerminalText(options_.output), FormatName(named)));
     options_.format = named;
 }
 

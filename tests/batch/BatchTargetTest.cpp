@@ -549,6 +549,7 @@ TEST_F(BatchTargetTest, StandardOutputClosedOrLedIntoTheDatabaseTakesNoOutput) {
     UseDatabase(database);
     const QString closed = QStringLiteral(">&-"), intoDatabase = ">> '" + database + "'";
     const QString isClosed = QStringLiteral("die Standardausgabe ist geschlossen");
+    ASSERT_EQ(Batch({"--list"}).exitCode, 0); // the settings file complete: later runs leave it as it is
     const struct {
         QString redirection;
         QStringList arguments;
@@ -566,11 +567,22 @@ TEST_F(BatchTargetTest, StandardOutputClosedOrLedIntoTheDatabaseTakesNoOutput) {
         {closed, {"A100", "--chart", "STROM", "--json", "-o", "x.png"}, 1, isClosed},
         {intoDatabase, {"A100", "-o", "-"}, 2, "Die Standardausgabe führt in die Datenbank " + database},
         {intoDatabase, {"A100", "-q", "--json", "-o", "x.csv"}, 2, "führt in die Datenbank"},
+        // The other standard streams under their names; standard error is closed, so only the exit code
+        // tells.
+        {"2>&-", {"A100", "-q", "-o", "/dev/stderr"}, 1, ""},
+        {"<&-", {"A100", "-q", "-o", "/dev/stdin"}, 1, "die Standardeingabe ist geschlossen"},
+        // Led into a file the program reads.
+        {"1<> Config/MORVANEK.INI", {"A100", "-q", "--json", "-o", "x.csv"}, 2, "seine Einstellungen liest"},
+        {">> Config/MORVANEK.INI", {"A100", "-o", "-"}, 2, "seine Einstellungen liest"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString(c.redirection + u' ' + c.arguments.join(' ')).toStdString());
         const qint64 size = QFileInfo(database).size();
+        const QByteArray settings = Get(work + "/Config/MORVANEK.INI");
         const TRun run = BatchRedirected(c.redirection, c.arguments);
+        if (c.redirection.contains("MORVANEK.INI")) {
+            EXPECT_EQ(Get(work + "/Config/MORVANEK.INI"), settings);
+        }
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.inErr)) << run.err.toStdString();
         EXPECT_EQ(QFileInfo(database).size(), size);

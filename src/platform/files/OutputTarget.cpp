@@ -116,35 +116,53 @@ QString KindText(mode_t mode) {
 
 const QString kStandardOutputFailed = QStringLiteral("Die Standardausgabe kann nicht geschrieben werden.");
 
-// Standard output as a target: closed at the start, it is /dev/null now and a result written there would be
-// lost (a failed write); redirected into the file kept off (">> database"), it is refused.
+// The standard streams' names in messages, by descriptor.
+const QString kStreamNames[3] = {QStringLiteral("Standardeingabe"), QStringLiteral("Standardausgabe"),
+                                 QStringLiteral("Standardfehlerausgabe")};
+
+// A standard stream closed at the start leads to /dev/null now: a result written there would be lost.
+void RefuseClosedStream(const TOutputRules& rules, int descriptor) {
+    if (!rules.closedAtStart[size_t(descriptor)]) return;
+    const QString& stream = kStreamNames[descriptor];
+    throw EWriteError(QStringLiteral("Auf die %1 kann nicht geschrieben werden: die %1 ist geschlossen (das "
+                                     "Programm wurde ohne sie gestartet).")
+                          .arg(stream));
+}
+
+// Standard output as a target: closed at the start, it takes nothing; redirected into a file the program
+// keeps (">> database", "1<> settings file"), it is refused.
 void CheckStandardOutput(const TOutputRules& rules) {
-    if (rules.standardOutputClosed)
-        throw EWriteError(QStringLiteral("Auf die Standardausgabe kann nicht geschrieben werden: die "
-                                         "Standardausgabe ist geschlossen (das Programm wurde ohne sie "
-                                         "gestartet)."));
+    RefuseClosedStream(rules, STDOUT_FILENO);
     struct stat st {};
-    if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode) && SameFile(st, rules.keepOff))
+    if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (SameFile(st, rules.keepOff))
         throw EFCreateError(QStringLiteral("Die Standardausgabe führt in die Datenbank %1; sie wird nicht "
                                            "überschrieben.")
                                 .arg(rules.keepOff));
+    for (const auto& [input, holds] : rules.inputs)
+        if (SameFile(st, input))
+            throw EFCreateError(
+                QStringLiteral("Die Standardausgabe führt in die Datei %1, aus der das Programm "
+                               "%2 liest; sie wird nicht überschrieben.")
+                    .arg(input, holds));
 }
 
-// Whether the name leads through this process's descriptor 1 (/dev/stdout, /dev/fd/1, /proc/self/fd/1, or a
-// link to one of them): the output is then standard output under another name.
-bool NamesStandardOutput(const QString& shown) {
-    static const QRegularExpression descriptorOne(QStringLiteral("^/proc/(\\d+)(/task/\\d+)?/fd/1$"));
+// The standard stream (0, 1 or 2) the name leads through (/dev/stdout, /dev/fd/2, /proc/self/fd/0, or a link
+// to one of them), else -1: the output is then that stream under another name.
+int StandardStreamNamed(const QString& shown) {
+    static const QRegularExpression descriptor(QStringLiteral("^/proc/(\\d+)(/task/\\d+)?/fd/([012])$"));
     QString hop = shown;
     for (int links = 0; links <= kMaxLinks && !hop.isEmpty(); ++links) {
         const QFileInfo info(hop);
         const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        const QRegularExpressionMatch match = descriptorOne.match(folder + u'/' + info.fileName());
-        if (match.hasMatch() && match.captured(1).toLongLong() == ::getpid()) return true;
-        if (!info.isSymLink()) return false;
+        const QRegularExpressionMatch match = descriptor.match(folder + u'/' + info.fileName());
+        if (match.hasMatch() && match.captured(1).toLongLong() == ::getpid())
+            return match.captured(3).toInt();
+        if (!info.isSymLink()) return -1;
         const QString target = info.symLinkTarget();
         hop = target.isEmpty() ? QString() : QDir(info.absolutePath()).absoluteFilePath(target);
     }
-    return false;
+    return -1;
 }
 
 // The name as the file system leads to it when nothing is there: absolute, its folder's links resolved.
@@ -183,7 +201,7 @@ TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rule
     target.shown = Shown(name);
     if (name.isEmpty() || name.endsWith(u'/'))
         CannotCreate(target.shown, QStringLiteral("Es ist kein Dateiname angegeben."));
-    if (rules.standardOutputClosed && NamesStandardOutput(target.shown)) CheckStandardOutput(rules);
+    if (const int stream = StandardStreamNamed(target.shown); stream >= 0) RefuseClosedStream(rules, stream);
     const TFollowed at = FollowTrustedLinks(
         target.shown, QStringLiteral("Die Datei \"%1\" wird nicht benutzt"), kRemoveOrRename);
     target.path = at.path;
@@ -363,7 +381,11 @@ void TOutputFile::WriteFailed(int error) {
 
 void TOutputFile::Write(const char* data, size_t size) {
     while (size > 0) {
-        if (pipe_) WaitUntilWritable();
+        if (pipe_) {
+            // A reader that takes a little now and then keeps the pipe writable: ask at every step too.
+            if (stopAsked_()) GiveUpAtStop();
+            WaitUntilWritable();
+        }
         const ssize_t written = ::write(fd_, data, pipe_ ? std::min<size_t>(size, PIPE_BUF) : size);
         if (written < 0) {
             if (errno == EINTR) continue;

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -40,8 +41,9 @@ struct TOutputRules {
     // Files the program reads and must keep (the settings file, the password file), with what each holds
     // ("die Einstellungen"): never an output either.
     std::vector<std::pair<QString, QString>> inputs{};
-    // Standard output was closed when the program started (it leads to /dev/null now): "-" takes no output.
-    bool standardOutputClosed = false;
+    // Per descriptor 0, 1, 2: the standard stream was closed when the program started (it leads to /dev/null
+    // now); it takes no output, not as "-" nor under another name (/dev/stdout).
+    std::array<bool, 3> closedAtStart{};
     bool checksum = false; // a file's SHA-256 is wanted (see TOutputFile::Sha256)
     // Asked while a FIFO or a pipe takes no bytes (no reader yet, or one that stopped reading): true gives
     // up the output (EWriteError), so a stop is not held up by the reader. Empty: wait as long as it takes.

@@ -3,6 +3,8 @@
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace qrt;
@@ -215,4 +218,33 @@ TEST_F(OutputTargetTest, AStalledFifoIsGivenUpAtTheStop) {
         EXPECT_GT(asked, 3);
         if (reader >= 0) ::close(reader);
     }
+}
+
+// A reader that takes a little now and then keeps the FIFO writable all along: the stop is asked at every
+// step of the write all the same.
+TEST_F(OutputTargetTest, ASlowFifoIsGivenUpAtTheStop) {
+    const QString fifo = Path("slow.fifo");
+    ASSERT_EQ(::mkfifo(Native(fifo).constData(), 0600), 0);
+    std::atomic<bool> stop{false}, done{false};
+    std::thread reader([&] {
+        const int fd = ::open(Native(fifo).constData(), O_RDONLY | O_CLOEXEC);
+        char buffer[4096];
+        for (int reads = 0; !done && ::read(fd, buffer, sizeof buffer) > 0; ++reads) {
+            if (reads == 20) stop = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(fd);
+    });
+    TOutputRules rules;
+    rules.stopAsked = [&stop] { return stop.load(); };
+    const std::string block(2 << 20, 'x');
+    try {
+        TOutputFile out(fifo, rules);
+        out.Write(block.data(), block.size());
+        ADD_FAILURE() << "the output took two megabytes after the stop";
+    } catch (const EWriteError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Abgebrochen"))) << error.what();
+    }
+    done = true;
+    reader.join();
 }
