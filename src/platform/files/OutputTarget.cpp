@@ -343,11 +343,13 @@ void TOutputFile::OpenFifoWhenRead() {
     if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
-// Until the pipe has room for PIPE_BUF bytes, a write of that many at most returns at once then.
+// Until the pipe has room for PIPE_BUF bytes, a write of that many at most returns at once then. Whenever it
+// has none, the stop is asked: also a reader that takes a little every few milliseconds keeps the writer
+// waiting at every step. What a reader takes as it comes (a summary after a stop) is still written.
 void TOutputFile::WaitUntilWritable() {
     pollfd watched{fd_, POLLOUT, 0};
-    for (;;) {
-        const int ready = ::poll(&watched, 1, 50);
+    for (int timeout = 0;; timeout = 50) {
+        const int ready = ::poll(&watched, 1, timeout);
         if (ready > 0) return; // also an error or a reader gone: the write says which
         if (ready < 0 && errno != EINTR) WriteFailed(errno);
         if (stopAsked_()) GiveUpAtStop();
@@ -381,11 +383,7 @@ void TOutputFile::WriteFailed(int error) {
 
 void TOutputFile::Write(const char* data, size_t size) {
     while (size > 0) {
-        if (pipe_) {
-            // A reader that takes a little now and then keeps the pipe writable: ask at every step too.
-            if (stopAsked_()) GiveUpAtStop();
-            WaitUntilWritable();
-        }
+        if (pipe_) WaitUntilWritable();
         const ssize_t written = ::write(fd_, data, pipe_ ? std::min<size_t>(size, PIPE_BUF) : size);
         if (written < 0) {
             if (errno == EINTR) continue;
