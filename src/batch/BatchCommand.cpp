@@ -439,7 +439,7 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
 // a link that another account planted is a failure (EUnsafeLinkError), whoever named the file.
 void TBatchCommand::CheckTargets(const std::vector<TJob>& jobs) const {
     for (const TJob& job : jobs)
-        if (!job.orderFolder.isEmpty()) CheckFolderLink(job.orderFolder);
+        if (!job.orderFolder.isEmpty()) CheckOrderFolderLinks(job.orderFolder);
     const TOutputRules& rules = parts_->exporter.OutputRules;
     for (const TJob& job : jobs) {
         CheckedAsInput([&] {

@@ -1,5 +1,6 @@
 #include "ExportRules.h"
 
+#include "platform/files/OutputTarget.h"
 #include "platform/rtl/StringHelpers.h"
 
 #include <QDir>
@@ -68,6 +69,11 @@ qint64 CheckOrderKey(const QString& key) {
 
 QString ExportFolder(const QString& workingFolder, const QString& testNumber) {
     return QDir::cleanPath(workingFolder + QStringLiteral("/Export/") + SafeFolderName(testNumber));
+}
+
+void CheckOrderFolderLinks(const QString& orderFolder) {
+    CheckFolderLink(QFileInfo(orderFolder).path());
+    CheckFolderLink(orderFolder);
 }
 
 QString ProposedExportFile(const QString& workingFolder, const QString& testNumber,

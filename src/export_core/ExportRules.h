@@ -24,6 +24,10 @@ QString SafeFolderName(const QString& testNumber);
 
 // The folder an order's export goes to: workingFolder + "/Export/" + SafeFolderName(testNumber).
 QString ExportFolder(const QString& workingFolder, const QString& testNumber);
+// Before an order's folder is made or written into: neither it nor the folder above it (Export, or the
+// output folder of several orders) may be a symbolic link that another account planted (EUnsafeLinkError,
+// naming the link).
+void CheckOrderFolderLinks(const QString& orderFolder);
 // The file proposed in it: "Daten.csv", or "Daten." with the extension given.
 QString ProposedExportFile(const QString& workingFolder, const QString& testNumber,
                            const QString& extension = QStringLiteral("csv"));

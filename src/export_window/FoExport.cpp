@@ -403,8 +403,8 @@ void TFoExport::BtnExportClick() {
     CheckOrderKey(params.orderKey); // before any folder, dialog or statement
 
     const QString orderFolder = ExportFolder(currentdir, testNumber);
-    CheckFolderLink(orderFolder); // a link that another account planted there leads nowhere
-    QDir().mkpath(orderFolder);   // not checked: the dialog opens all the same
+    CheckOrderFolderLinks(orderFolder); // a link that another account planted there leads nowhere
+    QDir().mkpath(orderFolder);         // not checked: the dialog opens all the same
     // The file type of the last export is proposed again, with its extension.
     const TExportFormat remembered = ReadExportFormatSetting();
     Exportdialog->InitialDir = orderFolder;

@@ -286,31 +286,36 @@ TEST_F(BatchTargetTest, TheOpenDatabaseIsNeverAnOutput) {
     EXPECT_TRUE(list.out.contains("\tA100\t5\n")) << list.out.toStdString();
 }
 
-// A symbolic link at the file's name or as the order's folder is followed when this account (here root) made
-// it; one that another account planted is refused, and what it leads to stays as it was.
+// A symbolic link at the file's name, as the order's folder or as the Export folder above it is followed when
+// this account (here root) made it; one that another account planted is refused, and what it leads to stays
+// as it was.
 TEST_F(BatchTargetTest, LinksThatAnotherAccountPlantedAreNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link of another account is made by root";
     const QByteArray a100 = OrderA100();
     const QString elsewhere = root.path() + "/elsewhere";
-    const QString folder = work + "/Export/A100";
     const struct {
         const char* what;
-        bool folderLink; // the order's folder is the link (else the file's name)
+        const char* link;    // below the working folder
+        const char* target;  // below elsewhere
+        const char* reached; // below elsewhere: where the file lands through this account's link
         bool foreign;
     } cases[] = {
-        {"this account's link at the file", false, false},
-        {"another account's link at the file", false, true},
-        {"this account's link as the order's folder", true, false},
-        {"another account's link as the order's folder", true, true},
+        {"this account's link at the file", "/Export/A100/Daten.csv", "/precious", "/precious", false},
+        {"another account's link at the file", "/Export/A100/Daten.csv", "/precious", "/precious", true},
+        {"this account's link as the order's folder", "/Export/A100", "", "/Daten.csv", false},
+        {"another account's link as the order's folder", "/Export/A100", "", "/Daten.csv", true},
+        {"this account's link as the Export folder", "/Export", "", "/A100/Daten.csv", false},
+        {"another account's link as the Export folder", "/Export", "", "/A100/Daten.csv", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        QFile::remove(work + "/Export");
         QDir(work + "/Export").removeRecursively();
         QDir(elsewhere).removeRecursively();
         Put(elsewhere + "/precious", "precious");
-        const QString link = c.folderLink ? folder : QString(folder + "/Daten.csv");
-        Link(c.folderLink ? elsewhere : QString(elsewhere + "/precious"), link, c.foreign);
-        const QString reached = elsewhere + (c.folderLink ? "/Daten.csv" : "/precious");
+        const QString link = work + c.link;
+        Link(elsewhere + c.target, link, c.foreign);
+        const QString reached = elsewhere + c.reached;
 
         const TRun run = Batch({"A100"});
         EXPECT_EQ(KindOf(link), S_IFLNK);
@@ -321,15 +326,17 @@ TEST_F(BatchTargetTest, LinksThatAnotherAccountPlantedAreNotFollowed) {
                     .arg(link)))
                 << run.err.toStdString();
             EXPECT_EQ(Get(elsewhere + "/precious"), "precious");
-            EXPECT_FALSE(QFileInfo::exists(elsewhere + "/Daten.csv"));
+            EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"precious"});
         } else {
             EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
             EXPECT_EQ(Get(reached), a100);
+            // Nothing besides: the file is replaced in its own folder.
+            EXPECT_EQ(QDir(QFileInfo(reached).path()).entryList(QDir::Files | QDir::Hidden).size(),
+                      QByteArray(c.reached) == "/Daten.csv" ? 2 : 1);
         }
-        // Nothing besides: the file is replaced in its own folder.
-        EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden).size(),
-                  c.folderLink && !c.foreign ? 2 : 1);
     }
+    QFile::remove(work + "/Export");
 }
 
 // A summary or a file on standard output that cannot be written (a full disk under a redirection) fails the
