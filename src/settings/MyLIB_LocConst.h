@@ -22,6 +22,8 @@ inline const QString SSkriptNichtAusgefuehrt =
     QStringLiteral("Das Update-Skript \"%1\" wird nicht ausgeführt");
 inline const QString SEinstellungenNurGelesen =
     QStringLiteral("Die Einstellungsdatei \"%1\" wird gelesen, aber nicht gespeichert");
+inline const QString SArchivNichtBenutzt =
+    QStringLiteral("Das Update-Skript wird nicht ausgeführt: sein Archivordner \"%1\" wird nicht benutzt");
 inline const QString SVerweisEntfernen = QStringLiteral("entfernen Sie ihn");
 
 } // namespace qrt

@@ -30,8 +30,12 @@ bool StartsWithWord(const QString& line, QLatin1StringView word) {
 
 // The archive copy is a courtesy: no outcome is checked. When all names are taken the script runs
 // without an archived copy.
+QString ArchiveFolder() {
+    return Configpath + QStringLiteral("/UPDATES");
+}
+
 void ArchiveAndRemove(const QString& script) {
-    const QString folder = Configpath + QStringLiteral("/UPDATES");
+    const QString folder = ArchiveFolder();
     ForceDirectories(folder);
     for (int number = 1; number <= kArchiveSize; ++number) {
         const QString name =
@@ -103,6 +107,9 @@ QStringList& StuckScripts() {
 // The script's lines, read where its links lead under the link rule; none after its failure was shown.
 std::optional<QStringList> ReadScript(const QString& script) {
     try {
+        // A script is applied only where it can be archived: another account's link as the archive folder
+        // would have the program write the script's text where that account chose.
+        FollowKeptFileLinks(ArchiveFolder(), SArchivNichtBenutzt, SVerweisEntfernen);
         return LoadTextFile(
                    QFile::decodeName(FollowKeptFileLinks(script, SSkriptNichtAusgefuehrt, SVerweisEntfernen)))
             .lines;

@@ -324,6 +324,35 @@ TEST_F(UpdateIniTest, LinksOfAnotherAccountAreNeitherSavedThroughNorApplied) {
     }
 }
 
+// Another account's link as the archive folder: the script would be archived where that account chose, so
+// it is not applied (and stays, as a script that cannot be read), and a box names the link.
+TEST_F(UpdateIniTest, AnArchiveFolderOfAnotherAccountsLinkKeepsTheScriptUnapplied) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another account";
+    constexpr uid_t kNobody = 65534;
+    Configpath = dir.path() + "/shared/Config";
+    IniFileName = Config("MORVANEK.INI");
+    QDir().mkpath(Configpath);
+    ::chmod(QFile::encodeName(Configpath).constData(), 01777);
+    const QString victim = dir.path() + "/victim";
+    QDir().mkpath(victim);
+    Put(IniFileName, "[P]\r\nk=1\r\n");
+    Put(Script(), "[P]\r\nk=2\r\n");
+    const QString link = Configpath + "/UPDATES";
+    ASSERT_TRUE(QFile::link(victim, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), kNobody, kNobody), 0);
+
+    EXPECT_EQ(IniReadInteger("P", "k", 0), 1);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes.front().startsWith(
+        QStringLiteral(
+            "Das Update-Skript wird nicht ausgeführt: sein Archivordner \"%1\" wird nicht benutzt: "
+            "\"%1\" ist ein symbolischer Verweis, den ein anderes Konto (nobody) angelegt hat")
+            .arg(link)))
+        << boxes.front().toStdString();
+    EXPECT_TRUE(QDir(victim).isEmpty());
+    EXPECT_TRUE(QFile::exists(Script()));
+}
+
 // The update script is applied in time proportional to its length: here, untimed, that a long one of
 // every kind of line comes out right.
 TEST_F(UpdateIniTest, LongScriptIsAppliedWhole) {
