@@ -438,8 +438,11 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
 // Every target checked before anything is made or written. A name that cannot take the output is bad input;
 // a link that another account planted is a failure (EUnsafeLinkError), whoever named the file.
 void TBatchCommand::CheckTargets(const std::vector<TJob>& jobs) const {
-    for (const TJob& job : jobs)
+    for (const TJob& job : jobs) {
         if (!job.orderFolder.isEmpty()) CheckOrderFolderLinks(job.orderFolder);
+        // The folders on the way to a file, also those still to be made below them.
+        if (job.file != QStringLiteral("-")) CheckFolderLink(QFileInfo(job.file).absolutePath());
+    }
     const TOutputRules& rules = parts_->exporter.OutputRules;
     for (const TJob& job : jobs) {
         CheckedAsInput([&] {

@@ -235,6 +235,9 @@ TEST_F(BatchTargetTest, DashIsStandardOutputForOneFile) {
     } cases[] = {
         {{"A100", "-o", "-"}, 0, ""},
         {{"A100", "-q", "--output=-"}, 0, ""},
+        // Standard output, a pipe here, by its other names.
+        {{"A100", "-q", "-o", "/dev/stdout"}, 0, ""},
+        {{"A100", "-q", "-o", "/proc/self/fd/1"}, 0, ""},
         {{"A100", "-o", "-", "--json"}, 2, "--output - und --json schließen einander aus"},
         {{"A100", "-p", "-o", "-"}, 2, "--per-component schreibt mehrere"},
         {{"A100", "B200", "-o", "-"}, 2, "nennen Sie einen Auftrag"},

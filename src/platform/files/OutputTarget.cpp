@@ -59,14 +59,65 @@ struct TFollowed {
     QByteArray path;   // the first name on the way that is no link
     struct stat st {}; // its status, when it exists
     bool exists = false;
+    bool throughDescriptor = false; // path is the kernel's link to an open pipe or socket
 };
 
 // The refusal's close for a name the user gives: another name helps as well as the link's removal.
 const QString kRemoveOrRename = QStringLiteral("entfernen Sie ihn oder nennen Sie einen anderen Namen");
 
+// A link that another account planted on the way to shown: lead (with %1 the name), which link, and fix.
+[[noreturn]] void RefuseLink(const QString& shown, const QString& lead, const QByteArray& path,
+                             const struct stat& st, const QString& fix) {
+    throw EUnsafeLinkError(lead.arg(shown) +
+                           QStringLiteral(": \"%1\" ist ein symbolischer Verweis, den ein anderes Konto (%2) "
+                                          "angelegt hat. Solchen Verweisen folgt das Programm nicht; %3.")
+                               .arg(QFile::decodeName(path), AccountName(st.st_uid), fix));
+}
+
+QByteArray ReadLink(const QString& shown, const QByteArray& path, const struct stat& st) {
+    QByteArray target(static_cast<qsizetype>(st.st_size > 0 ? st.st_size + 1 : 4096), '\0');
+    const ssize_t size = ::readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
+    if (size < 0) CannotCreate(shown, SystemErrorText(errno));
+    target.truncate(size);
+    return target;
+}
+
+// The folders on the way to shown, as the kernel walks them: each link among them must be trusted, also one
+// that a trusted link leads through. A folder not there yet is made later, below what was checked.
+void CheckFoldersOnTheWay(const QString& shown, const QString& lead, const QString& fix) {
+    QByteArrayList pending = QFile::encodeName(QFileInfo(shown).absolutePath()).split('/');
+    QByteArray walked; // the way so far, without links
+    for (int links = 0; !pending.isEmpty();) {
+        const QByteArray part = pending.takeFirst();
+        if (part.isEmpty() || part == ".") continue;
+        if (part == "..") {
+            walked = FolderOf(walked.isEmpty() ? QByteArray("/") : walked);
+            if (walked == "/") walked.clear();
+            continue;
+        }
+        const QByteArray path = walked + '/' + part;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            walked = path;
+            continue;
+        }
+        if (!TrustedLink(st)) RefuseLink(shown, lead, path, st, fix);
+        if (++links > kMaxLinks) CannotCreate(shown, SystemErrorText(ELOOP));
+        const QByteArray target = ReadLink(shown, path, st);
+        if (target.startsWith('/')) walked.clear();
+        pending = target.split('/') + pending;
+    }
+}
+
+// A link of the kernel's own to an open pipe or socket (/proc/self/fd/1 of "| reader"): it names no path.
+bool NamesAnOpenDescriptor(const QByteArray& target) {
+    return !target.startsWith('/') && target.contains(":[");
+}
+
 // Follows the links at path, each under the link rule. A refusal says lead (with %1 the name), which link
 // another account planted, and fix.
 TFollowed FollowTrustedLinks(const QString& shown, const QString& lead, const QString& fix) {
+    CheckFoldersOnTheWay(shown, lead, fix);
     TFollowed at;
     at.path = QFile::encodeName(shown);
     for (int links = 0;; ++links) {
@@ -80,19 +131,15 @@ TFollowed FollowTrustedLinks(const QString& shown, const QString& lead, const QS
             at.exists = true;
             return at;
         }
-        const QString link = QFile::decodeName(at.path);
-        if (!TrustedLink(at.st))
-            throw EUnsafeLinkError(lead.arg(shown) +
-                                   QStringLiteral(": \"%1\" ist ein symbolischer Verweis, den ein anderes "
-                                                  "Konto (%2) angelegt hat. Solchen Verweisen folgt das "
-                                                  "Programm nicht; %3.")
-                                       .arg(link, AccountName(at.st.st_uid), fix));
+        if (!TrustedLink(at.st)) RefuseLink(shown, lead, at.path, at.st, fix);
         if (links == kMaxLinks) CannotCreate(shown, SystemErrorText(ELOOP));
-        QByteArray target(static_cast<qsizetype>(at.st.st_size > 0 ? at.st.st_size + 1 : 4096), '\0');
-        const ssize_t size =
-            ::readlink(at.path.constData(), target.data(), static_cast<size_t>(target.size()));
-        if (size < 0) CannotCreate(shown, SystemErrorText(errno));
-        target.truncate(size);
+        const QByteArray target = ReadLink(shown, at.path, at.st);
+        if (NamesAnOpenDescriptor(target)) {
+            // Opened by this name, the descriptor's pipe itself; its status is the pipe's.
+            if (::stat(at.path.constData(), &at.st) != 0) CannotCreate(shown, SystemErrorText(errno));
+            at.exists = at.throughDescriptor = true;
+            return at;
+        }
         at.path = target.startsWith('/') ? target : FolderOf(at.path) + '/' + target;
     }
 }
@@ -206,6 +253,7 @@ TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rule
         target.shown, QStringLiteral("Die Datei \"%1\" wird nicht benutzt"), kRemoveOrRename);
     target.path = at.path;
     target.exists = at.exists;
+    target.throughDescriptor = at.throughDescriptor;
     if (!at.exists) return target;
     if (SameFile(at.st, rules.keepOff))
         CannotCreate(target.shown, QStringLiteral("Unter diesem Namen liegt die geöffnete Datenbank %1; sie "
@@ -315,13 +363,19 @@ void TOutputFile::OpenTemporary() {
     if (target_.exists) ::fchmod(fd_, target_.oldMode);
 }
 
+// No link at the end any more (one planted since the check is not followed), but for the kernel's link to
+// an open pipe, which is the way to it.
+int TOutputFile::NoFollow() const {
+    return target_.throughDescriptor ? 0 : O_NOFOLLOW;
+}
+
 void TOutputFile::OpenStream() {
     // No link at the end any more: one planted since the check is not followed.
     struct stat at {};
     if (stopAsked_ && ::stat(target_.path.constData(), &at) == 0 && S_ISFIFO(at.st_mode))
         OpenFifoWhenRead();
     else
-        fd_ = ::open(target_.path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+        fd_ = ::open(target_.path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | NoFollow());
     if (fd_ < 0) CannotCreate(target_.shown, SystemErrorText(errno));
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !IsStream(st.st_mode)) {
@@ -333,7 +387,7 @@ void TOutputFile::OpenStream() {
 // A FIFO opens for writing only once a reader has it open; until then the stop is asked every 50 ms. The
 // descriptor waits again afterwards: the writes themselves never wait long (see WaitUntilWritable).
 void TOutputFile::OpenFifoWhenRead() {
-    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | NoFollow();
     for (;;) {
         fd_ = ::open(target_.path.constData(), flags | O_NONBLOCK);
         if (fd_ >= 0 || errno != ENXIO) break;

@@ -56,6 +56,8 @@ struct TOutputTarget {
     QByteArray path;      // what is written: the name, or where its links lead
     bool exists = false;  // a file is there that the output replaces (File)
     unsigned oldMode = 0; // its permission bits, which the new file keeps
+    // path is the kernel's link to an open pipe or socket (/dev/stdout of "| reader"): opened through it
+    bool throughDescriptor = false;
 };
 
 // What the name leads to. Raises EUnsafeLinkError for a link another account planted and EFCreateError
@@ -75,8 +77,8 @@ bool NamesSameFile(const QString& a, const QString& b);
 // leads to standard output, a character device or a FIFO, which have no folder of their own.
 void CheckNameForDerivedFiles(const QString& name, const TOutputRules& rules = {});
 
-// A folder the program makes or writes into (an order's folder): when its name is a symbolic link, the
-// link must belong to the running account or to root (EUnsafeLinkError otherwise).
+// A folder the program makes or writes into (an order's folder): when its name or a folder on the way to it
+// is a symbolic link, the link must belong to the running account or to root (EUnsafeLinkError otherwise).
 void CheckFolderLink(const QString& folder);
 
 // For a file that the program keeps itself (its settings file, the update script): where name leads, its
@@ -123,6 +125,7 @@ private:
     void OpenTemporary();
     void OpenStream();
     void OpenFifoWhenRead();
+    int NoFollow() const;
     void WaitUntilWritable();
     [[noreturn]] void WriteFailed(int error);
     [[noreturn]] void GiveUpAtStop();

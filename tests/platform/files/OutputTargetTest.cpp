@@ -248,3 +248,22 @@ TEST_F(OutputTargetTest, ASlowFifoIsGivenUpAtTheStop) {
     done = true;
     reader.join();
 }
+
+// A link on the way to the name is under the link rule too, also where the name's folders are still to be
+// made below it, and one that a trusted link leads through.
+TEST_F(OutputTargetTest, LinksOnTheWayFollowTheLinkRule) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another account is made by root";
+    QDir().mkpath(Path("victim/sub"));
+    Put(Path("victim/sub/file.csv"), "precious");
+    ASSERT_TRUE(ForeignLink(Path("victim"), Path("foreign")));
+    ASSERT_TRUE(QFile::link(Path("foreign"), Path("own")));
+    ASSERT_TRUE(QFile::link(Path("victim"), Path("mine")));
+    for (const char* name :
+         {"foreign/sub/file.csv", "foreign/new/deeper/file.csv", "own/sub/file.csv", "foreign/file.csv"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(ClassifyOutputTarget(Path(name)), EUnsafeLinkError);
+        EXPECT_THROW(CheckFolderLink(QFileInfo(Path(name)).absolutePath()), EUnsafeLinkError);
+    }
+    EXPECT_EQ(ClassifyOutputTarget(Path("mine/sub/file.csv")).kind, TOutputKind::File);
+    EXPECT_EQ(Get(Path("victim/sub/file.csv")), "precious");
+}
