@@ -225,6 +225,7 @@ int TBatchCommand::RunSteps() {
         // database either.
         KeepOutputsOffInputs();
         CheckManifestName(OutputsNamedInOptions());
+        CheckManifestFolder();
         // From here a stop writes the manifest at once; its name is no file the options name.
         if (WritesManifest()) {
             parts_->manifest.Update([&](TRunManifest& m) { m.database = parts_->settings->database; });
@@ -310,6 +311,18 @@ void TBatchCommand::CheckManifestName(const QStringList& files) {
         throw EBadInput(QStringLiteral("Das Manifest %1 würde %2 ersetzen; nennen Sie für --manifest eine "
                                        "andere Datei.")
                             .arg(TerminalText(options_.manifest), what));
+    }
+}
+
+// Another account's link on the way to the manifest fails the run before anything is written, and no
+// manifest is tried later.
+void TBatchCommand::CheckManifestFolder() {
+    if (!WritesManifest()) return;
+    try {
+        CheckFolderLink(QFileInfo(options_.manifest).absolutePath());
+    } catch (const EUnsafeLinkError&) {
+        manifestRefused_ = true;
+        throw;
     }
 }
 

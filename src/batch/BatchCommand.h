@@ -53,6 +53,7 @@ private:
     // database file as the settings name it, before the run connects (the connection then names the
     // engine's own file).
     void KeepOutputsOffInputs();
+    void CheckManifestFolder();
     // The files the manifest must not replace that the options name: the database, the password file, the
     // settings file, and --output for one order.
     QStringList OutputsNamedInOptions() const;

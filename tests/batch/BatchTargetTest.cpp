@@ -340,6 +340,16 @@ TEST_F(BatchTargetTest, LinksThatAnotherAccountPlantedAreNotFollowed) {
         }
     }
     QFile::remove(work + "/Export");
+    // The manifest's folder: the run fails before anything is written.
+    QDir(elsewhere).removeRecursively();
+    Put(elsewhere + "/m.json", "precious");
+    Link(elsewhere, work + "/reports", true);
+    const TRun run = Batch({"A100", "-q", "-o", "x.csv", "--manifest", "reports/m.json"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(work + "/reports\" ist ein symbolischer Verweis"))
+        << run.err.toStdString();
+    EXPECT_EQ(Get(elsewhere + "/m.json"), "precious");
+    EXPECT_FALSE(QFileInfo::exists(work + "/x.csv"));
 }
 
 // A summary or a file on standard output that cannot be written (a full disk under a redirection) fails the
