@@ -91,10 +91,9 @@ bool TWorkbookFile::Commit(const std::function<bool()>& goOn) {
     return true;
 }
 
-// The library wrote the packed workbook through a descriptor of its own: its bytes are read from the file
-// that no name leads to yet, so they are the ones this export wrote.
-bool TWorkbookFile::HashPacked(const std::function<bool()>& goOn) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+// Hands the packed workbook to consume block by block, asking goOn before each; false when it answered no.
+bool TWorkbookFile::ReadBlocks(const std::function<bool()>& goOn,
+                               const std::function<void(const char*, size_t)>& consume) {
     std::vector<char> block(1 << 20);
     for (off_t at = 0;;) {
         if (goOn && !goOn()) return false;
@@ -103,10 +102,20 @@ bool TWorkbookFile::HashPacked(const std::function<bool()>& goOn) {
             if (errno == EINTR) continue;
             WriteFailed(errno);
         }
-        if (got == 0) break;
-        hash.addData(QByteArrayView(block.data(), got));
+        if (got == 0) return true;
+        consume(block.data(), static_cast<size_t>(got));
         at += got;
     }
+}
+
+// The library wrote the packed workbook through a descriptor of its own: its bytes are read from the file
+// that no name leads to yet, so they are the ones this export wrote.
+bool TWorkbookFile::HashPacked(const std::function<bool()>& goOn) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!ReadBlocks(goOn, [&](const char* data, size_t size) {
+            hash.addData(QByteArrayView(data, qsizetype(size)));
+        }))
+        return false;
     sha256_ = hash.result().toHex();
     return true;
 }
@@ -133,18 +142,7 @@ void TWorkbookFile::Rename() {
 }
 
 bool TWorkbookFile::CopyThrough(const std::function<bool()>& goOn) {
-    std::vector<char> block(1 << 20);
-    for (off_t at = 0;;) {
-        if (goOn && !goOn()) return false;
-        const ssize_t got = ::pread(fd_, block.data(), block.size(), at);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            WriteFailed(errno);
-        }
-        if (got == 0) break;
-        stream_->Write(block.data(), static_cast<size_t>(got));
-        at += got;
-    }
+    if (!ReadBlocks(goOn, [&](const char* data, size_t size) { stream_->Write(data, size); })) return false;
     stream_->Commit();
     written_ = stream_->BytesWritten();
     return true;

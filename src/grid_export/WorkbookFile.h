@@ -53,6 +53,8 @@ public:
     [[noreturn]] void WriteFailed(const QString& reason) const;
 
 private:
+    bool ReadBlocks(const std::function<bool()>& goOn,
+                    const std::function<void(const char*, size_t)>& consume);
     bool HashPacked(const std::function<bool()>& goOn);
     bool CopyThrough(const std::function<bool()>& goOn);
     void Rename();
