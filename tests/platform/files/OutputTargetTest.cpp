@@ -195,6 +195,25 @@ TEST_F(OutputTargetTest, NamesOfOneFileAreKnownAsOne) {
     }
 }
 
+namespace {
+
+// Writes bytes into fifo under a stop question: the output must be given up with a write error that says
+// so, never take them all.
+void ExpectGivenUpAtTheStop(const QString& fifo, std::function<bool()> stopAsked, size_t bytes) {
+    TOutputRules rules;
+    rules.stopAsked = std::move(stopAsked);
+    const std::string block(bytes, 'x');
+    try {
+        TOutputFile out(fifo, rules);
+        out.Write(block.data(), block.size());
+        ADD_FAILURE() << "the output took " << bytes << " bytes after the stop";
+    } catch (const EWriteError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Abgebrochen"))) << error.what();
+    }
+}
+
+} // namespace
+
 // A FIFO without a reader, or with one that takes nothing, holds the writer only until the stop is asked:
 // then the output is given up with a write error. Without the question the writer would wait for ever.
 TEST_F(OutputTargetTest, AStalledFifoIsGivenUpAtTheStop) {
@@ -204,24 +223,15 @@ TEST_F(OutputTargetTest, AStalledFifoIsGivenUpAtTheStop) {
         ASSERT_EQ(::mkfifo(Native(fifo).constData(), 0600), 0);
         const int reader = reading ? ::open(Native(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
         int asked = 0;
-        TOutputRules rules;
-        rules.stopAsked = [&asked] { return ++asked > 3; };
-        const std::string block(1 << 20, 'x');
-        try {
-            TOutputFile out(fifo, rules);
-            out.Write(block.data(), block.size());
-            ADD_FAILURE() << "the output took a megabyte that nobody read";
-        } catch (const EWriteError& error) {
-            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Abgebrochen")))
-                << error.what();
-        }
+        ExpectGivenUpAtTheStop(
+            fifo, [&asked] { return ++asked > 3; }, 1 << 20);
         EXPECT_GT(asked, 3);
         if (reader >= 0) ::close(reader);
     }
 }
 
-// A reader that takes a little now and then keeps the FIFO writable all along: the stop is asked at every
-// step of the write all the same.
+// A reader that takes a little now and then makes room in the FIFO all along: the stop is asked whenever it
+// has none all the same.
 TEST_F(OutputTargetTest, ASlowFifoIsGivenUpAtTheStop) {
     const QString fifo = Path("slow.fifo");
     ASSERT_EQ(::mkfifo(Native(fifo).constData(), 0600), 0);
@@ -235,16 +245,8 @@ TEST_F(OutputTargetTest, ASlowFifoIsGivenUpAtTheStop) {
         }
         ::close(fd);
     });
-    TOutputRules rules;
-    rules.stopAsked = [&stop] { return stop.load(); };
-    const std::string block(2 << 20, 'x');
-    try {
-        TOutputFile out(fifo, rules);
-        out.Write(block.data(), block.size());
-        ADD_FAILURE() << "the output took two megabytes after the stop";
-    } catch (const EWriteError& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Abgebrochen"))) << error.what();
-    }
+    ExpectGivenUpAtTheStop(
+        fifo, [&stop] { return stop.load(); }, 2 << 20);
     done = true;
     reader.join();
 }
