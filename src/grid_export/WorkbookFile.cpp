@@ -121,24 +121,14 @@ bool TWorkbookFile::HashPacked(const std::function<bool()>& goOn) {
 }
 
 void TWorkbookFile::Rename() {
-    // Synced before the rename: after a power failure the name holds the old file or the whole new one.
-    if (::fsync(fd_) != 0) WriteFailed(errno);
-    // Named only now, for the rename right after it; the lock (the descriptor) is held until it is done.
-    if (temporary_.isEmpty()) {
-        TTemporary temporary{fd_, {}};
-        const QByteArray base = target_.path.mid(target_.path.lastIndexOf('/') + 1);
-        if (const int error = NameTemporary(folder_ + '/', base, temporary); error != 0) WriteFailed(error);
-        temporary_ = temporary.name;
+    TTemporary temporary{fd_, temporary_};
+    const QByteArray base = target_.path.mid(target_.path.lastIndexOf('/') + 1);
+    if (const int error = ReplaceByTemporary(folder_ + '/', base, temporary); error != 0) {
+        temporary_ = temporary.name; // named, not renamed: removed with the file
+        WriteFailed(error);
     }
-    if (::rename(temporary_.constData(), target_.path.constData()) != 0) WriteFailed(errno);
     temporary_.clear();
     written_ = Size();
-    // The rename is part of the folder: synced too.
-    const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
 }
 
 bool TWorkbookFile::CopyThrough(const std::function<bool()>& goOn) {

@@ -460,27 +460,16 @@ void TOutputFile::Commit() {
         if (::close(std::exchange(fd_, -1)) != 0) WriteFailed(errno);
         return;
     }
-    // Synced before the rename: after a power failure the name holds the old file or the whole new one.
-    if (::fsync(fd_) != 0) WriteFailed(errno);
-    // Named only now, for the rename right after it; the lock (the descriptor) is held until it is done.
-    if (temporary_.isEmpty()) {
-        const qsizetype slash = target_.path.lastIndexOf('/');
-        TTemporary temporary{fd_, {}};
-        if (const int error =
-                NameTemporary(target_.path.left(slash + 1), target_.path.mid(slash + 1), temporary);
-            error != 0)
-            WriteFailed(error);
-        temporary_ = temporary.name;
+    const qsizetype slash = target_.path.lastIndexOf('/');
+    TTemporary temporary{fd_, temporary_};
+    if (const int error =
+            ReplaceByTemporary(target_.path.left(slash + 1), target_.path.mid(slash + 1), temporary);
+        error != 0) {
+        temporary_ = temporary.name; // named, not renamed: removed with the file
+        WriteFailed(error);
     }
-    if (::rename(temporary_.constData(), target_.path.constData()) != 0) WriteFailed(errno);
     temporary_.clear();
     if (::close(std::exchange(fd_, -1)) != 0) WriteFailed(errno);
-    // The rename is part of the folder: synced too.
-    const int folder = ::open(FolderOf(target_.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
 }
 
 } // namespace qrt

@@ -110,6 +110,21 @@ int NameTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& 
     return EEXIST;
 }
 
+int ReplaceByTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& temporary) {
+    if (::fsync(temporary.fd) != 0) return errno;
+    if (temporary.name.isEmpty())
+        if (const int error = NameTemporary(folder, base, temporary); error != 0) return error;
+    if (::rename(temporary.name.constData(), QByteArray(folder + base).constData()) != 0) return errno;
+    temporary.name.clear();
+    const int synced =
+        ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (synced >= 0) {
+        ::fsync(synced);
+        ::close(synced);
+    }
+    return 0;
+}
+
 void RemoveUnheldTemporaries(const QByteArray& folder, const QByteArray& base) {
     DIR* dir = ::opendir(FolderName(folder));
     if (!dir) return;

@@ -27,6 +27,12 @@ int OpenTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& 
 // Gives a nameless temporary file its temporary name, still locked. Answers 0 or the error.
 int NameTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& temporary);
 
+// Puts the temporary file in place of the file base in folder (folder with its closing "/"): synced first, so
+// after a power failure the name holds the old file or the whole new one; named only now if it has no name
+// (still locked); renamed over the file; the folder synced, as the rename is part of it. Answers 0 (the name
+// is then empty again) or the error.
+int ReplaceByTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& temporary);
+
 // Removes the temporary files of base in folder that ended processes left, as far as no process holds them.
 void RemoveUnheldTemporaries(const QByteArray& folder, const QByteArray& base);
 
