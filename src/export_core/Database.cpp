@@ -6,6 +6,7 @@
 #include "settings/MyLib_Ini.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -83,7 +84,26 @@ void ConnectDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
     connection.Params.UserName = settings.user;
     connection.Params.Password = std::move(password);
     connection.Params.Database = settings.database;
+    connection.Params.ConnectTimeout = settings.connectTimeout;
     connection.SetConnected(true);
+}
+
+// Whether the attach failed because the server did not answer within the settings' bound: the client then
+// reports a rejected connection, as a server of an older protocol does, but only after the whole bound.
+bool RanOutOfTime(const TDatabaseSettings& settings, const QElapsedTimer& attempt,
+                  const EDatabaseError& error) {
+    constexpr qint64 kSlackMs = 500;
+    return settings.connectTimeout > 0 && !error.HasErrorCode(kFbLoginRefused) &&
+           attempt.elapsed() >= qint64(settings.connectTimeout) * 1000 - kSlackMs;
+}
+
+QString NoAnswerMessage(const TDatabaseSettings& settings, const EDatabaseError& error) {
+    return QStringLiteral(
+               "Der Datenbankserver der Datenbank „%1“ hat nicht innerhalb von %2 s geantwortet. "
+               "Prüfen Sie Rechner und Port in DB_QRTAK und ob dort ein Firebird-Server läuft.\n%3")
+        .arg(settings.database)
+        .arg(settings.connectTimeout)
+        .arg(QString::fromUtf8(error.what()));
 }
 
 } // namespace
@@ -138,9 +158,13 @@ TDatabaseSettings ReadDatabaseSettings() {
 TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
                                       const TDatabaseSettings& settings, const TPasswordSource& password) {
     TStoredPassword stored = password(settings);
+    QElapsedTimer attempt;
+    attempt.start();
     try {
         ConnectDatabase(connection, driverLink, settings, std::move(stored.password));
     } catch (const EDatabaseError& error) {
+        if (RanOutOfTime(settings, attempt, error))
+            throw EDatabaseError(NoAnswerMessage(settings, error), error.ErrorCodes());
         throw EDatabaseError(ConnectionFailureMessage(settings, stored, error), error.ErrorCodes());
     }
     return stored.status;

@@ -13,6 +13,8 @@ struct TDatabaseSettings {
     QString database;      // DB_QRTAK: a file (embedded engine) or "host:path" (a server), passed unchanged
     QString clientLibrary; // Firebird_DLL_64: the client library to load
     QString user;          // DB_User: the Firebird user (default and when empty "SYSDBA")
+    // No key: the caller's bound in seconds on reaching a server (0: the client's own, 180 s by default).
+    int connectTimeout = 0;
 };
 TDatabaseSettings ReadDatabaseSettings();
 

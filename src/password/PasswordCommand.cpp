@@ -120,7 +120,9 @@ QString UsageText() {
         "        qrtexport-password [--user NAME] --check <Datenbank>\n"
         "Speichert das Passwort des Firebird-Benutzers für die Datenbank (den Wert des Schlüssels DB_QRTAK)\n"
         "im Schlüsselbund der Desktop-Sitzung (Dienst QRTExport, Schlüssel BENUTZER@Datenbank), entfernt es\n"
-        "(--clear) oder meldet sich damit an der Datenbank an und sagt, ob sie es annimmt (--check).\n"
+        "(--clear) oder meldet sich damit an der Datenbank an und sagt, ob sie es annimmt (--check; nach\n"
+        "dem Speichern ebenso, wenn ein Server erreichbar ist: das Passwort bleibt gespeichert, auch\n"
+        "wenn er es ablehnt). Auf einen Server wird höchstens 10 s gewartet.\n"
         "Das Passwort wird an einem Terminal zweimal ohne Echo abgefragt; aus einer Pipe wird eine Zeile\n"
         "gelesen.\n"
         "  --user NAME    der Firebird-Benutzer; ohne diese Angabe DB_User aus Config/MORVANEK.INI des\n"
@@ -129,8 +131,9 @@ QString UsageText() {
         "                 Ordners, Firebird_DLL_64, DB_User)\n"
         "  -h, --help     diese Hilfe\n"
         "  -V, --version  die Version\n"
-        "Rückgabewert: 0 erledigt (bei --check: Anmeldung angenommen), 1 Fehler oder Anmeldung abgelehnt,\n"
-        "2 falscher Aufruf, 130 abgebrochen (SIGINT, SIGTERM, SIGHUP).\n");
+        "Rückgabewert: 0 erledigt (bei --check: Anmeldung angenommen; beim Speichern auch: nicht geprüft,\n"
+        "weil eine Datenbankdatei jedes Passwort annimmt oder der Server nicht erreichbar ist),\n"
+        "1 Fehler oder Anmeldung abgelehnt, 2 falscher Aufruf, 130 abgebrochen (SIGINT, SIGTERM, SIGHUP).\n");
 }
 
 int Usage() {
@@ -179,6 +182,85 @@ QString DefaultUser() {
     return user.isEmpty() ? kDefaultDatabaseUser : user;
 }
 
+// How long a server may take to answer the login: an unreachable one is told within seconds, one that
+// takes the connection and never answers would otherwise hold the command for the client's 180 s.
+constexpr int kConnectTimeoutSeconds = 10;
+
+// What the database said to a login with the stored password.
+enum class TLogin { Taken, Refused, NotChecked };
+
+// Logs in as the program would (its start-up rules and settings file, with the name and user asked for;
+// no user: the settings file's DB_User) and says what the database answered. The embedded engine takes
+// any password: there only the file's opening is checked.
+TLogin CheckLogin(const QString& user, const QString& database) {
+    // Start-up would make a Config folder here and end with its own box: say where to call it instead.
+    if (!FileExists(SettingsFile())) {
+        Say(QStringLiteral("Hier gibt es keine Einstellungsdatei Config/MORVANEK.INI (Arbeitsordner %1). "
+                           "Rufen Sie --check im Arbeitsordner des Programms auf.")
+                .arg(WorkingFolder()));
+        return TLogin::NotChecked;
+    }
+    // The program's own name, so the start-up reads the program's settings (as qrtexport-batch does).
+    SetExeName(QFileInfo(ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
+    if (MyInitStartup(1, TStartupOptions{.singleInstance = false}) == TStartupResult::EndProcess)
+        return TLogin::NotChecked; // the start-up has said why
+    TDatabaseSettings settings = ReadDatabaseSettings();
+    settings.database = database;
+    if (!user.isEmpty()) settings.user = user;
+    settings.connectTimeout = kConnectTimeoutSeconds;
+    TLogin login = TLogin::Taken;
+    databaseOpen = true;
+    {
+        TFDPhysFBDriverLink driverLink;
+        TFDConnection connection;
+        connection.DriverLink = &driverLink;
+        connection.LoginPrompt = false;
+        try {
+            const TStoredPassword::TStatus stored =
+                OpenDatabase(connection, driverLink, settings, PasswordFromStore);
+            Say(IsLocalDatabaseFile(settings.database)
+                    ? QStringLiteral("Die Datenbankdatei „%1“ lässt sich öffnen. Das Passwort ist nicht "
+                                     "geprüft: die eingebettete Firebird-Engine nimmt jedes an.")
+                          .arg(settings.database)
+                    : QStringLiteral("Die Datenbank „%1“ nimmt die Anmeldung als %2 %3 an.")
+                          .arg(settings.database, settings.user,
+                               stored == TStoredPassword::TStatus::Found
+                                   ? QStringLiteral("mit dem gespeicherten Passwort")
+                                   : QStringLiteral("ohne Passwort")));
+        } catch (const EDatabaseError& error) {
+            Say(QString::fromUtf8(error.what()));
+            login = error.HasErrorCode(kFbLoginRefused) ? TLogin::Refused : TLogin::NotChecked;
+        }
+    }
+    ShutdownDatabaseClients();
+    databaseOpen = false;
+    MyInitClose();
+    return login;
+}
+
+// After storing: whether the database takes the password. A file of the embedded engine takes any, a
+// server that cannot be reached now says nothing about it: the password stays stored either way, and
+// only a refusal is a failure.
+int CheckStored(const QString& user, const QString& database) {
+    if (IsLocalDatabaseFile(database)) {
+        Say(QStringLiteral("Nicht geprüft: „%1“ ist eine Datenbankdatei der eingebetteten Firebird-Engine, "
+                           "und die nimmt jedes Passwort an.")
+                .arg(database));
+        return 0;
+    }
+    switch (CheckLogin(user, database)) {
+    case TLogin::Taken:
+        return 0;
+    case TLogin::Refused:
+        Say(QStringLiteral("Das Passwort bleibt trotzdem gespeichert."));
+        return 1;
+    case TLogin::NotChecked:
+        break;
+    }
+    Say(QStringLiteral("Das Passwort ist gespeichert, aber nicht geprüft."));
+    return 0;
+}
+
 int Store(const QString& user, const QString& database) {
     const QString key = DatabasePasswordKey(user, database);
     std::optional<QString> password = ReadPassword(key);
@@ -197,8 +279,9 @@ int Store(const QString& user, const QString& database) {
         return 1;
     }
     WriteDatabasePassword(user, database, *password);
+    WipeText(*password);
     Say(QStringLiteral("Passwort für %1 gespeichert.").arg(key));
-    return 0;
+    return CheckStored(user, database);
 }
 
 int Clear(const QString& user, const QString& database) {
@@ -211,46 +294,8 @@ int Clear(const QString& user, const QString& database) {
     return 0;
 }
 
-// Connects as the program would: its start-up rules and settings file, with the name and user asked for.
 int Check(const QString& user, const QString& database) {
-    // Start-up would make a Config folder here and end with its own box: say where to call it instead.
-    if (!FileExists(SettingsFile())) {
-        Say(QStringLiteral(
-                "Hier gibt es keine Einstellungsdatei Config/MORVANEK.INI (Arbeitsordner %1). Rufen "
-                "Sie --check im Arbeitsordner des Programms auf.")
-                .arg(WorkingFolder()));
-        return 1;
-    }
-    // The program's own name, so the start-up reads the program's settings (as qrtexport-batch does).
-    SetExeName(QFileInfo(ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
-    if (MyInitStartup(1, TStartupOptions{.singleInstance = false}) == TStartupResult::EndProcess) return 1;
-    TDatabaseSettings settings = ReadDatabaseSettings();
-    settings.database = database;
-    if (!user.isEmpty()) settings.user = user;
-    int exitCode = 0;
-    databaseOpen = true;
-    {
-        TFDPhysFBDriverLink driverLink;
-        TFDConnection connection;
-        connection.DriverLink = &driverLink;
-        connection.LoginPrompt = false;
-        try {
-            const TStoredPassword::TStatus stored =
-                OpenDatabase(connection, driverLink, settings, PasswordFromStore);
-            Say(QStringLiteral("Die Datenbank „%1“ nimmt die Anmeldung als %2 %3 an.")
-                    .arg(settings.database, settings.user,
-                         stored == TStoredPassword::TStatus::Found
-                             ? QStringLiteral("mit dem gespeicherten Passwort")
-                             : QStringLiteral("ohne Passwort")));
-        } catch (const EDatabaseError& error) {
-            Say(QString::fromUtf8(error.what()));
-            exitCode = 1;
-        }
-    }
-    ShutdownDatabaseClients();
-    databaseOpen = false;
-    MyInitClose();
-    return exitCode;
+    return CheckLogin(user, database) == TLogin::Taken ? 0 : 1;
 }
 
 } // namespace
@@ -278,22 +323,24 @@ int RunPasswordProgram(int argc, char* argv[]) {
     try {
         const QString user =
             parsed->user.isEmpty() && parsed->action != TAction::Check ? DefaultUser() : parsed->user;
+        int exitCode = 1;
         switch (parsed->action) {
         case TAction::Store:
-            return Store(user, parsed->database);
+            exitCode = Store(user, parsed->database);
+            break;
         case TAction::Clear:
-            return Clear(user, parsed->database);
-        case TAction::Check: {
-            const int exitCode = Check(user, parsed->database);
-            // A failure that a stop caused (a cancelled statement) is the stop.
-            return StopRequested() ? kExitStopped : exitCode;
+            exitCode = Clear(user, parsed->database);
+            break;
+        case TAction::Check:
+            exitCode = Check(user, parsed->database);
+            break;
         }
-        }
+        // A failure that a stop caused (a cancelled statement) is the stop.
+        return StopRequested() ? kExitStopped : exitCode;
     } catch (const std::exception& e) {
         Say(QString::fromUtf8(e.what()));
         return 1;
     }
-    return 1;
 }
 
 } // namespace qrt

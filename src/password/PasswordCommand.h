@@ -2,7 +2,8 @@
 // qrtexport-password: puts the database password into the protected credential store, removes it, or checks
 // it against the database.
 //
-//   qrtexport-password [--user NAME] <database name>          asks for the password and stores it
+//   qrtexport-password [--user NAME] <database name>          asks for the password, stores it and checks
+//                                                             it as --check does where a server can tell
 //   qrtexport-password [--user NAME] --clear <database name>  removes the stored password
 //   qrtexport-password [--user NAME] --check <database name>  connects with it and says whether it is taken
 //

@@ -4,6 +4,7 @@
 #include "support/FbTestDb.h"
 #include "support/HeldDatabase.h"
 #include "support/Keyring.h"
+#include "support/SilentListener.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 
@@ -28,6 +29,7 @@ using test::CommandResult;
 using test::FbTestServer;
 using test::LookUp;
 using test::RunCommand;
+using test::SilentListener;
 using test::Stored;
 
 // A working folder inside a temporary one: the command makes the shared folders beside its working folder
@@ -205,14 +207,68 @@ TEST_F(PasswordCommandTest, CommandIsUndumpableWhileItAsks) {
     close(master);
 }
 
-// --check on a database file that another program holds open: the same explanation as the window's.
-TEST_F(PasswordCommandTest, CheckExplainsADatabaseHeldByAnotherProgram) {
+// After storing, the command checks the password where a database can tell, and says what it found: an
+// embedded file takes any password, a server that cannot be reached or never answers leaves it unchecked.
+// The password stays stored and the command ends with 0, within the bound also when the server never
+// answers (the client alone would wait 180 s).
+TEST_F(PasswordCommandTest, StoreSaysWhenItCouldNotCheck) {
+    QTemporaryDir workRoot;
+    const TestFolder work(workRoot);
+    SilentListener silent = SilentListener::Tcp();
+    ASSERT_TRUE(silent.Listening());
+    const int closedPort = SilentListener::Tcp().Port(); // closed again at once: nothing listens there
+    const QString unchecked = "Das Passwort ist gespeichert, aber nicht geprüft.";
+    const struct {
+        QString database;
+        QString said;
+    } cases[] = {
+        {work.filePath("local.fdb"), "Nicht geprüft: „" + work.filePath("local.fdb") +
+                                         "“ ist eine Datenbankdatei der eingebetteten Firebird-Engine, und "
+                                         "die nimmt jedes Passwort an."},
+        {QStringLiteral("inet://127.0.0.1:%1/closed.fdb").arg(closedPort), "ist nicht erreichbar"},
+        {QStringLiteral("inet://127.0.0.1:%1/silent.fdb").arg(silent.Port()),
+         "hat nicht innerhalb von 10 s geantwortet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        test::Put(work.filePath("Config/MORVANEK.INI"), "[PATH]\r\nDB_QRTAK=" + c.database.toUtf8() + "\r\n");
+        QElapsedTimer t;
+        t.start();
+        const CommandResult stored =
+            RunCommand({c.database}, "pw-unchecked\n", QProcessEnvironment::systemEnvironment(), work.path());
+        EXPECT_LT(t.elapsed(), 15000);
+        EXPECT_EQ(stored.exitCode, 0) << stored.output.toStdString();
+        EXPECT_TRUE(stored.output.contains("Passwort für SYSDBA@" + c.database + " gespeichert."))
+            << stored.output.toStdString();
+        EXPECT_TRUE(stored.output.contains(c.said)) << stored.output.toStdString();
+        if (!c.database.startsWith(work.path())) {
+            EXPECT_TRUE(stored.output.contains(unchecked)) << stored.output.toStdString();
+        }
+        EXPECT_FALSE(stored.output.contains("pw-unchecked"));
+        EXPECT_EQ(Stored("SYSDBA", c.database), "pw-unchecked");
+        ClearDatabasePassword("SYSDBA", c.database);
+    }
+    EXPECT_TRUE(silent.WaitForClient(0)) << "the silent server was never asked";
+    EXPECT_FALSE(QFileInfo::exists(work.filePath("local.fdb")));
+}
+
+// --check on a database file: the embedded engine takes any password, so only the file's opening is
+// checked; one that another program holds open gets the same explanation as the window's.
+TEST_F(PasswordCommandTest, CheckOnADatabaseFileChecksOnlyThatItOpens) {
     QTemporaryDir workRoot;
     const TestFolder work(workRoot);
     const QString database = work.filePath("held.fdb");
     TFDConnection::CreateDatabase(database, "SYSDBA", {});
-    const test::HeldDatabase held(database, work.filePath("other-lock"));
     test::Put(work.filePath("Config/MORVANEK.INI"), "[PATH]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    const CommandResult opened =
+        RunCommand({"--check", database}, {}, QProcessEnvironment::systemEnvironment(), work.path());
+    EXPECT_EQ(opened.exitCode, 0) << opened.output.toStdString();
+    EXPECT_TRUE(opened.output.contains("Die Datenbankdatei „" + database +
+                                       "“ lässt sich öffnen. Das Passwort ist nicht geprüft: die "
+                                       "eingebettete Firebird-Engine nimmt jedes an."))
+        << opened.output.toStdString();
+
+    const test::HeldDatabase held(database, work.filePath("other-lock"));
     const CommandResult check =
         RunCommand({"--check", database}, {}, QProcessEnvironment::systemEnvironment(), work.path());
     EXPECT_EQ(check.exitCode, 1);
@@ -222,9 +278,10 @@ TEST_F(PasswordCommandTest, CheckExplainsADatabaseHeldByAnotherProgram) {
         << check.output.toStdString();
 }
 
-// --check connects as the program does (settings file of the working folder) and says whether the server
-// takes the stored password; a name with blanks around it is stored under the program's key.
-TEST_F(PasswordCommandTest, FbServerCheckSaysWhetherTheServerTakesThePassword) {
+// Storing and --check connect as the program does (settings file of the working folder) and say whether
+// the server takes the stored password; a refused one stays stored. A name with blanks around it is stored
+// under the program's key.
+TEST_F(PasswordCommandTest, FbServerStoreAndCheckSayWhetherTheServerTakesThePassword) {
     const FbTestServer& server = FbTestServer::Get();
     if (!server.Running()) GTEST_SKIP() << "no server state (run through ctest's server fixture)";
     const QString database = server.Database("password-check.fdb");
@@ -244,10 +301,15 @@ TEST_F(PasswordCommandTest, FbServerCheckSaysWhetherTheServerTakesThePassword) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said.toStdString());
-        if (c.stored.isEmpty())
+        if (c.stored.isEmpty()) {
             RunCommand({"--clear", database}, {}, env, work.path());
-        else
-            ASSERT_EQ(RunCommand({"  " + database + " "}, c.stored + "\n", env, work.path()).exitCode, 0);
+        } else {
+            const CommandResult store =
+                RunCommand({"  " + database + " "}, c.stored + "\n", env, work.path());
+            EXPECT_EQ(store.exitCode, c.exitCode) << store.output.toStdString();
+            EXPECT_TRUE(store.output.contains(c.said)) << store.output.toStdString();
+            EXPECT_EQ(Stored("SYSDBA", database), QString::fromUtf8(c.stored));
+        }
         const CommandResult check = RunCommand({"--check", database}, {}, env, work.path());
         EXPECT_EQ(check.exitCode, c.exitCode) << check.output.toStdString();
         EXPECT_TRUE(check.output.contains(c.said)) << check.output.toStdString();

@@ -140,6 +140,7 @@ static std::string Dpb(fb::Client& client, const TFDConnectionParams& params) {
     QByteArray password = params.Password.toUtf8();
     if (!password.isEmpty()) dpb->insertString(&st, isc_dpb_password, password.constData());
     WipeBytes(password);
+    if (params.ConnectTimeout > 0) dpb->insertInt(&st, isc_dpb_connect_timeout, params.ConnectTimeout);
     std::string bytes(reinterpret_cast<const char*>(dpb->getBuffer(&st)), dpb->getBufferLength(&st));
     // The builder's own copy of the password goes with it: cleared first.
     explicit_bzero(const_cast<unsigned char*>(dpb->getBuffer(&st)), dpb->getBufferLength(&st));

@@ -37,6 +37,9 @@ public:
     QString UserName;
     QString Password;
     QString Database;
+    // Seconds a server may take to take the connection and answer its first packet; 0: the client's own
+    // bound (ConnectionTimeout of firebird.conf, 180 s by default). The embedded engine ignores it.
+    int ConnectTimeout = 0;
     void Clear() { *this = TFDConnectionParams{}; }
 };
 
