@@ -47,11 +47,8 @@ QStringList SplitColumnNames(const QString& text) {
             } else {
                 quoted = false;
             }
-        } else if (c == u'"') {
-            if (!name.trimmed().isEmpty() || wasQuoted)
-                throw EExportInputError(
-                    QStringLiteral("In der Spaltenliste %1 steht ein Anführungszeichen mitten in einem Namen")
-                        .arg(Quoted(text)));
+        } else if (c == u'"' && name.trimmed().isEmpty() && !wasQuoted) {
+            // Only a name that begins with a quote is quoted; elsewhere a quote is part of the name.
             name.clear();
             quoted = wasQuoted = true;
         } else if (c == u',') {
