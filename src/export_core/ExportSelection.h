@@ -60,8 +60,9 @@ struct TExportSelection {
 // not before to (when both are absolute or both relative), a bad component list.
 TExportSelection ParseSelection(const TSelectionTexts& texts, const std::vector<TColumnInfo>& columns);
 
-// The column list: names separated by ",", a name holding "," in double quotes ("" for a quote in it). A
-// field name wins over a caption, both compared without regard to case. Answers field names.
+// The column list: names separated by ","; a name that begins with a double quote ends at the next lone one
+// and may hold "," ("" for a quote in it); elsewhere a quote is part of the name. A field name wins over a
+// caption, both compared without regard to case. Answers field names.
 QStringList ParseColumns(const QString& text, const std::vector<TColumnInfo>& columns);
 // "2024-03-01T08:10:00", "2024-03-01 08:10:00.250", "2024-03-01 08:10", "2024-03-01" (00:00) or
 // "+00:10:00[.250]" after the first record; blank: open. what names the end in messages ("Von", "Bis").
