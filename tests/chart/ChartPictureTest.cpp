@@ -357,23 +357,33 @@ TEST_F(OrderPicture, ShortOrderKeepsItsTimeAxisInEitherKind) {
     }
 }
 
-// Thirty components, in small pictures too: every legend entry is drawn (in columns where the height asks),
-// and every line has a colour of its own (the theme's five would repeat). The chart's own legend left out
-// "Bauteil 30" at 1200 x 600 and everything after 17 at 800 x 400.
+// Thirty components, in small pictures too: every legend entry is drawn (in columns where the height asks:
+// each line's colour shows beside the plot, on its entry's swatch), and every line has a colour of its own
+// (the theme's five would repeat). The chart's own legend cut off the entries after 10 at 480 x 270 and
+// after 18 at 800 x 400, though the SVG still held their names.
 TEST_F(OrderPicture, ManyComponentsKeepEveryLegendEntryAndTheirOwnColours) {
-    TChartPictureRequest request = Request(QStringLiteral("SPANNUNG"), QStringLiteral("viele.svg"), true);
-    request.orderKey = 3;
+    const TChartData data = ReadChartData(Connection(), 3, QStringLiteral("SPANNUNG"));
     for (const QSize size : {QSize(1200, 600), QSize(800, 400), QSize(480, 270)}) {
         SCOPED_TRACE(size.width());
-        request.size = size;
-        RenderChartPicture(Connection(), request);
-        const QString svg = QString::fromUtf8(Get(work.filePath("viele.svg")));
-        for (int component = 1; component <= kManyComponents; ++component)
-            EXPECT_EQ(LabelsLike(svg, ComponentLegend(component)).size(), 1) << component;
+        TOffscreenChart picture(size);
+        picture.Order().SetPerComponent(true);
+        picture.Order().SetData(data, TChartColumn{"SPANNUNG", "Spannung", "V", 2}, "Versuch V3");
+        picture.Write(work.filePath("viele.png"));
+        const QImage image(work.filePath("viele.png"));
+        QChart& chart = *picture.Order().Chart();
+        const QRect beside(int(chart.plotArea().right()) + 6, 0, size.width(), size.height());
+        const QList<QLineSeries*> lines = Lines(chart);
+        ASSERT_EQ(lines.size(), kManyComponents);
+        for (QLineSeries* line : lines)
+            EXPECT_TRUE(PixelsOf(image, line->pen().color().rgb(), beside)) << line->name().toStdString();
     }
+    TChartPictureRequest request = Request(QStringLiteral("SPANNUNG"), QStringLiteral("viele.svg"), true);
+    request.orderKey = 3;
     request.size = QSize(1200, 700);
     RenderChartPicture(Connection(), request);
     const QString svg = QString::fromUtf8(Get(work.filePath("viele.svg")));
+    for (int component = 1; component <= kManyComponents; ++component)
+        EXPECT_EQ(LabelsLike(svg, ComponentLegend(component)).size(), 1) << component;
     // The frame, grid and texts add a few colours; the theme's five line colours alone stay far below 30.
     QSet<QString> colours;
     for (const QRegularExpressionMatch& stroke :

@@ -53,6 +53,9 @@ protected:
     }
     QChart& Chart() const { return *window->Order().Chart(); }
     QValueAxis& ValueAxis() const { return *qobject_cast<QValueAxis*>(Chart().axes(Qt::Vertical).at(0)); }
+    QStringList TimeLabels() const {
+        return qobject_cast<QCategoryAxis*>(Chart().axes(Qt::Horizontal).at(0))->categoriesLabels();
+    }
     QStringList LineNames() const {
         QStringList names;
         for (QLineSeries* line : Lines(Chart()))
@@ -169,6 +172,8 @@ TEST_F(ChartWindowTest, EveryComponentIsNamedAtAnySize) {
 
 TEST_F(ChartWindowTest, RubberBandZoomsAndDoubleClickResets) {
     const TTimeRange full = window->Order().VisibleRange();
+    const QStringList fullTicks = TimeLabels();
+    EXPECT_TRUE(fullTicks.first().startsWith(QStringLiteral("01.03. "))) << fullTicks.join(u' ').toStdString();
     EXPECT_EQ(full.from, SecondsAfterStart(0));
     EXPECT_EQ(full.to, SecondsAfterStart(kOrderRecords - 1));
 
@@ -193,12 +198,20 @@ TEST_F(ChartWindowTest, RubberBandZoomsAndDoubleClickResets) {
     EXPECT_TRUE(drawn.contains(QPointF(TOrderChart::AxisTime(SecondsAfterStart(kSpikeRecord)), 50)));
     EXPECT_GE(ValueAxis().max(), 50);
     EXPECT_GT(ValueAxis().min(), 0);
+    // The ticks follow the zoom: whole minutes (or seconds) on a round step, within one day.
+    const QStringList zoomedTicks = TimeLabels();
+    ASSERT_GE(zoomedTicks.size(), 2);
+    EXPECT_NE(zoomedTicks, fullTicks);
+    for (const QString& tick : zoomedTicks)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d(:[0-5][05])?$")).match(tick).hasMatch())
+            << zoomedTicks.join(u' ').toStdString();
 
     Mouse(QEvent::MouseButtonDblClick, spike, Qt::LeftButton);
     Settle();
     EXPECT_EQ(window->Order().VisibleRange().from, full.from);
     EXPECT_EQ(window->Order().VisibleRange().to, full.to);
     EXPECT_LE(ValueAxis().min(), -20);
+    EXPECT_EQ(TimeLabels(), fullTicks);
 }
 
 // The points are kept while the window is open: a closed window holds none, and reads them again.
