@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QImage>
+#include <QLegend>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <algorithm>
@@ -131,14 +132,25 @@ TOffscreenChart::TOffscreenChart(QSize size)
 }
 
 void TOffscreenChart::LayOut() {
+    legend_ = PictureLegendFor(order_, size_);
+    chart_->setGeometry(QRectF(0, 0, size_.width() - legend_.width, size_.height()));
     // Without a view nothing delivers the chart's layout requests: lay it out now, then reduce for the
-    // plot area it has.
+    // plot area it has; the new ticks' labels may take other room, so once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        chart_->layout()->activate();
+        order_.ShowRange(order_.VisibleRange());
+    }
     chart_->layout()->activate();
-    order_.ShowRange(order_.VisibleRange());
 }
 
 void TOffscreenChart::Paint(QPainter& painter, const QRectF& target) {
-    scene_.render(&painter, target, QRectF(QPointF(0, 0), size_));
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size_.width(), target.height() / size_.height());
+    const QRectF chart(QPointF(0, 0), chart_->size());
+    scene_.render(&painter, chart, chart);
+    PaintLegend(painter, legend_, chart.topRight());
+    painter.restore();
 }
 
 int64_t TOffscreenChart::Write(const QString& path, const TOutputRules& rules, const TChartStop& stopAsked) {
@@ -146,6 +158,12 @@ int64_t TOffscreenChart::Write(const QString& path, const TOutputRules& rules, c
     return WritePicture(
         path, size_, [this](QPainter& painter, const QRectF& target) { Paint(painter, target); }, rules,
         stopAsked);
+}
+
+TPictureLegend PictureLegendFor(const TOrderChart& chart, QSizeF size) {
+    constexpr double kLegendShare = 0.35;
+    return LayOutLegend(chart.LegendEntries(), size.height(), size.width() * kLegendShare,
+                        chart.Chart()->legend()->font());
 }
 
 TChartPictureResult RenderChartPicture(TFDConnection& connection, const TChartPictureRequest& request) {

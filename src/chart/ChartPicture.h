@@ -3,6 +3,7 @@
 // chart of an order drawn offscreen, without a window or a display (QT_QPA_PLATFORM=offscreen will do).
 // Needs a QApplication: Qt Charts draws through the graphics view's widgets.
 #include "OrderChart.h"
+#include "PictureLegend.h"
 #include "platform/files/OutputTarget.h"
 
 #include <QGraphicsScene>
@@ -35,7 +36,10 @@ int64_t WritePicture(const QString& path, QSize size, const TPaint& paint, const
 
 inline constexpr QSize kDefaultPictureSize{1600, 900};
 
-// A chart drawn on a scene of its own at a fixed size, with no view.
+// The legend for a picture of a chart size big, the legend within its share of the width.
+TPictureLegend PictureLegendFor(const TOrderChart& chart, QSizeF size);
+
+// A chart drawn on a scene of its own at a fixed size, with no view, its legend beside it (PictureLegend.h).
 class TOffscreenChart {
 public:
     explicit TOffscreenChart(QSize size = kDefaultPictureSize);
@@ -49,9 +53,12 @@ public:
     void Paint(QPainter& painter, const QRectF& target);
     int64_t Write(const QString& path, const TOutputRules& rules = {}, const TChartStop& stopAsked = {});
     QSize Size() const { return size_; }
+    // The legend as the last LayOut placed it.
+    const TPictureLegend& Legend() const { return legend_; }
 
 private:
     QSize size_;
+    TPictureLegend legend_;
     QGraphicsScene scene_;
     QChart* chart_; // owned by the scene
     TOrderChart order_;

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace qrt {
 
@@ -43,7 +44,7 @@ void TChartView::mouseDoubleClickEvent(QMouseEvent* event) {
 TChartWindow::TChartWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), columnBox_(new QComboBox), perComponentBox_(new QCheckBox),
       saveButton_(new QPushButton), counts_(new QLabel), view_(new TChartView(new QChart)),
-      order_(new TOrderChart(view_->chart(), this)) {
+      order_(new TOrderChart(view_->chart(), this)), legend_(new TChartLegend(*order_)) {
     setWindowTitle(QStringLiteral("QRT Daten Export - Diagramm"));
     perComponentBox_->setText(QStringLiteral("Serie pro Bauteil"));
     saveButton_->setText(QStringLiteral("Bild speichern"));
@@ -64,7 +65,10 @@ TChartWindow::TChartWindow(QWidget* parent)
     controls->addWidget(saveButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
-    layout->addWidget(view_, 1);
+    auto* chartAndLegend = new QHBoxLayout;
+    chartAndLegend->addWidget(view_, 1);
+    chartAndLegend->addWidget(legend_);
+    layout->addLayout(chartAndLegend, 1);
     resize(1100, 650);
 
     connect(columnBox_, &QComboBox::currentIndexChanged, this,
@@ -129,16 +133,25 @@ void TChartWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TChartWindow::SetControlsEnabled(bool enabled) {
-    for (QWidget* control : std::initializer_list<QWidget*>{columnBox_, perComponentBox_, saveButton_, view_})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{columnBox_, perComponentBox_, saveButton_, view_, legend_})
         control->setEnabled(enabled);
+}
+
+QSize TChartWindow::PictureSize() const {
+    const QSize view = view_->viewport()->size();
+    return {view.width() + int(std::ceil(PictureLegendFor(*order_, view).width)), view.height()};
 }
 
 void TChartWindow::SaveImage(const QString& path, const TOutputRules& rules) {
     QWidget* viewport = view_->viewport();
+    const TPictureLegend legend = PictureLegendFor(*order_, viewport->size());
     WritePicture(
-        path, viewport->size(),
-        [this, viewport](QPainter& painter, const QRectF& target) {
-            view_->render(&painter, target, viewport->rect());
+        path, PictureSize(),
+        [this, viewport, &legend](QPainter& painter, const QRectF&) {
+            const QRectF chart(QPointF(0, 0), viewport->size());
+            view_->render(&painter, chart, viewport->rect());
+            PaintLegend(painter, legend, chart.topRight());
         },
         rules);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The chart window ("QRT Daten Export - Diagramm"): the curve of one measurement column of the selected
-// order, with the column's choice, "Serie pro Bauteil", zoom by a rubber band over the time axis (a double
+// order, with the column's choice, "Serie pro Bauteil" with the lines listed beside the chart (a click
+// hides one), zoom by a rubber band over the time axis (a double
 // click shows the whole order again) and "Bild speichern" (PNG or SVG). The export window drives it:
 // connection, the order it follows, and its controls shielded while an export runs. GUI thread only.
+#include "ChartLegend.h"
 #include "OrderChart.h"
 #include "platform/files/OutputTarget.h"
 
@@ -41,19 +43,23 @@ public:
     void ShowOrder(int64_t orderKey, const QString& testNumber);
     // Shields the controls while an export runs (false) and gives them back (true).
     void SetControlsEnabled(bool enabled);
-    // Writes the chart as it shows now, at the view's size, as PNG or SVG by the name's suffix. Raises
+    // Writes the chart as it shows now, at the view's size with its legend beside it (every line named, in
+    // columns: PictureLegend.h), as PNG or SVG by the name's suffix. Raises
     // EPictureNameError and EFileError.
     void SaveImage(const QString& path, const TOutputRules& rules = {});
     // Asks for a file name (the program's save dialog) and saves there, under rules (the database the
     // window reads is never a picture).
     void AskAndSaveImage();
     void SetOutputRules(const TOutputRules& rules) { outputRules_ = rules; }
+    // The size SaveImage writes now.
+    QSize PictureSize() const;
 
     TOrderChart& Order() { return *order_; }
     QComboBox* ColumnBox() const { return columnBox_; }
     QCheckBox* PerComponentBox() const { return perComponentBox_; }
     QPushButton* SaveButton() const { return saveButton_; }
     TChartView* View() const { return view_; }
+    TChartLegend* Legend() const { return legend_; }
 
 protected:
     // The points are kept while the window is open only: a closed window holds none (its next order is read
@@ -78,6 +84,7 @@ private:
     QLabel* counts_;
     TChartView* view_;
     TOrderChart* order_;
+    TChartLegend* legend_;
 };
 
 } // namespace qrt

@@ -1,18 +1,20 @@
 #include "OrderChart.h"
 
+#include "AxisTicks.h"
+
+#include <QCategoryAxis>
 #include <QChart>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QFontMetricsF>
-#include <QLegendMarker>
+#include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPen>
 #include <QTimeZone>
 #include <QTimer>
-#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace qrt {
 
@@ -35,9 +37,8 @@ std::pair<double, double> ValueBounds(const std::vector<std::vector<TChartPoint>
 }
 
 // The factor (a power of two, so no value loses a digit) the values are drawn with: values further apart
-// than the largest double, such as -1.7e308 and 1.7e308, have no range a value axis could span. The axis
-// places its ticks at low + i * (high - low) / (ticks - 1), so the span with its margin times the ticks
-// must stay finite too.
+// than the largest double, such as -1.7e308 and 1.7e308, have no range a value axis could span; the span
+// with its margin times the ticks must stay finite too, for the axis' arithmetic.
 double ValueScale(std::pair<double, double> bounds, int ticks) {
     const auto [low, high] = bounds;
     if (low > high) return 1;
@@ -58,8 +59,8 @@ std::pair<double, double> ValueRange(std::pair<double, double> bounds) {
     return {low - margin, high + margin};
 }
 
-// A value range whose labels (ticks of them, with places decimals) all differ: a deep zoom into values that
-// differ by less than a label's last digit would show one number several times along the axis.
+// A value range that holds ticks (of them, a label's last place apart): a deep zoom into values that differ
+// by less than a label's last digit would otherwise show one tick or none.
 std::pair<double, double> LabelledRange(std::pair<double, double> range, int places, int ticks) {
     const double narrowest = std::pow(10.0, -places) * std::max(ticks - 1, 1);
     const auto [low, high] = range;
@@ -68,37 +69,52 @@ std::pair<double, double> LabelledRange(std::pair<double, double> range, int pla
     return {middle - narrowest / 2, middle + narrowest / 2};
 }
 
-// The value labels' format: the column's decimal places, or, for values too large for a fixed-point label
-// (hundreds of digits, and past the largest double where the axis scales its labels), an exponent.
-QString LabelFormat(std::pair<double, double> range, int places) {
-    constexpr double kLargestFixed = 1e15;
-    if (std::max(std::abs(range.first), std::abs(range.second)) >= kLargestFixed)
-        return QStringLiteral("%.6g");
-    return QStringLiteral("%.%1f").arg(places);
-}
-
-// The line's legend entry dimmed while the line is hidden; clicking it shows or hides the line.
-void ToggleOnLegendClick(QChart& chart, QLineSeries* line) {
-    for (QLegendMarker* marker : chart.legend()->markers(line)) {
-        QObject::connect(marker, &QLegendMarker::clicked, line, [line, marker] {
-            line->setVisible(!line->isVisible());
-            marker->setVisible(true); // a hidden line hides its marker too, which could then not be clicked
-            const qreal alpha = line->isVisible() ? 1.0 : 0.4;
-            for (auto [get, set] : {std::pair{&QLegendMarker::labelBrush, &QLegendMarker::setLabelBrush},
-                                    std::pair{&QLegendMarker::brush, &QLegendMarker::setBrush}}) {
-                QBrush brush = (marker->*get)();
-                QColor color = brush.color();
-                color.setAlphaF(float(alpha));
-                brush.setColor(color);
-                (marker->*set)(brush);
-            }
-        });
+// The ticks of an axis pixels long whose labels (extent: a label's width or height) keep a gap between
+// them: as many as ticksFor gives that fit, from one a label's height apart down to two.
+std::vector<TAxisTick> FittingTicks(double pixels, double span,
+                                    const std::function<std::vector<TAxisTick>(int)>& ticksFor,
+                                    const std::function<double(const QString&)>& extent) {
+    constexpr double kGap = 12;
+    std::vector<TAxisTick> ticks;
+    for (int most = std::max(int(pixels / (extent(QStringLiteral("0")) + kGap)), 2);; --most) {
+        ticks = ticksFor(most);
+        if (ticks.size() < 2 || most <= 2 || span <= 0) return ticks;
+        double closest = INFINITY, widest = 0;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            widest = std::max(widest, extent(ticks[i].label));
+            if (i > 0) closest = std::min(closest, ticks[i].at - ticks[i - 1].at);
+        }
+        if (closest / span * pixels >= widest + kGap) return ticks;
+        most = std::min(most, int(ticks.size()));
     }
 }
 
+// Puts ticks on axis, whose range is [min, max] in its own coordinates (toAxis maps a tick there): the
+// category axis draws a grid line and a label at each category's end. An axis that has them already is
+// left as it is, so its layout settles.
+void PlaceTicks(QCategoryAxis& axis, double min, double max, const std::vector<TAxisTick>& ticks,
+                const std::function<double(double)>& toAxis) {
+    QStringList labels;
+    std::vector<double> ends;
+    for (const TAxisTick& tick : ticks) {
+        const double at = toAxis(tick.at);
+        if (at < min || at > max || (!ends.empty() && at <= ends.back())) continue;
+        labels << tick.label;
+        ends.push_back(at);
+    }
+    bool same = axis.categoriesLabels() == labels && axis.startValue() == min;
+    for (qsizetype i = 0; same && i < labels.size(); ++i)
+        same = axis.endValue(labels[i]) == ends[size_t(i)];
+    if (same) return;
+    for (const QString& label : axis.categoriesLabels())
+        axis.remove(label);
+    axis.setStartValue(min);
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        axis.append(labels[i], ends[size_t(i)]);
+}
+
 // A range the time axis can show. An empty one (one point, all at one time, or no records yet) shows a
-// second around its moment: the date-time axis lays itself out as nothing for an empty range and stays so
-// until its label format changes.
+// second around its moment.
 TTimeRange Drawable(TTimeRange range) {
     if (range.to < range.from) std::swap(range.from, range.to);
     if (range.to == range.from) range = {range.from - 1000, range.to + 1000};
@@ -122,6 +138,10 @@ QColor LineColor(int index) {
     return QColor::fromHsvF(float(hue), 0.85f, index % 2 == 0 ? 0.9f : 0.6f);
 }
 constexpr int kThemeColors = 5;
+
+// The value axis has room for as many ticks as its height gives; a narrow range keeps at least these
+// apart by its labels' last place.
+constexpr int kLeastValueTicks = 5;
 
 } // namespace
 
@@ -151,24 +171,22 @@ double TOrderChart::PointTime(double axisTime) {
 }
 
 TOrderChart::TOrderChart(QChart* chart, QObject* parent)
-    : QObject(parent), chart_(chart), timeAxis_(new QDateTimeAxis), valueAxis_(new QValueAxis) {
+    : QObject(parent), chart_(chart), timeAxis_(new QCategoryAxis), valueAxis_(new QCategoryAxis) {
     chart_->setLocale(QLocale(QLocale::German, QLocale::Germany));
     chart_->setLocalizeNumbers(true);
-    // Beside the plot, one entry a line: up to 30 components' entries below it would take the plot's height
-    // (and the time axis with it) and cut every name to "Ba…".
-    chart_->legend()->setAlignment(Qt::AlignRight);
-    legendFont_ = chart_->legend()->font();
-    connect(chart_, &QGraphicsWidget::geometryChanged, this, [this] { FitLegend(); });
+    chart_->legend()->hide();
     timeAxis_->setTitleText(QStringLiteral("Zeitpunkt"));
+    for (QCategoryAxis* axis : {timeAxis_, valueAxis_})
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
-    connect(timeAxis_, &QDateTimeAxis::rangeChanged, this, [this] {
+    connect(timeAxis_, &QValueAxis::rangeChanged, this, [this] {
         if (updating_) return;
         followAxis_ = true;
         ScheduleRedraw();
     });
     connect(chart_, &QChart::plotAreaChanged, this, [this] {
-        if (PixelColumns() != drawnWidth_) ScheduleRedraw();
+        if (chart_->plotArea().size() != drawnPlot_) ScheduleRedraw();
     });
 }
 
@@ -204,6 +222,19 @@ void TOrderChart::ShowRange(TTimeRange range) {
     Redraw();
 }
 
+std::vector<TLegendEntry> TOrderChart::LegendEntries() const {
+    std::vector<TLegendEntry> entries;
+    for (const QLineSeries* line : lines_)
+        entries.push_back({line->name(), line->pen().color(), line->isVisible()});
+    return entries;
+}
+
+void TOrderChart::SetLineShown(size_t line, bool shown) {
+    if (line >= lines_.size() || lines_[line]->isVisible() == shown) return;
+    lines_[line]->setVisible(shown);
+    Q_EMIT LinesChanged();
+}
+
 int TOrderChart::DrawnPoints() const {
     int count = 0;
     for (const QLineSeries* line : lines_)
@@ -234,24 +265,9 @@ void TOrderChart::BuildSeries() {
         }
         line->attachAxis(timeAxis_);
         line->attachAxis(valueAxis_);
-        ToggleOnLegendClick(*chart_, line);
         lines_.push_back(line);
     }
-    FitLegend();
-}
-
-void TOrderChart::FitLegend() {
-    // One entry a line beside the plot: with many components the font shrinks so the last entries are not
-    // cut off (an entry is about 1.8 lines of its font high), down to a size still read easily.
-    const int entries = std::max(int(lines_.size()), 1);
-    const qreal room = chart_->size().height() - 2 * QFontMetricsF(chart_->titleFont()).height() - 40;
-    const qreal fitting = room / (entries * 1.8 * QFontMetricsF(legendFont_).height());
-    QFont font = legendFont_;
-    if (fitting < 1 && legendFont_.pointSizeF() > 0)
-        font.setPointSizeF(std::max(legendFont_.pointSizeF() * fitting, 6.0));
-    else if (fitting < 1)
-        font.setPixelSize(std::max(int(legendFont_.pixelSize() * fitting), 8));
-    if (font != chart_->legend()->font()) chart_->legend()->setFont(font);
+    Q_EMIT LinesChanged();
 }
 
 int TOrderChart::PixelColumns() const {
@@ -266,25 +282,39 @@ void TOrderChart::ScheduleRedraw() {
     QTimer::singleShot(0, this, [this] {
         redrawPending_ = false;
         if (std::exchange(followAxis_, false))
-            visible_ = {PointTime(double(timeAxis_->min().toMSecsSinceEpoch())),
-                        PointTime(double(timeAxis_->max().toMSecsSinceEpoch()))};
+            visible_ = {PointTime(timeAxis_->min()), PointTime(timeAxis_->max())};
         Redraw();
     });
 }
 
-void TOrderChart::ApplyTimeFormat(TTimeRange range) {
-    const double span = range.to - range.from;
-    timeAxis_->setFormat(span >= 2 * kMsPerDay ? QStringLiteral("dd.MM.yyyy HH:mm")
-                         : span >= 120000      ? QStringLiteral("HH:mm:ss")
-                                               : QStringLiteral("HH:mm:ss.zzz"));
+void TOrderChart::PlaceTimeTicks(double axisMin, double axisMax) {
+    const TTimeRange range{PointTime(axisMin), PointTime(axisMax)};
+    const QFontMetricsF metrics(timeAxis_->labelsFont());
+    PlaceTicks(*timeAxis_, axisMin, axisMax,
+               FittingTicks(
+                   chart_->plotArea().width(), range.to - range.from,
+                   [&](int most) { return TimeTicks(range, most); },
+                   [&](const QString& label) { return metrics.horizontalAdvance(label); }),
+               &AxisTime);
+}
+
+void TOrderChart::PlaceValueTicks(double low, double high) {
+    const QFontMetricsF metrics(valueAxis_->labelsFont());
+    const int places = column_.places;
+    PlaceTicks(*valueAxis_, low, high,
+               FittingTicks(
+                   chart_->plotArea().height(), high - low,
+                   [&](int most) { return ValueTicks(low, high, places, most); },
+                   [&](const QString&) { return 2 * metrics.height(); }),
+               [](double value) { return value; });
 }
 
 void TOrderChart::Redraw() {
     visible_ = Drawable(visible_);
-    drawnWidth_ = PixelColumns();
-    const auto curves = CurvesForPicture(data_, perComponent_, visible_, drawnWidth_);
+    drawnPlot_ = chart_->plotArea().size();
+    const auto curves = CurvesForPicture(data_, perComponent_, visible_, PixelColumns());
     const auto bounds = ValueBounds(curves);
-    const double scale = ValueScale(bounds, valueAxis_->tickCount());
+    const double scale = ValueScale(bounds, kLeastValueTicks);
     for (size_t i = 0; i < lines_.size() && i < curves.size(); ++i) {
         QList<QPointF> points;
         points.reserve(qsizetype(curves[i].size()));
@@ -297,16 +327,15 @@ void TOrderChart::Redraw() {
                               : QStringLiteral("%1 (Werte ÷ %2)").arg(column_.AxisTitle()).arg(1 / scale);
     if (valueAxis_->titleText() != title) valueAxis_->setTitleText(title);
     const auto [low, high] = LabelledRange(ValueRange({bounds.first * scale, bounds.second * scale}),
-                                           column_.places, valueAxis_->tickCount());
+                                           column_.places, kLeastValueTicks);
     const auto [first, last] = AxisTimeLimits();
+    const double from = std::max(std::floor(AxisTime(visible_.from)), first);
+    const double to = std::min(std::ceil(AxisTime(visible_.to)), last);
     updating_ = true;
-    ApplyTimeFormat(visible_);
-    timeAxis_->setRange(
-        QDateTime::fromMSecsSinceEpoch(int64_t(std::max(std::floor(AxisTime(visible_.from)), first))),
-        QDateTime::fromMSecsSinceEpoch(int64_t(std::min(std::ceil(AxisTime(visible_.to)), last))));
-    if (const QString format = LabelFormat({low, high}, column_.places); valueAxis_->labelFormat() != format)
-        valueAxis_->setLabelFormat(format);
+    timeAxis_->setRange(from, to);
+    PlaceTimeTicks(from, to);
     valueAxis_->setRange(low, high);
+    PlaceValueTicks(low, high);
     updating_ = false;
 }
 

@@ -1,25 +1,35 @@
 #pragma once
-// The chart of one measurement column of one order on a QChart: Zeitpunkt on a date-time axis, the column
-// on a value axis with caption and unit as its title and the column's decimal places on its labels, one
-// line per component or one for the whole order. It keeps the column's points and draws only what the
-// visible range reduces to (see MinMaxReduction.h); every change of the visible time range (a zoom, a new
-// plot width) reduces that range again from the kept points. The window and the offscreen pictures draw
+// The chart of one measurement column of one order on a QChart: Zeitpunkt on a time axis, the column on a
+// value axis with caption and unit as its title and the column's decimal places on its labels, both with
+// round ticks (AxisTicks.h) as many as their labels have room for, one line per component or one for the
+// whole order. The chart's own legend stays hidden: it has neither columns nor scrolling and drops entries
+// it has no room for, so the window lists the lines beside the chart (ChartLegend.h) and the pictures
+// draw them in columns (PictureLegend.h), from LegendEntries. It keeps the column's points and draws only
+// what the visible range reduces to (see MinMaxReduction.h); every change of the visible time range (a zoom,
+// a new plot width) reduces that range again from the kept points. The window and the offscreen pictures draw
 // through it alike. GUI thread only.
 #include "ChartReading.h"
 #include "MinMaxReduction.h"
 
-#include <QFont>
+#include <QColor>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 
 QT_BEGIN_NAMESPACE
 class QChart;
-class QDateTimeAxis;
-class QValueAxis;
+class QCategoryAxis;
 class QLineSeries;
 QT_END_NAMESPACE
 
 namespace qrt {
+
+// A line as a legend names it.
+struct TLegendEntry {
+    QString name;
+    QColor color;
+    bool shown = true;
+};
 
 class TOrderChart : public QObject {
     Q_OBJECT
@@ -38,6 +48,10 @@ public:
     void SetPerComponent(bool perComponent);
     bool PerComponent() const { return perComponent_; }
 
+    // The lines in the order drawn; a hidden line stays in the legend, to be shown again.
+    std::vector<TLegendEntry> LegendEntries() const;
+    void SetLineShown(size_t line, bool shown);
+
     // The visible time range, in the points' time (see TChartPoint); the whole range of the points.
     TTimeRange VisibleRange() const { return visible_; }
     TTimeRange FullRange() const;
@@ -47,34 +61,38 @@ public:
     // Points drawn now, over all lines.
     int DrawnPoints() const;
 
-    // The points' time on the date-time axis (which shows local time) and back.
+    // The points' time on the time axis (milliseconds of the local time they name, as QDateTime counts)
+    // and back.
     static double AxisTime(double pointTime);
     static double PointTime(double axisTime);
 
     QChart* Chart() const { return chart_; }
+
+Q_SIGNALS:
+    // The lines were made anew (another column, the split per component) or one was shown or hidden.
+    void LinesChanged();
 
 private:
     void BuildSeries();
     void Redraw();
     void ScheduleRedraw(); // once, after the chart's own updates of this event
     int PixelColumns() const;
-    void ApplyTimeFormat(TTimeRange range);
-    void FitLegend();
+    void PlaceTimeTicks(double axisMin, double axisMax);
+    void PlaceValueTicks(double low, double high);
 
     QChart* chart_;
-    QDateTimeAxis* timeAxis_;
-    QValueAxis* valueAxis_;
+    QCategoryAxis* timeAxis_;
+    QCategoryAxis* valueAxis_;
     std::vector<QLineSeries*> lines_;
     TChartData data_;
     TChartColumn column_;
     QString heading_;
     bool perComponent_ = false;
     TTimeRange visible_;
-    int drawnWidth_ = 0;
+    QSizeF drawnPlot_;
     bool updating_ = false; // the axis ranges are being set here, not by the user
     bool redrawPending_ = false;
     bool followAxis_ = false; // the pending redraw takes its range from the time axis
-    QFont legendFont_;        // the theme's, for a legend that fits at it
 };
 
 // The legend text of a component's line: "Bauteil 01"; "ohne Bauteil" for records without a number.

@@ -4,9 +4,10 @@
 #include "chart/ChartPicture.h"
 #include "ChartTestSupport.h"
 
-#include <QDateTimeAxis>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QLocale>
 #include <QPen>
 #include <QRegularExpression>
 #include <QSet>
@@ -194,8 +195,8 @@ TEST(ChartPicture, ExtremeValuesAndTimes) {
                           *std::min_element(heights.begin(), heights.end()),
                       plot.height() / 2);
         }
-        const auto* timeAxis = qobject_cast<QDateTimeAxis*>(chart.axes(Qt::Horizontal).at(0));
-        EXPECT_LE(timeAxis->max().date().year(), 9999);
+        const auto* timeAxis = qobject_cast<QValueAxis*>(chart.axes(Qt::Horizontal).at(0));
+        EXPECT_LE(QDateTime::fromMSecsSinceEpoch(qint64(timeAxis->max())).date().year(), 9999);
         const QString svg = QString::fromUtf8(Get(dir.filePath("extreme.svg")));
         EXPECT_FALSE(svg.contains("10000")) << c.name;
         // Every value label is a number of a readable length: no "inf" of an overflowed tick, no hundreds
@@ -280,8 +281,54 @@ TEST_F(OrderPicture, SvgHoldsAxisTitlesLabelsAndThePath) {
     EXPECT_TRUE(svg.contains(QStringLiteral("<path")));
     // Two decimal places with a decimal comma on the value axis; times of day on the time axis.
     EXPECT_TRUE(svg.contains(QRegularExpression(QStringLiteral(">-?\\d+,\\d\\d<")))) << svg.toStdString();
-    EXPECT_TRUE(svg.contains(QRegularExpression(QStringLiteral(">\\d\\d:\\d\\d:\\d\\d<"))));
+    EXPECT_TRUE(svg.contains(QRegularExpression(QStringLiteral(">\\d\\d:\\d\\d<"))));
     EXPECT_FALSE(svg.contains(QRegularExpression(QStringLiteral(">-?\\d+\\.\\d\\d<"))));
+}
+
+// The texts of the picture's labels that match pattern, in the order drawn.
+QStringList LabelsLike(const QString& svg, const QString& pattern) {
+    QStringList labels;
+    for (const QRegularExpressionMatch& label :
+         QRegularExpression(QStringLiteral(">(%1)<").arg(pattern)).globalMatch(svg))
+        labels << label.captured(1);
+    return labels;
+}
+
+// Order 1 runs from 08:00:00 to 00:39:59 the next day, its values from -20 to 50: the time axis counts whole
+// hours and shows the date at its first tick and at midnight, the value axis steps by 1, 2 or 5 times a
+// power of ten (it used to show 08:00:22.437 and 12,55).
+TEST_F(OrderPicture, RoundTicksOnBothAxes) {
+    for (const QSize size : {QSize(1600, 900), QSize(640, 360)}) {
+        SCOPED_TRACE(size.width());
+        TChartPictureRequest request = Request(QStringLiteral("SPANNUNG"), QStringLiteral("rund.svg"));
+        request.size = size;
+        RenderChartPicture(Connection(), request);
+        const QString svg = QString::fromUtf8(Get(work.filePath("rund.svg")));
+        const QStringList times =
+            LabelsLike(svg, QStringLiteral("(\\d\\d\\.\\d\\d\\. )?\\d\\d:\\d\\d[:.\\d]*"));
+        ASSERT_GE(times.size(), 3) << svg.toStdString();
+        EXPECT_TRUE(times.first().startsWith(QStringLiteral("01.03. "))) << times.first().toStdString();
+        EXPECT_TRUE(times.contains(QStringLiteral("02.03. 00:00"))) << times.join(' ').toStdString();
+        for (const QString& time : times)
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^(\\d\\d\\.\\d\\d\\. )?\\d\\d:00$"))
+                            .match(time)
+                            .hasMatch())
+                << time.toStdString();
+
+        QList<double> values;
+        for (const QString& label : LabelsLike(svg, QStringLiteral("-?\\d+,\\d\\d")))
+            values << QLocale(QLocale::German).toDouble(label);
+        ASSERT_GE(values.size(), 3);
+        const double step = values[1] - values[0];
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
+                    std::abs(mantissa - 5) < 1e-9)
+            << step;
+        for (qsizetype i = 1; i < values.size(); ++i) {
+            EXPECT_NEAR(values[i] - values[i - 1], step, 1e-9);
+            EXPECT_NEAR(std::remainder(values[i], step), 0, 1e-9) << values[i];
+        }
+    }
 }
 
 TEST_F(OrderPicture, PngPerComponentByCaptionAtTheDefaultSize) {
@@ -306,26 +353,76 @@ TEST_F(OrderPicture, ShortOrderKeepsItsTimeAxisInEitherKind) {
         RenderChartPicture(Connection(), request);
         const QString svg = QString::fromUtf8(Get(work.filePath("kurz.svg")));
         EXPECT_TRUE(svg.contains(QStringLiteral("Zeitpunkt"))) << perComponent;
-        EXPECT_TRUE(svg.contains(QRegularExpression(QStringLiteral(">08:01:39\\.000<")))) << perComponent;
+        EXPECT_TRUE(svg.contains(QRegularExpression(QStringLiteral(">08:01:30<")))) << perComponent;
     }
 }
 
-// Thirty components in a small picture: every legend entry is drawn (the font shrinks to fit) and every line
-// has a colour of its own (the theme's five would repeat).
+// Thirty components, in small pictures too: every legend entry is drawn (in columns where the height asks:
+// each line's colour shows beside the plot, on its entry's swatch), and every line has a colour of its own
+// (the theme's five would repeat). The chart's own legend cut off the entries after 10 at 480 x 270 and
+// after 18 at 800 x 400, though the SVG still held their names.
 TEST_F(OrderPicture, ManyComponentsKeepEveryLegendEntryAndTheirOwnColours) {
+    const TChartData data = ReadChartData(Connection(), 3, QStringLiteral("SPANNUNG"));
+    for (const QSize size : {QSize(1200, 600), QSize(800, 400), QSize(480, 270)}) {
+        SCOPED_TRACE(size.width());
+        TOffscreenChart picture(size);
+        picture.Order().SetPerComponent(true);
+        picture.Order().SetData(data, TChartColumn{"SPANNUNG", "Spannung", "V", 2}, "Versuch V3");
+        picture.Write(work.filePath("viele.png"));
+        const QImage image(work.filePath("viele.png"));
+        QChart& chart = *picture.Order().Chart();
+        const QRect beside(int(chart.plotArea().right()) + 6, 0, size.width(), size.height());
+        const QList<QLineSeries*> lines = Lines(chart);
+        ASSERT_EQ(lines.size(), kManyComponents);
+        for (QLineSeries* line : lines)
+            EXPECT_TRUE(PixelsOf(image, line->pen().color().rgb(), beside)) << line->name().toStdString();
+    }
     TChartPictureRequest request = Request(QStringLiteral("SPANNUNG"), QStringLiteral("viele.svg"), true);
     request.orderKey = 3;
     request.size = QSize(1200, 700);
     RenderChartPicture(Connection(), request);
     const QString svg = QString::fromUtf8(Get(work.filePath("viele.svg")));
     for (int component = 1; component <= kManyComponents; ++component)
-        EXPECT_TRUE(svg.contains(ComponentLegend(component))) << component;
+        EXPECT_EQ(LabelsLike(svg, ComponentLegend(component)).size(), 1) << component;
     // The frame, grid and texts add a few colours; the theme's five line colours alone stay far below 30.
     QSet<QString> colours;
     for (const QRegularExpressionMatch& stroke :
          QRegularExpression(QStringLiteral("stroke=\"(#[0-9a-f]{6})\"")).globalMatch(svg))
         colours.insert(stroke.captured(1));
     EXPECT_GE(colours.size(), kManyComponents);
+}
+
+// The legend's layout at a small size: every line placed once, inside the picture, no two entries on one
+// another, the plot keeping most of the width; a tall picture takes one column.
+TEST_F(OrderPicture, TheLegendLaysOutEveryLineInColumns) {
+    TChartData data = ReadChartData(Connection(), 3, QStringLiteral("SPANNUNG"));
+    const struct {
+        QSize size;
+        int columns;
+    } cases[] = {{{1600, 900}, 1}, {{800, 400}, 2}, {{480, 270}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        TOffscreenChart picture(c.size);
+        picture.Order().SetPerComponent(true);
+        picture.Order().SetData(data, TChartColumn{"SPANNUNG", "Spannung", "V", 2}, "Versuch V3");
+        picture.LayOut();
+        if (qEnvironmentVariableIsSet("QRT_KEEP_CHART"))
+            picture.Write(qEnvironmentVariable("QRT_KEEP_CHART") + QString::number(c.size.width()) + ".png");
+        const TPictureLegend& legend = picture.Legend();
+        ASSERT_EQ(legend.entries.size(), size_t(kManyComponents));
+        EXPECT_EQ(legend.columns, c.columns);
+        EXPECT_LE(legend.width, c.size.width() * 0.35);
+        const QRectF room(c.size.width() - legend.width, 0, legend.width, c.size.height());
+        EXPECT_EQ(picture.Order().Chart()->size().width(), c.size.width() - legend.width);
+        for (size_t i = 0; i < legend.entries.size(); ++i) {
+            const TPlacedLegendEntry& placed = legend.entries[i];
+            EXPECT_EQ(placed.entry.name, ComponentLegend(int64_t(i) + 1));
+            EXPECT_TRUE(room.contains(placed.text.translated(room.topLeft()))) << i;
+            EXPECT_GE(placed.text.width(), QFontMetricsF(legend.font).horizontalAdvance(placed.entry.name));
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(placed.text.intersects(legend.entries[j].text)) << i << " " << j;
+        }
+    }
 }
 
 TEST_F(OrderPicture, UnknownColumnNamesTheChoices) {

@@ -2,8 +2,8 @@
 // component, NULL values and times left out, other orders apart; the double-precision columns as the
 // choices with their captions, units and decimal places from the settings file.
 #include "chart/ChartReading.h"
-#include "support/FbTestDb.h"
 #include "settings/MyLib_Ini.h"
+#include "support/FbTestDb.h"
 #include "support/MeasurementDb.h"
 #include "support/TestFiles.h"
 

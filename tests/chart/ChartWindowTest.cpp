@@ -1,17 +1,20 @@
-// The chart window on a real database: the column choice, the split per component with a legend that hides
-// lines, zoom by the rubber band re-reduced from all points and reset by a double click, following another
-// order, the controls shielded during an export, and "Bild speichern".
+// The chart window on a real database: the column choice, the split per component with a legend beside the
+// chart that names every line and hides one at a click, zoom by the rubber band re-reduced from all points
+// and reset by a double click, following another order, the controls shielded during an export, and "Bild
+// speichern".
 #include "chart/ChartWindow.h"
 #include "ChartTestSupport.h"
 #include "chart/ChartPicture.h"
 #include "platform/os/MessageBox.h"
 #include "platform/ui/SaveDialog.h"
 
+#include <QCategoryAxis>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLegendMarker>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QValueAxis>
 
@@ -50,6 +53,9 @@ protected:
     }
     QChart& Chart() const { return *window->Order().Chart(); }
     QValueAxis& ValueAxis() const { return *qobject_cast<QValueAxis*>(Chart().axes(Qt::Vertical).at(0)); }
+    QStringList TimeLabels() const {
+        return qobject_cast<QCategoryAxis*>(Chart().axes(Qt::Horizontal).at(0))->categoriesLabels();
+    }
     QStringList LineNames() const {
         QStringList names;
         for (QLineSeries* line : Lines(Chart()))
@@ -61,6 +67,19 @@ protected:
         const QPointF inChart =
             Chart().mapToPosition(QPointF(TOrderChart::AxisTime(pointTime), value), Lines(Chart()).at(0));
         return window->View()->mapFromScene(Chart().mapToScene(inChart));
+    }
+    static QStringList ListedNames(const QListWidget& legend) {
+        QStringList names;
+        for (int i = 0; i < legend.count(); ++i)
+            names << legend.item(i)->text();
+        return names;
+    }
+    // Scrolls to the legend's entry and clicks it where it shows.
+    static void ClickEntry(QListWidget& legend, int entry) {
+        legend.scrollToItem(legend.item(entry));
+        const QRect at = legend.visualItemRect(legend.item(entry));
+        ASSERT_TRUE(legend.viewport()->rect().contains(at)) << entry;
+        QTest::mouseClick(legend.viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
     }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(at), QPointF(window->View()->viewport()->mapToGlobal(at)),
@@ -89,7 +108,11 @@ TEST_F(ChartWindowTest, ShowsTheFirstColumnOfTheOrder) {
 TEST_F(ChartWindowTest, AnotherColumnIsReadWhenChosen) {
     window->ColumnBox()->setCurrentIndex(1);
     EXPECT_EQ(ValueAxis().titleText(), QStringLiteral("Strom [A]"));
-    EXPECT_EQ(ValueAxis().labelFormat(), QStringLiteral("%.3f"));
+    const QStringList labels = qobject_cast<QCategoryAxis*>(&ValueAxis())->categoriesLabels();
+    ASSERT_GE(labels.size(), 2);
+    for (const QString& label : labels)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+,\\d{3}$")).match(label).hasMatch())
+            << label.toStdString();
     EXPECT_EQ(window->Order().Data().series.at(1).points.at(0).value, 0.5);
     // The choice stays when the window follows another order.
     window->ShowOrder(2, QStringLiteral("V2"));
@@ -102,20 +125,55 @@ TEST_F(ChartWindowTest, OneLinePerComponentWithALegendThatHidesThem) {
     window->PerComponentBox()->setChecked(true);
     Settle();
     EXPECT_EQ(LineNames(), (QStringList{"Bauteil 01", "Bauteil 02", "Bauteil 03"}));
+    QListWidget* legend = window->findChild<QListWidget*>();
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(ListedNames(*legend), LineNames());
     QLineSeries* second = Lines(Chart()).at(1);
-    QLegendMarker* marker = Chart().legend()->markers(second).at(0);
-    Q_EMIT marker->clicked();
+    ClickEntry(*legend, 1);
     EXPECT_FALSE(second->isVisible());
-    EXPECT_TRUE(marker->isVisible());
-    Q_EMIT marker->clicked();
+    EXPECT_TRUE(legend->item(1)->font().strikeOut());
+    ClickEntry(*legend, 1);
     EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(legend->item(1)->font().strikeOut());
 
     window->PerComponentBox()->setChecked(false);
     EXPECT_EQ(LineNames(), QStringList{"Alle Bauteile"});
+    EXPECT_EQ(ListedNames(*legend), QStringList{"Alle Bauteile"});
+}
+
+// Thirty components at a small window size: every one is named in the list beside the chart and can be
+// scrolled to and clicked (the chart's own legend dropped "Bauteil 30" at 1200 x 600 and everything after
+// 17 at 800 x 400).
+TEST_F(ChartWindowTest, EveryComponentIsNamedAtAnySize) {
+    window->PerComponentBox()->setChecked(true);
+    window->ShowOrder(3, QStringLiteral("V3"));
+    for (const QSize size : {QSize(1200, 600), QSize(800, 400)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        Settle();
+        if (qEnvironmentVariableIsSet("QRT_KEEP_CHART"))
+            window->grab().save(qEnvironmentVariable("QRT_KEEP_CHART") + QString::number(size.width()) +
+                                ".png");
+        QListWidget* legend = window->findChild<QListWidget*>();
+        ASSERT_TRUE(legend);
+        ASSERT_EQ(LineNames().size(), kManyComponents);
+        EXPECT_EQ(ListedNames(*legend), LineNames());
+        // The chart keeps most of the window.
+        EXPECT_GT(window->View()->width(), size.width() * 2 / 3);
+        for (const int entry : {kManyComponents - 1, 0, 16, 17}) {
+            QLineSeries* line = Lines(Chart()).at(entry);
+            ClickEntry(*legend, entry);
+            EXPECT_FALSE(line->isVisible()) << entry;
+            ClickEntry(*legend, entry);
+            EXPECT_TRUE(line->isVisible()) << entry;
+        }
+    }
 }
 
 TEST_F(ChartWindowTest, RubberBandZoomsAndDoubleClickResets) {
     const TTimeRange full = window->Order().VisibleRange();
+    const QStringList fullTicks = TimeLabels();
+    EXPECT_TRUE(fullTicks.first().startsWith(QStringLiteral("01.03. "))) << fullTicks.join(u' ').toStdString();
     EXPECT_EQ(full.from, SecondsAfterStart(0));
     EXPECT_EQ(full.to, SecondsAfterStart(kOrderRecords - 1));
 
@@ -140,12 +198,20 @@ TEST_F(ChartWindowTest, RubberBandZoomsAndDoubleClickResets) {
     EXPECT_TRUE(drawn.contains(QPointF(TOrderChart::AxisTime(SecondsAfterStart(kSpikeRecord)), 50)));
     EXPECT_GE(ValueAxis().max(), 50);
     EXPECT_GT(ValueAxis().min(), 0);
+    // The ticks follow the zoom: whole minutes (or seconds) on a round step, within one day.
+    const QStringList zoomedTicks = TimeLabels();
+    ASSERT_GE(zoomedTicks.size(), 2);
+    EXPECT_NE(zoomedTicks, fullTicks);
+    for (const QString& tick : zoomedTicks)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d(:[0-5][05])?$")).match(tick).hasMatch())
+            << zoomedTicks.join(u' ').toStdString();
 
     Mouse(QEvent::MouseButtonDblClick, spike, Qt::LeftButton);
     Settle();
     EXPECT_EQ(window->Order().VisibleRange().from, full.from);
     EXPECT_EQ(window->Order().VisibleRange().to, full.to);
     EXPECT_LE(ValueAxis().min(), -20);
+    EXPECT_EQ(TimeLabels(), fullTicks);
 }
 
 // The points are kept while the window is open: a closed window holds none, and reads them again.
@@ -160,7 +226,7 @@ TEST_F(ChartWindowTest, AClosedWindowKeepsNoPoints) {
 
 TEST_F(ChartWindowTest, ControlsShieldedWhileAnExportRuns) {
     const QList<QWidget*> controls{window->ColumnBox(), window->PerComponentBox(), window->SaveButton(),
-                                   window->View()};
+                                   window->View(), window->Legend()};
     window->SetControlsEnabled(false);
     for (QWidget* control : controls)
         EXPECT_FALSE(control->isEnabled());
@@ -184,8 +250,11 @@ TEST_F(ChartWindowTest, SavesTheChartAsPngOrSvg) {
     EXPECT_EQ(proposed, QStringLiteral("V1_SPANNUNG.png"));
     // The dialog offers the two formats as its file types, not just "all files".
     EXPECT_EQ(fileTypes, (QStringList{"PNG-Bild (*.png)", "SVG-Grafik (*.svg)"}));
+    // The view's picture with the legend beside it.
     const QImage image(answer);
-    EXPECT_EQ(image.size(), window->View()->viewport()->size());
+    EXPECT_EQ(image.size(), window->PictureSize());
+    EXPECT_EQ(image.height(), window->View()->viewport()->height());
+    EXPECT_GT(image.width(), window->View()->viewport()->width());
 
     answer = work.filePath("bild.svg");
     window->SaveButton()->click();
