@@ -138,9 +138,10 @@ void TSelectionDialog::BuildLayout() {
     to_->setObjectName(QStringLiteral("toEdit"));
     components_ = new QLineEdit(this);
     components_->setObjectName(QStringLiteral("componentsEdit"));
-    from_->setPlaceholderText(QStringLiteral("JJJJ-MM-TTThh:mm:ss[.zzz] oder +hh:mm:ss"));
-    to_->setPlaceholderText(from_->placeholderText());
-    components_->setPlaceholderText(QStringLiteral("z. B. 3-5,11,21-29"));
+    // Empty fields choose nothing: the placeholders say so, the hints below give the forms.
+    from_->setPlaceholderText(QStringLiteral("offen"));
+    to_->setPlaceholderText(QStringLiteral("offen"));
+    components_->setPlaceholderText(QStringLiteral("alle"));
     fields->addWidget(new QLabel(QStringLiteral("Von:"), this), 0, 0);
     fields->addWidget(from_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Bis:"), this), 0, 2);

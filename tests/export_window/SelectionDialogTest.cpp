@@ -110,6 +110,7 @@ TEST_F(SelectionDialogTest, ColumnsChosenAndOrderedGiveTheBatchCommandsTexts) {
             << c.name;
     }
     EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_FALSE(QFile::exists(IniFileName)); // listing the profiles wrote no settings file
 }
 
 TEST_F(SelectionDialogTest, ShowsTheCurrentSelectionByFieldNameOrCaption) {
