@@ -25,5 +25,16 @@ inline const QString SEinstellungenNurGelesen =
 inline const QString SArchivNichtBenutzt =
     QStringLiteral("Das Update-Skript wird nicht ausgeführt: sein Archivordner \"%1\" wird nicht benutzt");
 inline const QString SVerweisEntfernen = QStringLiteral("entfernen Sie ihn");
+// Export profiles (%1: the profile's name).
+inline const QString SProfilOhneNamen = QStringLiteral("Ein Profil braucht einen Namen");
+inline const QString SProfilnameZeichen = QStringLiteral(
+    "Der Profilname \"%1\" enthält \"%2\": erlaubt sind Buchstaben, Ziffern, Leerzeichen, \"-\" und \"_\"");
+inline const QString SProfilnameLang = QStringLiteral("Der Profilname \"%1\" ist länger als %2 Zeichen");
+inline const QString SProfilFehlt = QStringLiteral("Das Profil \"%1\" gibt es nicht");
+inline const QString SProfilFehltGespeichert =
+    QStringLiteral("Das Profil \"%1\" gibt es nicht (gespeichert sind: %2)");
+inline const QString SProfilGibtEsSchon = QStringLiteral("Das Profil \"%1\" gibt es schon");
+inline const QString SProfilNichtGespeichert =
+    QStringLiteral("Das Profil \"%1\" kann nicht gespeichert werden: %2");
 
 } // namespace qrt

@@ -52,11 +52,7 @@ struct TStoredText {
 
 TStoredText ReadStored(const QString& section, const QString& key, const QString& defText) {
     TStoredText stored{UpperAscii(section), {}};
-    ProcessUpdateIni();
-    if (!IniFile)
-        throw ESettingsError(
-            QStringLiteral("Die Einstellungsdatei %1 ist nicht geöffnet").arg(IniFileName).toStdString());
-    stored.text = IniFile->ReadString(stored.section, key, defText);
+    stored.text = OpenSettings().ReadString(stored.section, key, defText);
     return stored;
 }
 
@@ -107,6 +103,14 @@ std::optional<int> ParseInteger(const QString& text) {
 }
 
 } // namespace
+
+TMemIniFile& OpenSettings() {
+    ProcessUpdateIni();
+    if (!IniFile)
+        throw ESettingsError(
+            QStringLiteral("Die Einstellungsdatei %1 ist nicht geöffnet").arg(IniFileName).toStdString());
+    return *IniFile;
+}
 
 QString IniReadString(const QString& section, const QString& key, const QString& def) {
     const TStoredText stored = ReadStored(section, key, def);

@@ -39,12 +39,16 @@ extern TBoolTexts FailPass_String, InaktivAktiv_String, FalseTrue_String, Falsch
 // the guards that report and pass over ordinary errors let it through.
 struct EEndApplication {};
 
-// Raised by a read when no settings object could be created.
+// Raised by a read when no settings object could be created, and by a profile that cannot be named, found
+// or saved (ExportProfiles.h); its text is a message for the user.
 class ESettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// The settings object after a pending update script, created from the file when there is none. Throws
+// ESettingsError when it cannot be.
+TMemIniFile& OpenSettings();
 // ---- Reads ----
 QString IniReadString(const QString& section, const QString& key, const QString& def);
 QString IniReadPath(const QString& section, const QString& key, const QString& def, bool createFolder);

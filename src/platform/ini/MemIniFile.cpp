@@ -74,6 +74,13 @@ bool TMemIniFile::SectionExists(const QString& section) const {
     return FindSection(section) != nullptr;
 }
 
+QStringList TMemIniFile::SectionNames() const {
+    QStringList names;
+    for (const TSection& s : FSections)
+        if (!s.erased) names << s.name;
+    return names;
+}
+
 QString TMemIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
     const TSection* s = FindSection(section);
     const qsizetype i = s ? FindEntry(*s, key) : -1;

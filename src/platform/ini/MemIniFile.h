@@ -41,6 +41,8 @@ public:
     void DeleteKey(const QString& section, const QString& key);
     void EraseSection(const QString& section);
     bool SectionExists(const QString& section) const;
+    // The names of the sections, in the order of the file, spelt as read or first written.
+    QStringList SectionNames() const;
 
     // Writes the whole file anew (WriteFileReplacing: a temporary file and a rename, or in place where the
     // folder refuses that), unless it holds the same already. Throws EFileError on failure; the file on

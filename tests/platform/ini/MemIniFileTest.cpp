@@ -77,9 +77,11 @@ TEST_F(MemIniFileTest, DeleteKeyAndEraseSection) {
     ini.EraseSection("none");
     EXPECT_EQ(ini.ReadString("A", "k", "-"), "1");
     EXPECT_FALSE(ini.SectionExists("B"));
+    EXPECT_EQ(ini.SectionNames(), QStringList({"A", "C"}));
     ini.WriteString("C", "k", "5"); // later sections are still found after an erase
     ini.WriteString("b", "k", "6");
     EXPECT_EQ(ini.Text(), "[A]\r\nk=1\r\n\r\n[C]\r\nk=5\r\n\r\n[b]\r\nk=6\r\n\r\n");
+    EXPECT_EQ(ini.SectionNames(), QStringList({"A", "C", "b"}));
 }
 
 TEST_F(MemIniFileTest, SaveKeepsTheEncodingItWasReadIn) {
