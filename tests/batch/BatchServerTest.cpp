@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 #include <vector>
 
 namespace qrt::test {
@@ -421,6 +422,28 @@ TEST_F(BatchServerLoad, APasswordFileReachesTheServerWithoutAKeyring) {
     }
 }
 
+namespace {
+// A file as one that replaced it would differ: its inode, its size and its first bytes (a database's header
+// page type and version, which a manifest or an export would overwrite).
+struct TFileIdentity {
+    ino_t inode = 0;
+    off_t size = 0;
+    QByteArray head;
+    bool operator==(const TFileIdentity&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const TFileIdentity& id)
+{
+    return out << "inode " << id.inode << ", " << id.size << " bytes, head " << id.head.toHex().constData();
+}
+TFileIdentity IdentityOf(const QString& file)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return {};
+    return {st.st_ino, st.st_size, Get(file).left(4)};
+}
+} // namespace
+
 // A server database on this machine is kept off by its file, by whichever name the settings give the server:
 // a manifest named like that file is refused with exit 2 before the command connects (here with a wrong
 // password), and after a connection the file is no output either; the database stays the server's.
@@ -459,14 +482,16 @@ TEST_F(BatchServerLoad, AnOutputNeverReplacesTheServersDatabaseFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(QString(c.database + u' ' + c.output.join(u' ')).toStdString());
         Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + c.database.toUtf8() + "\r\n");
-        const QByteArray before = Get(file);
+        // The server writes its file on its own (pages, the header's counters), so the file's identity and
+        // its first page tell a replacement, not its bytes.
+        const TFileIdentity before = IdentityOf(file);
         Batches batches;
         QProcess& p = batches.Launch(work, QStringList{"P1", "--password-file", c.password} + c.output, true);
         ASSERT_TRUE(p.waitForFinished(60000));
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.refusal).arg(file))) << err.toStdString();
-        EXPECT_EQ(Get(file), before);
+        EXPECT_EQ(IdentityOf(file), before);
     }
     db.Exec(QStringLiteral("insert into auftraege values (2, 'P2', 'noch da')"));
 }
