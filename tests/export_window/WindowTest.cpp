@@ -60,6 +60,7 @@ TEST_F(WindowTest, TheWindowFitsItsScreen) {
         {{1920, 1200}, {1410, 1146}},
         {{1280, 1024}, {1276, 1020}},
         {{1024, 768}, {1130, 764}},
+        {{800, 800}, {1130, 796}}, // Qt's own offscreen screen
     };
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const Case* c = std::find_if(std::begin(cases), std::end(cases),
