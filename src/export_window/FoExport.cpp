@@ -1,5 +1,7 @@
 #include "FoExport.h"
 
+#include "ConnectionHelp.h"
+#include "WindowGeometry.h"
 #include "chart/ChartWindow.h"
 #include "export_core/Database.h"
 #include "export_core/ExportCore.h"
@@ -12,6 +14,7 @@
 #include "platform/os/StopSignals.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/ui/ErrorReport.h"
+#include "platform/ui/OpenDialog.h"
 #include "settings/MyLib_Ini.h"
 
 #include <QCheckBox>
@@ -24,8 +27,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -34,8 +39,8 @@ namespace qrt {
 
 namespace {
 
-constexpr int kDesignWidth = 1410;
-constexpr int kDesignHeight = 1146;
+const QString kPathSection = QStringLiteral("Path");
+const QString kDatabaseKey = QStringLiteral("DB_QRTAK");
 
 QFont WindowFont() {
     QFont font;
@@ -59,9 +64,7 @@ void EnableAllControls(TDataSet& dataSet) {
 TFoExport::TFoExport(QWidget* parent) : QWidget(parent) {
     CreateComponents();
     // The window's own creation handler: a failure is reported once and the window opens all the same.
-    CallReported([this] { FormCreate(); });
-    BtnExport->setEnabled(CanExport());
-    btnDiagramm_->setEnabled(CanExport());
+    ConnectReported([this] { FormCreate(); });
     Timer1->start();
 }
 
@@ -90,7 +93,6 @@ TFoExport::~TFoExport() {
 void TFoExport::CreateComponents() {
     setWindowTitle(kProgramTitle);
     setFont(WindowFont());
-    resize(kDesignWidth, kDesignHeight);
 
     FDPhysFBDriverLink = std::make_unique<TFDPhysFBDriverLink>();
     FDConnection = std::make_unique<TFDConnection>();
@@ -119,7 +121,7 @@ void TFoExport::CreateComponents() {
                               TDBGridOption::dgConfirmDelete | TDBGridOption::dgCancelOnExit |
                               TDBGridOption::dgTitleHotTrack);
     GridAuftraege->SetDataSource(DSAuftraege.get());
-    GridAuftraege->setFixedHeight(273);
+    GridAuftraege->setFixedHeight(kUpperGridHeight);
 
     BuildToolRow();
 
@@ -131,6 +133,11 @@ void TFoExport::CreateComponents() {
                               TDBGridOption::dgCancelOnExit | TDBGridOption::dgTitleClick |
                               TDBGridOption::dgTitleHotTrack);
     GridMessungen->SetDataSource(DSMessdaten.get());
+    connectionHelp_ = new TConnectionHelp(*GridMessungen);
+    connect(connectionHelp_, &TConnectionHelp::OpenDatabaseClicked, this,
+            [this] { CallReported([this] { OpenDatabaseClick(); }); });
+    connect(connectionHelp_, &TConnectionHelp::ReconnectClicked, this,
+            [this] { CallReported([this] { ReconnectClick(); }); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -138,6 +145,7 @@ void TFoExport::CreateComponents() {
     column->addWidget(GridAuftraege);
     column->addWidget(Panel1);
     column->addWidget(GridMessungen, 1);
+    FitToScreen();
 
     Exportdialog = std::make_unique<TSaveDialog>(this);
     Exportdialog->DefaultExt = QStringLiteral("csv");
@@ -174,7 +182,7 @@ void TFoExport::BuildToolRow() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::NoFrame);
-    Panel1->setFixedHeight(41);
+    Panel1->setFixedHeight(kToolRowHeight);
 
     DBNavigator1 = new TDBNavigator(Panel1);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
@@ -250,10 +258,33 @@ void TFoExport::SetTabOrder() {
         setTabOrder(order[i - 1], order[i]);
 }
 
+// ---------------------------------------------------------------- size on the screen
+
+// The frame is known once the window has its platform window; before that it counts as none, and the first
+// show fits the window again.
+void TFoExport::FitToScreen() {
+    const QScreen* where = screen();
+    if (!where) return;
+    const QRect available = where->availableGeometry();
+    const QSize size =
+        FittedWindowSize(available.size(), windowHandle() ? windowHandle()->frameMargins() : QMargins());
+    resize(size);
+    if (size != QSize(kDesignWidth, kDesignHeight)) move(available.topLeft());
+}
+
+void TFoExport::showEvent(QShowEvent* event) {
+    if (!std::exchange(shownOnce_, true)) FitToScreen();
+    QWidget::showEvent(event);
+}
+
 // ---------------------------------------------------------------- creation and record count
 
 void TFoExport::FormCreate() {
-    const TDatabaseSettings settings = ReadDatabaseSettings();
+    OpenWindowDatabase(ReadDatabaseSettings());
+}
+
+// The creation's steps from the connection on: the database, the queries over it and the column formats.
+void TFoExport::OpenWindowDatabase(const TDatabaseSettings& settings) {
     OpenDatabase(*FDConnection, *FDPhysFBDriverLink, settings, PasswordFromStore);
     // No name chosen for an export may replace the database the window shows.
     CSVExport->OutputRules.keepOff = DatabaseFileOnThisMachine(*FDConnection, settings);
@@ -265,6 +296,58 @@ void TFoExport::FormCreate() {
     Messdaten->Open();
     Auftraege->Open();
     SetColumnFormats();
+}
+
+// A failure of the steps is reported in one box; while the orders are not open, the lower grid says why and
+// offers another database.
+void TFoExport::ConnectReported(const std::function<void()>& steps) {
+    QString failure;
+    CallReported([&] {
+        try {
+            steps();
+        } catch (...) {
+            failure = ExceptionMessage(std::current_exception());
+            throw;
+        }
+    });
+    if (Auftraege->Active())
+        connectionHelp_->hide();
+    else
+        connectionHelp_->Show(failure);
+    UpdateCommands();
+}
+
+// From the state before the window's creation: nothing of an earlier attempt stays open.
+void TFoExport::ConnectAgain(const TDatabaseSettings& settings) {
+    Auftraege->Close();
+    Messdaten->Close();
+    FDConnection->Close();
+    ConnectReported([&] { OpenWindowDatabase(settings); });
+}
+
+void TFoExport::OpenDatabaseClick() {
+    const TDatabaseSettings configured = ReadDatabaseSettings();
+    const QFileInfo current(configured.database);
+    const QString folder = IsLocalDatabaseFile(configured.database) && current.dir().exists()
+                               ? current.absolutePath()
+                               : Datapath;
+    const QString file = AskFileToOpen(this, QStringLiteral("Datenbank öffnen"), folder,
+                                       QStringLiteral("Firebird-Datenbanken (*.fdb *.FDB *.gdb)"));
+    if (file.isEmpty()) return;
+    TDatabaseSettings chosen = configured;
+    chosen.database = file;
+    ConnectAgain(chosen);
+    // Only a database the window could open replaces the one the settings name.
+    if (Auftraege->Active()) IniWriteString(kPathSection, kDatabaseKey, file);
+}
+
+void TFoExport::ReconnectClick() {
+    ConnectAgain(ReadDatabaseSettings());
+}
+
+void TFoExport::UpdateCommands() {
+    BtnExport->setEnabled(CanExport());
+    btnDiagramm_->setEnabled(CanExport());
 }
 
 bool TFoExport::CanExport() const {
@@ -328,8 +411,7 @@ void TFoExport::SetExportShield(bool exporting) {
     for (QWidget* control :
          std::array<QWidget*, 4>{GridAuftraege, GridMessungen, DBNavigator1, Check_Datei_Pro_bauteil})
         control->setEnabled(!exporting);
-    BtnExport->setEnabled(CanExport());
-    btnDiagramm_->setEnabled(CanExport());
+    UpdateCommands();
     if (chartWindow_) chartWindow_->SetControlsEnabled(!exporting);
     if (exporting) chartFollow_->stop(); // the order cannot change while the export runs
     ProgressBar->setVisible(exporting);

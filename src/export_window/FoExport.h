@@ -12,7 +12,12 @@
 //   selected order, a moment after the selection settles. There is one chart window, kept while the
 //   window lives.
 // - Construction builds the components and runs FormCreate; a failure of FormCreate is reported in one
-//   error box and the window stays, with empty grids and "Export" disabled.
+//   error box and the window stays, with empty grids and "Export" disabled. While the orders are not open
+//   the lower grid offers "Datenbank öffnen…" and "Erneut verbinden" (TConnectionHelp): a connection that
+//   succeeds then runs the creation's steps after the connection, as FormCreate does; DB_QRTAK is written
+//   only once the chosen database is open.
+// - The window opens at its design size where the screen has room, else it takes the screen's available
+//   area and the lower grid gives up the difference (WindowGeometry.h).
 // - The database password comes from the credential store and is never written anywhere.
 #include "export_core/ColumnFormats.h"
 #include "export_core/ExportCore.h"
@@ -24,6 +29,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +44,8 @@ class QTimer;
 namespace qrt {
 
 class TChartWindow;
+class TConnectionHelp;
+struct TDatabaseSettings;
 
 class TFoExport : public QWidget {
     Q_OBJECT
@@ -105,10 +113,24 @@ public:
     // The chart window once "Diagramm" has opened it, else null.
     TChartWindow* ChartWindow() const { return chartWindow_; }
 
+    // "Datenbank öffnen…": a database file chosen in a dialog, connected as DB_QRTAK would be, and written
+    // to DB_QRTAK once the window shows its orders. "Erneut verbinden": DB_QRTAK as the settings name it.
+    // Either, when it fails, is reported in a box and leaves the offer standing with the new reason.
+    void OpenDatabaseClick();
+    void ReconnectClick();
+    // What the empty lower grid offers after a failed connection; hidden while the orders are open.
+    TConnectionHelp* ConnectionHelp() const { return connectionHelp_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void FitToScreen();
+    void OpenWindowDatabase(const TDatabaseSettings& settings);
+    void ConnectReported(const std::function<void()>& steps);
+    void ConnectAgain(const TDatabaseSettings& settings);
+    void UpdateCommands();
     void CreateComponents();
     void BuildToolRow();
     void SetTabOrder();
@@ -124,6 +146,8 @@ private:
     bool closeAfterExport_ = false;
     bool tickReporting_ = false; // a tick's failure is being reported
     QPushButton* btnDiagramm_ = nullptr;
+    TConnectionHelp* connectionHelp_ = nullptr; // a child of the lower grid
+    bool shownOnce_ = false;
     TChartWindow* chartWindow_ = nullptr; // owned by the window
     QTimer* chartFollow_ = nullptr;       // the chart's read of a newly selected order, once it has settled
     std::optional<qint64> chartOrderKey_; // the order the chart shows

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -165,6 +166,36 @@ protected:
               static_cast<QWidget*>(window->Check_Datei_Pro_bauteil)})
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         EXPECT_EQ(QDir::currentPath(), dir.path());
+    }
+
+    // The window's controls where the design places them, in a window of this client size: the grids and
+    // the tool row span its width and the lower grid takes the height left under the tool row; the tool
+    // row's own controls keep their places, and every control added to it lies right of them. Call after
+    // the window was shown.
+    void ExpectDesignedPlaces(const QSize& client) const {
+        const TFoExport& w = *window;
+        EXPECT_EQ(w.size(), client);
+        EXPECT_EQ(w.GridAuftraege->geometry(), QRect(0, 0, client.width(), 273));
+        EXPECT_EQ(w.Panel1->geometry(), QRect(0, 273, client.width(), 41));
+        EXPECT_EQ(w.GridMessungen->geometry(), QRect(0, 314, client.width(), client.height() - 314));
+        EXPECT_EQ(w.DBNavigator1->geometry(), QRect(16, 6, 240, 29));
+        EXPECT_EQ(w.EDBt->geometry(), QRect(310, 10, 50, 19));
+        EXPECT_EQ(w.EdAnzDut->geometry(), QRect(429, 10, 79, 19));
+        EXPECT_EQ(w.BtnExport->geometry(), QRect(544, 6, 75, 29));
+        EXPECT_EQ(w.Check_Datei_Pro_bauteil->pos(), QPoint(624, 13));
+        EXPECT_EQ(w.Check_Datei_Pro_bauteil->height(), 17);
+        EXPECT_LE(w.Check_Datei_Pro_bauteil->geometry().right(), 728);
+        EXPECT_EQ(w.ProgressBar->geometry(), QRect(728, 6, 314, 29));
+        EXPECT_EQ(w.AbbruchBtn->geometry(), QRect(1048, 6, 75, 29));
+        EXPECT_EQ(w.Label1->pos(), QPoint(270, 17));
+        EXPECT_EQ(w.Label2->pos(), QPoint(390, 17));
+        const QList<const QWidget*> designed{
+            w.DBNavigator1, w.Label1,    w.EDBt, w.Label2, w.EdAnzDut, w.BtnExport, w.Check_Datei_Pro_bauteil,
+            w.ProgressBar,  w.AbbruchBtn};
+        for (const QWidget* added : w.Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!designed.contains(added)) {
+                EXPECT_GT(added->x(), w.AbbruchBtn->geometry().right()) << added->objectName().toStdString();
+            }
     }
 
     QStringList Titles() const {

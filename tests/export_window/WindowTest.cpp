@@ -1,6 +1,8 @@
 // The export window's creation over real embedded databases: settings, connection, grids, record count,
 // column formats and the failure path.
 #include "WindowFixture.h"
+#include "export_window/ConnectionHelp.h"
+#include "export_window/WindowGeometry.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/QtMessageBox.h"
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,13 +19,69 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 namespace qrt::test {
 namespace {
+
+TEST(WindowGeometryTest, TheWindowTakesTheAvailableAreaDownToItsSmallestSize) {
+    struct Case {
+        QSize available;
+        QMargins frame;
+        QSize client;
+    };
+    const Case cases[] = {
+        {{1920, 1200}, {}, {1410, 1146}},           // room for the design
+        {{1414, 1150}, {2, 2, 2, 2}, {1410, 1146}}, // just room, the frame included
+        {{1413, 1149}, {2, 2, 2, 2}, {1409, 1145}}, // a pixel short either way
+        {{1280, 1024}, {2, 2, 2, 2}, {1276, 1020}},
+        {{1280, 994}, {4, 28, 4, 4}, {1272, 962}}, // below a desktop panel, with a title bar
+        {{1024, 768}, {2, 2, 2, 2}, {1130, 764}},  // never narrower than the tool row's controls
+        {{800, 480}, {}, {1130, 514}},             // the lower grid keeps 200 pixels
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FittedWindowSize(c.available, c.frame), c.client)
+            << c.available.width() << "x" << c.available.height();
+}
+
+// On the screen the test runs on: the suite's 1920x1200, and (ctest) 1280x1024 and 1024x768. The offscreen
+// window frame is 2 pixels wide on every side.
+TEST_F(WindowTest, TheWindowFitsItsScreen) {
+    struct Case {
+        QSize screen;
+        QSize client;
+    };
+    const Case cases[] = {
+        {{1920, 1200}, {1410, 1146}},
+        {{1280, 1024}, {1276, 1020}},
+        {{1024, 768}, {1130, 764}},
+        {{800, 800}, {1130, 796}}, // Qt's own offscreen screen
+    };
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const Case* c = std::find_if(std::begin(cases), std::end(cases),
+                                 [&](const Case& one) { return one.screen == available.size(); });
+    ASSERT_NE(c, std::end(cases)) << "no case for a screen of " << available.width() << "x"
+                                  << available.height();
+    TFoExport& w = Open(StandardDb());
+    ASSERT_TRUE(boxes->boxes.empty());
+    w.show();
+    QCoreApplication::processEvents();
+    ExpectDesignedPlaces(c->client);
+    const QRect frame = w.frameGeometry();
+    EXPECT_GE(frame.top(), available.top());
+    EXPECT_LE(frame.bottom(), available.bottom());
+    EXPECT_GE(frame.left(), available.left());
+    if (c->client.width() == kNarrowestWidth) {
+        EXPECT_EQ(frame.left(), available.left()); // wider than the screen: its left part shows
+    } else {
+        EXPECT_LE(frame.right(), available.right());
+    }
+}
 
 TEST_F(WindowTest, CreationWritesTheDatabaseKeysAndShowsTheFirstOrder) {
     // First run: no key in [Path]; the database lies where the default names it.
@@ -68,20 +127,7 @@ TEST_F(WindowTest, CreationWritesTheDatabaseKeysAndShowsTheFirstOrder) {
     EXPECT_EQ(w.font().pixelSize(), 11);
     w.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.GridAuftraege->geometry(), QRect(0, 0, 1410, 273));
-    EXPECT_EQ(w.Panel1->geometry(), QRect(0, 273, 1410, 41));
-    EXPECT_EQ(w.GridMessungen->geometry(), QRect(0, 314, 1410, 832));
-    EXPECT_EQ(w.DBNavigator1->geometry(), QRect(16, 6, 240, 29));
-    EXPECT_EQ(w.EDBt->geometry(), QRect(310, 10, 50, 19));
-    EXPECT_EQ(w.EdAnzDut->geometry(), QRect(429, 10, 79, 19));
-    EXPECT_EQ(w.BtnExport->geometry(), QRect(544, 6, 75, 29));
-    EXPECT_EQ(w.Check_Datei_Pro_bauteil->pos(), QPoint(624, 13));
-    EXPECT_EQ(w.Check_Datei_Pro_bauteil->height(), 17);
-    EXPECT_LE(w.Check_Datei_Pro_bauteil->geometry().right(), 728);
-    EXPECT_EQ(w.ProgressBar->geometry(), QRect(728, 6, 314, 29));
-    EXPECT_EQ(w.AbbruchBtn->geometry(), QRect(1048, 6, 75, 29));
-    EXPECT_EQ(w.Label1->pos(), QPoint(270, 17));
-    EXPECT_EQ(w.Label2->pos(), QPoint(390, 17));
+    ExpectDesignedPlaces(QSize(1410, 1146));
     EXPECT_EQ(w.Label1->text(), "Bauteil");
     EXPECT_EQ(w.Label2->text(), "Anzahl");
     EXPECT_EQ(w.BtnExport->text(), "Export");
@@ -198,6 +244,132 @@ TEST_F(WindowTest, FailuresOfTheCreationShowOneBoxAndLeaveEmptyGrids) {
         EXPECT_FALSE(w.Exporting());
         window.reset();
     }
+}
+
+// Answers the next open-file dialog once it is shown, from inside its own event loop; a dialog that the
+// answer leaves open fails the test and is closed.
+class AnsweredFileDialog {
+public:
+    explicit AnsweredFileDialog(std::function<void(QFileDialog&)> answer) {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this, answer = std::move(answer)] {
+            QPointer<QFileDialog> dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            poll_.stop();
+            ++shown;
+            answer(*dialog);
+            if (dialog && dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open";
+                dialog->reject();
+            }
+        });
+        poll_.start();
+    }
+    int shown = 0;
+
+private:
+    QTimer poll_;
+};
+
+// After a failed connection the empty lower grid says why and offers a way out; "Erneut verbinden", once
+// the database is there, fills the window as its creation would have.
+TEST_F(WindowTest, AFailedConnectionOffersToConnectAgain) {
+    const QString database = dir.filePath(QStringLiteral("later.fdb"));
+    TFoExport& w = Open(database);
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    w.show();
+    QCoreApplication::processEvents();
+    const TConnectionHelp& help = *w.ConnectionHelp();
+    ASSERT_TRUE(help.isVisible());
+    EXPECT_EQ(help.OpenButton()->text(), QStringLiteral("Datenbank öffnen…"));
+    EXPECT_EQ(help.ReconnectButton()->text(), QStringLiteral("Erneut verbinden"));
+    EXPECT_TRUE(help.OpenButton()->isVisible() && help.ReconnectButton()->isVisible());
+    EXPECT_TRUE(help.Text()->text().contains(boxes->boxes[0].text)) << help.Text()->text().toStdString();
+    EXPECT_TRUE(help.Text()->text().contains(QStringLiteral("/usr/share/doc/qrtexport/README.md")));
+    // In the lower grid's cell area, and every designed control where it was.
+    EXPECT_EQ(help.parentWidget(), w.GridMessungen);
+    EXPECT_TRUE(w.GridMessungen->viewport()->geometry().contains(help.geometry()));
+    ExpectDesignedPlaces(QSize(1410, 1146));
+
+    // A second attempt that fails as well says why and keeps the offer.
+    QTest::mouseClick(help.ReconnectButton(), Qt::LeftButton);
+    ASSERT_EQ(boxes->boxes.size(), 2u);
+    EXPECT_EQ(boxes->boxes[1].type, TMsgDlgType::mtError);
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_TRUE(help.Text()->text().contains(boxes->boxes[1].text));
+    EXPECT_FALSE(w.BtnExport->isEnabled());
+
+    MakeDatabase(database, StandardDatabase());
+    QTest::mouseClick(help.ReconnectButton(), Qt::LeftButton);
+    EXPECT_EQ(boxes->boxes.size(), 2u);
+    EXPECT_FALSE(help.isVisible());
+    ASSERT_TRUE(w.Auftraege->Active() && w.Messdaten->Active());
+    EXPECT_EQ(w.Auftraege->FieldByName(QStringLiteral("VERSUCHSNR")).AsString(), " ../D400 ");
+    EXPECT_EQ(Titles(), (QStringList{"AUFTRAGKEY", "BAUTEILNR", "ZEITPUNKT", "SPANNUNG", "STROM", "LEISTUNG",
+                                     "WIDERSTAND", "DRUCK", "ZAEHLER", "KOMMENTAR"}));
+    EXPECT_FALSE(ColumnFormats[3].Fn.isEmpty());
+    EXPECT_TRUE(IniText().contains(QStringLiteral(
+        "[\\GRIDMESSUNGEN\\COLUMNS\\GRIDMESSUNGENSPANNUNG]\r\ndecimalplaces=2\r\ncaption=SPANNUNG\r\n")))
+        << IniText().toStdString();
+    EXPECT_EQ(w.CSVExport->OutputRules.keepOff, database); // no export may replace it
+    EXPECT_TRUE(w.BtnExport->isEnabled());
+    EXPECT_TRUE(w.DiagrammButton()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(w.EdAnzDut->text(), QStringLiteral("3"), 3000);
+    ExpectDesignedPlaces(QSize(1410, 1146));
+}
+
+// "Datenbank öffnen…": DB_QRTAK names the chosen file only once the window shows its orders.
+TEST_F(WindowTest, DatenbankOeffnenKeepsTheChosenFileOnceItIsOpen) {
+    const QString configured = dir.filePath(QStringLiteral("missing.fdb"));
+    const QString empty = dir.filePath(QStringLiteral("leer.fdb"));
+    WriteBytes(empty, "");
+    const QString chosen = dir.filePath(QStringLiteral("chosen.FDB"));
+    MakeDatabase(chosen, StandardDatabase());
+    TFoExport& w = Open(configured);
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    w.show();
+    struct Case {
+        const char* name;
+        QString file; // empty: the dialog is cancelled
+        size_t boxes;
+        QString dbQrtak;
+    };
+    const Case cases[] = {
+        {"cancelled", {}, 1, configured},
+        {"no database", empty, 2, configured},
+        {"a database", chosen, 2, chosen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweredFileDialog answer([&](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Datenbank öffnen"));
+            EXPECT_EQ(dialog.nameFilters(), QStringList{"Firebird-Datenbanken (*.fdb *.FDB *.gdb)"});
+            EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+            EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+            if (c.file.isEmpty()) {
+                dialog.reject();
+            } else {
+                // Typed into its name field, which has the focus, and confirmed as its "Öffnen" button does.
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(c.file);
+                static_cast<QDialog&>(dialog).accept();
+            }
+        });
+        QTest::mouseClick(w.ConnectionHelp()->OpenButton(), Qt::LeftButton);
+        EXPECT_EQ(answer.shown, 1);
+        ASSERT_EQ(boxes->boxes.size(), c.boxes);
+        const bool open = c.dbQrtak == chosen;
+        EXPECT_EQ(w.Auftraege->Active(), open);
+        EXPECT_EQ(w.ConnectionHelp()->isVisible(), !open);
+        if (!open) {
+            EXPECT_TRUE(w.ConnectionHelp()->Text()->text().contains(boxes->boxes.back().text));
+        }
+        EXPECT_TRUE(IniText().contains(QStringLiteral("DB_QRTAK=") + c.dbQrtak + QStringLiteral("\r\n")))
+            << IniText().toStdString();
+    }
+    EXPECT_EQ(w.FDConnection->Params.Database, chosen);
+    EXPECT_EQ(w.GridMessungen->Columns().Count(), 10);
 }
 
 // Float columns show their pattern; other kinds keep their display; every column takes its caption.

@@ -10,6 +10,9 @@ namespace qrt {
 // The program's name as the user sees it: the window's and every box's title.
 inline const QString kProgramTitle = QStringLiteral("QRT Daten Export");
 
+// Where the package puts the README (packaging/CMakeLists.txt): the messages that point to it name it so.
+inline const QString kInstalledReadme = QStringLiteral("/usr/share/doc/qrtexport/README.md");
+
 // Full path of the running executable.
 QString ExeName();
 // Makes ExeName() answer path (an empty path restores the real one); for tests.

@@ -4,9 +4,7 @@
 
 namespace qrt {
 
-namespace {
-
-QString MessageOf(std::exception_ptr failure) {
+QString ExceptionMessage(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
@@ -16,11 +14,9 @@ QString MessageOf(std::exception_ptr failure) {
     }
 }
 
-} // namespace
-
 void ShowException(std::exception_ptr failure) {
     if (!failure) return;
-    MessageDlg(MessageOf(failure), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+    MessageDlg(ExceptionMessage(failure), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -6,6 +6,9 @@
 
 namespace qrt {
 
+// The failure's own message, as its box shows it.
+QString ExceptionMessage(std::exception_ptr failure);
+
 // Shows the failure's message in an error box (mtError, OK).
 void ShowException(std::exception_ptr failure);
 
