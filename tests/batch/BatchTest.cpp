@@ -509,6 +509,36 @@ TEST_F(BatchTest, KeepGoingExportsTheOtherOrdersAfterAFailure) {
     EXPECT_TRUE(QFileInfo::exists(out + "/B200/Daten.csv")) << run.err.toStdString();
 }
 
+// A folder that cannot be made for an output (the order's folder in Export, -o's folder, the manifest's)
+// fails the command with exit 1, naming the folder, where the making stopped and the system's reason.
+TEST_F(BatchTest, AFolderThatCannotBeMadeSaysWhy) {
+    Put(work + "/Export", "a file where the folder Export belongs");
+    Put(work + "/datei", "a file where a folder belongs");
+    const RefusedFolder refused = FolderTheSystemRefuses(root.path());
+    const QString notAFolder = QStringLiteral("\"%1\": Not a directory");
+    struct Case {
+        QStringList arguments;
+        QString folder;
+        QString reason; // after "Der Ordner "<folder>" kann nicht angelegt werden. "
+    };
+    std::vector<Case> cases{
+        {{"A100"}, work + "/Export/A100", notAFolder.arg(work + "/Export")},
+        {{"A100", "-o", "datei/D.csv"}, work + "/datei", "Not a directory"},
+        {{"A100", "-k", "2", "-o", "datei/neu"}, work + "/datei/neu/A100", notAFolder.arg(work + "/datei")},
+        {{"A100", "-o", "ok.csv", "--manifest", "datei/m.json"}, work + "/datei", "Not a directory"},
+    };
+    if (!refused.path.isEmpty())
+        cases.push_back({{"A100", "-o", refused.path + "/D.csv"}, refused.path, refused.reason});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const TRun run = Batch(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains("Der Ordner \"" + c.folder +
+                                                        "\" kann nicht angelegt werden. " + c.reason + u'\n'))
+            << run.err.toStdString();
+    }
+}
+
 // Per component, the records that no file takes (components 0, 10, 20, 30 and any outside 1-29) are counted
 // in one line on standard error (a workbook: no sheet of their own) and, for programs, in each file's JSON
 // object. The test number holds "%1", which the line keeps as it is.
