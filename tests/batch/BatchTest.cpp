@@ -411,8 +411,8 @@ TEST_F(BatchTest, BadDatabaseFilesAreExplained) {
     const QString notFirebird =
         QStringLiteral(
             "“ ist keine Firebird-Datenbank: die Datei ist leer, zu kurz oder von einem anderen Programm; "
-            "nennen "
-            "Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] von %1/Config/MORVANEK.INI.")
+            "nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] von "
+            "%1/Config/MORVANEK.INI.")
             .arg(work);
     const QString notOurs =
         QStringLiteral(
