@@ -11,6 +11,7 @@
 #include "export_core/MeasurementExporter.h"
 #include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
+#include "platform/files/FileUtils.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/os/PasswordFile.h"
 #include "platform/os/StandardStreams.h"
@@ -483,9 +484,7 @@ QString TBatchCommand::AbsoluteOutput() const {
 void TBatchCommand::MakeFolders(const std::vector<TJob>& jobs) const {
     for (const TJob& job : jobs) {
         if (job.file == QStringLiteral("-")) continue;
-        const QString folder = QFileInfo(job.file).absolutePath();
-        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-            throw EFCreateError(QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(folder));
+        MakeFolderPath(QFileInfo(job.file).absolutePath());
     }
 }
 

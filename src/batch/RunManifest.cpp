@@ -1,6 +1,7 @@
 #include "RunManifest.h"
 
 #include "export_core/ExportRules.h"
+#include "platform/files/FileUtils.h"
 #include "platform/files/OutputTarget.h"
 
 #include <QFile>
@@ -71,6 +72,7 @@ QByteArray ManifestJson(const TRunManifest& manifest) {
 
 void WriteManifest(const QString& path, const TRunManifest& manifest, const TOutputRules& rules) {
     const QByteArray text = ManifestJson(manifest);
+    MakeFolderPath(QFileInfo(path).absolutePath()); // as the folders of the files are made
     TOutputFile out(path, rules);
     out.Write(text.constData(), static_cast<size_t>(text.size()));
     out.Commit();

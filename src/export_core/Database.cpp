@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "ExportRules.h"
+#include "Statements.h"
 #include "platform/data/firebird/EngineLockFolder.h"
 #include "platform/os/PasswordFile.h"
 #include "settings/MyLib_Ini.h"
@@ -67,6 +68,49 @@ QString LocalFileFailure(const TDatabaseSettings& settings, const EDatabaseError
                               "/tmp/firebird verschlossen ist.")
             .arg(fb::EngineLockFolderInUse(), account);
     return {};
+}
+
+// The advice for a database file that is the wrong one: where its name is set.
+QString NameTheRightDatabase() {
+    return QStringLiteral("nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] von %1")
+        .arg(IniFileName);
+}
+
+// The lead for a database that lacks tables the statements read: "auftraege" or "auftraege und Messdaten".
+QString MissingTablesLead(const TDatabaseSettings& settings, const QStringList& missing) {
+    const QString names = missing.join(QStringLiteral(" und "));
+    return QStringLiteral("Die Datenbank „%1“ ist keine Datenbank von QRT Daten Export: ihr %2 %3; %4.")
+        .arg(settings.database,
+             missing.size() == 1 ? QStringLiteral("fehlt die Tabelle")
+                                 : QStringLiteral("fehlen die Tabellen"),
+             names, NameTheRightDatabase());
+}
+
+// Every table the statements read is probed right after the connection: a database without one of them (a
+// new empty one, another program's) fails here, its missing tables named, rather than at the first
+// statement with the engine's words alone. A failed probe leaves the connection closed, as a failed attach
+// does.
+void CheckTablesRead(TFDConnection& connection, const TDatabaseSettings& settings) {
+    QStringList missing;
+    QStringList engineTexts;
+    for (const QString& table : TablesRead()) {
+        TFDQuery probe(&connection);
+        probe.SQL = QStringList{TableProbeStatement(table)};
+        try {
+            probe.Open();
+        } catch (const EDatabaseError& error) {
+            if (!error.HasErrorCode(kFbTableUnknown)) {
+                connection.Close();
+                throw;
+            }
+            missing << table;
+            engineTexts << QString::fromUtf8(error.what());
+        }
+    }
+    if (missing.isEmpty()) return;
+    connection.Close();
+    throw EDatabaseError(MissingTablesLead(settings, missing) + u'\n' + engineTexts.join(u'\n'),
+                         {kFbTableUnknown});
 }
 
 // Points the driver link at the client library and connects as the settings say, with the password given
@@ -167,6 +211,7 @@ TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriver
             throw EDatabaseError(NoAnswerMessage(settings, error), error.ErrorCodes());
         throw EDatabaseError(ConnectionFailureMessage(settings, stored, error), error.ErrorCodes());
     }
+    CheckTablesRead(connection, settings);
     return stored.status;
 }
 
@@ -237,6 +282,21 @@ QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStore
                            "Ist sie im Fenster von QRT Daten Export geöffnet, schließen Sie es, oder legen "
                            "Sie die Datenbank auf einen Firebird-Server (DB_QRTAK=Rechner:Pfad), den alle "
                            "Programme gemeinsam nutzen.")
+                .arg(database);
+    } else if (error.HasErrorCode(kFbNoDatabaseFile) ||
+               (error.HasErrorCode(kFbIoError) && error.HasErrorCode(kFbOtherFailure))) {
+        // Too short for a header page, or a header that is none of Firebird's: a wrong file, not a fault of
+        // the database.
+        lead = QStringLiteral("Die Datenbank %1 ist keine Firebird-Datenbank: die Datei ist leer, zu kurz "
+                              "oder von einem anderen Programm; %2.")
+                   .arg(database, NameTheRightDatabase());
+    } else if (error.HasErrorCode(kFbOtherOnDiskStructure)) {
+        lead =
+            QStringLiteral("Die Datenbank %1 hat das Dateiformat einer anderen Firebird-Version, das diese "
+                           "Firebird-Engine nicht öffnet: eine Datenbank einer neueren Version öffnen Sie "
+                           "über einen Firebird-Server dieser Version (DB_QRTAK=Rechner:Pfad), eine ältere "
+                           "bringen Sie mit gbak ins Format dieser Version (sichern mit der alten, "
+                           "zurücksichern mit dieser).")
                 .arg(database);
     } else if (const QString local = LocalFileFailure(settings, error); !local.isEmpty()) {
         lead = QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(database, local);

@@ -34,8 +34,10 @@ TPasswordSource PasswordFromFile(const QString& path);
 
 // The one way the window, the batch command and the password command connect: the password from its
 // source (none: connect without one; the embedded engine needs none, a server answers for itself), then
-// the connection as the settings say. A failure raises EDatabaseError with ConnectionFailureMessage and
-// Firebird's error codes. Answers what the source held.
+// the connection as the settings say, then a look that the tables auftraege and Messdaten are there. A
+// failure raises EDatabaseError with ConnectionFailureMessage and Firebird's error codes; a missing table, a
+// German sentence naming it (code kFbTableUnknown) and the engine's text, the connection closed again.
+// Answers what the source held.
 TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
                                       const TDatabaseSettings& settings, const TPasswordSource& password);
 

@@ -50,6 +50,14 @@ bool InComponentSet(int component) {
                kComponentsWithoutFile.end();
 }
 
+QStringList TablesRead() {
+    return {QStringLiteral("auftraege"), QStringLiteral("Messdaten")};
+}
+
+QString TableProbeStatement(const QString& table) {
+    return QStringLiteral("select first 0 * from ") + table;
+}
+
 QString OrdersStatement() {
     return QStringLiteral("select * from auftraege order by versuchsnr");
 }

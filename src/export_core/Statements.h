@@ -21,6 +21,11 @@ QString ComponentsWithoutFileText();
 // A count per component number kFirstComponent..kLastComponent, at index component - 1.
 using TComponentCounts = std::array<int, kLastComponent>;
 
+// The tables the statements read, as they spell them: the orders and their measurement records.
+QStringList TablesRead();
+// A statement that reads none of the table's rows; the engine refuses it when the table is missing.
+QString TableProbeStatement(const QString& table);
+
 // The orders' statement of the upper grid.
 QString OrdersStatement();
 // The measurement statement of the lower grid (the detail of the current order).

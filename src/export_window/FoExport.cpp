@@ -9,6 +9,7 @@
 #include "export_core/ExportRules.h"
 #include "export_core/MeasurementExporter.h"
 #include "export_core/Statements.h"
+#include "platform/files/FileUtils.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/os/Application.h"
 #include "platform/os/StopSignals.h"
@@ -33,6 +34,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace qrt {
@@ -486,7 +488,14 @@ void TFoExport::BtnExportClick() {
 
     const QString orderFolder = ExportFolder(currentdir, testNumber);
     CheckOrderFolderLinks(orderFolder); // a link that another account planted there leads nowhere
-    QDir().mkpath(orderFolder);         // not checked: the dialog opens all the same
+    // Not reported yet: the dialog opens all the same, and another folder may be chosen there. An export
+    // into this folder after all fails with the reason it could not be made.
+    std::optional<EFCreateError> folderFailure;
+    try {
+        MakeFolderPath(orderFolder);
+    } catch (const EFCreateError& error) {
+        folderFailure = error;
+    }
     // The file type of the last export is proposed again, with its extension.
     const TExportFormat remembered = ReadExportFormatSetting();
     Exportdialog->InitialDir = orderFolder;
@@ -498,6 +507,9 @@ void TFoExport::BtnExportClick() {
         ChooseExportFile(Exportdialog->FileName, FormatOfFileType(Exportdialog->FilterIndex));
     params.fileName = chosen.fileName;
     params.format = chosen.format;
+    if (folderFailure && QDir::cleanPath(QFileInfo(params.fileName).absolutePath()) == orderFolder &&
+        !QFileInfo(orderFolder).isDir())
+        throw *folderFailure;
     // The chosen name under the rules of every output, before anything is written; a refusal is this
     // command's box. Per component only the files named after it are written.
     if (FilePerComponent(params.format, perComponent))

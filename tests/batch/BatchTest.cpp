@@ -390,6 +390,72 @@ TEST_F(BatchTest, ADatabaseHeldByAnotherProgramIsExplained) {
         << run.err.toStdString();
 }
 
+// Files that are no measurement database: a German sentence names the database (and the tables it lacks)
+// and what to do, then the engine's own words; exit 1, as for every connection that fails.
+TEST_F(BatchTest, BadDatabaseFilesAreExplained) {
+    const QString folder = root.path() + "/bad";
+    const auto file = [&](const QString& name, const QByteArray& content) -> QString {
+        Put(folder + u'/' + name, content);
+        return folder + u'/' + name;
+    };
+    const auto database = [&](const QString& name, const QStringList& statements) -> QString {
+        MakeDatabase(folder + u'/' + name, statements);
+        return folder + u'/' + name;
+    };
+    QByteArray text;
+    while (text.size() < 65536)
+        text += "AUFTRAGKEY;BAUTEILNR;Zeitpunkt;SPANNUNG\r\n1;5;01.03.2024 08:00:00;12,3456\r\n";
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000064000000640802000000");
+    const QString newer = folder + "/newer.fdb";
+    MakeNewerFirebirdDatabase(newer);
+    const QString notFirebird =
+        QStringLiteral(
+            "“ ist keine Firebird-Datenbank: die Datei ist leer, zu kurz oder von einem anderen Programm; "
+            "nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] von "
+            "%1/Config/MORVANEK.INI.")
+            .arg(work);
+    const QString notOurs =
+        QStringLiteral(
+            "“ ist keine Datenbank von QRT Daten Export: ihr %2; nennen Sie die Datenbank der Messdaten mit "
+            "DB_QRTAK im Abschnitt [PATH] von %1/Config/MORVANEK.INI.")
+            .arg(work);
+    const struct {
+        const char* name;
+        QString database;
+        QString lead;   // the first line after "Die Datenbank „<database>"
+        QString engine; // a part of the engine's own message below it
+    } cases[] = {
+        {"empty file", file("leer.fdb", {}), notFirebird, "File size is less than expected"},
+        {"a text", file("text.fdb", text), notFirebird, "is not a valid database"},
+        {"a small picture", file("bild.fdb", png + QByteArray(200, '\x7f')), notFirebird,
+         "File size is less than expected"},
+        {"a large picture", file("foto.fdb", png + QByteArray(70000, '\x7f')), notFirebird,
+         "is not a valid database"},
+        {"a newer Firebird's", newer,
+         "“ hat das Dateiformat einer anderen Firebird-Version, das diese Firebird-Engine nicht öffnet: eine "
+         "Datenbank einer neueren Version öffnen Sie über einen Firebird-Server dieser Version "
+         "(DB_QRTAK=Rechner:Pfad), eine ältere bringen Sie mit gbak ins Format dieser Version (sichern mit "
+         "der alten, zurücksichern mit dieser).",
+         "found 13.0"},
+        {"no tables", database("ohne.fdb", {}), notOurs.arg("fehlen die Tabellen auftraege und Messdaten"),
+         "Table unknown\n-AUFTRAEGE"},
+        {"no orders", database("messdaten.fdb", {StandardSchema()[1]}),
+         notOurs.arg("fehlt die Tabelle auftraege"), "Table unknown\n-AUFTRAEGE"},
+        {"no records", database("auftraege.fdb", {StandardSchema()[0]}),
+         notOurs.arg("fehlt die Tabelle Messdaten"), "Table unknown\n-MESSDATEN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + c.database.toUtf8() + "\r\n");
+        const TRun run = Batch({"A100"});
+        EXPECT_EQ(run.exitCode, 1);
+        const QString err = QString::fromUtf8(run.err);
+        EXPECT_TRUE(err.startsWith("Die Datenbank „" + c.database + c.lead + u'\n')) << run.err.toStdString();
+        EXPECT_TRUE(err.contains(c.engine)) << run.err.toStdString();
+        EXPECT_TRUE(CsvFiles().isEmpty()) << CsvFiles().join(' ').toStdString();
+    }
+}
+
 // A stop before the export begins ends the command with 130 and writes nothing: sent as soon as the
 // command has blocked the stop signals (before it watches for them: the signal waits, pending), or while
 // a long update script keeps start-up busy.
@@ -441,6 +507,36 @@ TEST_F(BatchTest, KeepGoingExportsTheOtherOrdersAfterAFailure) {
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("kann nicht angelegt werden")) << run.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(out + "/B200/Daten.csv")) << run.err.toStdString();
+}
+
+// A folder that cannot be made for an output (the order's folder in Export, -o's folder, the manifest's)
+// fails the command with exit 1, naming the folder, where the making stopped and the system's reason.
+TEST_F(BatchTest, AFolderThatCannotBeMadeSaysWhy) {
+    Put(work + "/Export", "a file where the folder Export belongs");
+    Put(work + "/datei", "a file where a folder belongs");
+    const RefusedFolder refused = FolderTheSystemRefuses(root.path());
+    const QString notAFolder = QStringLiteral("\"%1\": Not a directory");
+    struct Case {
+        QStringList arguments;
+        QString folder;
+        QString reason; // after "Der Ordner "<folder>" kann nicht angelegt werden. "
+    };
+    std::vector<Case> cases{
+        {{"A100"}, work + "/Export/A100", notAFolder.arg(work + "/Export")},
+        {{"A100", "-o", "datei/D.csv"}, work + "/datei", "Not a directory"},
+        {{"A100", "-k", "2", "-o", "datei/neu"}, work + "/datei/neu/A100", notAFolder.arg(work + "/datei")},
+        {{"A100", "-o", "ok.csv", "--manifest", "datei/m.json"}, work + "/datei", "Not a directory"},
+    };
+    if (!refused.path.isEmpty())
+        cases.push_back({{"A100", "-o", refused.path + "/D.csv"}, refused.path, refused.reason});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const TRun run = Batch(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains("Der Ordner \"" + c.folder +
+                                                        "\" kann nicht angelegt werden. " + c.reason + u'\n'))
+            << run.err.toStdString();
+    }
 }
 
 // Per component, the records that no file takes (components 0, 10, 20, 30 and any outside 1-29) are counted

@@ -106,7 +106,10 @@ TEST_P(ConnectionFailure, LeadSentenceNamesTheDatabaseAndWhatToDo) {
          garbage,
          "SYSDBA",
          {TStatus::NotStored, {}, {}},
-         "Die Datenbank „" + garbage + "“ kann nicht geöffnet werden.",
+         "Die Datenbank „" + garbage +
+             "“ ist keine Firebird-Datenbank: die Datei ist leer, zu kurz oder von einem anderen Programm; "
+             "nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] von " +
+             IniFileName + ".",
          0},
         {"closed port",
          unreachable,

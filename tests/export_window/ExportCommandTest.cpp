@@ -6,6 +6,7 @@
 #include "support/CsvReader.h"
 #include "support/FetchMode.h"
 #include "support/MeasurementDb.h"
+#include "support/TestFiles.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -698,6 +699,58 @@ TEST_F(WindowTest, AReadOnlyTargetIsRefusedAndKept) {
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("readonly*")}, QDir::Files | QDir::Hidden),
               QStringList{"readonly.csv"});
     ExpectIdle();
+}
+
+// The order's folder that cannot be made: the dialog proposes it all the same, an export into it says why it
+// could not be made, and one into another folder is written.
+TEST_F(WindowTest, AnOrderFolderThatCannotBeMadeSaysWhy) {
+    Open(StandardDb());
+    ASSERT_TRUE(boxes->boxes.empty());
+    const QString exportFolder = dir.filePath(QStringLiteral("Export"));
+    const QString notAFolder = QStringLiteral("\"%1\": Not a directory");
+    struct Case {
+        const char* what;
+        QString working;  // the working folder at the click
+        QString inTheWay; // a file that has a folder's name
+        QString reason;   // after "Der Ordner "<working>/Export/A100" kann nicht angelegt werden. "
+    };
+    std::vector<Case> cases{
+        {"a file named Export", dir.path(), exportFolder, notAFolder.arg(exportFolder)},
+        {"a file named as the order's folder", dir.path(), exportFolder + "/A100", "Not a directory"},
+    };
+    // A working folder in which the system refuses the folder Export (read-only; for root: /sys).
+    const RefusedFolder refused = FolderTheSystemRefuses(dir.path());
+    if (!refused.path.isEmpty()) {
+        const QString working = QFileInfo(refused.path).path();
+        cases.push_back(
+            {"a folder the system refuses", working, {}, u'"' + working + "/Export\": " + refused.reason});
+    }
+    SelectOrder(QStringLiteral("A100"));
+    int records = 0;
+    for (int b = 0; b <= 31; ++b)
+        records += RecordsOfOrder1(b);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.inTheWay.isEmpty()) Put(c.inTheWay, "no folder");
+        const QString orderFolder = c.working + "/Export/A100";
+        for (const bool perComponent : {false, true}) {
+            boxes->boxes.clear();
+            QDir::setCurrent(c.working);
+            ExportTo(orderFolder + QStringLiteral("/Daten.csv"), perComponent);
+            EXPECT_EQ(QDir::currentPath(), c.working);
+            QDir::setCurrent(dir.path());
+            EXPECT_EQ(lastDialog.FileName, orderFolder + QStringLiteral("/Daten.csv"));
+            ASSERT_EQ(boxes->boxes.size(), 1u);
+            EXPECT_EQ(boxes->boxes[0].text,
+                      "Der Ordner \"" + orderFolder + "\" kann nicht angelegt werden. " + c.reason);
+            ExpectIdle();
+        }
+        boxes->boxes.clear();
+        ExportTo(dir.filePath(QStringLiteral("anderswo.csv")), false);
+        EXPECT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
+        EXPECT_EQ(ReadLines(dir.filePath(QStringLiteral("anderswo.csv"))).size(), 1 + records);
+        if (!c.inTheWay.isEmpty()) QFile::remove(c.inTheWay);
+    }
 }
 
 // An order key that is no integer never reaches a statement, for one file as for one per component: the

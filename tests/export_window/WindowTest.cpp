@@ -204,7 +204,17 @@ TEST_F(WindowTest, FailuresOfTheCreationShowOneBoxAndLeaveEmptyGrids) {
     };
     const QString missing = dir.filePath(QStringLiteral("nowhere/missing.fdb"));
     const QString lib = dir.filePath(QStringLiteral("lib"));
+    const QString ordersOnly = dir.filePath(QStringLiteral("auftraege.fdb"));
+    MakeDatabase(ordersOnly, {StandardSchema()[0]});
     const Case cases[] = {
+        // A database without the measurement records' table: the connection's box names it.
+        {"[PATH]\r\nDB_QRTAK=" + ordersOnly.toUtf8() + "\r\n",
+         QStringLiteral(
+             "Die Datenbank „%1“ ist keine Datenbank von QRT Daten Export: ihr fehlt die Tabelle "
+             "Messdaten; nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] von "
+             "%2.\nDynamic SQL Error")
+             .arg(ordersOnly, IniFileName),
+         QStringLiteral("libfbclient.so.2")},
         {"[PATH]\r\nDB_QRTAK=" + missing.toUtf8() + "\r\n",
          QStringLiteral("Die Datenbank „%1“ gibt es nicht. Legen Sie die Datenbankdatei dort ab")
              .arg(missing),

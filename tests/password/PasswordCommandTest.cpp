@@ -4,6 +4,7 @@
 #include "support/FbTestDb.h"
 #include "support/HeldDatabase.h"
 #include "support/Keyring.h"
+#include "support/MeasurementDb.h"
 #include "support/SilentListener.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
@@ -278,6 +279,22 @@ TEST_F(PasswordCommandTest, CheckOnADatabaseFileChecksOnlyThatItOpens) {
         << check.output.toStdString();
 }
 
+// --check on a database without the program's tables: it connects, and says which tables are missing.
+TEST_F(PasswordCommandTest, CheckNamesTheTablesADatabaseLacks) {
+    QTemporaryDir workRoot;
+    const TestFolder work(workRoot);
+    const QString database = work.filePath("leer.fdb");
+    TFDConnection::CreateDatabase(database, "SYSDBA", {});
+    test::Put(work.filePath("Config/MORVANEK.INI"), "[PATH]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    const CommandResult check =
+        RunCommand({"--check", database}, {}, QProcessEnvironment::systemEnvironment(), work.path());
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_TRUE(check.output.startsWith("Die Datenbank „" + database +
+                                        "“ ist keine Datenbank von QRT Daten Export: ihr fehlen die "
+                                        "Tabellen auftraege und Messdaten;"))
+        << check.output.toStdString();
+}
+
 // Storing and --check connect as the program does (settings file of the working folder) and say whether
 // the server takes the stored password; a refused one stays stored. A name with blanks around it is stored
 // under the program's key.
@@ -286,6 +303,8 @@ TEST_F(PasswordCommandTest, FbServerStoreAndCheckSayWhetherTheServerTakesThePass
     if (!server.Running()) GTEST_SKIP() << "no server state (run through ctest's server fixture)";
     const QString database = server.Database("password-check.fdb");
     test::TempDatabase db(database, "SYSDBA", server.password);
+    for (const QString& statement : test::StandardSchema())
+        db.Exec(statement);
     QTemporaryDir workRoot;
     const TestFolder work(workRoot);
     test::Put(work.filePath("Config/MORVANEK.INI"), "[PATH]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");

@@ -4,8 +4,10 @@
 #include "platform/data/firebird/FireDAC.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace qrt::test {
 
@@ -21,6 +23,19 @@ inline void MakeDatabase(const QString& database, const QStringList& statements,
     conn.Open();
     for (const QString& sql : statements)
         conn.ExecSQL(sql);
+}
+
+// A database as a newer Firebird leaves it: made here, then its header page claims on-disk structure 13
+// (Firebird 4's). The major version is the 16-bit word at byte 18 of the header page, 0x800C for Firebird 3's
+// ODS 12 (the high bit marks a Firebird database).
+inline void MakeNewerFirebirdDatabase(const QString& database) {
+    MakeDatabase(database, {});
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << database.toStdString();
+    ASSERT_TRUE(file.seek(18));
+    ASSERT_EQ(file.read(2), QByteArray::fromHex("0c80"));
+    ASSERT_TRUE(file.seek(18));
+    ASSERT_EQ(file.write(QByteArray::fromHex("0d80")), 2);
 }
 
 // Inserts `count` records of one component of one order inside the engine; values follow i.

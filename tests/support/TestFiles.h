@@ -4,8 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -25,6 +29,28 @@ inline void Put(const QString& path, const QByteArray& data) {
 inline QByteArray Get(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A folder that the system refuses to make, and its reason as the C library words it: below a folder made
+// read-only in base for an ordinary account; for root, whom no mode stops, below /sys, where only the
+// kernel makes entries. No path when the system made it after all.
+struct RefusedFolder {
+    QString path;
+    QString reason;
+};
+inline RefusedFolder FolderTheSystemRefuses(const QString& base) {
+    QString path = QStringLiteral("/sys/qrtexport-test");
+    if (::geteuid() != 0) {
+        const QString locked = base + QStringLiteral("/schreibgeschuetzt");
+        QDir().mkpath(locked);
+        ::chmod(QFile::encodeName(locked).constData(), 0555);
+        path = locked + QStringLiteral("/neu");
+    }
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) {
+        ::rmdir(QFile::encodeName(path).constData());
+        return {};
+    }
+    return {path, QString::fromLocal8Bit(std::strerror(errno))};
 }
 
 } // namespace qrt::test

@@ -26,6 +26,31 @@ QString ErrnoText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Makes the folder and every missing one above it, each as the system's mkdir does (a link on the way is
+// followed): 0 when it is a folder afterwards, else the system's error with the name where the making
+// stopped in failedAt. A name that stands for anything but a folder counts as ENOTDIR.
+int MakeFolderChain(const QString& path, QString& failedAt) {
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    for (qsizetype slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
+        const QByteArray folder = slash < 0 ? native : native.left(slash);
+        struct stat st {};
+        int error = 0;
+        if (::stat(folder.constData(), &st) == 0)
+            error = S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+        else if (errno != ENOENT)
+            error = errno;
+        else if (::mkdir(folder.constData(), 0777) != 0)
+            // Made meanwhile by another process: as good as made here.
+            error =
+                errno == EEXIST && ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : errno;
+        if (error != 0) {
+            failedAt = QFile::decodeName(folder);
+            return error;
+        }
+        if (slash < 0) return 0;
+    }
+}
+
 QString NotRegularText() {
     return QStringLiteral("sie ist keine gewöhnliche Datei");
 }
@@ -186,10 +211,19 @@ bool FileExists(const QString& path) {
 }
 
 bool ForceDirectories(const QString& path) {
-    if (path.isEmpty()) return false;
-    if (QFileInfo(path).isDir()) return true;
-    QDir().mkpath(path);
-    return QFileInfo(path).isDir();
+    QString failedAt;
+    return !path.isEmpty() && MakeFolderChain(path, failedAt) == 0;
+}
+
+void MakeFolderPath(const QString& path) {
+    QString failedAt;
+    const int error = path.isEmpty() ? ENOENT : MakeFolderChain(path, failedAt);
+    if (error == 0) return;
+    const QString shown = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString reason = ErrnoText(error);
+    if (!failedAt.isEmpty() && failedAt != shown) reason = QStringLiteral("\"%1\": %2").arg(failedAt, reason);
+    throw EFCreateError(
+        QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden. %2").arg(shown, reason));
 }
 
 bool CopyFileNoOverwrite(const QString& source, const QString& target) {

@@ -15,6 +15,11 @@ bool FileExists(const QString& path);
 // (also when it existed before); failure is reported only by the result.
 bool ForceDirectories(const QString& path);
 
+// Creates the folder with every missing folder above it (nothing when it is a folder already). Raises
+// EFCreateError when one cannot be made, naming the folder, where the making stopped and the system's reason
+// ("Permission denied", "No space left on device"; a name taken by anything but a folder: "Not a directory").
+void MakeFolderPath(const QString& path);
+
 // Copies a file byte for byte; never overwrites: false when target exists or the copy fails.
 bool CopyFileNoOverwrite(const QString& source, const QString& target);
 

@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace qrt;
 using qrt::test::Get;
@@ -46,6 +47,35 @@ TEST_F(FileUtilsTest, ForceDirectoriesReportsByResult) {
     Put(Path("file"), "x");
     EXPECT_FALSE(ForceDirectories(Path("file/sub")));
     EXPECT_FALSE(ForceDirectories(QString()));
+}
+
+// A folder that cannot be made is named, with where the making stopped and the system's reason.
+TEST_F(FileUtilsTest, MakeFolderPathSaysWhyAFolderCannotBeMade) {
+    MakeFolderPath(Path("a/b/c"));
+    EXPECT_TRUE(QDir(Path("a/b/c")).exists());
+    MakeFolderPath(Path("a/b/c")); // there already
+    Put(Path("file"), "x");
+    const qrt::test::RefusedFolder refused = qrt::test::FolderTheSystemRefuses(dir.path());
+    struct Case {
+        QString folder;
+        QString reason; // after "Der Ordner "<folder>" kann nicht angelegt werden. "
+    };
+    std::vector<Case> cases{{Path("file"), "Not a directory"},
+                            {Path("file/sub/deeper"), u'"' + Path("file") + "\": Not a directory"}};
+    if (!refused.path.isEmpty()) {
+        cases.push_back({refused.path, refused.reason});
+        cases.push_back({refused.path + "/tiefer", u'"' + refused.path + "\": " + refused.reason});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        try {
+            MakeFolderPath(c.folder);
+            ADD_FAILURE() << "made";
+        } catch (const EFCreateError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      "Der Ordner \"" + c.folder + "\" kann nicht angelegt werden. " + c.reason);
+        }
+    }
 }
 
 TEST_F(FileUtilsTest, CopyNeverOverwrites) {

@@ -143,7 +143,9 @@ void Raise(Client& client, const FbException& e) {
 static_assert(kFbLoginRefused == isc_login && kFbNetworkError == isc_network_error &&
               kFbIoError == isc_io_error && kFbOpenFailed == isc_io_open_err &&
               kFbNoPermission == isc_no_priv && kFbSystemCallFailed == isc_sys_request &&
-              kFbAlreadyOpened == isc_already_opened);
+              kFbAlreadyOpened == isc_already_opened && kFbNoDatabaseFile == isc_bad_db_format &&
+              kFbOtherFailure == isc_random && kFbOtherOnDiskStructure == isc_wrong_ods &&
+              kFbTableUnknown == isc_dsql_relation_err);
 
 // ---------------------------------------------------------------- parameter blocks
 

@@ -60,6 +60,14 @@ constexpr intptr_t kFbNoPermission = 335544352; // isc_no_priv: at attach, the f
 // isc_sys_request: a system call of the engine failed; at an embedded attach, on its lock folder
 constexpr intptr_t kFbSystemCallFailed = 335544373;
 constexpr intptr_t kFbCancelled = 335544794; // isc_cancelled: the operation was cancelled
+// isc_bad_db_format: the file is long enough to hold a header page, and its header is none of Firebird's
+constexpr intptr_t kFbNoDatabaseFile = 335544323;
+// isc_random, the engine's code for a failure told only in words: with kFbIoError at an attach, the file is
+// shorter than a database's header page ("File size is less than expected")
+constexpr intptr_t kFbOtherFailure = 335544382;
+// isc_wrong_ods: the database's on-disk structure is another Firebird version's than this engine's
+constexpr intptr_t kFbOtherOnDiskStructure = 335544379;
+constexpr intptr_t kFbTableUnknown = 335544580; // isc_dsql_relation_err: a statement names no such table
 
 // For a stop of the program, from any thread: cancels what every connection's database is doing for it (a
 // statement, a fetch, a count), which then raises EDatabaseError in the thread that waited for it. Does
