@@ -408,18 +408,22 @@ void TBatchCommand::TakeFormatOfOutput(size_t orders) {
 
 std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {
     // An order whose key is no number cannot be read by its key: refused before any of them is exported.
-    for (const TOrder& order : selected)
+    std::vector<TOrderKey> keys;
+    for (const TOrder& order : selected) {
         if (!OrderKeyFitsStatements(order.key))
             throw EBadInput(QStringLiteral("Der Auftrag %1 kann nicht exportiert werden: sein "
                                            "Auftragsschlüssel %2 ist keine ganze Zahl")
                                 .arg(TerminalText(order.testNumber), TerminalText(order.key)));
+        keys.push_back(TOrderKey::FromText(order.key));
+    }
     const QString workingFolder = WorkingFolder();
     const QString output = AbsoluteOutput();
     if (!output.isEmpty() && selected.size() > 1) // the folder of one folder per test number
         CheckedAsInput([&] { CheckNameForDerivedFiles(output, parts_->exporter.OutputRules); });
     std::vector<TJob> jobs;
-    for (const TOrder& order : selected) {
-        TJob job{order, {}, {}};
+    for (size_t i = 0; i < selected.size(); ++i) {
+        const TOrder& order = selected[i];
+        TJob job{order, keys[i], {}, {}};
         if (output.isEmpty()) { // the window's proposal
             job.file = ProposedExportFile(workingFolder, order.testNumber, FormatExtension(options_.format));
             job.orderFolder = ExportFolder(workingFolder, order.testNumber);
@@ -479,14 +483,11 @@ QString TBatchCommand::AbsoluteOutput() const {
     return QDir(WorkingFolder()).absoluteFilePath(options_.output);
 }
 
-// The folders of the files; one that cannot be made is a failure of the command.
-void TBatchCommand::MakeFolders(const std::vector<TJob>& jobs) const {
-    for (const TJob& job : jobs) {
-        if (job.file == QStringLiteral("-")) continue;
-        const QString folder = QFileInfo(job.file).absolutePath();
-        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-            throw EFCreateError(QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(folder));
-    }
+void TBatchCommand::MakeFolder(const QString& file) {
+    if (file == QStringLiteral("-")) return;
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        throw EFCreateError(QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(folder));
 }
 
 void TBatchCommand::List(const std::vector<TOrder>& orders) {
@@ -536,7 +537,7 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             [](const TExportedFile& a, const TExportedFile& b) { return a.component < b.component; });
         for (const TExportedFile& file : p.written) {
             QJsonObject entry{{QStringLiteral("path"), file.path},
-                              {QStringLiteral("orderKey"), CheckOrderKey(file.orderKey)},
+                              {QStringLiteral("orderKey"), file.orderKey.Value()},
                               {QStringLiteral("testNumber"), job.order.testNumber},
                               {QStringLiteral("component"),
                                file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
@@ -573,24 +574,23 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         p.written.clear();
         p.snapshot.clear();
         p.manifest.Update([&](TRunManifest& m) {
-            m.orders.push_back({job.order.key, job.order.testNumber, {}, {}});
+            m.orders.push_back({job.key, job.order.testNumber, {}, {}});
         });
         p.progress.OrderBegun(job.order.testNumber);
         try {
-            MakeFolders({job});
+            MakeFolder(job.file);
             // The core opens the query inside its snapshot; nothing reads it before or after.
             p.measurements.Close();
-            p.measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{CheckOrderKey(job.order.key)});
-            TExportParams params;
-            params.orderKey = job.order.key;
-            params.fileName = job.file;
-            params.perComponent = options_.perComponent;
-            params.format = options_.format;
-            params.readSnapshotMoment = !options_.manifest.isEmpty();
+            p.measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{job.key.Value()});
             // No grid shows the records while they are written: one statement and one walk for all the
             // component files of an order.
-            params.profile = kBatchExport;
-            const TExportResult result = p.core.Run(params);
+            const TExportRequest request{.order = job.key,
+                                         .format = options_.format,
+                                         .target = job.file,
+                                         .perComponent = options_.perComponent,
+                                         .profile = kBatchExport,
+                                         .readSnapshotMoment = !options_.manifest.isEmpty()};
+            const TExportResult result = p.core.Run(request);
             addWritten(job, result.uncounted);
             // The JSON and the manifest say it all the same; after a stop the count is no export's.
             if (result.uncounted > 0 && !result.stopped && !options_.quiet)
@@ -657,7 +657,7 @@ int TBatchCommand::Chart(const TOrder& order) {
         ClassifyOutputTarget(request.path, request.rules); // one picture, also with a line per component
         if (options_.json) ClassifyOutputTarget(QStringLiteral("-"), request.rules);
     });
-    MakeFolders({TJob{order, request.path, {}}});
+    MakeFolder(request.path);
     TChartPictureResult result;
     try {
         result = RenderChartPicture(parts_->connection, request);

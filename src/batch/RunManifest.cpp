@@ -1,6 +1,5 @@
 #include "RunManifest.h"
 
-#include "export_core/ExportRules.h"
 #include "platform/files/OutputTarget.h"
 
 #include <QFile>
@@ -33,10 +32,8 @@ QJsonArray Files(const TManifestOrder& order) {
     return files;
 }
 
-QJsonValue OrderKey(const QString& key) {
-    if (key.isEmpty()) return {};
-    const std::optional<qint64> number = OrderKeyNumber(key);
-    return number ? QJsonValue(*number) : QJsonValue(key);
+QJsonValue OrderKey(const std::optional<TOrderKey>& key) {
+    return key ? QJsonValue(key->Value()) : QJsonValue();
 }
 
 // The fields of one order, into the object given.

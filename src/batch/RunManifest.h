@@ -18,12 +18,13 @@
 #include <QString>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace qrt {
 
 struct TManifestOrder {
-    QString orderKey;
+    std::optional<TOrderKey> orderKey; // none: the run ended before its order was known
     QString testNumber;
     QString snapshot; // empty: not read
     std::vector<TExportedFile> files;
