@@ -288,7 +288,7 @@ QStringList TBatchCommand::OutputsNamedInOptions() const {
 
 QStringList TBatchCommand::OutputFiles(const QString& file) const {
     if (file.isEmpty() || file == QStringLiteral("-")) return {};
-    if (!FilePerComponent(options_.format, options_.perComponent)) return {file};
+    if (!options_.format->FilePerComponent(options_.perComponent)) return {file};
     QStringList files;
     for (int component = kFirstComponent; component <= kLastComponent; ++component)
         if (InComponentSet(component)) files << ComponentFilePath(file, component);
@@ -397,13 +397,12 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
 // a --format that says otherwise is refused. A folder of several orders names no format.
 void TBatchCommand::TakeFormatOfOutput(size_t orders) {
     if (options_.output.isEmpty() || orders != 1) return;
-    const TExportFormat named = FormatOfName(options_.output, options_.format);
-    if (options_.formatGiven && named != options_.format)
-        throw EBadInput(
-            QStringLiteral("--format %1 widerspricht dem Namen der Ausgabe %2: die Endung nennt "
-                           "das Format %3")
-                .arg(FormatName(options_.format), TerminalText(options_.output), FormatName(named)));
-    options_.format = named;
+    const TExportFormat& named = FormatOfName(options_.output, *options_.format);
+    if (options_.formatGiven && named != *options_.format)
+        throw EBadInput(QStringLiteral("--format %1 widerspricht dem Namen der Ausgabe %2: die Endung nennt "
+                                       "das Format %3")
+                            .arg(options_.format->Name(), TerminalText(options_.output), named.Name()));
+    options_.format = &named;
 }
 
 std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {
@@ -425,13 +424,13 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
         const TOrder& order = selected[i];
         TJob job{order, keys[i], {}, {}};
         if (output.isEmpty()) { // the window's proposal
-            job.file = ProposedExportFile(workingFolder, order.testNumber, FormatExtension(options_.format));
+            job.file = ProposedExportFile(workingFolder, order.testNumber, options_.format->Extension());
             job.orderFolder = ExportFolder(workingFolder, order.testNumber);
         } else if (selected.size() == 1) {
             job.file = output;
         } else { // one folder per test number inside the output folder
             job.orderFolder = QDir::cleanPath(output + u'/' + SafeFolderName(order.testNumber));
-            job.file = job.orderFolder + QStringLiteral("/Daten.") + FormatExtension(options_.format);
+            job.file = job.orderFolder + QStringLiteral("/Daten.") + options_.format->Extension();
         }
         jobs.push_back(job);
     }
@@ -464,7 +463,7 @@ void TBatchCommand::CheckTargets(const std::vector<TJob>& jobs) const {
     for (const TJob& job : jobs) {
         CheckedAsInput([&] {
             // Per component only the files named after it are written; each is checked as it is begun.
-            if (FilePerComponent(options_.format, options_.perComponent)) {
+            if (options_.format->FilePerComponent(options_.perComponent)) {
                 CheckNameForDerivedFiles(job.file, rules);
                 return;
             }
@@ -543,8 +542,9 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
                                file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
                               {QStringLiteral("records"), qint64(file.records)},
                               {QStringLiteral("bytes"), qint64(file.bytes)},
-                              {QStringLiteral("format"), FormatName(options_.format)}};
-            if (options_.format == TExportFormat::Xlsx) entry.insert(QStringLiteral("sheets"), file.sheets);
+                              {QStringLiteral("format"), options_.format->Name()}};
+            if (options_.format->perComponent == TComponentOutput::Sheets)
+                entry.insert(QStringLiteral("sheets"), file.sheets);
             if (file.textsCut > 0) entry.insert(QStringLiteral("textsCut"), qint64(file.textsCut));
             if (options_.perComponent)
                 entry.insert(QStringLiteral("recordsWithoutFile"), qint64(withoutFile));
@@ -595,13 +595,10 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             // The JSON and the manifest say it all the same; after a stop the count is no export's.
             if (result.uncounted > 0 && !result.stopped && !options_.quiet)
                 // One pass over the arguments: a "%1" in a test number stays text.
-                Print(stderr,
-                      QStringLiteral("%1: %2 Datensätze ohne %3 (Bauteilnummern %4)")
-                          .arg(TerminalText(job.order.testNumber.trimmed()),
-                               QString::number(result.uncounted),
-                               options_.format == TExportFormat::Xlsx ? QStringLiteral("eigenes Blatt")
-                                                                      : QStringLiteral("eigene Datei"),
-                               ComponentsWithoutFileText()));
+                Print(stderr, QStringLiteral("%1: %2 Datensätze ohne %3 (Bauteilnummern %4)")
+                                  .arg(TerminalText(job.order.testNumber.trimmed()),
+                                       QString::number(result.uncounted), OwnPartText(*options_.format),
+                                       ComponentsWithoutFileText()));
             if (result.stopped) {
                 p.progress.Interrupted();
                 Print(stderr, result.fileDiscarded ? kStoppedExport : kStoppedBetweenFiles);

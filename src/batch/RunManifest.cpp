@@ -49,7 +49,7 @@ void PutOrder(QJsonObject& object, const TManifestOrder& order) {
 QByteArray ManifestJson(const TRunManifest& manifest) {
     QJsonObject object{{QStringLiteral("version"), manifest.version},
                        {QStringLiteral("database"), manifest.database},
-                       {QStringLiteral("format"), FormatName(manifest.format)},
+                       {QStringLiteral("format"), manifest.format->Name()},
                        {QStringLiteral("complete"), manifest.complete}};
     if (manifest.severalOrders) {
         QJsonArray orders;

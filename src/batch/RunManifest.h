@@ -32,8 +32,8 @@ struct TManifestOrder {
 
 struct TRunManifest {
     QString version;
-    QString database; // as the settings name it
-    TExportFormat format = TExportFormat::Csv;
+    QString database;                               // as the settings name it
+    const TExportFormat* format = &ClassicFormat(); // never none
     bool severalOrders = false;
     bool complete = false;
     std::vector<TManifestOrder> orders;

@@ -3,8 +3,6 @@
 #include "ColumnFormats.h"
 #include "ExportRules.h"
 #include "Statements.h"
-#include "grid_export/DBGridCsvUtf8Export.h"
-#include "grid_export/DBGridXlsxExport.h"
 #include "platform/data/DBGrid.h"
 
 #include <QFileInfo>
@@ -191,15 +189,12 @@ TExportCore::TExportCore(TFDQuery& measurements, TDBGridCSVExport& exporter, TEx
 
 TExportCore::~TExportCore() = default;
 
-void TExportCore::ChooseWriter(TExportFormat format) {
-    format_ = format;
+void TExportCore::ChooseWriter(const TExportFormat& format) {
+    format_ = &format;
     typed_.reset();
     writer_ = &exporter_;
-    if (format == TExportFormat::Csv) return;
-    if (format == TExportFormat::Xlsx)
-        typed_ = std::make_unique<TDBGridXlsxExport>();
-    else
-        typed_ = std::make_unique<TDBGridCsvUtf8Export>();
+    if (!format.makeWriter) return;
+    typed_ = format.makeWriter();
     typed_->Grid = exporter_.Grid;
     typed_->OutputRules = exporter_.OutputRules;
     typed_->Silent = false;
@@ -251,7 +246,7 @@ TExportResult TExportCore::Run(const TExportRequest& request) {
     cancelledStatement_ = false;
     givingBack_ = false;
     sheetRecords_ = 0;
-    ChooseWriter(request.format);
+    ChooseWriter(*request.format);
     TExportResult result;
     TFDConnection& connection = ConnectionOf(measurements_);
     const struct TWaitScope {
@@ -335,8 +330,8 @@ TComponentCounts TExportCore::CountPerComponent(const QString& statement, TExpor
 }
 
 void TExportCore::ExportPerComponent(const TExportRequest& request, TExportResult& result) {
-    if (format_ == TExportFormat::Xlsx) {
-        ExportWorkbookPerComponent(request, result);
+    if (format_->perComponent == TComponentOutput::Sheets) {
+        ExportPartsPerComponent(request, result);
         return;
     }
     if (request.profile.onePass) {
@@ -421,27 +416,27 @@ void TExportCore::ExportSingleFile(const TExportRequest& request, TExportResult&
 }
 
 // One workbook, one sheet per component in component order, each read by its own statement.
-void TExportCore::ExportWorkbookPerComponent(const TExportRequest& request, TExportResult& result) {
-    auto& workbook = static_cast<TDBGridXlsxExport&>(*typed_);
+void TExportCore::ExportPartsPerComponent(const TExportRequest& request, TExportResult& result) {
+    TCustomDBGridTypedExport& workbook = *typed_;
     const TComponentCounts counts = CountPerComponent(CountStatement(request.order), result);
     if (!GoOn()) return;
     workbook.FileName = request.target;
-    workbook.BeginWorkbook();
+    workbook.BeginParts();
     // Ended on every way out: a workbook that was not packed is discarded.
     struct TDiscard {
-        TDBGridXlsxExport& workbook;
-        ~TDiscard() { workbook.DiscardWorkbook(); }
+        TCustomDBGridTypedExport& workbook;
+        ~TDiscard() { workbook.DiscardParts(); }
     } discard{workbook};
     sheetRecords_ = 0;
     bool anySheet = false;
     for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component) {
         if (!InComponentSet(component) || counts[component - 1] <= 0) continue;
-        workbook.BeginSheet(QStringLiteral("Bauteil ") + ComponentLabel(component));
+        workbook.BeginPart(QStringLiteral("Bauteil ") + ComponentLabel(component));
         ExportComponent(request, component, result);
         anySheet = true;
     }
     // As per component in the other formats: no records, no file.
-    if (!anySheet || !workbook.WorkbookOpen()) return;
+    if (!anySheet || !workbook.PartsOpen()) return;
     if (!GoOn()) {
         result.fileDiscarded = true; // the sheets written so far go with the workbook
         return;
@@ -449,23 +444,22 @@ void TExportCore::ExportWorkbookPerComponent(const TExportRequest& request, TExp
     const TOwnedHandlers owned(workbook);
     bool stopAsked = false;
     workbook.OnProgress = ProgressHandler(stopAsked);
-    const bool saved = workbook.EndWorkbook();
+    const bool saved = workbook.EndParts();
     if (stopAsked) stopped_ = true;
     if (!saved) {
         result.fileDiscarded = stopAsked;
         return;
     }
-    FileDone({request.target, request.order, 0, sheetRecords_, workbook.BytesWritten(), workbook.SheetCount(),
+    FileDone({request.target, request.order, 0, sheetRecords_, workbook.BytesWritten(), workbook.PartCount(),
               workbook.TextsCut(), workbook.Sha256()},
              result);
 }
 
 TExportProgressEvent TExportCore::ProgressHandler(bool& stopAsked) {
     return [this, &stopAsked](TCustomDBGridExport& sender, uint32_t, uint32_t max, uint32_t position,
-                              const QString& text, bool& aContinue) {
-        // The workbook's packing reports steps of its own under its own caption, not records.
-        const auto* workbook = dynamic_cast<const TDBGridXlsxExport*>(&sender);
-        const bool packing = workbook && text == workbook->PackingCaption;
+                              const QString&, bool& aContinue) {
+        // The workbook's packing reports steps of its own, not records.
+        const bool packing = sender.Phase() == TExportPhase::Packing;
         aContinue = (packing ? progress_.Packing(position, max) : progress_.Progress(position)) && !stop_;
         if (!aContinue) stopAsked = true;
     };
@@ -474,9 +468,8 @@ TExportProgressEvent TExportCore::ProgressHandler(bool& stopAsked) {
 void TExportCore::WriteFile(const TExportRequest& request, const QString& path, int component, int announced,
                             TExportResult& result, const TRecordRun* run) {
     // A sheet of an open workbook: the workbook is the file, named and saved by its end.
-    auto* workbook = dynamic_cast<TDBGridXlsxExport*>(typed_.get());
-    const bool sheet = workbook && workbook->WorkbookOpen();
-    progress_.FileBegun(sheet ? workbook->FileName : path, component, announced);
+    const bool sheet = typed_ && typed_->PartsOpen();
+    progress_.FileBegun(sheet ? typed_->FileName : path, component, announced);
     if (!progress_.Idle()) stopped_ = true;
     TCustomDBGridExport& writer = *writer_;
     if (typed_)
@@ -489,7 +482,7 @@ void TExportCore::WriteFile(const TExportRequest& request, const QString& path, 
     writer.OnProgress = ProgressHandler(stopAsked);
     // Only a file that holds what its count announced is kept, or a classic file that a stop ended, as the
     // front end says.
-    const bool keepStopped = format_ == TExportFormat::Csv && request.profile.keepStoppedFile;
+    const bool keepStopped = format_->stopKeeps == TStopKeeps::LinesSoFar && request.profile.keepStoppedFile;
     writer.BeforeSave = [&](TCustomDBGridExport& exporter) {
         if (run && run->TieFound()) throw TDroppedFile{};
         if (exporter.RecordsWritten() == static_cast<uint32_t>(std::max(announced, 0))) return;
@@ -528,7 +521,7 @@ void TExportCore::WriteFile(const TExportRequest& request, const QString& path, 
         return;
     }
     FileDone({path, request.order, component, writer.RecordsWritten(), writer.BytesWritten(),
-              workbook ? workbook->SheetCount() : 0, workbook ? workbook->TextsCut() : 0, writer.Sha256()},
+              typed_ ? typed_->PartCount() : 0, typed_ ? typed_->TextsCut() : 0, writer.Sha256()},
              result);
 }
 

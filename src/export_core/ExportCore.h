@@ -3,12 +3,12 @@
 // number, through the writer of the export's format that walks the measurement query. The window and the
 // batch command are two thin front ends over it.
 //
-// Formats (ExportFormat.h): the classic file through the front end's CSV exporter; CSV UTF-8 and xlsx
-// through writers of the core's own, set up like it (grid, output rules, failures raised) with the units and
-// decimal places of ColumnFormats. Per component the CSV formats write one file per component; xlsx writes
-// one workbook under the confirmed name with one sheet per component ("Bauteil 01", ...) in component order,
-// each component read by its own statement (a one-pass walk that meets records of equal time would have to
-// write a component again, and a sheet once written cannot be taken back).
+// Formats (the table of ExportFormat.h): the classic file through the front end's CSV exporter; every other
+// format through the writer its row makes, set up like it (grid, output rules, failures raised) with the
+// units and decimal places of ColumnFormats. Per component a format of files writes one file per component;
+// a format of parts (xlsx) writes one file under the confirmed name with one part per component ("Bauteil
+// 01", ...) in component order, each component read by its own statement (a one-pass walk that meets records
+// of equal time would have to write a component again, and a part once written cannot be taken back).
 //
 // Contracts:
 // - One thread (a forward-only query may fetch ahead on its own, see TFDQuery::Unidirectional); the front
@@ -18,10 +18,10 @@
 //   started at the first statement and ended on every way out: all files of one export show the database
 //   at one moment.
 // - A file is kept only when it holds exactly the records its count announced, or when a stop ended a
-//   classic file and the front end keeps stopped files (the window keeps the lines so far; the batch command
-//   discards them, keeping the previous file of that name). CSV UTF-8 and xlsx always discard the file a
-//   stop ended; a stop while a workbook is packed discards it too. Files completed before a stop or a
-//   failure stay.
+//   file whose format keeps the lines so far (the classic file) and the front end keeps stopped files (the
+//   window keeps them; the batch command discards them, keeping the previous file of that name). The other
+//   formats always discard the file a stop ended; a stop while a workbook is packed discards it too. Files
+//   completed before a stop or a failure stay.
 // - Records are read forward only (Reader): through the measurement query when it reads forward only, else
 //   through a query of the export's own, so the rows the front end's grid holds stay as they are and the
 //   export's memory does not grow with its records. The columns, captions and visibility are the grid's.
@@ -117,9 +117,9 @@ private:
     void ExportOnePass(const TExportRequest& request, const TComponentCounts& counts, TExportResult& result);
     TComponentCounts CountPerComponent(const QString& statement, TExportResult& result);
     void ExportSingleFile(const TExportRequest& request, TExportResult& result);
-    void ExportWorkbookPerComponent(const TExportRequest& request, TExportResult& result);
+    void ExportPartsPerComponent(const TExportRequest& request, TExportResult& result);
     // The writer of the export's format, set up like the front end's CSV exporter.
-    void ChooseWriter(TExportFormat format);
+    void ChooseWriter(const TExportFormat& format);
     // The exporter's progress handler for one file: record positions to Progress, packing to Packing.
     TExportProgressEvent ProgressHandler(bool& stopAsked);
     void FileDone(const TExportedFile& file, TExportResult& result);
@@ -149,7 +149,7 @@ private:
     TExportProgress& progress_;
     std::unique_ptr<TCustomDBGridTypedExport> typed_; // the writer of a typed format, made per export
     TCustomDBGridExport* writer_;                     // the export's writer: exporter_ or typed_
-    TExportFormat format_ = TExportFormat::Csv;
+    const TExportFormat* format_ = &ClassicFormat();
     int64_t sheetRecords_ = 0;         // the records of the open workbook's sheets
     std::unique_ptr<TFDQuery> reader_; // for the life of one export, when the measurement query keeps rows
     std::atomic<bool> stop_{false};    // RequestStop: also ends the current file at its next record

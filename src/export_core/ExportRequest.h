@@ -37,8 +37,8 @@ inline constexpr TExportProfile kBatchExport{
 
 struct TExportRequest {
     TOrderKey order;
-    TExportSelection selection{}; // nothing chosen: the whole order
-    TExportFormat format = TExportFormat::Csv;
+    TExportSelection selection{};                   // nothing chosen: the whole order
+    const TExportFormat* format = &ClassicFormat(); // a row of the format table, never none
     QString target{}; // the single file, or the file the component files are named after
     bool perComponent = false;
     TExportProfile profile = kWindowExport;

@@ -406,11 +406,11 @@ void TFoExport::BtnExportClick() {
     CheckOrderFolderLinks(orderFolder); // a link that another account planted there leads nowhere
     QDir().mkpath(orderFolder);         // not checked: the dialog opens all the same
     // The file type of the last export is proposed again, with its extension.
-    const TExportFormat remembered = ReadExportFormatSetting();
+    const TExportFormat& remembered = ReadExportFormatSetting();
     Exportdialog->InitialDir = orderFolder;
     Exportdialog->Filters = ExportFileTypes();
     Exportdialog->FilterIndex = FileTypeOfFormat(remembered);
-    Exportdialog->FileName = ProposedExportFile(currentdir, testNumber, FormatExtension(remembered));
+    Exportdialog->FileName = ProposedExportFile(currentdir, testNumber, remembered.Extension());
     if (!Exportdialog->Execute()) return;
     const TChosenExport chosen =
         ChooseExportFile(Exportdialog->FileName, FormatOfFileType(Exportdialog->FilterIndex));
@@ -418,12 +418,12 @@ void TFoExport::BtnExportClick() {
     request.format = chosen.format;
     // The chosen name under the rules of every output, before anything is written; a refusal is this
     // command's box. Per component only the files named after it are written.
-    if (FilePerComponent(request.format, perComponent))
+    if (request.format->FilePerComponent(perComponent))
         CheckNameForDerivedFiles(request.target, CSVExport->OutputRules);
     else
         ClassifyOutputTarget(request.target, CSVExport->OutputRules);
 
-    KeepExportFormatSetting(request.format);
+    KeepExportFormatSetting(*request.format);
 
     ResultLabel_->clear();
     SetExportShield(true);

@@ -270,7 +270,7 @@ TEST_F(TypedExport, XlsxAsOpenpyxlReadsIt) {
     xlsx.ColumnStyles = {{}, {}, {QStringLiteral("V"), 2}};
     xlsx.SheetRecordLimit = 3; // 7 records: three sheets
     ASSERT_TRUE(xlsx.ExportGrid());
-    EXPECT_EQ(xlsx.SheetCount(), 3);
+    EXPECT_EQ(xlsx.PartCount(), 3);
     EXPECT_EQ(xlsx.RecordsWritten(), 7u);
     EXPECT_EQ(xlsx.BytesWritten(), QFileInfo(xlsx.FileName).size());
     EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.xlsx")});
@@ -311,14 +311,14 @@ TEST_F(TypedExport, OneWorkbookWithASheetPerPart) {
     Open();
     Put(xlsx.FileName, "old");
     xlsx.SheetRecordLimit = 2;
-    xlsx.BeginWorkbook();
-    xlsx.BeginSheet(QStringLiteral("Bauteil 01"));
+    xlsx.BeginParts();
+    xlsx.BeginPart(QStringLiteral("Bauteil 01"));
     ASSERT_TRUE(xlsx.ExportGrid());
-    xlsx.BeginSheet(QStringLiteral("Bauteil 02"));
+    xlsx.BeginPart(QStringLiteral("Bauteil 02"));
     ASSERT_TRUE(xlsx.ExportGrid());
     EXPECT_EQ(Get(xlsx.FileName), "old"); // nothing is saved before the end
-    ASSERT_TRUE(xlsx.EndWorkbook());
-    EXPECT_EQ(xlsx.SheetCount(), 4);
+    ASSERT_TRUE(xlsx.EndParts());
+    EXPECT_EQ(xlsx.PartCount(), 4);
     QStringList names;
     for (const QJsonValue& sheet : ReadXlsx())
         names.append(sheet.toObject()[QStringLiteral("name")].toString());
@@ -326,13 +326,13 @@ TEST_F(TypedExport, OneWorkbookWithASheetPerPart) {
     EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.xlsx")});
 
     // A stop in one part discards the whole workbook; later parts write nothing.
-    xlsx.BeginWorkbook();
-    xlsx.BeginSheet(QStringLiteral("Bauteil 01"));
+    xlsx.BeginParts();
+    xlsx.BeginPart(QStringLiteral("Bauteil 01"));
     stop = [](uint32_t, uint32_t position, const QString&) { return position == 2; };
     EXPECT_FALSE(xlsx.ExportGrid());
     stop = nullptr;
     EXPECT_FALSE(xlsx.ExportGrid());
-    EXPECT_FALSE(xlsx.EndWorkbook());
+    EXPECT_FALSE(xlsx.EndParts());
     EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.xlsx")});
     EXPECT_EQ(ReadXlsx().size(), 4);
 }
