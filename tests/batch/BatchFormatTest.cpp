@@ -234,6 +234,25 @@ TEST_F(BatchFormatTest, TheOutputsExtensionNamesTheFormat) {
 
 // A text with a NUL read from the database: CSV UTF-8 keeps every character; a workbook, whose XML cannot
 // hold a NUL, shows U+FFFD for it and the summary counts the cell.
+// --help and the refusal of an unknown --format name the formats of the table, as the help has always read.
+TEST_F(BatchFormatTest, TheHelpAndTheRefusalNameEveryFormat) {
+    const ProgramRun help = Batch({"--help"});
+    ASSERT_EQ(help.exitCode, 0) << help.err.toStdString();
+    const QString text = QString::fromLocal8Bit(help.out);
+    for (const char* lines : {"\n      --format FORMAT  csv (die klassische Datei, Vorgabe), csv-utf8 (CSV "
+                              "für Analyse-Werkzeuge)\n"
+                              "                       oder xlsx (Excel-Arbeitsmappe; je Bauteil ein Blatt)\n",
+                              "\n  -o, --output PFAD    die Datei (sonst Export/<Versuchsnr>/Daten.csv bzw. "
+                              ".xlsx im Arbeitsordner);\n"
+                              "                       bei mehreren Aufträgen"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(lines))) << text.toStdString();
+    const ProgramRun refused = Batch({"A100", "--format", "ods"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains("--format \"ods\": erlaubt sind csv, csv-utf8 und xlsx"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(Files(work).filter("Export").isEmpty());
+}
+
 TEST_F(BatchFormatTest, ATextWithANulKeepsItsRest) {
     ProgramRun run = Batch({"--format", "csv-utf8", "NUL", "-q"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
