@@ -403,6 +403,7 @@ void TBatchCommand::TakeFormatOfOutput(size_t orders) {
                                        "das Format %3")
                             .arg(options_.format->Name(), TerminalText(options_.output), named.Name()));
     options_.format = &named;
+    parts_->manifest.Update([&](TRunManifest& m) { m.format = &named; }); // the format its files are in
 }
 
 std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {

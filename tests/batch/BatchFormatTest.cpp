@@ -324,6 +324,27 @@ TEST_F(BatchFormatTest, ManifestOfACompleteRun) {
 
 // A failed run: the manifest is written all the same, "complete" false, with the files finished before the
 // failure; several orders are listed under "orders".
+// The manifest names the format the files were written in, also where -o's extension chose it, as the JSON
+// summary does.
+TEST_F(BatchFormatTest, TheManifestNamesTheFormatTheOutputsExtensionChose) {
+    const struct {
+        QStringList arguments;
+        const char* format;
+    } cases[] = {
+        {{"-o", "m1/x.xlsx"}, "xlsx"},
+        {{"-o", "m2/x.csv", "--format", "csv-utf8"}, "csv-utf8"},
+        {{"-o", "m3/x.CSV"}, "csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun run =
+            Batch(QStringList{"A100", "-q", "--json", "--manifest", "m.json"} + c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(run.out).array()[0].toObject()["format"].toString(), c.format);
+        EXPECT_EQ(Manifest(work + "/m.json")["format"].toString(), c.format);
+    }
+}
+
 TEST_F(BatchFormatTest, ManifestOfAFailedRunListsTheFinishedFiles) {
     QDir().mkpath(work + "/out/A100/Daten_05.csv"); // a folder where A100's first file belongs
     const ProgramRun run =
