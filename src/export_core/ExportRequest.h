@@ -1,7 +1,7 @@
 #pragma once
-// One export as a front end asks for it: the window, the batch command and the benchmarks each build one
-// from their own input (which they check there, once) and hand it to the export core, which reads neither
-// the key's text nor the file name's extension again.
+// One export as a front end asks for it: the window and the batch command (and the benchmarks through
+// them) each build one from their own input, which they check there, once, and hand it to the export core,
+// which reads neither the key's text nor the file name's extension again.
 #include "ExportFormat.h"
 #include "ExportSelection.h"
 #include "OrderKey.h"
