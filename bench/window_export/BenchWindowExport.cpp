@@ -184,9 +184,8 @@ int main(int argc, char** argv) {
         // The engine's part of the growth per component: the one-pass statement, fetched bare in this
         // process.
         double engineSortGrowth = 0;
-        growthOf(engineSortGrowth, [&] {
-            return bench::BareFetch(path, OnePassStatement(QStringLiteral("7")).toUtf8().constData());
-        });
+        growthOf(engineSortGrowth,
+                 [&] { return bench::BareFetch(path, OnePassStatement(TOrderKey(7)).toUtf8().constData()); });
         const double exportGrowth = std::max(singleGrowth, perGrowth);
         const int64_t singleLines = bench::CountLines(dir.filePath(QStringLiteral("Daten.csv")));
         int64_t componentLines = 0;

@@ -11,8 +11,8 @@
 // temporary one); rounds of the 1M-record figures (default 3), whose medians are held to the targets. Exit
 // code 1 when a target is missed or a file is wrong.
 #include "BenchSupport.h"
-#include "grid_export/DBGridCsvUtf8Export.h"
-#include "grid_export/DBGridXlsxExport.h"
+#include "export_core/ExportFormat.h"
+#include "grid_export/DBGridTypedExport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,10 +51,10 @@ int Child(const QString& format, const QString& database, int order, const QStri
     TDataSource source(&q);
     TDBGrid grid;
     grid.SetDataSource(&source);
-    TDBGridCsvUtf8Export csv;
-    TDBGridXlsxExport xlsx;
-    TCustomDBGridTypedExport& exporter =
-        format == QStringLiteral("xlsx") ? static_cast<TCustomDBGridTypedExport&>(xlsx) : csv;
+    const TExportFormat* row = FormatByName(format);
+    if (!row || !row->makeWriter) throw std::runtime_error("no writer of its own: " + format.toStdString());
+    const std::unique_ptr<TCustomDBGridTypedExport> writer = row->makeWriter();
+    TCustomDBGridTypedExport& exporter = *writer;
     exporter.Grid = &grid;
     exporter.Silent = false;
     exporter.FileName = file;
@@ -70,8 +70,7 @@ int Child(const QString& format, const QString& database, int order, const QStri
     };
     q.Open();
     if (!exporter.ExportGrid()) throw std::runtime_error(exporter.LastExceptionMessage().toStdString());
-    std::printf("%u %d\n", exporter.RecordsWritten(),
-                format == QStringLiteral("xlsx") ? xlsx.SheetCount() : 1);
+    std::printf("%u %d\n", exporter.RecordsWritten(), std::max(exporter.PartCount(), 1));
     return shown > 0 ? 0 : 1;
 }
 

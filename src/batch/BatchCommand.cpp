@@ -289,7 +289,7 @@ QStringList TBatchCommand::OutputsNamedInOptions() const {
 
 QStringList TBatchCommand::OutputFiles(const QString& file) const {
     if (file.isEmpty() || file == QStringLiteral("-")) return {};
-    if (!FilePerComponent(options_.format, options_.perComponent)) return {file};
+    if (!options_.format->FilePerComponent(options_.perComponent)) return {file};
     QStringList files;
     for (int component = kFirstComponent; component <= kLastComponent; ++component)
         if (InComponentSet(component)) files << ComponentFilePath(file, component);
@@ -398,37 +398,41 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
 // a --format that says otherwise is refused. A folder of several orders names no format.
 void TBatchCommand::TakeFormatOfOutput(size_t orders) {
     if (options_.output.isEmpty() || orders != 1) return;
-    const TExportFormat named = FormatOfName(options_.output, options_.format);
-    if (options_.formatGiven && named != options_.format)
-        throw EBadInput(
-            QStringLiteral("--format %1 widerspricht dem Namen der Ausgabe %2: die Endung nennt "
-                           "das Format %3")
-                .arg(FormatName(options_.format), TerminalText(options_.output), FormatName(named)));
-    options_.format = named;
+    const TExportFormat& named = FormatOfName(options_.output, *options_.format);
+    if (options_.formatGiven && named != *options_.format)
+        throw EBadInput(QStringLiteral("--format %1 widerspricht dem Namen der Ausgabe %2: die Endung nennt "
+                                       "das Format %3")
+                            .arg(options_.format->Name(), TerminalText(options_.output), named.Name()));
+    options_.format = &named;
+    parts_->manifest.Update([&](TRunManifest& m) { m.format = &named; }); // the format its files are in
 }
 
 std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {
     // An order whose key is no number cannot be read by its key: refused before any of them is exported.
-    for (const TOrder& order : selected)
+    std::vector<TOrderKey> keys;
+    for (const TOrder& order : selected) {
         if (!OrderKeyFitsStatements(order.key))
             throw EBadInput(QStringLiteral("Der Auftrag %1 kann nicht exportiert werden: sein "
                                            "Auftragsschlüssel %2 ist keine ganze Zahl")
                                 .arg(TerminalText(order.testNumber), TerminalText(order.key)));
+        keys.push_back(TOrderKey::FromText(order.key));
+    }
     const QString workingFolder = WorkingFolder();
     const QString output = AbsoluteOutput();
     if (!output.isEmpty() && selected.size() > 1) // the folder of one folder per test number
         CheckedAsInput([&] { CheckNameForDerivedFiles(output, parts_->exporter.OutputRules); });
     std::vector<TJob> jobs;
-    for (const TOrder& order : selected) {
-        TJob job{order, {}, {}};
+    for (size_t i = 0; i < selected.size(); ++i) {
+        const TOrder& order = selected[i];
+        TJob job{order, keys[i], {}, {}};
         if (output.isEmpty()) { // the window's proposal
-            job.file = ProposedExportFile(workingFolder, order.testNumber, FormatExtension(options_.format));
+            job.file = ProposedExportFile(workingFolder, order.testNumber, options_.format->Extension());
             job.orderFolder = ExportFolder(workingFolder, order.testNumber);
         } else if (selected.size() == 1) {
             job.file = output;
         } else { // one folder per test number inside the output folder
             job.orderFolder = QDir::cleanPath(output + u'/' + SafeFolderName(order.testNumber));
-            job.file = job.orderFolder + QStringLiteral("/Daten.") + FormatExtension(options_.format);
+            job.file = job.orderFolder + QStringLiteral("/Daten.") + options_.format->Extension();
         }
         jobs.push_back(job);
     }
@@ -461,7 +465,7 @@ void TBatchCommand::CheckTargets(const std::vector<TJob>& jobs) const {
     for (const TJob& job : jobs) {
         CheckedAsInput([&] {
             // Per component only the files named after it are written; each is checked as it is begun.
-            if (FilePerComponent(options_.format, options_.perComponent)) {
+            if (options_.format->FilePerComponent(options_.perComponent)) {
                 CheckNameForDerivedFiles(job.file, rules);
                 return;
             }
@@ -480,12 +484,10 @@ QString TBatchCommand::AbsoluteOutput() const {
     return QDir(WorkingFolder()).absoluteFilePath(options_.output);
 }
 
-// The folders of the files; one that cannot be made is a failure of the command.
-void TBatchCommand::MakeFolders(const std::vector<TJob>& jobs) const {
-    for (const TJob& job : jobs) {
-        if (job.file == QStringLiteral("-")) continue;
-        MakeFolderPath(QFileInfo(job.file).absolutePath());
-    }
+// The folder of a file; one that cannot be made is a failure of the command, with the system's reason.
+void TBatchCommand::MakeFolder(const QString& file) {
+    if (file == QStringLiteral("-")) return;
+    MakeFolderPath(QFileInfo(file).absolutePath());
 }
 
 void TBatchCommand::List(const std::vector<TOrder>& orders) {
@@ -535,14 +537,15 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             [](const TExportedFile& a, const TExportedFile& b) { return a.component < b.component; });
         for (const TExportedFile& file : p.written) {
             QJsonObject entry{{QStringLiteral("path"), file.path},
-                              {QStringLiteral("orderKey"), CheckOrderKey(file.orderKey)},
+                              {QStringLiteral("orderKey"), file.orderKey.Value()},
                               {QStringLiteral("testNumber"), job.order.testNumber},
                               {QStringLiteral("component"),
                                file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
                               {QStringLiteral("records"), qint64(file.records)},
                               {QStringLiteral("bytes"), qint64(file.bytes)},
-                              {QStringLiteral("format"), FormatName(options_.format)}};
-            if (options_.format == TExportFormat::Xlsx) entry.insert(QStringLiteral("sheets"), file.sheets);
+                              {QStringLiteral("format"), options_.format->Name()}};
+            if (options_.format->perComponent == TComponentOutput::Sheets)
+                entry.insert(QStringLiteral("sheets"), file.sheets);
             if (file.textsCut > 0) entry.insert(QStringLiteral("textsCut"), qint64(file.textsCut));
             if (options_.perComponent)
                 entry.insert(QStringLiteral("recordsWithoutFile"), qint64(withoutFile));
@@ -572,35 +575,31 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         p.written.clear();
         p.snapshot.clear();
         p.manifest.Update([&](TRunManifest& m) {
-            m.orders.push_back({job.order.key, job.order.testNumber, {}, {}});
+            m.orders.push_back({job.key, job.order.testNumber, {}, {}});
         });
         p.progress.OrderBegun(job.order.testNumber);
         try {
-            MakeFolders({job});
+            MakeFolder(job.file);
             // The core opens the query inside its snapshot; nothing reads it before or after.
             p.measurements.Close();
-            p.measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{CheckOrderKey(job.order.key)});
-            TExportParams params;
-            params.orderKey = job.order.key;
-            params.fileName = job.file;
-            params.perComponent = options_.perComponent;
-            params.format = options_.format;
-            params.readSnapshotMoment = !options_.manifest.isEmpty();
+            p.measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{job.key.Value()});
             // No grid shows the records while they are written: one statement and one walk for all the
             // component files of an order.
-            params.profile = kBatchExport;
-            const TExportResult result = p.core.Run(params);
+            const TExportRequest request{.order = job.key,
+                                         .format = options_.format,
+                                         .target = job.file,
+                                         .perComponent = options_.perComponent,
+                                         .profile = kBatchExport,
+                                         .readSnapshotMoment = !options_.manifest.isEmpty()};
+            const TExportResult result = p.core.Run(request);
             addWritten(job, result.uncounted);
             // The JSON and the manifest say it all the same; after a stop the count is no export's.
             if (result.uncounted > 0 && !result.stopped && !options_.quiet)
                 // One pass over the arguments: a "%1" in a test number stays text.
-                Print(stderr,
-                      QStringLiteral("%1: %2 Datensätze ohne %3 (Bauteilnummern %4)")
-                          .arg(TerminalText(job.order.testNumber.trimmed()),
-                               QString::number(result.uncounted),
-                               options_.format == TExportFormat::Xlsx ? QStringLiteral("eigenes Blatt")
-                                                                      : QStringLiteral("eigene Datei"),
-                               ComponentsWithoutFileText()));
+                Print(stderr, QStringLiteral("%1: %2 Datensätze ohne %3 (Bauteilnummern %4)")
+                                  .arg(TerminalText(job.order.testNumber.trimmed()),
+                                       QString::number(result.uncounted), OwnPartText(*options_.format),
+                                       ComponentsWithoutFileText()));
             if (result.stopped) {
                 p.progress.Interrupted();
                 Print(stderr, result.fileDiscarded ? kStoppedExport : kStoppedBetweenFiles);
@@ -656,7 +655,7 @@ int TBatchCommand::Chart(const TOrder& order) {
         ClassifyOutputTarget(request.path, request.rules); // one picture, also with a line per component
         if (options_.json) ClassifyOutputTarget(QStringLiteral("-"), request.rules);
     });
-    MakeFolders({TJob{order, request.path, {}}});
+    MakeFolder(request.path);
     TChartPictureResult result;
     try {
         result = RenderChartPicture(parts_->connection, request);

@@ -43,6 +43,7 @@ private:
     };
     struct TJob {
         TOrder order;
+        TOrderKey key; // the order's key, checked when the files are planned
         QString file;
         QString orderFolder; // the folder named for the order (below Export or the output folder), if any
     };
@@ -69,7 +70,8 @@ private:
     void TakeFormatOfOutput(size_t orders);
     std::vector<TJob> PlanFiles(const std::vector<TOrder>& selected) const;
     void CheckTargets(const std::vector<TJob>& jobs) const;
-    void MakeFolders(const std::vector<TJob>& jobs) const;
+    // The folder of a file; one that cannot be made is a failure of the command.
+    static void MakeFolder(const QString& file);
     void List(const std::vector<TOrder>& orders);
     int Export(const std::vector<TJob>& jobs);
     int RunSteps();

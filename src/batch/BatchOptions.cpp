@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
+#include <span>
 
 namespace qrt {
 
@@ -104,6 +105,51 @@ void CheckChartOptions(const TBatchOptions& options, bool sizeGiven, bool format
     }
 }
 
+// An option's description in the help: after the option's column, wrapped at the help's width below it.
+QString HelpEntry(const QString& option, const QString& text) {
+    constexpr qsizetype kWidth = 100;
+    constexpr qsizetype kColumn = 23;
+    QString lines = QString(QStringLiteral("  ") + option).leftJustified(kColumn, u' ');
+    qsizetype lineStart = 0;
+    bool first = true;
+    for (const QString& word : text.split(u' ')) {
+        if (!first && lines.size() - lineStart + 1 + word.size() > kWidth) {
+            lines += u'\n';
+            lineStart = lines.size();
+            lines += QString(kColumn, u' ');
+        } else if (!first) {
+            lines += u' ';
+        }
+        lines += word;
+        first = false;
+    }
+    return lines + u'\n';
+}
+
+// --format: every format of the table with what it is for.
+QString FormatHelp() {
+    const std::span<const TExportFormat> formats = ExportFormats();
+    QStringList parts;
+    for (size_t i = 0; i < formats.size(); ++i)
+        parts << QStringLiteral("%1 (%2)%3")
+                     .arg(formats[i].Name(), QString::fromUtf8(formats[i].purpose),
+                          i + 2 < formats.size() ? QStringLiteral(",") : QString());
+    if (parts.size() > 1) parts.last().prepend(QStringLiteral("oder "));
+    return HelpEntry(QStringLiteral("    --format FORMAT"), parts.join(u' '));
+}
+
+// The default file's name with each extension of the table: "Daten.csv bzw. .xlsx".
+QString DefaultFileNames() {
+    QStringList extensions;
+    for (const TExportFormat& format : ExportFormats())
+        if (!extensions.contains(format.Extension())) extensions << format.Extension();
+    QString names = QStringLiteral("Daten.") + extensions.takeFirst();
+    for (qsizetype i = 0; i < extensions.size(); ++i)
+        names +=
+            (i + 1 < extensions.size() ? QStringLiteral(", .") : QStringLiteral(" bzw. .")) + extensions[i];
+    return names;
+}
+
 } // namespace
 
 bool AsksForChart(const QStringList& arguments) {
@@ -138,11 +184,11 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
             options.passwordFile = QFileInfo(file).absoluteFilePath();
         } else if (Is(argument, nullptr, "--format")) {
             const QString name = TakeValue(arguments, i, argument, QStringLiteral("--format"));
-            const std::optional<TExportFormat> format = FormatByName(name);
+            const TExportFormat* format = FormatByName(name);
             if (!format)
-                throw EBatchUsage(QStringLiteral("--format \"%1\": erlaubt sind csv, csv-utf8 und xlsx")
-                                      .arg(StripControls(name)));
-            options.format = *format;
+                throw EBatchUsage(QStringLiteral("--format \"%1\": erlaubt sind %2")
+                                      .arg(StripControls(name), FormatNamesText()));
+            options.format = format;
             options.formatGiven = formatGiven = true;
         } else if (Is(argument, nullptr, "--manifest")) {
             const QString file = TakeValue(arguments, i, argument, QStringLiteral("--manifest"));
@@ -187,7 +233,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
     CheckChartOptions(options, sizeGiven, formatGiven);
     if (options.output == QStringLiteral("-")) {
         // Standard output holds one file, and nothing besides it.
-        if (FilePerComponent(options.format, options.perComponent))
+        if (options.format->FilePerComponent(options.perComponent))
             throw EBatchUsage(QStringLiteral("--output - schreibt eine Datei auf die Standardausgabe; "
                                              "--per-component schreibt mehrere"));
         if (options.all || options.testNumbers.size() + options.keys.size() > 1)
@@ -202,38 +248,44 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
 
 QString BatchHelpText() {
     return QStringLiteral(
-        "Aufruf: qrtexport-batch [Optionen] VERSUCHSNR...\n"
-        "        qrtexport-batch VERSUCHSNR --chart SPALTE -o BILD.png|BILD.svg [--size BxH] [-p]\n"
-        "Exportiert die Messdaten von Aufträgen ohne Fenster, wie der Befehl \"Export\" des Programms,\n"
-        "oder zeichnet das Diagramm einer Messgröße eines Auftrags als Bild (ohne Bildschirm).\n"
-        "\n"
-        "  VERSUCHSNR...        die Aufträge mit diesen Versuchsnummern\n"
-        "  -k, --key N          der Auftrag mit dem Auftragsschlüssel N (mehrfach möglich)\n"
-        "  -a, --all            alle Aufträge, nach Versuchsnummer\n"
-        "  -p, --per-component  eine Datei je Bauteilnummer, wie \"Datei pro Bauteil\"\n"
-        "      --format FORMAT  csv (die klassische Datei, Vorgabe), csv-utf8 (CSV für Analyse-Werkzeuge)\n"
-        "                       oder xlsx (Excel-Arbeitsmappe; je Bauteil ein Blatt)\n"
-        "  -o, --output PFAD    die Datei (sonst Export/<Versuchsnr>/Daten.csv bzw. .xlsx im "
-        "Arbeitsordner);\n"
-        "                       bei mehreren Aufträgen ein Ordner mit einem Ordner je Versuchsnummer;\n"
-        "                       \"-\" die Standardausgabe; ein Gerät oder eine FIFO wird beschrieben\n"
-        "  -l, --list           die Aufträge auflisten (Schlüssel, Versuchsnummer, Datensätze)\n"
-        "  -q, --quiet          kein Fortschritt\n"
-        "      --json           Zusammenfassung auf der Standardausgabe: ein Objekt je Datei\n"
-        "      --manifest DATEI ein JSON-Protokoll des Laufs (Dateien mit SHA-256), auch nach einem Fehler\n"
-        "      --keep-going     nach einem Fehler mit dem nächsten Auftrag weitermachen (am Ende 1)\n"
-        "      --chart SPALTE   statt der Daten das Diagramm der Messgröße SPALTE (Feldname oder\n"
-        "                       Überschrift) über dem Zeitpunkt, für einen Auftrag; -o nennt das Bild\n"
-        "                       (.png oder .svg); mit -p eine Kurve je Bauteil\n"
-        "      --size BxH       die Größe des Bildes in Pixeln (Vorgabe 1600x900)\n"
-        "      --password-file DATEI\n"
-        "                       das Passwort der Datenbank aus der ersten Zeile von DATEI (nur für\n"
-        "                       ihren Eigentümer lesbar, chmod 600) statt aus dem Schlüsselbund\n"
-        "  -h, --help           diese Hilfe\n"
-        "  -V, --version        die Version\n"
-        "\n"
-        "Rückgabewerte: 0 alle Dateien geschrieben, 1 Fehler, 2 falscher Aufruf oder unbekannter Auftrag,\n"
-        "130 durch SIGINT oder SIGTERM angehalten (die angefangene Datei wird verworfen).\n");
+               "Aufruf: qrtexport-batch [Optionen] VERSUCHSNR...\n"
+               "        qrtexport-batch VERSUCHSNR --chart SPALTE -o BILD.png|BILD.svg [--size BxH] [-p]\n"
+               "Exportiert die Messdaten von Aufträgen ohne Fenster, wie der Befehl \"Export\" des "
+               "Programms,\n"
+               "oder zeichnet das Diagramm einer Messgröße eines Auftrags als Bild (ohne Bildschirm).\n"
+               "\n"
+               "  VERSUCHSNR...        die Aufträge mit diesen Versuchsnummern\n"
+               "  -k, --key N          der Auftrag mit dem Auftragsschlüssel N (mehrfach möglich)\n"
+               "  -a, --all            alle Aufträge, nach Versuchsnummer\n"
+               "  -p, --per-component  eine Datei je Bauteilnummer, wie \"Datei pro Bauteil\"\n") +
+           FormatHelp() +
+           HelpEntry(QStringLiteral("-o, --output PFAD"),
+                     QStringLiteral("die Datei (sonst Export/<Versuchsnr>/%1 im Arbeitsordner);")
+                         .arg(DefaultFileNames())) +
+           QStringLiteral(
+               "                       bei mehreren Aufträgen ein Ordner mit einem Ordner je "
+               "Versuchsnummer;\n"
+               "                       \"-\" die Standardausgabe; ein Gerät oder eine FIFO wird beschrieben\n"
+               "  -l, --list           die Aufträge auflisten (Schlüssel, Versuchsnummer, Datensätze)\n"
+               "  -q, --quiet          kein Fortschritt\n"
+               "      --json           Zusammenfassung auf der Standardausgabe: ein Objekt je Datei\n"
+               "      --manifest DATEI ein JSON-Protokoll des Laufs (Dateien mit SHA-256), auch nach einem "
+               "Fehler\n"
+               "      --keep-going     nach einem Fehler mit dem nächsten Auftrag weitermachen (am Ende 1)\n"
+               "      --chart SPALTE   statt der Daten das Diagramm der Messgröße SPALTE (Feldname oder\n"
+               "                       Überschrift) über dem Zeitpunkt, für einen Auftrag; -o nennt das "
+               "Bild\n"
+               "                       (.png oder .svg); mit -p eine Kurve je Bauteil\n"
+               "      --size BxH       die Größe des Bildes in Pixeln (Vorgabe 1600x900)\n"
+               "      --password-file DATEI\n"
+               "                       das Passwort der Datenbank aus der ersten Zeile von DATEI (nur für\n"
+               "                       ihren Eigentümer lesbar, chmod 600) statt aus dem Schlüsselbund\n"
+               "  -h, --help           diese Hilfe\n"
+               "  -V, --version        die Version\n"
+               "\n"
+               "Rückgabewerte: 0 alle Dateien geschrieben, 1 Fehler, 2 falscher Aufruf oder unbekannter "
+               "Auftrag,\n"
+               "130 durch SIGINT oder SIGTERM angehalten (die angefangene Datei wird verworfen).\n");
 }
 
 } // namespace qrt

@@ -20,9 +20,9 @@ struct TBatchOptions {
     QStringList keys;        // --key N (repeatable): orders by key, each an integer
     bool all = false;
     bool perComponent = false;
-    TExportFormat format = TExportFormat::Csv; // --format: the classic file unless named
-    bool formatGiven = false;                  // --format was given (else --output's extension may decide)
-    QString manifest;                          // --manifest: the manifest's file (absolute), else none
+    const TExportFormat* format = &ClassicFormat(); // --format: the classic file unless named; never none
+    bool formatGiven = false; // --format was given (else --output's extension may decide)
+    QString manifest;         // --manifest: the manifest's file (absolute), else none
     QString output; // --output: the file ("-": standard output), or with several orders a folder of one
                     // folder per test number
     bool list = false;

@@ -34,10 +34,8 @@ QJsonArray Files(const TManifestOrder& order) {
     return files;
 }
 
-QJsonValue OrderKey(const QString& key) {
-    if (key.isEmpty()) return {};
-    const std::optional<qint64> number = OrderKeyNumber(key);
-    return number ? QJsonValue(*number) : QJsonValue(key);
+QJsonValue OrderKey(const std::optional<TOrderKey>& key) {
+    return key ? QJsonValue(key->Value()) : QJsonValue();
 }
 
 // The fields of one order, into the object given.
@@ -53,7 +51,7 @@ void PutOrder(QJsonObject& object, const TManifestOrder& order) {
 QByteArray ManifestJson(const TRunManifest& manifest) {
     QJsonObject object{{QStringLiteral("version"), manifest.version},
                        {QStringLiteral("database"), manifest.database},
-                       {QStringLiteral("format"), FormatName(manifest.format)},
+                       {QStringLiteral("format"), manifest.format->Name()},
                        {QStringLiteral("complete"), manifest.complete}};
     if (manifest.severalOrders) {
         QJsonArray orders;

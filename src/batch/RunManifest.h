@@ -18,12 +18,13 @@
 #include <QString>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace qrt {
 
 struct TManifestOrder {
-    QString orderKey;
+    std::optional<TOrderKey> orderKey; // none: the run ended before its order was known
     QString testNumber;
     QString snapshot; // empty: not read
     std::vector<TExportedFile> files;
@@ -31,8 +32,8 @@ struct TManifestOrder {
 
 struct TRunManifest {
     QString version;
-    QString database; // as the settings name it
-    TExportFormat format = TExportFormat::Csv;
+    QString database;                               // as the settings name it
+    const TExportFormat* format = &ClassicFormat(); // never none
     bool severalOrders = false;
     bool complete = false;
     std::vector<TManifestOrder> orders;

@@ -3,8 +3,6 @@
 #include "ColumnFormats.h"
 #include "ExportRules.h"
 #include "Statements.h"
-#include "grid_export/DBGridCsvUtf8Export.h"
-#include "grid_export/DBGridXlsxExport.h"
 #include "platform/data/DBGrid.h"
 
 #include <QFileInfo>
@@ -191,15 +189,12 @@ TExportCore::TExportCore(TFDQuery& measurements, TDBGridCSVExport& exporter, TEx
 
 TExportCore::~TExportCore() = default;
 
-void TExportCore::ChooseWriter(TExportFormat format) {
-    format_ = format;
+void TExportCore::ChooseWriter(const TExportFormat& format) {
+    format_ = &format;
     typed_.reset();
     writer_ = &exporter_;
-    if (format == TExportFormat::Csv) return;
-    if (format == TExportFormat::Xlsx)
-        typed_ = std::make_unique<TDBGridXlsxExport>();
-    else
-        typed_ = std::make_unique<TDBGridCsvUtf8Export>();
+    if (!format.makeWriter) return;
+    typed_ = format.makeWriter();
     typed_->Grid = exporter_.Grid;
     typed_->OutputRules = exporter_.OutputRules;
     typed_->Silent = false;
@@ -234,36 +229,36 @@ void TExportCore::OpenReader(const QString& statement) {
     reader.Open();
 }
 
-void TExportCore::WriteFileFromReader(const TExportParams& params, const QString& path, int component,
+void TExportCore::WriteFileFromReader(const TExportRequest& request, const QString& path, int component,
                                       TExportResult& result) {
     TFDQuery& reader = Reader();
     if (&reader == &measurements_) {
-        WriteFile(params, path, component, reader.RecordCount(), result);
+        WriteFile(request, path, component, reader.RecordCount(), result);
         return;
     }
     const int announced = reader.RecordCount();
     const TExporterOn exporterOnReader(*writer_, reader, reader);
-    WriteFile(params, path, component, announced, result);
+    WriteFile(request, path, component, announced, result);
 }
 
-TExportResult TExportCore::Run(const TExportParams& params) {
+TExportResult TExportCore::Run(const TExportRequest& request) {
     stopped_ = false;
     cancelledStatement_ = false;
     givingBack_ = false;
     sheetRecords_ = 0;
-    CheckOrderKey(params.orderKey); // before any statement, in every mode
-    ChooseWriter(params.format);
+    ChooseWriter(*request.format);
     TExportResult result;
     TFDConnection& connection = ConnectionOf(measurements_);
     const struct TWaitScope {
         TFDConnection& connection;
         ~TWaitScope() { connection.SetWaitHandler({}); }
     } waitScope{connection};
-    if (params.profile.idleWhileEngineWorks) connection.SetWaitHandler([this] { return WaitingForEngine(); });
+    if (request.profile.idleWhileEngineWorks)
+        connection.SetWaitHandler([this] { return WaitingForEngine(); });
     try {
         // One moment of the database for every statement of this export.
         TSnapshotScope snapshot(connection);
-        if (params.readSnapshotMoment) {
+        if (request.readSnapshotMoment) {
             result.snapshot = ReadSnapshotMoment(connection);
             progress_.SnapshotRead(result.snapshot);
         }
@@ -272,10 +267,10 @@ TExportResult TExportCore::Run(const TExportParams& params) {
             std::unique_ptr<TFDQuery>& reader;
             ~TReaderScope() { reader.reset(); }
         } readerScope{reader_};
-        if (params.perComponent)
-            ExportPerComponent(params, result);
+        if (request.perComponent)
+            ExportPerComponent(request, result);
         else
-            ExportSingleFile(params, result);
+            ExportSingleFile(request, result);
         reader_.reset();
         snapshot.End();
     } catch (const EDatabaseError& error) {
@@ -283,15 +278,15 @@ TExportResult TExportCore::Run(const TExportParams& params) {
         // written ends at its next record instead), except a workbook whose sheets were begun: it went
         // unpacked.
         if (!cancelledStatement_ || !error.HasErrorCode(kFbCancelled)) {
-            GiveQueryBackAfterFailure(params);
+            GiveQueryBackAfterFailure(request);
             throw;
         }
         result.fileDiscarded = sheetRecords_ > 0;
     } catch (...) {
-        GiveQueryBackAfterFailure(params);
+        GiveQueryBackAfterFailure(request);
         throw;
     }
-    GiveQueryBack(params);
+    GiveQueryBack(request);
     result.stopped = stopped_ || stop_;
     return result;
 }
@@ -334,34 +329,34 @@ TComponentCounts TExportCore::CountPerComponent(const QString& statement, TExpor
     return counts;
 }
 
-void TExportCore::ExportPerComponent(const TExportParams& params, TExportResult& result) {
-    if (format_ == TExportFormat::Xlsx) {
-        ExportWorkbookPerComponent(params, result);
+void TExportCore::ExportPerComponent(const TExportRequest& request, TExportResult& result) {
+    if (format_->perComponent == TComponentOutput::Sheets) {
+        ExportPartsPerComponent(request, result);
         return;
     }
-    if (params.profile.onePass) {
-        ExportOnePass(params, CountPerComponent(OnePassCountStatement(params.orderKey), result), result);
+    if (request.profile.onePass) {
+        ExportOnePass(request, CountPerComponent(OnePassCountStatement(request.order), result), result);
         return;
     }
-    const TComponentCounts counts = CountPerComponent(CountStatement(params.orderKey), result);
+    const TComponentCounts counts = CountPerComponent(CountStatement(request.order), result);
     for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component)
         if (InComponentSet(component) && counts[component - 1] > 0)
-            ExportComponent(params, component, result);
+            ExportComponent(request, component, result);
 }
 
 // One component's file by its own statement.
-void TExportCore::ExportComponent(const TExportParams& params, int component, TExportResult& result) {
-    OpenReader(ComponentStatement(params.orderKey, component));
+void TExportCore::ExportComponent(const TExportRequest& request, int component, TExportResult& result) {
+    OpenReader(ComponentStatement(request.order, component));
     if (!progress_.Idle()) stopped_ = true;
-    WriteFileFromReader(params, ComponentFilePath(params.fileName, component), component, result);
+    WriteFileFromReader(request, ComponentFilePath(request.target, component), component, result);
     Reader().Close();
     if (!progress_.Idle()) stopped_ = true;
 }
 
-void TExportCore::ExportOnePass(const TExportParams& params, const TComponentCounts& counts,
+void TExportCore::ExportOnePass(const TExportRequest& request, const TComponentCounts& counts,
                                 TExportResult& result) {
     if (!GoOn()) return;
-    OpenReader(OnePassStatement(params.orderKey));
+    OpenReader(OnePassStatement(request.order));
     if (!progress_.Idle()) stopped_ = true;
 
     TFDQuery& reader = Reader();
@@ -377,7 +372,7 @@ void TExportCore::ExportOnePass(const TExportParams& params, const TComponentCou
             // count check then refuses its file.
             if (announced <= 0 && run.NextComponent() != component) continue;
             run.Begin(component, announced);
-            WriteFile(params, ComponentFilePath(params.fileName, component), component, announced, result,
+            WriteFile(request, ComponentFilePath(request.target, component), component, announced, result,
                       &run);
             if (run.TieFound()) {
                 run.SkipRest();
@@ -394,14 +389,14 @@ void TExportCore::ExportOnePass(const TExportParams& params, const TComponentCou
     }
     reader.Close();
     for (const int component : later)
-        if (GoOn()) ExportComponent(params, component, result);
+        if (GoOn()) ExportComponent(request, component, result);
     // In the order of the components, as the statements per component write them.
     std::stable_sort(
         result.files.begin(), result.files.end(),
         [](const TExportedFile& a, const TExportedFile& b) { return a.component < b.component; });
 }
 
-void TExportCore::ExportSingleFile(const TExportParams& params, TExportResult& result) {
+void TExportCore::ExportSingleFile(const TExportRequest& request, TExportResult& result) {
     if (&Reader() == &measurements_) {
         // The rows browsed so far come from another moment: the statement runs again inside the snapshot
         // (its fields, and the titles set on the grid's columns, stay). A closed query opens in it.
@@ -417,31 +412,31 @@ void TExportCore::ExportSingleFile(const TExportParams& params, TExportResult& r
         // the export keeps no row it has written.
         OpenReader({});
     }
-    WriteFileFromReader(params, params.fileName, 0, result);
+    WriteFileFromReader(request, request.target, 0, result);
 }
 
 // One workbook, one sheet per component in component order, each read by its own statement.
-void TExportCore::ExportWorkbookPerComponent(const TExportParams& params, TExportResult& result) {
-    auto& workbook = static_cast<TDBGridXlsxExport&>(*typed_);
-    const TComponentCounts counts = CountPerComponent(CountStatement(params.orderKey), result);
+void TExportCore::ExportPartsPerComponent(const TExportRequest& request, TExportResult& result) {
+    TCustomDBGridTypedExport& workbook = *typed_;
+    const TComponentCounts counts = CountPerComponent(CountStatement(request.order), result);
     if (!GoOn()) return;
-    workbook.FileName = params.fileName;
-    workbook.BeginWorkbook();
+    workbook.FileName = request.target;
+    workbook.BeginParts();
     // Ended on every way out: a workbook that was not packed is discarded.
     struct TDiscard {
-        TDBGridXlsxExport& workbook;
-        ~TDiscard() { workbook.DiscardWorkbook(); }
+        TCustomDBGridTypedExport& workbook;
+        ~TDiscard() { workbook.DiscardParts(); }
     } discard{workbook};
     sheetRecords_ = 0;
     bool anySheet = false;
     for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component) {
         if (!InComponentSet(component) || counts[component - 1] <= 0) continue;
-        workbook.BeginSheet(QStringLiteral("Bauteil ") + ComponentLabel(component));
-        ExportComponent(params, component, result);
+        workbook.BeginPart(QStringLiteral("Bauteil ") + ComponentLabel(component));
+        ExportComponent(request, component, result);
         anySheet = true;
     }
     // As per component in the other formats: no records, no file.
-    if (!anySheet || !workbook.WorkbookOpen()) return;
+    if (!anySheet || !workbook.PartsOpen()) return;
     if (!GoOn()) {
         result.fileDiscarded = true; // the sheets written so far go with the workbook
         return;
@@ -449,34 +444,32 @@ void TExportCore::ExportWorkbookPerComponent(const TExportParams& params, TExpor
     const TOwnedHandlers owned(workbook);
     bool stopAsked = false;
     workbook.OnProgress = ProgressHandler(stopAsked);
-    const bool saved = workbook.EndWorkbook();
+    const bool saved = workbook.EndParts();
     if (stopAsked) stopped_ = true;
     if (!saved) {
         result.fileDiscarded = stopAsked;
         return;
     }
-    FileDone({params.fileName, params.orderKey, 0, sheetRecords_, workbook.BytesWritten(),
-              workbook.SheetCount(), workbook.TextsCut(), workbook.Sha256()},
+    FileDone({request.target, request.order, 0, sheetRecords_, workbook.BytesWritten(), workbook.PartCount(),
+              workbook.TextsCut(), workbook.Sha256()},
              result);
 }
 
 TExportProgressEvent TExportCore::ProgressHandler(bool& stopAsked) {
     return [this, &stopAsked](TCustomDBGridExport& sender, uint32_t, uint32_t max, uint32_t position,
-                              const QString& text, bool& aContinue) {
-        // The workbook's packing reports steps of its own under its own caption, not records.
-        const auto* workbook = dynamic_cast<const TDBGridXlsxExport*>(&sender);
-        const bool packing = workbook && text == workbook->PackingCaption;
+                              const QString&, bool& aContinue) {
+        // The workbook's packing reports steps of its own, not records.
+        const bool packing = sender.Phase() == TExportPhase::Packing;
         aContinue = (packing ? progress_.Packing(position, max) : progress_.Progress(position)) && !stop_;
         if (!aContinue) stopAsked = true;
     };
 }
 
-void TExportCore::WriteFile(const TExportParams& params, const QString& path, int component, int announced,
+void TExportCore::WriteFile(const TExportRequest& request, const QString& path, int component, int announced,
                             TExportResult& result, const TRecordRun* run) {
     // A sheet of an open workbook: the workbook is the file, named and saved by its end.
-    auto* workbook = dynamic_cast<TDBGridXlsxExport*>(typed_.get());
-    const bool sheet = workbook && workbook->WorkbookOpen();
-    progress_.FileBegun(sheet ? workbook->FileName : path, component, announced);
+    const bool sheet = typed_ && typed_->PartsOpen();
+    progress_.FileBegun(sheet ? typed_->FileName : path, component, announced);
     if (!progress_.Idle()) stopped_ = true;
     TCustomDBGridExport& writer = *writer_;
     if (typed_)
@@ -489,7 +482,7 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
     writer.OnProgress = ProgressHandler(stopAsked);
     // Only a file that holds what its count announced is kept, or a classic file that a stop ended, as the
     // front end says.
-    const bool keepStopped = format_ == TExportFormat::Csv && params.profile.keepStoppedFile;
+    const bool keepStopped = format_->stopKeeps == TStopKeeps::LinesSoFar && request.profile.keepStoppedFile;
     writer.BeforeSave = [&](TCustomDBGridExport& exporter) {
         if (run && run->TieFound()) throw TDroppedFile{};
         if (exporter.RecordsWritten() == static_cast<uint32_t>(std::max(announced, 0))) return;
@@ -527,8 +520,8 @@ void TExportCore::WriteFile(const TExportParams& params, const QString& path, in
         sheetRecords_ += writer.RecordsWritten();
         return;
     }
-    FileDone({path, params.orderKey, component, writer.RecordsWritten(), writer.BytesWritten(),
-              workbook ? workbook->SheetCount() : 0, workbook ? workbook->TextsCut() : 0, writer.Sha256()},
+    FileDone({path, request.order, component, writer.RecordsWritten(), writer.BytesWritten(),
+              typed_ ? typed_->PartCount() : 0, typed_ ? typed_->TextsCut() : 0, writer.Sha256()},
              result);
 }
 
@@ -547,16 +540,16 @@ bool TExportCore::WaitingForEngine() {
 }
 
 // The export's failure is the one reported; the query is given back all the same.
-void TExportCore::GiveQueryBackAfterFailure(const TExportParams& params) {
+void TExportCore::GiveQueryBackAfterFailure(const TExportRequest& request) {
     try {
-        GiveQueryBack(params);
+        GiveQueryBack(request);
     } catch (...) {
     }
 }
 
-void TExportCore::GiveQueryBack(const TExportParams& params) {
+void TExportCore::GiveQueryBack(const TExportRequest& request) {
     givingBack_ = true;
-    if (!params.perComponent && params.profile.giveQueryBack) {
+    if (!request.perComponent && request.profile.giveQueryBack) {
         // Out of the snapshot: the rows the grid shows are read as they are now. Until the statement has run
         // again the query holds none of them, and the front end's events may run meanwhile
         // (idleWhileEngineWorks): its controls hear of the query only once the rows are back.
@@ -572,8 +565,8 @@ void TExportCore::GiveQueryBack(const TExportParams& params) {
         return;
     }
     measurements_.Close();
-    if (params.perComponent) measurements_.SQL = QStringList{RestoredStatement()};
-    if (!params.profile.giveQueryBack) return;
+    if (request.perComponent) measurements_.SQL = QStringList{RestoredStatement()};
+    if (!request.profile.giveQueryBack) return;
     progress_.QueryOpening(false);
     measurements_.Open();
 }

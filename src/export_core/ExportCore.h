@@ -3,12 +3,12 @@
 // number, through the writer of the export's format that walks the measurement query. The window and the
 // batch command are two thin front ends over it.
 //
-// Formats (ExportFormat.h): the classic file through the front end's CSV exporter; CSV UTF-8 and xlsx
-// through writers of the core's own, set up like it (grid, output rules, failures raised) with the units and
-// decimal places of ColumnFormats. Per component the CSV formats write one file per component; xlsx writes
-// one workbook under the confirmed name with one sheet per component ("Bauteil 01", ...) in component order,
-// each component read by its own statement (a one-pass walk that meets records of equal time would have to
-// write a component again, and a sheet once written cannot be taken back).
+// Formats (the table of ExportFormat.h): the classic file through the front end's CSV exporter; every other
+// format through the writer its row makes, set up like it (grid, output rules, failures raised) with the
+// units and decimal places of ColumnFormats. Per component a format of files writes one file per component;
+// a format of parts (xlsx) writes one file under the confirmed name with one part per component ("Bauteil
+// 01", ...) in component order, each component read by its own statement (a one-pass walk that meets records
+// of equal time would have to write a component again, and a part once written cannot be taken back).
 //
 // Contracts:
 // - One thread (a forward-only query may fetch ahead on its own, see TFDQuery::Unidirectional); the front
@@ -18,10 +18,10 @@
 //   started at the first statement and ended on every way out: all files of one export show the database
 //   at one moment.
 // - A file is kept only when it holds exactly the records its count announced, or when a stop ended a
-//   classic file and the front end keeps stopped files (the window keeps the lines so far; the batch command
-//   discards them, keeping the previous file of that name). CSV UTF-8 and xlsx always discard the file a
-//   stop ended; a stop while a workbook is packed discards it too. Files completed before a stop or a
-//   failure stay.
+//   file whose format keeps the lines so far (the classic file) and the front end keeps stopped files (the
+//   window keeps them; the batch command discards them, keeping the previous file of that name). The other
+//   formats always discard the file a stop ended; a stop while a workbook is packed discards it too. Files
+//   completed before a stop or a failure stay.
 // - Records are read forward only (Reader): through the measurement query when it reads forward only, else
 //   through a query of the export's own, so the rows the front end's grid holds stay as they are and the
 //   export's memory does not grow with its records. The columns, captions and visibility are the grid's.
@@ -34,7 +34,7 @@
 //   open again outside the snapshot (closed when the front end gives up the query); a failure of that is
 //   reported only when the export itself succeeded.
 // - Raises on failure with the failure's own message; never shows a box.
-#include "ExportFormat.h"
+#include "ExportRequest.h"
 #include "Statements.h"
 #include "grid_export/DBGridExport.h"
 #include "grid_export/DBGridTypedExport.h"
@@ -49,44 +49,9 @@
 
 namespace qrt {
 
-// How a front end takes part in an export; each front end has its named profile below.
-struct TExportProfile {
-    bool keepStoppedFile = true; // a stop keeps the lines so far (the window) or discards the file (batch)
-    // Per component: one statement over every component, ordered by component number and time, walked once;
-    // each component's file is written from its run of records and takes its name when it is complete.
-    // False: a statement per component (the way the files are defined; each reads the order again).
-    bool onePass = false;
-    // Afterwards the measurement query is open again with its normal statement (the window shows it). False:
-    // it gets its normal statement back but stays closed (the batch command reads nothing more of it), and a
-    // closed query is opened inside the snapshot for the single file.
-    bool giveQueryBack = true;
-    // While the engine works on a statement (the count, the sort of the ordered pass), the front end's Idle
-    // runs every few tens of milliseconds, and a stop cancels the statement: the export then ends as
-    // stopped. False: the statement holds the front end until it returns (the batch command's stop cancels
-    // it from its signal watcher, and the export fails as stopped during a statement).
-    bool idleWhileEngineWorks = false;
-};
-
-// The window: what a stop ended short stays, and its grid shows the measurement statement again afterwards.
-inline constexpr TExportProfile kWindowExport{
-    .keepStoppedFile = true, .onePass = true, .giveQueryBack = true, .idleWhileEngineWorks = true};
-// The batch command: nobody watches the records; a stop discards the file under way.
-inline constexpr TExportProfile kBatchExport{
-    .keepStoppedFile = false, .onePass = true, .giveQueryBack = false};
-
-struct TExportParams {
-    QString orderKey; // AUFTRAGKEY of the order as text; must be an integer
-    QString fileName; // the single file, or the file the component files are named after
-    bool perComponent = false;
-    TExportFormat format = TExportFormat::Csv;
-    TExportProfile profile = kWindowExport;
-    // Reads the database's CURRENT_TIMESTAMP as the snapshot's first statement (TExportResult::snapshot).
-    bool readSnapshotMoment = false;
-};
-
 struct TExportedFile {
     QString path;
-    QString orderKey;
+    TOrderKey orderKey;
     int component = 0; // 0: the single file, or the workbook of every component
     int64_t records = 0;
     int64_t bytes = 0;
@@ -137,9 +102,8 @@ public:
     TExportCore(TFDQuery& measurements, TDBGridCSVExport& exporter, TExportProgress& progress);
     ~TExportCore();
 
-    // Runs one export. Raises EExportInputError for an order key that is no integer (before any statement)
-    // and the failure's own error otherwise.
-    TExportResult Run(const TExportParams& params);
+    // Runs one export. Raises the failure's own error.
+    TExportResult Run(const TExportRequest& request);
 
     // Asks the running export to stop as "Abbruch" does; safe from a signal handler's thread.
     void RequestStop() { stop_ = true; }
@@ -148,24 +112,24 @@ public:
 private:
     class TRecordRun;
 
-    void ExportPerComponent(const TExportParams& params, TExportResult& result);
-    void ExportComponent(const TExportParams& params, int component, TExportResult& result);
-    void ExportOnePass(const TExportParams& params, const TComponentCounts& counts, TExportResult& result);
+    void ExportPerComponent(const TExportRequest& request, TExportResult& result);
+    void ExportComponent(const TExportRequest& request, int component, TExportResult& result);
+    void ExportOnePass(const TExportRequest& request, const TComponentCounts& counts, TExportResult& result);
     TComponentCounts CountPerComponent(const QString& statement, TExportResult& result);
-    void ExportSingleFile(const TExportParams& params, TExportResult& result);
-    void ExportWorkbookPerComponent(const TExportParams& params, TExportResult& result);
+    void ExportSingleFile(const TExportRequest& request, TExportResult& result);
+    void ExportPartsPerComponent(const TExportRequest& request, TExportResult& result);
     // The writer of the export's format, set up like the front end's CSV exporter.
-    void ChooseWriter(TExportFormat format);
+    void ChooseWriter(const TExportFormat& format);
     // The exporter's progress handler for one file: record positions to Progress, packing to Packing.
     TExportProgressEvent ProgressHandler(bool& stopAsked);
     void FileDone(const TExportedFile& file, TExportResult& result);
     // Writes one file through the exporter and keeps it only when it holds the announced count (or a stop
     // ended it and the front end keeps stopped files). run: the run the exporter walks, whose file is
     // dropped when the run cannot vouch for its order.
-    void WriteFile(const TExportParams& params, const QString& path, int component, int announced,
+    void WriteFile(const TExportRequest& request, const QString& path, int component, int announced,
                    TExportResult& result, const TRecordRun* run = nullptr);
-    void GiveQueryBack(const TExportParams& params);
-    void GiveQueryBackAfterFailure(const TExportParams& params);
+    void GiveQueryBack(const TExportRequest& request);
+    void GiveQueryBackAfterFailure(const TExportRequest& request);
     // While the engine works on a statement: the front end's quiet moment; false cancels the statement.
     bool WaitingForEngine();
     // The forward-only query every record of the export is read through: the measurement query itself when
@@ -175,7 +139,7 @@ private:
     // Opens the reader on statement; empty: the measurement query's own statement and parameters.
     void OpenReader(const QString& statement);
     // WriteFile for the reader's records, as many as its count announces.
-    void WriteFileFromReader(const TExportParams& params, const QString& path, int component,
+    void WriteFileFromReader(const TExportRequest& request, const QString& path, int component,
                              TExportResult& result);
     // No further file once a stop was asked: by RequestStop, or by the front end's answer.
     bool GoOn() const { return !stop_ && !stopped_; }
@@ -185,7 +149,7 @@ private:
     TExportProgress& progress_;
     std::unique_ptr<TCustomDBGridTypedExport> typed_; // the writer of a typed format, made per export
     TCustomDBGridExport* writer_;                     // the export's writer: exporter_ or typed_
-    TExportFormat format_ = TExportFormat::Csv;
+    const TExportFormat* format_ = &ClassicFormat();
     int64_t sheetRecords_ = 0;         // the records of the open workbook's sheets
     std::unique_ptr<TFDQuery> reader_; // for the life of one export, when the measurement query keeps rows
     std::atomic<bool> stop_{false};    // RequestStop: also ends the current file at its next record

@@ -1,5 +1,7 @@
 #include "ExportFormat.h"
 
+#include "grid_export/DBGridCsvUtf8Export.h"
+#include "grid_export/DBGridXlsxExport.h"
 #include "settings/MyLib_Ini.h"
 
 #include <QFileInfo>
@@ -9,100 +11,125 @@ namespace qrt {
 
 namespace {
 
-struct TFormatEntry {
-    TExportFormat format;
-    const char* name;
-    const char* extension;
-    const char* fileType;
-};
+template <class TWriter> std::unique_ptr<TCustomDBGridTypedExport> MakeWriter() {
+    return std::make_unique<TWriter>();
+}
 
 // In the order of the save dialog's file types.
-const std::array<TFormatEntry, 3> kFormats{{
-    {TExportFormat::Csv, "csv", "csv", "CSV-Datei (*.csv)"},
-    {TExportFormat::CsvUtf8, "csv-utf8", "csv", "CSV UTF-8 für Analyse-Werkzeuge (*.csv)"},
-    {TExportFormat::Xlsx, "xlsx", "xlsx", "Excel-Arbeitsmappe (*.xlsx)"},
+const std::array<TExportFormat, 3> kFormats{{
+    {.name = "csv",
+     .extension = "csv",
+     .fileType = "CSV-Datei (*.csv)",
+     .purpose = "die klassische Datei, Vorgabe",
+     .perComponent = TComponentOutput::Files,
+     .needsSeekableFile = false,
+     .stopKeeps = TStopKeeps::LinesSoFar,
+     .makeWriter = nullptr},
+    {.name = "csv-utf8",
+     .extension = "csv",
+     .fileType = "CSV UTF-8 für Analyse-Werkzeuge (*.csv)",
+     .purpose = "CSV für Analyse-Werkzeuge",
+     .perComponent = TComponentOutput::Files,
+     .needsSeekableFile = false,
+     .stopKeeps = TStopKeeps::Nothing,
+     .makeWriter = &MakeWriter<TDBGridCsvUtf8Export>},
+    {.name = "xlsx",
+     .extension = "xlsx",
+     .fileType = "Excel-Arbeitsmappe (*.xlsx)",
+     .purpose = "Excel-Arbeitsmappe; je Bauteil ein Blatt",
+     .perComponent = TComponentOutput::Sheets,
+     .needsSeekableFile = true,
+     .stopKeeps = TStopKeeps::Nothing,
+     .makeWriter = &MakeWriter<TDBGridXlsxExport>},
 }};
-
-const TFormatEntry& EntryOf(TExportFormat format) {
-    for (const TFormatEntry& entry : kFormats)
-        if (entry.format == format) return entry;
-    return kFormats.front();
-}
 
 const QString kSettingsSection = QStringLiteral("PROGRAMM");
 const QString kSettingsKey = QStringLiteral("Exportformat");
 
 } // namespace
 
-QString FormatName(TExportFormat format) {
-    return QString::fromLatin1(EntryOf(format).name);
+std::span<const TExportFormat> ExportFormats() {
+    return kFormats;
 }
 
-std::optional<TExportFormat> FormatByName(const QString& name) {
-    for (const TFormatEntry& entry : kFormats)
-        if (name == QLatin1String(entry.name)) return entry.format;
-    return std::nullopt;
+const TExportFormat& ClassicFormat() {
+    return kFormats.front();
 }
 
-QString FormatExtension(TExportFormat format) {
-    return QString::fromLatin1(EntryOf(format).extension);
+const TExportFormat* FormatByName(const QString& name) {
+    for (const TExportFormat& format : kFormats)
+        if (name == QLatin1String(format.name)) return &format;
+    return nullptr;
+}
+
+QString FormatNamesText() {
+    QStringList names;
+    for (const TExportFormat& format : kFormats)
+        names << format.Name();
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
 }
 
 QStringList ExportFileTypes() {
     QStringList types;
-    for (const TFormatEntry& entry : kFormats)
-        types << QString::fromUtf8(entry.fileType);
+    for (const TExportFormat& format : kFormats)
+        types << QString::fromUtf8(format.fileType);
     return types;
 }
 
-TExportFormat FormatOfFileType(int index) {
-    if (index < 1 || index > static_cast<int>(kFormats.size())) return TExportFormat::Csv;
-    return kFormats[static_cast<size_t>(index - 1)].format;
+const TExportFormat& FormatOfFileType(int index) {
+    if (index < 1 || index > static_cast<int>(kFormats.size())) return ClassicFormat();
+    return kFormats[static_cast<size_t>(index - 1)];
 }
 
-int FileTypeOfFormat(TExportFormat format) {
+int FileTypeOfFormat(const TExportFormat& format) {
     for (size_t i = 0; i < kFormats.size(); ++i)
-        if (kFormats[i].format == format) return static_cast<int>(i) + 1;
+        if (kFormats[i] == format) return static_cast<int>(i) + 1;
     return 1;
 }
 
-TExportFormat FormatOfName(const QString& fileName, TExportFormat chosen) {
+const TExportFormat& FormatOfName(const QString& fileName, const TExportFormat& chosen) {
     // A device or a FIFO takes whatever is written into it: its name says nothing about the format.
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile()) return chosen;
+    // An extension that several formats share (".csv") keeps the chosen one among them, else the first.
     const QString suffix = info.suffix();
-    if (suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) return TExportFormat::Xlsx;
-    if (suffix.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
-        return chosen == TExportFormat::CsvUtf8 ? chosen : TExportFormat::Csv;
-    return chosen;
+    const TExportFormat* named = nullptr;
+    for (const TExportFormat& format : kFormats) {
+        if (suffix.compare(QLatin1String(format.extension), Qt::CaseInsensitive) != 0) continue;
+        if (format == chosen) return chosen;
+        if (!named) named = &format;
+    }
+    return named ? *named : chosen;
 }
 
-TChosenExport ChooseExportFile(const QString& fileName, TExportFormat shownType) {
-    const TExportFormat format = FormatOfName(fileName, shownType);
+TChosenExport ChooseExportFile(const QString& fileName, const TExportFormat& shownType) {
+    const TExportFormat& format = FormatOfName(fileName, shownType);
     // Only the name's last part counts: a dot in a folder name is no extension. A name that exists (a
     // device, a FIFO, or a folder the output rules refuse) stays the name chosen.
     const QFileInfo info(fileName);
     if (info.suffix().isEmpty() && !fileName.endsWith(u'/') && !info.exists() && !info.isSymLink())
-        return {fileName + u'.' + FormatExtension(format), format};
-    return {fileName, format};
+        return {fileName + u'.' + format.Extension(), &format};
+    return {fileName, &format};
 }
 
-bool FilePerComponent(TExportFormat format, bool perComponent) {
-    return perComponent && format != TExportFormat::Xlsx;
+QString OwnPartText(const TExportFormat& format) {
+    return format.perComponent == TComponentOutput::Sheets ? QStringLiteral("eigenes Blatt")
+                                                           : QStringLiteral("eigene Datei");
 }
 
 QString SheetsText(int sheets) {
     return sheets == 1 ? QStringLiteral("1 Blatt") : QStringLiteral("%1 Blätter").arg(sheets);
 }
 
-TExportFormat ReadExportFormatSetting() {
-    const QString def = FormatName(TExportFormat::Csv);
-    return FormatByName(IniReadString(kSettingsSection, kSettingsKey, def).trimmed().toLower())
-        .value_or(TExportFormat::Csv);
+const TExportFormat& ReadExportFormatSetting() {
+    const TExportFormat* format = FormatByName(
+        IniReadString(kSettingsSection, kSettingsKey, ClassicFormat().Name()).trimmed().toLower());
+    return format ? *format : ClassicFormat();
 }
 
-void KeepExportFormatSetting(TExportFormat format) {
-    IniWriteString(kSettingsSection, kSettingsKey, FormatName(format));
+void KeepExportFormatSetting(const TExportFormat& format) {
+    IniWriteString(kSettingsSection, kSettingsKey, format.Name());
 }
 
 } // namespace qrt

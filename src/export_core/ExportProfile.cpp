@@ -3,27 +3,25 @@
 #include "settings/MyLib_Ini.h"
 #include "settings/ProfileStore.h"
 
-#include <optional>
-
 namespace qrt {
 
 TNamedProfile ReadNamedProfile(const QString& name) {
     const TProfileEntry stored = ReadProfile(name);
-    const std::optional<TExportFormat> format = FormatByName(stored.format.trimmed().toLower());
+    const TExportFormat* format = FormatByName(stored.format.trimmed().toLower());
     if (!format)
         throw ESettingsError(QStringLiteral("Das Profil \"%1\" nennt das Format \"%2\", das es nicht gibt")
                                  .arg(stored.name, stored.format)
                                  .toStdString());
     return {stored.name,
             {stored.columns, stored.from, stored.to, stored.components},
-            *format,
+            format,
             stored.perComponent};
 }
 
 void SaveNamedProfile(const TNamedProfile& profile) {
     const TSelectionTexts& chosen = profile.selection;
     SaveProfile({profile.name, chosen.columns, chosen.from, chosen.to, chosen.components,
-                 FormatName(profile.format), profile.perComponent});
+                 profile.format->Name(), profile.perComponent});
 }
 
 } // namespace qrt

@@ -12,7 +12,7 @@ namespace qrt {
 struct TNamedProfile {
     QString name; // as typed
     TSelectionTexts selection;
-    TExportFormat format = TExportFormat::Csv;
+    const TExportFormat* format = &ClassicFormat(); // a row of the format table, never none
     bool perComponent = false;
 
     friend bool operator==(const TNamedProfile&, const TNamedProfile&) = default;

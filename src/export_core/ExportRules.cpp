@@ -1,5 +1,6 @@
 #include "ExportRules.h"
 
+#include "OrderKey.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/rtl/StringHelpers.h"
 
@@ -58,13 +59,13 @@ bool OrderKeyFitsStatements(const QString& key) {
     return number && QString::number(*number) == key;
 }
 
-qint64 CheckOrderKey(const QString& key) {
-    if (!OrderKeyFitsStatements(key))
+TOrderKey TOrderKey::FromText(const QString& text) {
+    if (!OrderKeyFitsStatements(text))
         throw EExportInputError(
             QStringLiteral(
                 "Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Der Export wird nicht ausgeführt.")
-                .arg(key));
-    return *OrderKeyNumber(key);
+                .arg(text));
+    return TOrderKey(*OrderKeyNumber(text));
 }
 
 QString ExportFolder(const QString& workingFolder, const QString& testNumber) {

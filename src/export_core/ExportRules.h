@@ -36,11 +36,9 @@ QString ProposedExportFile(const QString& workingFolder, const QString& testNumb
 // other text. The one reading of an order key for every program and mode, so a key such as "A7" never
 // becomes order 0.
 std::optional<qint64> OrderKeyNumber(const QString& key);
-// Whether key is the text of its number ("7", not "07" or "-0"): only then names it one order as a number.
+// Whether key is the text of its number ("7", not "07" or "-0"): only then names it one order as a number,
+// and only then does it become a TOrderKey (OrderKey.h).
 bool OrderKeyFitsStatements(const QString& key);
-// Raises EExportInputError unless key fits statements (OrderKeyFitsStatements), so it can stand in a
-// statement as a number.
-qint64 CheckOrderKey(const QString& key);
 
 // The file name with the first occurrence of ext (exact case) and the character before it cut, when that
 // occurrence does not start the name; otherwise the name unchanged.

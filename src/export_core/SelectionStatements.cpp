@@ -129,10 +129,10 @@ QString FirstRecordTimeStatement() {
         "select min(Zeitpunkt) as FIRST_TIME from MESSDATEN where Auftragkey = :Auftragkey");
 }
 
-std::optional<TSqlTimeStamp> ReadFirstRecordTime(TFDConnection& connection, const QString& orderKey) {
+std::optional<TSqlTimeStamp> ReadFirstRecordTime(TFDConnection& connection, TOrderKey order) {
     TFDQuery query(&connection);
     query.SQL = QStringList{FirstRecordTimeStatement()};
-    query.SetParam(QStringLiteral("Auftragkey"), TVariant{CheckOrderKey(orderKey)});
+    query.SetParam(QStringLiteral("Auftragkey"), TVariant{order.Value()});
     query.Open();
     const TVariant first = query.FieldByName(QStringLiteral("FIRST_TIME")).Value();
     query.Close();

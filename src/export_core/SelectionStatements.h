@@ -4,6 +4,7 @@
 // No text a user typed ever stands in a statement. With nothing chosen every statement stays as it is, byte
 // for byte.
 #include "ExportSelection.h"
+#include "OrderKey.h"
 #include "platform/data/firebird/FireDAC.h"
 
 #include <QString>
@@ -55,8 +56,7 @@ void BindSelection(TFDQuery& query, const TSelectionParameters& parameters);
 
 // The time of an order's first record (min Zeitpunkt), one row with FIRST_TIME; parameter :Auftragkey.
 QString FirstRecordTimeStatement();
-// Reads it (in the connection's snapshot, when one runs); none when the order has no timed record. The key
-// is checked (CheckOrderKey).
-std::optional<TSqlTimeStamp> ReadFirstRecordTime(TFDConnection& connection, const QString& orderKey);
+// Reads it (in the connection's snapshot, when one runs); none when the order has no timed record.
+std::optional<TSqlTimeStamp> ReadFirstRecordTime(TFDConnection& connection, TOrderKey order);
 
 } // namespace qrt

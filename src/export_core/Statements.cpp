@@ -19,15 +19,14 @@ QString ComponentSetCondition() {
         .arg(without.join(QStringLiteral(", ")));
 }
 
-// The order key as it stands in a statement: checked to be an integer in its own text, and quoted, so a
-// text column compares it as text ("07" is not the order "7") and a number column converts it.
-QString KeyLiteral(const QString& orderKey) {
-    CheckOrderKey(orderKey);
-    return u'\'' + orderKey + u'\'';
+// The order key as it stands in a statement: the number's own text quoted, so a text column compares it as
+// text ("07" is not the order "7") and a number column converts it.
+QString KeyLiteral(TOrderKey orderKey) {
+    return u'\'' + orderKey.Text() + u'\'';
 }
 
 // The records of an order whose components get a file.
-QString OnePassRecords(const QString& orderKey) {
+QString OnePassRecords(TOrderKey orderKey) {
     return QStringLiteral(" FROM MESSDATEN where Auftragkey = ") + KeyLiteral(orderKey) +
            QStringLiteral(" and ") + ComponentSetCondition();
 }
@@ -71,12 +70,12 @@ QString RestoredStatement() {
     return QStringLiteral("Select * from Messdaten where Auftragkey = :Auftragkey order by Zeitpunkt");
 }
 
-QString CountStatement(const QString& orderKey) {
+QString CountStatement(TOrderKey orderKey) {
     return QStringLiteral("SELECT bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") +
            KeyLiteral(orderKey) + QStringLiteral(" Group by Bauteilnr");
 }
 
-QString ComponentStatement(const QString& orderKey, int component) {
+QString ComponentStatement(TOrderKey orderKey, int component) {
     return QStringLiteral("SELECT * FROM MESSDATEN where Auftragkey = ") + KeyLiteral(orderKey) +
            QStringLiteral(" and BAUTEILNR = ") + QString::number(component) +
            QStringLiteral(" order by auftragkey, Zeitpunkt");
@@ -86,14 +85,14 @@ QString ComponentStatement(const QString& orderKey, int component) {
 // their small keys; grouped by the column itself it walks an index on the component number and fetches the
 // records component by component, which reads every page of the order once per component.
 // Every component number is counted (the same scan), so the records that no file takes are known too.
-QString OnePassCountStatement(const QString& orderKey) {
+QString OnePassCountStatement(TOrderKey orderKey) {
     return QStringLiteral(
                "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") +
            KeyLiteral(orderKey) + QStringLiteral(" Group by 1");
 }
 
 // By time within each component, the order key being the same for all.
-QString OnePassStatement(const QString& orderKey) {
+QString OnePassStatement(TOrderKey orderKey) {
     return QStringLiteral("SELECT *") + OnePassRecords(orderKey) +
            QStringLiteral(" order by BAUTEILNR, Zeitpunkt");
 }

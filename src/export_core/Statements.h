@@ -1,7 +1,9 @@
 #pragma once
 // Every statement the window and the batch command run on the measurement database, and the component set
-// they export per component, written once. The order key in a statement is checked first (CheckOrderKey)
-// and stands there quoted, so a text key column compares it as text.
+// they export per component, written once. The order key stands in a statement quoted, so a text key column
+// compares it as text.
+#include "OrderKey.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -35,15 +37,15 @@ QStringList MeasurementStatement();
 QString RestoredStatement();
 
 // The count per component number of an order's records (every component number, grouped by the column).
-QString CountStatement(const QString& orderKey);
+QString CountStatement(TOrderKey orderKey);
 // One component's records of an order, by time.
-QString ComponentStatement(const QString& orderKey, int component);
+QString ComponentStatement(TOrderKey orderKey, int component);
 // The count per component for the one pass: the groups of CountStatement, grouped by an expression (see
 // Statements.cpp).
-QString OnePassCountStatement(const QString& orderKey);
+QString OnePassCountStatement(TOrderKey orderKey);
 // The records of an order whose components get a file, each component's in the order its own statement
 // (ComponentStatement) gives them.
-QString OnePassStatement(const QString& orderKey);
+QString OnePassStatement(TOrderKey orderKey);
 
 // The database's moment as local time, one row with a text "YYYY-MM-DD hh:mm:ss.ssss" (MOMENT): read inside
 // a snapshot, the moment the export's records show.

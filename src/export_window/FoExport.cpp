@@ -480,11 +480,11 @@ void TFoExport::BtnExportClick() {
     // the program's own working folder, never to the file-system root.
     if (currentdir.isEmpty()) currentdir = AppPath;
     const QString testNumber = Auftraege->FieldByName(QStringLiteral("VERSUCHSNR")).AsString();
-    TExportParams params;
-    params.orderKey = Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString();
-    params.perComponent = perComponent;
-    params.profile = kWindowExport;
-    CheckOrderKey(params.orderKey); // before any folder, dialog or statement
+    // Before any folder, dialog or statement.
+    TExportRequest request{
+        .order = TOrderKey::FromText(Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString()),
+        .perComponent = perComponent,
+        .profile = kWindowExport};
 
     const QString orderFolder = ExportFolder(currentdir, testNumber);
     CheckOrderFolderLinks(orderFolder); // a link that another account planted there leads nowhere
@@ -497,33 +497,33 @@ void TFoExport::BtnExportClick() {
         folderFailure = error;
     }
     // The file type of the last export is proposed again, with its extension.
-    const TExportFormat remembered = ReadExportFormatSetting();
+    const TExportFormat& remembered = ReadExportFormatSetting();
     Exportdialog->InitialDir = orderFolder;
     Exportdialog->Filters = ExportFileTypes();
     Exportdialog->FilterIndex = FileTypeOfFormat(remembered);
-    Exportdialog->FileName = ProposedExportFile(currentdir, testNumber, FormatExtension(remembered));
+    Exportdialog->FileName = ProposedExportFile(currentdir, testNumber, remembered.Extension());
     if (!Exportdialog->Execute()) return;
     const TChosenExport chosen =
         ChooseExportFile(Exportdialog->FileName, FormatOfFileType(Exportdialog->FilterIndex));
-    params.fileName = chosen.fileName;
-    params.format = chosen.format;
-    if (folderFailure && QDir::cleanPath(QFileInfo(params.fileName).absolutePath()) == orderFolder &&
+    request.target = chosen.fileName;
+    request.format = chosen.format;
+    if (folderFailure && QDir::cleanPath(QFileInfo(request.target).absolutePath()) == orderFolder &&
         !QFileInfo(orderFolder).isDir())
         throw *folderFailure;
     // The chosen name under the rules of every output, before anything is written; a refusal is this
     // command's box. Per component only the files named after it are written.
-    if (FilePerComponent(params.format, perComponent))
-        CheckNameForDerivedFiles(params.fileName, CSVExport->OutputRules);
+    if (request.format->FilePerComponent(perComponent))
+        CheckNameForDerivedFiles(request.target, CSVExport->OutputRules);
     else
-        ClassifyOutputTarget(params.fileName, CSVExport->OutputRules);
+        ClassifyOutputTarget(request.target, CSVExport->OutputRules);
 
-    KeepExportFormatSetting(params.format);
+    KeepExportFormatSetting(*request.format);
 
     ResultLabel_->clear();
     SetExportShield(true);
     TWindowExportProgress progress(*this);
     try {
-        const TExportResult result = TExportCore(*Messdaten, *CSVExport, progress).Run(params);
+        const TExportResult result = TExportCore(*Messdaten, *CSVExport, progress).Run(request);
         ShowResult(result);
         unsetCursor();
     } catch (...) {

@@ -58,7 +58,7 @@ private:
     void LeaveChangedProfile();
 
     std::vector<TSelectionColumn> columns_;
-    TExportFormat format_;
+    const TExportFormat* format_;
     bool perComponent_;
     TSelectionTexts profileSelection_; // the chosen profile's, to tell when the user changed it
     bool showing_ = false;             // set while the dialog fills its fields itself

@@ -55,6 +55,10 @@ enum class TOperation { opInsert, opRemove };
 enum TExportSeparator : int { esTab, esSemiColon, esComma, esSpace, esPipe };
 enum TExportDestination : int { edFile, edClipboard };
 
+// What a progress report is about: the records walked, or a phase after them in which a writer packs its
+// output (a workbook), with steps of its own.
+enum class TExportPhase { Records, Packing };
+
 class TCustomDBGridExport;
 using TExportProgressEvent = std::function<void(TCustomDBGridExport& sender, uint32_t min, uint32_t max,
                                                 uint32_t position, const QString& text, bool& aContinue)>;
@@ -99,6 +103,8 @@ public:
     const QByteArray& Sha256() const { return FSha256; }
     // Whether the last walk ended at a stop answer of the progress handler.
     bool Stopped() const { return FStopped; }
+    // The phase the progress reports are in; Records but while a writer packs its output.
+    TExportPhase Phase() const { return FPhase; }
 
     // Runs one export: snapshot, WriteRecords, SaveOutput when it answered true; CloseOutput on every way
     // out. Answers what WriteRecords answered, false when SaveOutput discarded the output. Raises
@@ -152,6 +158,7 @@ protected:
     int64_t FBytesWritten = 0;
     QByteArray FSha256;
     bool FStopped = false;
+    TExportPhase FPhase = TExportPhase::Records;
 
 private:
     std::array<std::exception_ptr, 2> EndWalk(TDataSet& ds, TBookmark& bookmark);

@@ -2,6 +2,14 @@
 
 namespace qrt {
 
+void TCustomDBGridTypedExport::BeginParts() {
+    throw EExportDBGridException(QStringLiteral("This writer writes no parts"));
+}
+
+void TCustomDBGridTypedExport::BeginPart(const QString&) {
+    throw EExportDBGridException(QStringLiteral("This writer writes no parts"));
+}
+
 TCellKind TCustomDBGridTypedExport::CellKind(TFieldType type) {
     using F = TFieldType;
     switch (type) {

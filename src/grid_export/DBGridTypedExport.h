@@ -32,6 +32,18 @@ public:
     // By grid column position; columns further right have no style.
     std::vector<TColumnStyle> ColumnStyles;
 
+    // One file over several walks, a part per walk (a workbook's sheets), for the writers whose format
+    // holds components as parts of one file (DBGridXlsxExport.h has the contract). A writer without parts
+    // raises EExportDBGridException at BeginParts and BeginPart.
+    virtual void BeginParts();
+    virtual void BeginPart(const QString& name);
+    virtual bool EndParts() { return false; }
+    virtual void DiscardParts() {}
+    virtual bool PartsOpen() const { return false; }
+    // Of the last file: its parts, and its texts cut at a cell's limit.
+    virtual int PartCount() const { return 0; }
+    virtual uint64_t TextsCut() const { return 0; }
+
     // The kind of cell a field type gives.
     static TCellKind CellKind(TFieldType type);
     // "Caption [unit]", or the caption alone without a unit.

@@ -471,33 +471,33 @@ void TDBGridXlsxExport::OpenWorkbook() {
     FSha256.clear();
 }
 
-void TDBGridXlsxExport::BeginWorkbook() {
+void TDBGridXlsxExport::BeginParts() {
     if (workbook_) throw EExportDBGridException(QStringLiteral("A workbook is already open"));
     OpenWorkbook();
     session_ = true;
 }
 
-void TDBGridXlsxExport::DiscardWorkbook() {
+void TDBGridXlsxExport::DiscardParts() {
     workbook_.reset();
     session_ = false;
 }
 
 void TDBGridXlsxExport::DropWorkbook() {
-    // Within BeginWorkbook's span the span goes on: later walks write nothing until EndWorkbook.
+    // Within BeginParts's span the span goes on: later walks write nothing until EndParts.
     workbook_.reset();
 }
 
-bool TDBGridXlsxExport::EndWorkbook() {
+bool TDBGridXlsxExport::EndParts() {
     if (!workbook_) return false;
     FStopped = false;
     bool saved = false;
     try {
         saved = PackAndSave();
     } catch (...) {
-        DiscardWorkbook();
+        DiscardParts();
         throw;
     }
-    DiscardWorkbook();
+    DiscardParts();
     return saved;
 }
 
@@ -550,6 +550,11 @@ bool TDBGridXlsxExport::SaveOutput() {
 
 bool TDBGridXlsxExport::PackAndSave() {
     TWorkbook& workbook = *workbook_;
+    // Every report from here on is of the packing, on every way out back to the records' phase.
+    const struct TPackingPhase {
+        TExportPhase& phase;
+        ~TPackingPhase() { phase = TExportPhase::Records; }
+    } packingPhase{FPhase = TExportPhase::Packing};
     const std::vector<int64_t> rowBytes = workbook.CheckSheetFiles();
     workbook.CheckSheetSizes(rowBytes);
     const int64_t sheetBytes = std::accumulate(rowBytes.begin(), rowBytes.end(), int64_t{0});

@@ -22,13 +22,12 @@
 // ("_x005F_"), since readers decode "_xHHHH_" as a character (the library writes control characters so).
 //
 // One walk, one workbook: ExportGrid writes the sheet "Daten" (SheetName) and its continuations and saves.
-// One workbook over several walks (one sheet per component): BeginWorkbook() opens the target; then per
-// part BeginSheet("Bauteil 01") and ExportGrid(), which writes that part's sheets in the order of the calls
-// and saves nothing; EndWorkbook() packs the workbook and replaces the target. A stop answer, a failure or a
-// refusal by BeforeSave in any walk discards the whole workbook at once (a written sheet cannot be taken
-// back): ExportGrid answers false or raises, later walks up to EndWorkbook write nothing and answer false,
-// and EndWorkbook answers false. SheetCount() tells the sheets
-// of the last workbook.
+// One workbook over several walks (one sheet per component; the parts of DBGridTypedExport.h): BeginParts()
+// opens the target; then per part BeginPart("Bauteil 01") and ExportGrid(), which writes that part's sheets
+// in the order of the calls and saves nothing; EndParts() packs the workbook and replaces the target. A stop
+// answer, a failure or a refusal by BeforeSave in any walk discards the whole workbook at once (a written
+// sheet cannot be taken back): ExportGrid answers false or raises, later walks up to EndParts write nothing
+// and answer false, and EndParts answers false. PartCount() tells the sheets of the last workbook.
 //
 // Saving: the workbook is built in a temporary file in the target's folder, which the library's own
 // temporary files share (so a RAM-backed /tmp does not fill), and renamed over the target; for standard
@@ -39,14 +38,14 @@
 //
 // Packing: the library compresses the whole workbook in workbook_close, about two thirds of an export's
 // time, and offers no way to interrupt it. It therefore runs on a worker thread (WorkbookPacking.h) while
-// the caller's thread reports progress every 20 ms through OnProgress, with PackingCaption as text and
-// positions 0..kPackingSteps estimated from the packed file's growth (its final size is estimated from the
-// sheets' uncompressed size). When the handler answers false (Abbruch, a stop signal) the writer gives the
-// packing up at once: it removes the temporary file's name and answers false; the worker goes on writing
-// into the nameless file, frees the workbook and closes its descriptor when the library returns, and the
-// system frees the file then (or when the process ends first). The library opens the temporary file
-// through "/proc/self/fd/N" with a descriptor of its own, so it can never create a file under the
-// temporary name after it was removed, and the library's own temporary files lose their names right after
+// the caller's thread reports progress every 20 ms through OnProgress, in the phase Packing with
+// PackingCaption as text and positions 0..kPackingSteps estimated from the packed file's growth (its final
+// size is estimated from the sheets' uncompressed size). When the handler answers false (Abbruch, a stop
+// signal) the writer gives the packing up at once: it removes the temporary file's name and answers false;
+// the worker goes on writing into the nameless file, frees the workbook and closes its descriptor when the
+// library returns, and the system frees the file then (or when the process ends first). The library opens the
+// temporary file through "/proc/self/fd/N" with a descriptor of its own, so it can never create a file under
+// the temporary name after it was removed, and the library's own temporary files lose their names right after
 // they are made. So a stop returns within one poll interval and nothing stays on disk; the cost is that a
 // given-up packing keeps one core busy until the library finishes.
 //
@@ -76,20 +75,20 @@ public:
     // The text of the progress reports while the workbook is packed.
     QString PackingCaption = QStringLiteral("Arbeitsmappe wird gepackt...");
 
-    // One workbook over several walks (see above). BeginWorkbook raises EFCreateError for a refused target
+    // One workbook over several walks (see above). BeginParts raises EFCreateError for a refused target
     // and EExportDBGridException while a workbook is open.
-    void BeginWorkbook();
-    void BeginSheet(const QString& name) { SheetName = name; }
+    void BeginParts() override;
+    void BeginPart(const QString& name) override { SheetName = name; }
     // Packs and saves the open workbook; answers false when there is none (discarded) or a stop answer
     // gave it up. Raises EWriteError when it cannot be written; the workbook is discarded then too.
-    bool EndWorkbook();
-    void DiscardWorkbook();
-    bool WorkbookOpen() const { return workbook_ != nullptr; }
+    bool EndParts() override;
+    void DiscardParts() override;
+    bool PartsOpen() const override { return workbook_ != nullptr; }
 
     // Of the last workbook: its sheets, its texts cut at 32,767 characters or with a NUL replaced, its
     // values written as text.
-    int SheetCount() const { return sheetCount_; }
-    uint64_t TextsCut() const { return textsCut_; }
+    int PartCount() const override { return sheetCount_; }
+    uint64_t TextsCut() const override { return textsCut_; }
     uint64_t ValuesAsText() const { return valuesAsText_; }
 
 protected:
@@ -107,7 +106,7 @@ private:
     bool PackAndSave();
 
     std::unique_ptr<TWorkbook> workbook_;
-    bool session_ = false;    // the workbook spans several walks (BeginWorkbook)
+    bool session_ = false;    // the workbook spans several walks (BeginParts)
     bool sheetSaved_ = false; // the walk's sheets belong to the workbook for good
     int sheetCount_ = 0;
     uint64_t textsCut_ = 0;

@@ -187,7 +187,9 @@ QString DefaultUser() {
 constexpr int kConnectTimeoutSeconds = 10;
 
 // What the database said to a login with the stored password.
-enum class TLogin { Taken, Refused, NotChecked };
+// TakenNoTables: the login succeeds, but the database lacks the program's tables (the connection's check
+// names them), so the program cannot use it yet.
+enum class TLogin { Taken, TakenNoTables, Refused, NotChecked };
 
 // Logs in as the program would (its start-up rules and settings file, with the name and user asked for;
 // no user: the settings file's DB_User) and says what the database answered. The embedded engine takes
@@ -229,7 +231,9 @@ TLogin CheckLogin(const QString& user, const QString& database) {
                                    : QStringLiteral("ohne Passwort")));
         } catch (const EDatabaseError& error) {
             Say(QString::fromUtf8(error.what()));
-            login = error.HasErrorCode(kFbLoginRefused) ? TLogin::Refused : TLogin::NotChecked;
+            login = error.HasErrorCode(kFbLoginRefused)   ? TLogin::Refused
+                    : error.HasErrorCode(kFbTableUnknown) ? TLogin::TakenNoTables
+                                                          : TLogin::NotChecked;
         }
     }
     ShutdownDatabaseClients();
@@ -250,6 +254,9 @@ int CheckStored(const QString& user, const QString& database) {
     }
     switch (CheckLogin(user, database)) {
     case TLogin::Taken:
+        return 0;
+    case TLogin::TakenNoTables:
+        Say(QStringLiteral("Das Passwort stimmt: die Anmeldung gelingt."));
         return 0;
     case TLogin::Refused:
         Say(QStringLiteral("Das Passwort bleibt trotzdem gespeichert."));

@@ -234,6 +234,25 @@ TEST_F(BatchFormatTest, TheOutputsExtensionNamesTheFormat) {
 
 // A text with a NUL read from the database: CSV UTF-8 keeps every character; a workbook, whose XML cannot
 // hold a NUL, shows U+FFFD for it and the summary counts the cell.
+// --help and the refusal of an unknown --format name the formats of the table, as the help has always read.
+TEST_F(BatchFormatTest, TheHelpAndTheRefusalNameEveryFormat) {
+    const ProgramRun help = Batch({"--help"});
+    ASSERT_EQ(help.exitCode, 0) << help.err.toStdString();
+    const QString text = QString::fromLocal8Bit(help.out);
+    for (const char* lines : {"\n      --format FORMAT  csv (die klassische Datei, Vorgabe), csv-utf8 (CSV "
+                              "für Analyse-Werkzeuge)\n"
+                              "                       oder xlsx (Excel-Arbeitsmappe; je Bauteil ein Blatt)\n",
+                              "\n  -o, --output PFAD    die Datei (sonst Export/<Versuchsnr>/Daten.csv bzw. "
+                              ".xlsx im Arbeitsordner);\n"
+                              "                       bei mehreren Aufträgen"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(lines))) << text.toStdString();
+    const ProgramRun refused = Batch({"A100", "--format", "ods"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains("--format \"ods\": erlaubt sind csv, csv-utf8 und xlsx"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(Files(work).filter("Export").isEmpty());
+}
+
 TEST_F(BatchFormatTest, ATextWithANulKeepsItsRest) {
     ProgramRun run = Batch({"--format", "csv-utf8", "NUL", "-q"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -305,6 +324,27 @@ TEST_F(BatchFormatTest, ManifestOfACompleteRun) {
 
 // A failed run: the manifest is written all the same, "complete" false, with the files finished before the
 // failure; several orders are listed under "orders".
+// The manifest names the format the files were written in, also where -o's extension chose it, as the JSON
+// summary does.
+TEST_F(BatchFormatTest, TheManifestNamesTheFormatTheOutputsExtensionChose) {
+    const struct {
+        QStringList arguments;
+        const char* format;
+    } cases[] = {
+        {{"-o", "m1/x.xlsx"}, "xlsx"},
+        {{"-o", "m2/x.csv", "--format", "csv-utf8"}, "csv-utf8"},
+        {{"-o", "m3/x.CSV"}, "csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun run =
+            Batch(QStringList{"A100", "-q", "--json", "--manifest", "m.json"} + c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(run.out).array()[0].toObject()["format"].toString(), c.format);
+        EXPECT_EQ(Manifest(work + "/m.json")["format"].toString(), c.format);
+    }
+}
+
 TEST_F(BatchFormatTest, ManifestOfAFailedRunListsTheFinishedFiles) {
     QDir().mkpath(work + "/out/A100/Daten_05.csv"); // a folder where A100's first file belongs
     const ProgramRun run =

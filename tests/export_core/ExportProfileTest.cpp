@@ -8,14 +8,14 @@ class ExportProfileTest : public SettingsTest {};
 
 TEST_F(ExportProfileTest, FormatAndPerComponentAreKeptByName) {
     struct Case {
-        TExportFormat format;
+        const TExportFormat* format;
         bool perComponent;
         const char* keys;
     };
     const Case cases[] = {
-        {TExportFormat::Csv, false, "Format=csv\r\nProBauteil=0\r\n"},
-        {TExportFormat::CsvUtf8, true, "Format=csv-utf8\r\nProBauteil=1\r\n"},
-        {TExportFormat::Xlsx, true, "Format=xlsx\r\nProBauteil=1\r\n"},
+        {FormatByName("csv"), false, "Format=csv\r\nProBauteil=0\r\n"},
+        {FormatByName("csv-utf8"), true, "Format=csv-utf8\r\nProBauteil=1\r\n"},
+        {FormatByName("xlsx"), true, "Format=xlsx\r\nProBauteil=1\r\n"},
     };
     for (const Case& c : cases) {
         const TNamedProfile saved{
@@ -31,7 +31,7 @@ TEST_F(ExportProfileTest, FormatAndPerComponentAreKeptByName) {
 
 TEST_F(ExportProfileTest, UnknownFormatIsRefusedNamingIt) {
     Put(IniFileName, "[PROFIL A]\r\nName=A\r\nFormat= XLSX \r\n[PROFIL B]\r\nName=B\r\nFormat=pdf\r\n");
-    EXPECT_EQ(ReadNamedProfile("a").format, TExportFormat::Xlsx); // as [PROGRAMM] Exportformat is read
+    EXPECT_EQ(ReadNamedProfile("a").format, FormatByName("xlsx")); // as [PROGRAMM] Exportformat is read
     try {
         ReadNamedProfile("b");
         ADD_FAILURE() << "no refusal";

@@ -51,28 +51,26 @@ TEST(ExportRules, TestNumberStaysOneFolderInsideExport) {
 }
 
 TEST(ExportRules, OnlyIntegerOrderKeysEnterStatements) {
-    for (const char* key : {"0", "17", "-3", "2147483647"})
-        EXPECT_NO_THROW(CheckOrderKey(QString::fromLatin1(key))) << key;
+    for (const char* key : {"0", "17", "-3", "2147483647", "-9223372036854775808"})
+        EXPECT_EQ(TOrderKey::FromText(QString::fromLatin1(key)).Text(), QString::fromLatin1(key)) << key;
     // "07" and "-0" read as numbers, yet as texts they name other orders than "7" and "0": a statement that
     // compares the key column with the number would take both.
-    for (const char* key :
-         {"", "-", "1 or 1=1", " 1", "1.0", "+1", "0x1", "1;drop table auftraege", "07", "00", "-0", "-07"}) {
+    for (const char* key : {"", "-", "1 or 1=1", " 1", "1.0", "+1", "0x1", "1;drop table auftraege", "07",
+                            "00", "-0", "-07", "9223372036854775808"}) {
         try {
-            CheckOrderKey(QString::fromLatin1(key));
+            TOrderKey::FromText(QString::fromLatin1(key));
             ADD_FAILURE() << "accepted: " << key;
         } catch (const EExportInputError& e) {
             EXPECT_NE(std::string(e.what()).find("keine ganze Zahl"), std::string::npos);
         }
     }
-    EXPECT_THROW(CountStatement(QStringLiteral("1 or 1=1")), EExportInputError);
-    EXPECT_THROW(ComponentStatement(QStringLiteral("1)"), 1), EExportInputError);
 }
 
 TEST(ExportRules, StatementsAndComponentNames) {
-    EXPECT_EQ(CountStatement(QStringLiteral("12")),
+    EXPECT_EQ(CountStatement(TOrderKey(12)),
               "SELECT bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = '12' Group by Bauteilnr");
     EXPECT_EQ(
-        ComponentStatement(QStringLiteral("12"), 7),
+        ComponentStatement(TOrderKey(12), 7),
         "SELECT * FROM MESSDATEN where Auftragkey = '12' and BAUTEILNR = 7 order by auftragkey, Zeitpunkt");
     QList<int> set;
     for (int i = -1; i <= 31; ++i)
@@ -87,15 +85,13 @@ TEST(ExportRules, StatementsAndComponentNames) {
 // The one-pass statement writes the component set as a condition: it names the same components as
 // InComponentSet. Its count counts every component number, so the records no file takes are known.
 TEST(ExportRules, OnePassStatementsSelectTheComponentSet) {
-    EXPECT_EQ(OnePassCountStatement(QStringLiteral("12")),
+    EXPECT_EQ(OnePassCountStatement(TOrderKey(12)),
               "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = '12' "
               "Group by 1");
     EXPECT_EQ(
-        OnePassStatement(QStringLiteral("12")),
+        OnePassStatement(TOrderKey(12)),
         "SELECT * FROM MESSDATEN where Auftragkey = '12' and BAUTEILNR between 1 and 29 and BAUTEILNR not "
         "in (10, 20) order by BAUTEILNR, Zeitpunkt");
-    EXPECT_THROW(OnePassStatement(QStringLiteral("1 or 1=1")), EExportInputError);
-    EXPECT_THROW(OnePassCountStatement(QStringLiteral("")), EExportInputError);
 }
 
 TEST(ExportRules, Client64DefaultReplacesTheFirstExactClientDll) {

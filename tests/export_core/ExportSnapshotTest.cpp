@@ -138,12 +138,11 @@ TEST_P(ExportOneMoment, FilesHoldTheRecordsOfTheMomentTheExportBegan) {
 
         TWriterAtFirstFile progress(writer, order);
         TExportCore core(measurements, exporter, progress);
-        TExportParams params;
-        params.orderKey = QString::number(order);
-        params.fileName = out.filePath(QStringLiteral("%1/Daten.csv").arg(order));
-        params.perComponent = c.perComponent;
-        QDir().mkpath(QFileInfo(params.fileName).path());
-        const TExportResult result = core.Run(params);
+        const TExportRequest request{.order = TOrderKey(order),
+                                     .target = out.filePath(QStringLiteral("%1/Daten.csv").arg(order)),
+                                     .perComponent = c.perComponent};
+        QDir().mkpath(QFileInfo(request.target).path());
+        const TExportResult result = core.Run(request);
         EXPECT_FALSE(result.stopped);
         ASSERT_FALSE(progress.begun.empty());
         EXPECT_EQ(CountsNow(writer, order), (std::map<int, int>{{5, 3040}, {6, 2065}, {7, 40}}));
@@ -173,7 +172,7 @@ TEST_P(ExportOneMoment, FilesHoldTheRecordsOfTheMomentTheExportBegan) {
         EXPECT_EQ(sum, atStart.at(5) + atStart.at(6));
         EXPECT_EQ(progress.written.size(), result.files.size());
         // No file for the component that got its first records during the export.
-        const QStringList names = QDir(QFileInfo(params.fileName).path()).entryList(QDir::Files, QDir::Name);
+        const QStringList names = QDir(QFileInfo(request.target).path()).entryList(QDir::Files, QDir::Name);
         EXPECT_EQ(names,
                   c.perComponent ? QStringList({"Daten_05.csv", "Daten_06.csv"}) : QStringList{"Daten.csv"});
 

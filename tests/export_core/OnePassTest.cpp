@@ -168,16 +168,15 @@ protected:
             Put(folder + u'/' + name, bytes);
         TExportSetup setup(db->conn, unidirectional);
         TExportCore core(setup.measurements, setup.exporter, progress);
-        TExportParams params;
-        params.orderKey = QString::number(kOrder);
-        params.fileName = folder + QStringLiteral("/Daten.csv");
-        params.perComponent = true;
-        // The statement per component is the window's profile without the one pass.
-        params.profile = onePass ? kBatchExport : kWindowExport;
-        params.profile.onePass = onePass;
-        params.profile.keepStoppedFile = keepStoppedFile;
+        TExportRequest request{.order = TOrderKey(kOrder),
+                               .target = folder + QStringLiteral("/Daten.csv"),
+                               .perComponent = true,
+                               // The statement per component is the window's profile without the one pass.
+                               .profile = onePass ? kBatchExport : kWindowExport};
+        request.profile.onePass = onePass;
+        request.profile.keepStoppedFile = keepStoppedFile;
         TRun run;
-        run.result = core.Run(params);
+        run.result = core.Run(request);
         run.files = Files(folder);
         EXPECT_FALSE(db->conn.InSnapshot());
         EXPECT_EQ(setup.measurements.Active(), !onePass);
@@ -376,14 +375,13 @@ TEST_F(OnePassTest, TheFetchThreadWritesTheSameBytesAndLeavesNoThread) {
         TExportCore core(setup.measurements, setup.exporter, progress);
         if (c.end == TEnd::CannotSave) // the folder goes while component 7's file is written
             progress.atPosition = [&] { QDir(folder).removeRecursively(); };
-        TExportParams params;
-        params.orderKey = QString::number(kOrder);
-        params.fileName = folder + QStringLiteral("/Daten.csv");
-        params.perComponent = c.perComponent;
-        params.profile = c.unidirectional ? kBatchExport : kWindowExport;
+        const TExportRequest request{.order = TOrderKey(kOrder),
+                                     .target = folder + QStringLiteral("/Daten.csv"),
+                                     .perComponent = c.perComponent,
+                                     .profile = c.unidirectional ? kBatchExport : kWindowExport};
         TOutcome outcome;
         try {
-            outcome.stopped = core.Run(params).stopped;
+            outcome.stopped = core.Run(request).stopped;
         } catch (const std::exception& error) {
             outcome.error = error.what();
         }

@@ -52,7 +52,7 @@ protected:
         query.SQL = QStringList{statement};
         query.SetParam(QStringLiteral("Auftragkey"), TVariant{int64_t(kOrder)});
         BindSelection(query,
-                      SelectionParameters(selection, ReadFirstRecordTime(db.conn, QString::number(kOrder))));
+                      SelectionParameters(selection, ReadFirstRecordTime(db.conn, TOrderKey{kOrder})));
         query.Open();
         if (fields)
             for (int i = 0; i < query.FieldCount(); ++i)
@@ -116,7 +116,7 @@ TEST_F(SelectionStatementsTest, PerComponentStillReadsTheComponentNumberLast) {
     EXPECT_TRUE(sql.componentFieldHidden);
     QStringList fields;
     const auto rows =
-        Run(SelectedStatement(OnePassStatement(QString::number(kOrder)), sql), selection, &fields);
+        Run(SelectedStatement(OnePassStatement(TOrderKey{kOrder}), sql), selection, &fields);
     EXPECT_EQ(fields, (QStringList{"STROM", "SPANNUNG", "BAUTEILNR"}));
     ASSERT_EQ(rows.size(), 30u);
     for (size_t i = 0; i < rows.size(); ++i)
@@ -124,7 +124,7 @@ TEST_F(SelectionStatementsTest, PerComponentStillReadsTheComponentNumberLast) {
 
     // The counts of the same selection, by both count statements.
     for (const QString& count :
-         {CountStatement(QString::number(kOrder)), OnePassCountStatement(QString::number(kOrder))}) {
+         {CountStatement(TOrderKey{kOrder}), OnePassCountStatement(TOrderKey{kOrder})}) {
         std::map<QString, QString> counts;
         for (const auto& row : Run(SelectedStatement(count, sql), selection))
             counts[row.at(QStringLiteral("BAUTEILNR"))] = row.at(QStringLiteral("CC"));
@@ -138,7 +138,7 @@ TEST_F(SelectionStatementsTest, PerComponentStillReadsTheComponentNumberLast) {
         MakeSelectionSql(withIt, ReadMeasurementFields(db.conn), TSelectionUse::PerComponent);
     EXPECT_FALSE(chosen.componentFieldHidden);
     fields.clear();
-    Run(SelectedStatement(ComponentStatement(QString::number(kOrder), 3), chosen), withIt, &fields);
+    Run(SelectedStatement(ComponentStatement(TOrderKey{kOrder}, 3), chosen), withIt, &fields);
     EXPECT_EQ(fields, (QStringList{"BAUTEILNR", "STROM"}));
 }
 
@@ -174,7 +174,7 @@ TEST_F(SelectionStatementsTest, AColumnNameThatIsSqlIsRefusedAsUnknown) {
 }
 
 TEST_F(SelectionStatementsTest, NothingChosenLeavesEveryStatementAsItIs) {
-    const QString key = QString::number(kOrder);
+    const TOrderKey key{kOrder};
     const TSelectionSql sql =
         MakeSelectionSql({}, ReadMeasurementFields(db.conn), TSelectionUse::PerComponent);
     EXPECT_TRUE(sql.ChangesNothing());

@@ -407,7 +407,7 @@ TEST_F(WindowTest, ComponentsWithRecordsOfTheSameTimeKeepTheirStatementsOrder) {
     EXPECT_EQ(ReadLines(folder + QStringLiteral("/Daten_04.csv")).size(), 1 + 3);
 
     TFDQuery own(w.FDConnection.get());
-    own.SQL = QStringList{ComponentStatement(QStringLiteral("1"), 3)};
+    own.SQL = QStringList{ComponentStatement(TOrderKey(1), 3)};
     QStringList expected;
     for (own.Open(); !own.Eof(); own.Next())
         expected << own.FieldByName(QStringLiteral("KOMMENTAR")).AsString();

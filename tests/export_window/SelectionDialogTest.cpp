@@ -145,7 +145,7 @@ TEST_F(SelectionDialogTest, ProfilesAreSavedChosenRenamedAndDeletedInTheSettings
     Put(IniFileName, before);
     AnsweredBoxes answers(TModalResult::mrYes);
     {
-        const auto dialog = Open({"", {"", "+00:10:00", "", "3-5"}, TExportFormat::Xlsx, true});
+        const auto dialog = Open({"", {"", "+00:10:00", "", "3-5"}, FormatByName("xlsx"), true});
         Item(*dialog, "TEMP")->setCheckState(Qt::Unchecked);
         AnswerPrompt("Früh");
         Click(*dialog, "saveProfileButton");
@@ -164,15 +164,15 @@ TEST_F(SelectionDialogTest, ProfilesAreSavedChosenRenamedAndDeletedInTheSettings
     const QString saved = IniText();
 
     // Chosen in another dialog: its selection, format and per component.
-    const auto dialog = Open({"", {}, TExportFormat::Csv, false});
+    const auto dialog = Open({"", {}, FormatByName("csv"), false});
     Pick(*dialog, "Früh");
     EXPECT_EQ(dialog->Choice(), (TNamedProfile{"Früh",
                                                {"BAUTEILNR,ZEITPUNKT,SPANNUNG,STROM", "+00:10:00", "", "3-5"},
-                                               TExportFormat::Xlsx,
+                                               FormatByName("xlsx"),
                                                true}));
     Type(*dialog, "toEdit", "+00:20:00"); // changed: no longer the profile, still its format
     EXPECT_EQ(dialog->Choice().name, "");
-    EXPECT_EQ(dialog->Choice().format, TExportFormat::Xlsx);
+    EXPECT_EQ(dialog->Choice().format, FormatByName("xlsx"));
 
     answers.Answer(TModalResult::mrNo); // saving under a taken name asks first
     AnswerPrompt("FRÜH");

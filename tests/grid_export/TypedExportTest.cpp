@@ -48,9 +48,9 @@ protected:
              {static_cast<TCustomDBGridExport*>(&csv), static_cast<TCustomDBGridExport*>(&xlsx)}) {
             e->Grid = &grid;
             e->Silent = false;
-            e->OnProgress = [this](TCustomDBGridExport&, uint32_t, uint32_t max, uint32_t position,
+            e->OnProgress = [this](TCustomDBGridExport& sender, uint32_t, uint32_t max, uint32_t position,
                                    const QString& text, bool& aContinue) {
-                reports.push_back({max, position, text});
+                reports.push_back({max, position, text, sender.Phase()});
                 if (stop && stop(max, position, text)) aContinue = false;
             };
         }
@@ -70,6 +70,7 @@ protected:
     struct Report {
         uint32_t max, position;
         QString text;
+        TExportPhase phase;
     };
 
     qrt::test::ProgramFormats formats;
@@ -270,7 +271,7 @@ TEST_F(TypedExport, XlsxAsOpenpyxlReadsIt) {
     xlsx.ColumnStyles = {{}, {}, {QStringLiteral("V"), 2}};
     xlsx.SheetRecordLimit = 3; // 7 records: three sheets
     ASSERT_TRUE(xlsx.ExportGrid());
-    EXPECT_EQ(xlsx.SheetCount(), 3);
+    EXPECT_EQ(xlsx.PartCount(), 3);
     EXPECT_EQ(xlsx.RecordsWritten(), 7u);
     EXPECT_EQ(xlsx.BytesWritten(), QFileInfo(xlsx.FileName).size());
     EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.xlsx")});
@@ -311,14 +312,14 @@ TEST_F(TypedExport, OneWorkbookWithASheetPerPart) {
     Open();
     Put(xlsx.FileName, "old");
     xlsx.SheetRecordLimit = 2;
-    xlsx.BeginWorkbook();
-    xlsx.BeginSheet(QStringLiteral("Bauteil 01"));
+    xlsx.BeginParts();
+    xlsx.BeginPart(QStringLiteral("Bauteil 01"));
     ASSERT_TRUE(xlsx.ExportGrid());
-    xlsx.BeginSheet(QStringLiteral("Bauteil 02"));
+    xlsx.BeginPart(QStringLiteral("Bauteil 02"));
     ASSERT_TRUE(xlsx.ExportGrid());
     EXPECT_EQ(Get(xlsx.FileName), "old"); // nothing is saved before the end
-    ASSERT_TRUE(xlsx.EndWorkbook());
-    EXPECT_EQ(xlsx.SheetCount(), 4);
+    ASSERT_TRUE(xlsx.EndParts());
+    EXPECT_EQ(xlsx.PartCount(), 4);
     QStringList names;
     for (const QJsonValue& sheet : ReadXlsx())
         names.append(sheet.toObject()[QStringLiteral("name")].toString());
@@ -326,13 +327,13 @@ TEST_F(TypedExport, OneWorkbookWithASheetPerPart) {
     EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.xlsx")});
 
     // A stop in one part discards the whole workbook; later parts write nothing.
-    xlsx.BeginWorkbook();
-    xlsx.BeginSheet(QStringLiteral("Bauteil 01"));
+    xlsx.BeginParts();
+    xlsx.BeginPart(QStringLiteral("Bauteil 01"));
     stop = [](uint32_t, uint32_t position, const QString&) { return position == 2; };
     EXPECT_FALSE(xlsx.ExportGrid());
     stop = nullptr;
     EXPECT_FALSE(xlsx.ExportGrid());
-    EXPECT_FALSE(xlsx.EndWorkbook());
+    EXPECT_FALSE(xlsx.EndParts());
     EXPECT_EQ(Files(), QStringList{QStringLiteral("Daten.xlsx")});
     EXPECT_EQ(ReadXlsx().size(), 4);
 }
@@ -368,6 +369,7 @@ TEST_F(TypedExport, AStopDiscardsTheFile) {
         stop = c.stopAt;
         EXPECT_FALSE(c.writer->ExportGrid());
         EXPECT_TRUE(c.writer->Stopped());
+        EXPECT_EQ(c.writer->Phase(), TExportPhase::Records); // also after a packing given up
         EXPECT_EQ(Get(c.writer->FileName), "old");
         // A packing given up goes on for a while: the library's scratch files each have a name only for the
         // moment between their creation and their removal.
@@ -378,10 +380,15 @@ TEST_F(TypedExport, AStopDiscardsTheFile) {
     // The given-up packing goes on without a name and leaves nothing behind.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_TRUE(Files().isEmpty()) << Files().join(u' ').toStdString();
-    // Packing reports: 0..1000 under their own caption.
+    // Packing reports: 0..1000 under their own caption, in their own phase; the records' reports before.
     stop = nullptr;
     reports.clear();
     ASSERT_TRUE(xlsx.ExportGrid());
+    ASSERT_EQ(reports.front().phase, TExportPhase::Records);
+    for (const Report& report : reports)
+        EXPECT_EQ(report.phase == TExportPhase::Packing, report.text == xlsx.PackingCaption)
+            << report.position;
+    EXPECT_EQ(xlsx.Phase(), TExportPhase::Records);
     EXPECT_EQ(reports.back().text, xlsx.PackingCaption);
     EXPECT_EQ(reports.back().max, TDBGridXlsxExport::kPackingSteps);
     EXPECT_EQ(reports.back().position, TDBGridXlsxExport::kPackingSteps);

@@ -259,7 +259,7 @@ TEST_F(PasswordCommandTest, CheckOnADatabaseFileChecksOnlyThatItOpens) {
     QTemporaryDir workRoot;
     const TestFolder work(workRoot);
     const QString database = work.filePath("held.fdb");
-    TFDConnection::CreateDatabase(database, "SYSDBA", {});
+    test::MakeDatabase(database, test::StandardSchema());
     test::Put(work.filePath("Config/MORVANEK.INI"), "[PATH]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
     const CommandResult opened =
         RunCommand({"--check", database}, {}, QProcessEnvironment::systemEnvironment(), work.path());
@@ -334,6 +334,21 @@ TEST_F(PasswordCommandTest, FbServerStoreAndCheckSayWhetherTheServerTakesThePass
         EXPECT_TRUE(check.output.contains(c.said)) << check.output.toStdString();
         EXPECT_FALSE(check.output.contains(server.password));
     }
+
+    // A server database without the program's tables takes the login: storing says the password is right
+    // (exit 0), --check says what the database lacks (exit 1).
+    const QString bare = server.Database("password-bare.fdb");
+    test::TempDatabase bareDb(bare, "SYSDBA", server.password);
+    test::Put(work.filePath("Config/MORVANEK.INI"), "[PATH]\r\nDB_QRTAK=" + bare.toUtf8() + "\r\n");
+    const CommandResult storedBare = RunCommand({bare}, server.password.toUtf8() + "\n", env, work.path());
+    EXPECT_EQ(storedBare.exitCode, 0) << storedBare.output.toStdString();
+    EXPECT_TRUE(storedBare.output.contains("ihr fehlen die Tabellen auftraege und Messdaten"))
+        << storedBare.output.toStdString();
+    EXPECT_TRUE(storedBare.output.contains("Das Passwort stimmt: die Anmeldung gelingt."))
+        << storedBare.output.toStdString();
+    EXPECT_EQ(RunCommand({"--check", bare}, {}, env, work.path()).exitCode, 1);
+    ClearDatabasePassword("SYSDBA", bare);
+    test::Put(work.filePath("Config/MORVANEK.INI"), "[PATH]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
 
     // Outside a working folder: told where to call it, and nothing made there.
     QTemporaryDir elsewhereRoot;
