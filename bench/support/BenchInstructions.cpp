@@ -64,7 +64,7 @@ QString SelfPath() {
 }
 
 Count CountInstructions(const QString& program, const QStringList& arguments, const QString& folder,
-                        const QStringList& environment) {
+                        const QStringList& environment, int expectedExit) {
     const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
     if (valgrind.isEmpty())
         throw std::runtime_error("valgrind is missing: tools/install-deps.sh installs it");
@@ -82,7 +82,7 @@ Count CountInstructions(const QString& program, const QStringList& arguments, co
     Count count;
     count.run = RunChild(valgrind, valgrindArguments, folder, environment, log, kCountTimeout);
     count.output = ReadText(log);
-    if (count.run.exitCode != 0)
+    if (count.run.exitCode != expectedExit)
         throw std::runtime_error(
             QStringLiteral("%1 %2 ended under valgrind with %3: %4 %5")
                 .arg(program, arguments.join(u' '))

@@ -34,9 +34,9 @@ struct Count {
     QString output;     // what the process wrote to standard output and error
 };
 // Runs program under cachegrind in folder (environment as for RunChild). Raises std::runtime_error when
-// valgrind is missing, the program does not end with exit code 0, or no count was written.
+// valgrind is missing, the program does not end with expectedExit, or no count was written.
 Count CountInstructions(const QString& program, const QStringList& arguments, const QString& folder,
-                        const QStringList& environment = {});
+                        const QStringList& environment = {}, int expectedExit = 0);
 
 // The fetch floor counted the same way: a process that attaches, fetches every row of the statement into one
 // buffer and detaches, less a process that only attaches and detaches (the part the timed floor leaves out).
