@@ -10,6 +10,9 @@
 //
 // Usage: bench_batch [database [rounds]]   a database file to keep between runs (made when missing; else a
 // temporary one), and the rounds (default 5). Exit code 1 when a target is missed or a file is wrong.
+// Both modes also run the export per component with an index on (AUFTRAGKEY, BAUTEILNR, Zeitpunkt) active
+// and print the engine's plan of the one pass with and without it.
+//        bench_batch --instructions [database]   the same commands on 200,000 records, counted by cachegrind
 #include "BenchInstructions.h"
 #include "BenchSupport.h"
 #include "export_core/Statements.h"

@@ -4,6 +4,8 @@
 // Targets: ratio <= 1.15; row store <= 1.5 x rows x message size.
 // One more line, for information: the export window's work, opening the query and writing all its rows to a
 // file through the CSV exporter (record count, progress reports and all), against the same floor.
+// bench_fetch --instructions [database]: the same on 200,000 records counted by cachegrind, and beside it the
+// bare fetch with a minimal to_chars CSV writer.
 #include "BenchInstructions.h"
 #include "BenchSupport.h"
 #include "export_core/MeasurementExporter.h"
