@@ -7,7 +7,7 @@ RUN_DIR    ?= run
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 
-.PHONY: run test build configure deps bench fuzz fuzz-build clean package test-package screenshot
+.PHONY: run test build configure deps bench bench-instructions fuzz fuzz-build clean package test-package screenshot
 
 QRTEXPORT  := $(BUILD)/qrtexport
 RUN_TARGETS := qrtexport make-demo-db qrtexport-password
@@ -74,6 +74,11 @@ fuzz: fuzz-build
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)
+
+# Every benchmark on an order of 200,000 records under valgrind's cachegrind: instruction ratios to the fetch
+# floor, which repeat from run to run where CPU seconds on a shared machine do not.
+bench-instructions: build
+	@tools/run-benchmarks.sh $(BUILD) --instructions
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

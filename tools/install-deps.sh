@@ -10,7 +10,7 @@ PACKAGES=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11 libsecret-tools
   xvfb xauth fonts-dejavu-core imagemagick xdotool
-  strace
+  strace valgrind
   libxlsxwriter-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev python3-openpyxl python3-pandas
   libreoffice-calc-nogui
   dpkg-dev

@@ -10,6 +10,10 @@
 //
 // Usage: bench_batch [database [rounds]]   a database file to keep between runs (made when missing; else a
 // temporary one), and the rounds (default 5). Exit code 1 when a target is missed or a file is wrong.
+// Both modes also run the export per component with an index on (AUFTRAGKEY, BAUTEILNR, Zeitpunkt) active
+// and print the engine's plan of the one pass with and without it.
+//        bench_batch --instructions [database]   the same commands on 200,000 records, counted by cachegrind
+#include "BenchInstructions.h"
 #include "BenchSupport.h"
 #include "export_core/Statements.h"
 
@@ -30,27 +34,50 @@ constexpr int kRows = 1000000;    // order 7, test number V7
 constexpr int kBigRows = 3000000; // order 8, test number V8
 constexpr double kChildTimeout = 900;
 
-void MakeDatabase(const QString& path) {
+// Order 7 with `rows` records and order 8 with `bigRows` (none: no order 8).
+void MakeDatabase(const QString& path, int rows, int bigRows) {
     TFDConnection::CreateDatabase(path, "SYSDBA", {});
     TFDConnection conn;
     bench::OpenAsSysdba(conn, path);
     conn.ExecSQL("create table auftraege (AUFTRAGKEY integer not null primary key, VERSUCHSNR varchar(20))");
     conn.ExecSQL("insert into auftraege values (7, 'V7')");
-    conn.ExecSQL("insert into auftraege values (8, 'V8')");
-    bench::CreateMeasurementTable(conn, kRows);
-    bench::InsertMeasurements(conn, 8, kBigRows, kRows);
+    bench::CreateMeasurementTable(conn, rows);
+    if (bigRows > 0) {
+        conn.ExecSQL("insert into auftraege values (8, 'V8')");
+        bench::InsertMeasurements(conn, 8, bigRows, rows);
+    }
     // The indexes of the demo database: the order's records by time, and by component.
     conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
     conn.ExecSQL("create index IX_MESSDATEN_BAUTEIL on Messdaten (AUFTRAGKEY, BAUTEILNR)");
 }
 
+// The index under trial for the export per component: the one pass reads an order's records by component and
+// time, which this index holds in that order. Made when missing; inactive, the engine neither uses nor keeps
+// it, as if it were not there.
+void SetComponentTimeIndex(const QString& path, bool active) {
+    TFDConnection conn;
+    bench::OpenAsSysdba(conn, path);
+    conn.ExecSQL(
+        "execute block as begin if (not exists(select 1 from rdb$indices where rdb$index_name = "
+        "'IX_MESSDATEN_BAUTEIL_ZEIT')) then execute statement 'create index IX_MESSDATEN_BAUTEIL_ZEIT on "
+        "Messdaten (AUFTRAGKEY, BAUTEILNR, Zeitpunkt)'; end");
+    conn.ExecSQL(active ? "alter index IX_MESSDATEN_BAUTEIL_ZEIT active"
+                        : "alter index IX_MESSDATEN_BAUTEIL_ZEIT inactive");
+}
+
+// The engine's plan of the one pass per component over order 7.
+std::string OnePassPlan(const QString& path) {
+    return bench::Plan(path, OnePassStatement(QStringLiteral("7")).toUtf8().constData());
+}
+
+const QStringList kNoSessionBus{QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")};
+
 // qrtexport-batch in the working folder, without a session bus (no credential store is touched: the embedded
 // engine needs no password). Raises when it does not end with exit code 0.
 bench::ChildResult Batch(const QString& work, const QStringList& arguments, int expectedExit = 0) {
     const QString log = work + QStringLiteral("/batch.log");
-    const bench::ChildResult run = bench::RunChild(
-        QStringLiteral(QRTEXPORT_BATCH_PATH), arguments, work,
-        {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")}, log, kChildTimeout);
+    const bench::ChildResult run = bench::RunChild(QStringLiteral(QRTEXPORT_BATCH_PATH), arguments, work,
+                                                   kNoSessionBus, log, kChildTimeout);
     if (run.exitCode != expectedExit) {
         QFile file(log);
         file.open(QIODevice::ReadOnly);
@@ -80,6 +107,86 @@ int64_t ExpectedComponentRecords(int firstId, int rows) {
     return records;
 }
 
+// The batch command's working folder in folder: its settings name the database.
+QString MakeWorkFolder(const QString& folder, const QString& path) {
+    const QString work = folder + QStringLiteral("/work");
+    QDir().mkpath(work + QStringLiteral("/Config"));
+    QFile ini(work + QStringLiteral("/Config/MORVANEK.INI"));
+    if (!ini.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the settings file");
+    ini.write("[Path]\r\nDB_QRTAK=" + path.toUtf8() + "\r\n");
+    return work;
+}
+
+// Order 7 to work/single/Daten.csv, and per component to work/components/Teil_*.csv.
+QStringList SingleFileArguments(const QString& work) {
+    return {QStringLiteral("V7"), QStringLiteral("-q"), QStringLiteral("-o"),
+            work + QStringLiteral("/single/Daten.csv")};
+}
+QStringList PerComponentArguments(const QString& work) {
+    return {QStringLiteral("V7"), QStringLiteral("-q"), QStringLiteral("-p"), QStringLiteral("-o"),
+            work + QStringLiteral("/components/Teil.csv")};
+}
+
+void PrintPlans(const QString& path) {
+    SetComponentTimeIndex(path, false);
+    std::printf("plan per component, today     : %s\n", OnePassPlan(path).c_str());
+    SetComponentTimeIndex(path, true);
+    std::printf("plan per component, with index: %s\n", OnePassPlan(path).c_str());
+    SetComponentTimeIndex(path, false);
+}
+
+// The same commands on an order of 200,000 records, each counted by cachegrind. qrtexport-batch itself is
+// the counted process: valgrind runs it under the pid started here.
+int CountedMain(const QString& folder, const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        std::printf("generating %d records...\n", bench::kInstructionRows);
+        std::fflush(stdout);
+        MakeDatabase(path, bench::kInstructionRows, 0);
+    }
+    const QString work = MakeWorkFolder(folder, path);
+    const QString program = QStringLiteral(QRTEXPORT_BATCH_PATH);
+    const auto count = [&](const QStringList& arguments, int expectedExit = 0) {
+        return bench::CountInstructions(program, arguments, work, kNoSessionBus, expectedExit);
+    };
+    SetComponentTimeIndex(path, false);
+    const bench::CountedFloor floor =
+        bench::CountFloor(bench::SelfPath(), folder, path, QString::fromLatin1(bench::kOrderFloorStatement));
+    const bench::Count single = count(SingleFileArguments(work));
+    const int64_t singleLines = bench::CountLines(work + QStringLiteral("/single/Daten.csv"));
+    const bench::Count per = count(PerComponentArguments(work));
+    int files = 0;
+    const int64_t records = ComponentRecords(work + QStringLiteral("/components"), files);
+    const bench::ChildResult perNative = Batch(work, PerComponentArguments(work));
+    SetComponentTimeIndex(path, true);
+    const bench::Count indexed = count(PerComponentArguments(work));
+    int indexedFiles = 0;
+    const int64_t indexedRecords = ComponentRecords(work + QStringLiteral("/components"), indexedFiles);
+    const bench::ChildResult indexedNative = Batch(work, PerComponentArguments(work));
+    SetComponentTimeIndex(path, false);
+    const bench::Count start = count({QStringLiteral("-q"), QStringLiteral("-k"), QStringLiteral("999")}, 2);
+
+    bench::PrintFloor(floor);
+    bench::PrintCount("batch, one file", double(single.instructions), single, floor.Instructions(),
+                      "(target <= 1.6; at 9344fc2: 1.353)");
+    bench::PrintCount("batch, per component", double(per.instructions), per, floor.Instructions(),
+                      "(target <= 2.0; at 9344fc2: 1.604)");
+    bench::PrintCount("per component, index on time", double(indexed.instructions), indexed,
+                      floor.Instructions(), "(the index (AUFTRAGKEY, BAUTEILNR, Zeitpunkt) added)");
+    bench::PrintCount("batch, start-up only", double(start.instructions), start, floor.Instructions(),
+                      "(information: an unknown key ends it after connecting and reading the orders)");
+    std::printf(
+        "per component, not counted    : today wall %.3f s, system %.3f s, peak %.1f MB; with the index "
+        "wall %.3f s, system %.3f s, peak %.1f MB (one run each)\n",
+        perNative.wallSeconds, perNative.systemSeconds, perNative.peakMegabytes, indexedNative.wallSeconds,
+        indexedNative.systemSeconds, indexedNative.peakMegabytes);
+    PrintPlans(path);
+    const int64_t expected = ExpectedComponentRecords(0, bench::kInstructionRows);
+    const bool right = floor.rows == bench::kInstructionRows && singleLines == bench::kInstructionRows + 1 &&
+                       files == 27 && records == expected && indexedFiles == 27 && indexedRecords == expected;
+    if (!right) std::printf("row counts differ\n");
+    return right ? 0 : 1;
+}
+
 void PrintRun(const char* label, const bench::Figures& cpu, const bench::Figures& wall,
               const bench::Figures& peak) {
     std::printf("%-26s: CPU median %.3f s (min %.3f, max %.3f), wall median %.3f s, peak %.1f MB\n", label,
@@ -95,31 +202,25 @@ void PrintRatio(const char* label, const bench::Figures& ratios, double target) 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const int floor = bench::RunFloorPart(argc, argv); floor >= 0) return floor;
     try {
         QTemporaryDir dir;
+        if (bench::InstructionsMode(argc, argv))
+            return CountedMain(dir.path(), bench::InstructionsDatabase(argc, argv, dir.path()));
         const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
                                       : dir.filePath(QStringLiteral("bench.fdb"));
         const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
         if (!QFileInfo::exists(path)) {
             std::printf("generating %d + %d records...\n", kRows, kBigRows);
             std::fflush(stdout);
-            MakeDatabase(path);
+            MakeDatabase(path, kRows, kBigRows);
         }
 
-        // The batch command's working folder: its settings name the database.
-        const QString work = dir.filePath(QStringLiteral("work"));
-        QDir().mkpath(work + QStringLiteral("/Config"));
-        {
-            QFile ini(work + QStringLiteral("/Config/MORVANEK.INI"));
-            if (!ini.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the settings file");
-            ini.write("[Path]\r\nDB_QRTAK=" + path.toUtf8() + "\r\n");
-        }
+        const QString work = MakeWorkFolder(dir.path(), path);
         const QString single = work + QStringLiteral("/single/Daten.csv");
         const QString components = work + QStringLiteral("/components");
-        const QStringList singleArgs{QStringLiteral("V7"), QStringLiteral("-q"), QStringLiteral("-o"),
-                                     single};
-        const QStringList perArgs{QStringLiteral("V7"), QStringLiteral("-q"), QStringLiteral("-p"),
-                                  QStringLiteral("-o"), components + QStringLiteral("/Teil.csv")};
+        const QStringList singleArgs = SingleFileArguments(work);
+        const QStringList perArgs = PerComponentArguments(work);
 
         // Warms the page cache and the program's files.
         int64_t floorRows = bench::BareFetch(path, bench::kOrderFloorStatement).rows;
@@ -155,6 +256,25 @@ int main(int argc, char** argv) {
         int componentFiles = 0;
         const int64_t componentRecords = ComponentRecords(components, componentFiles);
 
+        // The index under trial: rounds of the export per component with it active, each against its floor.
+        SetComponentTimeIndex(path, true);
+        bench::Figures indexedCpu, indexedWall, indexedPeak, indexedRatio, indexedWallRatio;
+        for (int round = 0; round < rounds; ++round) {
+            const bench::BareFetchResult floor = bench::BareFetch(path, bench::kOrderFloorStatement);
+            const bench::ChildResult per = Batch(work, perArgs);
+            indexedCpu.values.push_back(per.CpuSeconds());
+            indexedWall.values.push_back(per.wallSeconds);
+            indexedPeak.values.push_back(per.peakMegabytes);
+            indexedRatio.values.push_back(per.CpuSeconds() / floor.cpuSeconds);
+            indexedWallRatio.values.push_back(per.wallSeconds / floor.wallSeconds);
+        }
+        int indexedFiles = 0;
+        const int64_t indexedRecords = ComponentRecords(components, indexedFiles);
+        const bench::ChildResult bigIndexed =
+            Batch(work, {QStringLiteral("V8"), QStringLiteral("-q"), QStringLiteral("-p"),
+                         QStringLiteral("-o"), components + QStringLiteral("/Teil.csv")});
+        SetComponentTimeIndex(path, false);
+
         // The same commands on an order three times the size: the memory must not grow with it.
         const bench::ChildResult bigSingle =
             Batch(work, {QStringLiteral("V8"), QStringLiteral("-q"), QStringLiteral("-o"), single});
@@ -168,7 +288,8 @@ int main(int argc, char** argv) {
 
         if (floorRows != kRows || singleLines != kRows + 1 || componentFiles != 27 ||
             componentRecords != ExpectedComponentRecords(0, kRows) || bigSingleLines != kBigRows + 1 ||
-            bigComponentFiles != 27 || bigComponentRecords != ExpectedComponentRecords(kRows, kBigRows)) {
+            bigComponentFiles != 27 || bigComponentRecords != ExpectedComponentRecords(kRows, kBigRows) ||
+            indexedFiles != 27 || indexedRecords != componentRecords) {
             std::printf(
                 "row counts differ: floor %lld, one file %lld lines, per component %d files with %lld "
                 "records; 3M: one file %lld lines, per component %d files with %lld records\n",
@@ -201,6 +322,14 @@ int main(int argc, char** argv) {
         std::printf("peak memory, per component: %.1f MB at 1M records, %.1f MB at 3M records (CPU %.3f s) "
                     "(information: the engine sorts the order's records, in its temporary cache first)\n",
                     perPeak.Max(), bigPer.peakMegabytes, bigPer.CpuSeconds());
+        PrintRun("per component, index", indexedCpu, indexedWall, indexedPeak);
+        PrintRatio("ratio per comp., index", indexedRatio, 2.0);
+        PrintRatio("wall ratio per comp., index", indexedWallRatio, 1.8);
+        std::printf(
+            "peak memory, index        : %.1f MB at 1M records, %.1f MB at 3M records (CPU %.3f s, wall "
+            "%.3f s) (information: the index (AUFTRAGKEY, BAUTEILNR, Zeitpunkt) active)\n",
+            indexedPeak.Max(), bigIndexed.peakMegabytes, bigIndexed.CpuSeconds(), bigIndexed.wallSeconds);
+        PrintPlans(path);
         const double peak = std::max(singlePeak.Max(), bigSingle.peakMegabytes);
         const bool met = singleRatio.Median() <= 1.6 && singleWallRatio.Median() <= 1.4 &&
                          perRatio.Median() <= 2.0 && perWallRatio.Median() <= 1.8 && peak < 64;

@@ -8,6 +8,8 @@
 //
 // Usage: bench_chart [database [rounds]]   a database file to keep between runs (made when missing; else a
 // temporary one), and the rounds (default 5). Exit code 1 when a target is missed.
+//        bench_chart --instructions [database]   the reading on 200,000 records, counted by cachegrind
+#include "BenchInstructions.h"
 #include "BenchSupport.h"
 #include "chart/ChartPicture.h"
 #include "chart/ChartReading.h"
@@ -30,11 +32,11 @@ constexpr int kOrder = 7;
 constexpr int kWidth = 1600;
 const QString kColumn = QStringLiteral("MESSWERT3");
 
-void MakeDatabase(const QString& path) {
+void MakeDatabase(const QString& path, int rows) {
     TFDConnection::CreateDatabase(path, "SYSDBA", {});
     TFDConnection conn;
     bench::OpenAsSysdba(conn, path);
-    bench::CreateMeasurementTable(conn, kRows);
+    bench::CreateMeasurementTable(conn, rows);
     // The demo database's index: the order's records by time.
     conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
 }
@@ -81,6 +83,42 @@ int MeasureProcess(int argc, char** argv) {
     return 0;
 }
 
+// The instructions mode's pieces: "--part chart DATABASE" reads the chart and reduces its curves once;
+// "--part connect DATABASE" only connects, as the first does before.
+int RunPart(int argc, char** argv) {
+    TFDConnection conn;
+    bench::OpenAsSysdba(conn, QString::fromLocal8Bit(argv[3]));
+    if (bench::IsPart(argc, argv, "chart")) {
+        Run run;
+        std::printf("%lld\n", (long long)ChartWalk(conn, run).first);
+    }
+    return 0;
+}
+
+// The chart's reading and reduction on an order of 200,000 records counted by cachegrind, less the
+// connection, against the chart's statement fetched bare and counted the same way.
+int CountedMain(const QString& folder, const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        std::printf("generating %d records...\n", bench::kInstructionRows);
+        std::fflush(stdout);
+        MakeDatabase(path, bench::kInstructionRows);
+    }
+    const QString self = bench::SelfPath();
+    const bench::CountedFloor floor =
+        bench::CountFloor(self, folder, path, QString::fromStdString(FloorStatement()));
+    const bench::Count chart =
+        bench::CountInstructions(self, {QStringLiteral("--part"), QStringLiteral("chart"), path}, folder);
+    const bench::Count connect =
+        bench::CountInstructions(self, {QStringLiteral("--part"), QStringLiteral("connect"), path}, folder);
+    bench::PrintFloor(floor);
+    bench::PrintCount("chart walk", double(chart.instructions) - double(connect.instructions), chart,
+                      floor.Instructions(), "(timed target <= 1.5)");
+    const bool right = floor.rows == bench::kInstructionRows &&
+                       chart.output.trimmed().toLongLong() == bench::kInstructionRows;
+    if (!right) std::printf("counts differ\n");
+    return right ? 0 : 1;
+}
+
 void PrintDrawing(const TChartData& data) {
     for (const char* suffix : {"png", "svg"})
         for (const bool perComponent : {false, true}) {
@@ -107,16 +145,20 @@ int main(int argc, char** argv) {
     // The pictures are drawn offscreen: no display needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 4 && std::string(argv[1]) == "--measure-process") return MeasureProcess(argc, argv);
+    if (const int floor = bench::RunFloorPart(argc, argv); floor >= 0) return floor;
     try {
+        if (argc == 4 && std::string(argv[1]) == "--part") return RunPart(argc, argv);
         const QString self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
         QTemporaryDir dir;
+        if (bench::InstructionsMode(argc, argv))
+            return CountedMain(dir.path(), bench::InstructionsDatabase(argc, argv, dir.path()));
         // Absolute: the child runs in the temporary folder.
         const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
                                       : dir.filePath("bench.fdb");
         const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
         if (!QFileInfo::exists(path)) {
             std::printf("generating %d records...\n", kRows);
-            MakeDatabase(path);
+            MakeDatabase(path, kRows);
         }
         const std::string floorStatement = FloorStatement();
         Run floor, chart;

@@ -7,16 +7,20 @@
 // missed or the two outputs differ.
 //
 // Usage: bench_export [records]   (default 1000000)
+//        bench_export --instructions   both counted by cachegrind on 200,000 records
+#include "BenchInstructions.h"
 #include "export_core/MeasurementExporter.h"
 #include "grid_export/DBGridExport.h"
 #include "platform/data/MemDataSet.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -191,47 +195,102 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+void SetWindowFormats() {
     FormatSettings().DecimalSeparator = u',';
     FormatSettings().ThousandSeparator = QChar();
     FormatSettings().DateSeparator = u'.';
     FormatSettings().ShortDateFormat = QStringLiteral("DD.MM.YYYY");
     FormatSettings().LongTimeFormat = QStringLiteral("HH:mm:ss");
+}
 
-    const Records records = MakeRecords(n);
-    TMemDataSet ds;
-    Fill(ds, records);
-    ds.Open();
+// The exporter as the window sets it up writes the open dataset to file. Answers the last progress shown.
+uint32_t ExportDataset(TMemDataSet& ds, const QString& file) {
     TDataSource source(&ds);
     TDBGrid grid;
     grid.SetDataSource(&source);
     TDBGridCSVExport exporter;
     SetUpMeasurementExporter(exporter, grid);
-    exporter.FileName = QStringLiteral("export.csv");
+    exporter.FileName = file;
     uint32_t shown = 0; // like the window: act on every 1000th report
     exporter.OnProgress = [&](TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,
                               bool&) {
         if (position % 1000 == 0) shown = position;
     };
+    exporter.ExportGrid();
+    return shown;
+}
 
+void WriteFloor(const Records& records, const char* file) {
+    const std::string bytes = Floor(records);
+    std::FILE* f = std::fopen(file, "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// The instructions mode's pieces, each a process of its own: "--part build|export|floor N" makes the records
+// and the dataset, then the exporter or the floor writes them (build: neither).
+int RunPart(const char* part, int n) {
+    SetWindowFormats();
+    const Records records = MakeRecords(n);
+    TMemDataSet ds;
+    Fill(ds, records);
+    ds.Open();
+    if (std::strcmp(part, "export") == 0) ExportDataset(ds, QStringLiteral("export.csv"));
+    if (std::strcmp(part, "floor") == 0) WriteFloor(records, "floor.csv");
+    return 0;
+}
+
+// The export and its floor on 200,000 records counted by cachegrind, each less the making of the records.
+int CountedMain() {
+    const QString self = bench::SelfPath();
+    const QString folder = QDir::currentPath();
+    const auto count = [&](const char* part) {
+        return bench::CountInstructions(
+            self,
+            {QStringLiteral("--part"), QString::fromLatin1(part), QString::number(bench::kInstructionRows)},
+            folder);
+    };
+    const bench::Count build = count("build"), exported = count("export"), floor = count("floor");
+    const double made = double(build.instructions);
+    const double floorInstructions = double(floor.instructions) - made;
+    std::printf("%-32s: %.1f M instructions (the records and the dataset, left out below)",
+                "making the records", made / 1e6);
+    std::printf("\n");
+    bench::PrintCount("to_chars floor", floorInstructions, floor, floorInstructions, "");
+    bench::PrintCount("export", double(exported.instructions) - made, exported, floorInstructions,
+                      "(timed target <= 1.5)");
+    QFile::remove(QStringLiteral("export.csv"));
+    QFile::remove(QStringLiteral("floor.csv"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 4 && std::strcmp(argv[1], "--part") == 0) return RunPart(argv[2], std::atoi(argv[3]));
+        if (bench::InstructionsMode(argc, argv)) return CountedMain();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_export: %s\n", e.what());
+        return 1;
+    }
+    const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    SetWindowFormats();
+
+    const Records records = MakeRecords(n);
+    TMemDataSet ds;
+    Fill(ds, records);
+    ds.Open();
     // Export: peak resident memory above what the dataset already holds.
     const long before = StatusKb("VmRSS:");
     ResetPeak();
     auto start = std::chrono::steady_clock::now();
-    exporter.ExportGrid();
+    const uint32_t shown = ExportDataset(ds, QStringLiteral("export.csv"));
     const double exportSeconds = Seconds(start);
     const long extraKb = StatusKb("VmHWM:") - before;
 
     start = std::chrono::steady_clock::now();
-    {
-        const std::string bytes = Floor(records);
-        std::FILE* f = std::fopen("floor.csv", "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    WriteFloor(records, "floor.csv");
     const double floorSeconds = Seconds(start);
 
     QFile a(QStringLiteral("export.csv")), b(QStringLiteral("floor.csv"));

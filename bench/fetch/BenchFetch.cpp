@@ -4,6 +4,9 @@
 // Targets: ratio <= 1.15; row store <= 1.5 x rows x message size.
 // One more line, for information: the export window's work, opening the query and writing all its rows to a
 // file through the CSV exporter (record count, progress reports and all), against the same floor.
+// bench_fetch --instructions [database]: the same on 200,000 records counted by cachegrind, and beside it the
+// bare fetch with a minimal to_chars CSV writer.
+#include "BenchInstructions.h"
 #include "BenchSupport.h"
 #include "export_core/MeasurementExporter.h"
 #include "grid_export/DBGridExport.h"
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 using namespace qrt;
 using Clock = std::chrono::steady_clock;
@@ -25,11 +29,11 @@ namespace {
 constexpr int kRows = 1000000;
 const char* kStatement = "select * from Messdaten where AUFTRAGKEY = 7 order by ID";
 
-void MakeDatabase(const QString& path) {
+void MakeDatabase(const QString& path, int rows) {
     TFDConnection::CreateDatabase(path, "SYSDBA", {});
     TFDConnection conn;
     bench::OpenAsSysdba(conn, path);
-    bench::CreateMeasurementTable(conn, kRows);
+    bench::CreateMeasurementTable(conn, rows);
 }
 
 // The machine is shared, so the walk is timed in CPU time of this thread (the embedded engine fetches in
@@ -114,16 +118,96 @@ int64_t ExportWalk(const QString& path, const QString& file, Times& times) {
     return shown > 0 ? lines : 0;
 }
 
+// The export as the window writes it: decimal comma, day.month.year.
+void SetWindowFormats() {
+    FormatSettings().ThousandSeparator = QChar(0);
+    FormatSettings().DecimalSeparator = u',';
+    FormatSettings().DateSeparator = u'.';
+    FormatSettings().ShortDateFormat = QStringLiteral("DD.MM.YYYY");
+}
+
+// The measured pieces as processes of their own, for the instructions mode: "--part NAME DATABASE [FILE]".
+// "connect" only connects, as the others do first.
+int RunPart(int argc, char** argv) {
+    const QString path = QString::fromLocal8Bit(argv[3]);
+    Times times;
+    int64_t rows = 0, storeBytes = 0;
+    int messageSize = 0;
+    if (bench::IsPart(argc, argv, "connect")) {
+        TFDConnection conn;
+        bench::OpenAsSysdba(conn, path);
+    } else if (bench::IsPart(argc, argv, "walk")) {
+        QueryWalk(path, rows, storeBytes, messageSize, times);
+    } else if (bench::IsPart(argc, argv, "export") && argc == 5) {
+        SetWindowFormats();
+        rows = ExportWalk(path, QString::fromLocal8Bit(argv[4]), times) - 1;
+    } else if (bench::IsPart(argc, argv, "csvfloor") && argc == 5) {
+        rows = bench::BareFetchToCsv(path, kStatement, QString::fromLocal8Bit(argv[4]));
+    } else {
+        std::fprintf(stderr, "bench_fetch: unknown part\n");
+        return 2;
+    }
+    std::printf("%lld\n", (long long)rows);
+    return 0;
+}
+
+// The same work on an order of 200,000 records, each piece counted by cachegrind; the floor twice, to show
+// how closely two counts agree.
+int CountedMain(const QString& folder, const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        std::printf("generating %d records...\n", bench::kInstructionRows);
+        std::fflush(stdout);
+        MakeDatabase(path, bench::kInstructionRows);
+    }
+    const QString self = bench::SelfPath();
+    const bench::CountedFloor floor = bench::CountFloor(self, folder, path, kStatement);
+    const bench::CountedFloor again = bench::CountFloor(self, folder, path, kStatement);
+    bench::PrintFloor(floor);
+    std::printf("%-32s: %.1f M instructions, %+.4f %% from the first\n", "fetch floor, counted again",
+                again.Instructions() / 1e6,
+                bench::DifferencePercent(floor.Instructions(), again.Instructions()));
+    const auto part = [&](const char* name, QStringList extra = {}) {
+        return bench::CountInstructions(
+            self, QStringList{QStringLiteral("--part"), QString::fromLatin1(name), path} + extra, folder);
+    };
+    const QString file = folder + QStringLiteral("/export.csv");
+    const bench::Count connect = part("connect");
+    const bench::Count walk = part("walk");
+    const bench::Count exported = part("export", {file});
+    const bench::Count csv = part("csvfloor", {file});
+    const double connected = double(connect.instructions);
+    bench::PrintCount("query walk", double(walk.instructions) - connected, walk, floor.Instructions(),
+                      "(target <= 1.15)");
+    bench::PrintCount("export to file (window's work)", double(exported.instructions) - connected, exported,
+                      floor.Instructions(), "(target <= 1.6; at 9344fc2: 1.353)");
+    bench::PrintCount("minimal to_chars CSV floor",
+                      double(csv.instructions) - double(floor.attach.instructions), csv, floor.Instructions(),
+                      "(information; at 9344fc2: 1.197)");
+    std::printf("%-32s: %.1f M instructions (the query layer's connection, left out of the walks above)\n",
+                "connect only", connected / 1e6);
+    const bool rowsRight = floor.rows == bench::kInstructionRows &&
+                           walk.output.trimmed().toLongLong() == bench::kInstructionRows &&
+                           exported.output.trimmed().toLongLong() == bench::kInstructionRows &&
+                           csv.output.trimmed().toLongLong() == bench::kInstructionRows;
+    if (!rowsRight) std::printf("row counts differ\n");
+    return rowsRight ? 0 : 1;
+}
+
 } // namespace
 
 // Optional argument: a database file to keep between runs (made when missing); else a temporary one.
+// --instructions: the instructions mode (CountedMain).
 int main(int argc, char** argv) {
+    if (const int floor = bench::RunFloorPart(argc, argv); floor >= 0) return floor;
     try {
+        if (argc > 3 && std::strcmp(argv[1], "--part") == 0) return RunPart(argc, argv);
         QTemporaryDir dir;
+        if (bench::InstructionsMode(argc, argv))
+            return CountedMain(dir.path(), bench::InstructionsDatabase(argc, argv, dir.path()));
         const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("bench.fdb");
         if (!QFileInfo::exists(path)) {
             std::printf("generating %d records...\n", kRows);
-            MakeDatabase(path);
+            MakeDatabase(path, kRows);
         }
 
         // Warm the page cache once, then alternate and keep each side's best time.
@@ -137,11 +221,7 @@ int main(int argc, char** argv) {
             BareLoop(path, bareRows, bare);
             QueryWalk(path, queryRows, storeBytes, messageSize, round == 0 ? first : query);
         }
-        // The export as the window writes it: decimal comma, day.month.year.
-        FormatSettings().ThousandSeparator = QChar(0);
-        FormatSettings().DecimalSeparator = u',';
-        FormatSettings().DateSeparator = u'.';
-        FormatSettings().ShortDateFormat = QStringLiteral("DD.MM.YYYY");
+        SetWindowFormats();
         Times exported;
         int64_t exportLines = 0;
         for (int round = 0; round < 3; ++round)

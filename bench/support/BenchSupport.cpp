@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -101,21 +104,38 @@ double PeakMegabytes() {
     return usage.ru_maxrss / 1024.0;
 }
 
+namespace {
+// An attachment as SYSDBA through the OO API, detached when it goes.
+struct BareAttachment {
+    std::shared_ptr<fb::Client> client = fb::LoadClient({});
+    fb::Status st{*client};
+    Firebird::IAttachment* att = nullptr;
+    explicit BareAttachment(const QString& database) {
+        using namespace Firebird;
+        IXpbBuilder* dpb = client->util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+        att = client->provider->attachDatabase(&st, database.toUtf8().constData(), dpb->getBufferLength(&st),
+                                               dpb->getBuffer(&st));
+        dpb->dispose();
+    }
+    ~BareAttachment() {
+        if (att) att->detach(&st);
+    }
+    BareAttachment(const BareAttachment&) = delete;
+    BareAttachment& operator=(const BareAttachment&) = delete;
+};
+} // namespace
+
 BareFetchResult BareFetch(const QString& database, const char* statement) {
     using namespace Firebird;
-    auto client = fb::LoadClient({});
-    fb::Status st(*client);
-    IXpbBuilder* dpb = client->util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-    IAttachment* att = client->provider->attachDatabase(&st, database.toUtf8().constData(),
-                                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
+    BareAttachment a(database);
+    fb::Status& st = a.st;
     const std::string tpb = fb::ReadTpb();
     const double started = ThreadCpuSeconds();
     const auto startedWall = std::chrono::steady_clock::now();
-    ITransaction* tra =
-        att->startTransaction(&st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.data()));
-    IStatement* stmt = att->prepare(&st, tra, 0, statement, 3, IStatement::PREPARE_PREFETCH_METADATA);
+    ITransaction* tra = a.att->startTransaction(&st, unsigned(tpb.size()),
+                                                reinterpret_cast<const unsigned char*>(tpb.data()));
+    IStatement* stmt = a.att->prepare(&st, tra, 0, statement, 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* meta = stmt->getOutputMetadata(&st);
     std::vector<unsigned char> buffer(meta->getMessageLength(&st));
     IResultSet* cursor = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
@@ -129,8 +149,139 @@ BareFetchResult BareFetch(const QString& database, const char* statement) {
     meta->release();
     stmt->free(&st);
     tra->commit(&st);
-    att->detach(&st);
     return result;
+}
+
+namespace {
+// One row of the message as CSV text: ';' between fields, a decimal comma, day.month.year hh:mm:ss, NULL and
+// empty text as nothing.
+class MinimalCsvRow {
+public:
+    MinimalCsvRow(fb::Client& client, fb::Status& st, Firebird::IMessageMetadata* meta) : util_(client.util) {
+        for (unsigned i = 0; i < meta->getCount(&st); ++i)
+            fields_.push_back(
+                {meta->getType(&st, i) & ~1u, meta->getOffset(&st, i), meta->getNullOffset(&st, i)});
+    }
+    void Append(const unsigned char* message, std::string& out) const {
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            if (i) out.push_back(';');
+            const Field& f = fields_[i];
+            if (*reinterpret_cast<const short*>(message + f.nullOffset)) continue;
+            AppendValue(f.type, message + f.offset, out);
+        }
+        out.append("\r\n");
+    }
+
+private:
+    struct Field {
+        unsigned type, offset, nullOffset;
+    };
+    template <class T> static void Number(std::string& out, T value) {
+        char buffer[64];
+        char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        for (char* p = buffer; p < end; ++p)
+            out.push_back(*p == '.' ? ',' : *p);
+    }
+    static void Two(std::string& out, unsigned value) {
+        out.push_back(char('0' + value / 10 % 10));
+        out.push_back(char('0' + value % 10));
+    }
+    void AppendValue(unsigned type, const unsigned char* value, std::string& out) const {
+        switch (type) {
+        case SQL_SHORT:
+            return Number(out, *reinterpret_cast<const int16_t*>(value));
+        case SQL_LONG:
+            return Number(out, *reinterpret_cast<const int32_t*>(value));
+        case SQL_INT64:
+            return Number(out, *reinterpret_cast<const int64_t*>(value));
+        case SQL_FLOAT:
+            return Number(out, *reinterpret_cast<const float*>(value));
+        case SQL_DOUBLE:
+            return Number(out, *reinterpret_cast<const double*>(value));
+        case SQL_VARYING: {
+            const auto length = *reinterpret_cast<const uint16_t*>(value);
+            out.append(reinterpret_cast<const char*>(value) + 2, length);
+            return;
+        }
+        case SQL_TIMESTAMP: {
+            const auto* stamp = reinterpret_cast<const ISC_TIMESTAMP*>(value);
+            unsigned year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0, fractions = 0;
+            util_->decodeDate(stamp->timestamp_date, &year, &month, &day);
+            util_->decodeTime(stamp->timestamp_time, &hours, &minutes, &seconds, &fractions);
+            Two(out, day);
+            out.push_back('.');
+            Two(out, month);
+            out.push_back('.');
+            Number(out, year);
+            out.push_back(' ');
+            Two(out, hours);
+            out.push_back(':');
+            Two(out, minutes);
+            out.push_back(':');
+            Two(out, seconds);
+            return;
+        }
+        default:
+            throw std::runtime_error("the minimal CSV writer knows no field type " + std::to_string(type));
+        }
+    }
+    Firebird::IUtil* util_;
+    std::vector<Field> fields_;
+};
+} // namespace
+
+int64_t BareFetchToCsv(const QString& database, const char* statement, const QString& file) {
+    using namespace Firebird;
+    BareAttachment a(database);
+    fb::Status& st = a.st;
+    const std::string tpb = fb::ReadTpb();
+    ITransaction* tra = a.att->startTransaction(&st, unsigned(tpb.size()),
+                                                reinterpret_cast<const unsigned char*>(tpb.data()));
+    IStatement* stmt = a.att->prepare(&st, tra, 0, statement, 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata* meta = stmt->getOutputMetadata(&st);
+    const MinimalCsvRow row(*a.client, st, meta);
+    std::vector<unsigned char> buffer(meta->getMessageLength(&st));
+    IResultSet* cursor = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
+    std::FILE* out = std::fopen(file.toLocal8Bit().constData(), "wb");
+    if (!out) throw std::runtime_error("cannot write " + file.toStdString());
+    std::string text;
+    int64_t rows = 0;
+    while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
+        row.Append(buffer.data(), text);
+        if (text.size() >= (1u << 20)) {
+            std::fwrite(text.data(), 1, text.size(), out);
+            text.clear();
+        }
+        ++rows;
+    }
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    cursor->close(&st);
+    meta->release();
+    stmt->free(&st);
+    tra->commit(&st);
+    return rows;
+}
+
+void AttachOnly(const QString& database) {
+    BareAttachment a(database);
+}
+
+std::string Plan(const QString& database, const char* statement) {
+    using namespace Firebird;
+    BareAttachment a(database);
+    fb::Status& st = a.st;
+    const std::string tpb = fb::ReadTpb();
+    ITransaction* tra = a.att->startTransaction(&st, unsigned(tpb.size()),
+                                                reinterpret_cast<const unsigned char*>(tpb.data()));
+    IStatement* stmt = a.att->prepare(&st, tra, 0, statement, 3, IStatement::PREPARE_PREFETCH_DETAILED_PLAN);
+    const char* plan = stmt->getPlan(&st, false);
+    std::string text = plan ? plan : "";
+    stmt->free(&st);
+    tra->commit(&st);
+    while (!text.empty() && (text.front() == '\n' || text.front() == ' '))
+        text.erase(0, 1);
+    return text;
 }
 
 namespace {
@@ -166,9 +317,11 @@ ChildResult RunChild(const QString& program, const QStringList& arguments, const
     const std::string cwd = folder.toStdString();
     const std::string out = outputFile.toStdString();
 
+    ChildResult result;
     const auto started = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
+    result.pid = pid;
     if (pid == 0) {
         const int input = open("/dev/null", O_RDONLY);
         const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -178,7 +331,6 @@ ChildResult RunChild(const QString& program, const QStringList& arguments, const
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
-    ChildResult result;
     int status = 0;
     rusage usage{};
     for (;;) {

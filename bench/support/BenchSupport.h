@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qrt::bench {
@@ -61,6 +62,13 @@ struct BareFetchResult {
     double wallSeconds = 0;
 };
 BareFetchResult BareFetch(const QString& database, const char* statement);
+// The floor with a minimal CSV writer: BareFetch's loop, each row appended as text (std::to_chars, ';', a
+// decimal comma, day.month.year hh:mm:ss) to a buffer written to file in blocks of 1 MB. Answers the rows.
+int64_t BareFetchToCsv(const QString& database, const char* statement, const QString& file);
+// Attaches to the database and detaches again: what the floor does besides fetching.
+void AttachOnly(const QString& database);
+// The engine's plan of a statement (isc_info_sql_get_plan), e.g. "PLAN SORT (MESSDATEN INDEX (...))".
+std::string Plan(const QString& database, const char* statement);
 // The floor's statement for the benchmarks' order of 1,000,000 records (order 7), in the export's order.
 inline constexpr const char* kOrderFloorStatement =
     "select * from Messdaten where AUFTRAGKEY = 7 order by Zeitpunkt";
@@ -68,6 +76,7 @@ inline constexpr const char* kOrderFloorStatement =
 // A program run as a whole process: its CPU time (user + system, every thread) and peak resident memory
 // as the kernel accounts them when it is reaped (wait4), and its wall time.
 struct ChildResult {
+    long pid = 0;
     int exitCode = -1; // -1: ended by a signal
     double userSeconds = 0, systemSeconds = 0, wallSeconds = 0;
     double peakMegabytes = 0;

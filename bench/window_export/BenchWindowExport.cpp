@@ -8,6 +8,8 @@
 // "Abbruch" <= 100 ms; the export's memory growth over the window's (its grid's rows) < 64 MB.
 //
 // Usage: bench_window_export [database [rounds]]   (rounds: default 5)
+//        bench_window_export --instructions [database]   both kinds on 200,000 records, counted by cachegrind
+#include "BenchInstructions.h"
 #include "BenchSupport.h"
 #include "export_core/Statements.h"
 #include "export_window/FoExport.h"
@@ -29,6 +31,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 using namespace qrt;
 using Clock = std::chrono::steady_clock;
@@ -37,13 +40,13 @@ namespace {
 
 constexpr int kRows = 1000000;
 
-void MakeDatabase(const QString& path) {
+void MakeDatabase(const QString& path, int rows) {
     TFDConnection::CreateDatabase(path, "SYSDBA", {});
     TFDConnection conn;
     bench::OpenAsSysdba(conn, path);
     conn.ExecSQL("create table auftraege (AUFTRAGKEY integer not null primary key, VERSUCHSNR varchar(20))");
     conn.ExecSQL("insert into auftraege values (7, 'V7')");
-    bench::CreateMeasurementTable(conn, kRows);
+    bench::CreateMeasurementTable(conn, rows);
     conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
     // The export per component selects one order's records of one component number.
     conn.ExecSQL("create index IX_MESSDATEN_BAUTEIL on Messdaten (AUFTRAGKEY, BAUTEILNR)");
@@ -79,20 +82,58 @@ struct Responsiveness {
     }
 };
 
+// The export window's command on an order of 200,000 records, each kind counted by cachegrind in a process of
+// its own ("--part single|per DATABASE"), less a process that makes the window and opens the order alike but
+// exports nothing ("--part none DATABASE"), against the fetch floor counted the same way.
+int CountedMain(const QString& folder, const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        std::printf("generating %d records...\n", bench::kInstructionRows);
+        std::fflush(stdout);
+        MakeDatabase(path, bench::kInstructionRows);
+    }
+    const QString self = bench::SelfPath();
+    const bench::CountedFloor floor =
+        bench::CountFloor(self, folder, path, QString::fromLatin1(bench::kOrderFloorStatement));
+    const auto count = [&](const char* part) {
+        return bench::CountInstructions(self, {QStringLiteral("--part"), QString::fromLatin1(part), path},
+                                        folder, {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
+    };
+    const bench::Count none = count("none"), single = count("single"), per = count("per");
+    const double window = double(none.instructions);
+    bench::PrintFloor(floor);
+    std::printf("%-32s: %.1f M instructions (the window made and the order opened, left out below)\n",
+                "window without an export", window / 1e6);
+    bench::PrintCount("window, one file", double(single.instructions) - window, single, floor.Instructions(),
+                      "(target <= 1.6)");
+    bench::PrintCount("window, per component", double(per.instructions) - window, per, floor.Instructions(),
+                      "(target <= 2.0)");
+    const bool right = floor.rows == bench::kInstructionRows;
+    if (!right) std::printf("counts differ\n");
+    return right ? 0 : 1;
+}
+
 } // namespace
 
 // Optional argument: a database file to keep between runs (made when missing); else a temporary one.
+// --instructions [database]: the instructions mode (CountedMain).
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int floor = bench::RunFloorPart(argc, argv); floor >= 0) return floor;
+    const bool isPart = argc == 4 && std::strcmp(argv[1], "--part") == 0;
+    const QByteArray part = isPart ? QByteArray(argv[2]) : QByteArray();
     TApplication app(argc, argv);
     try {
         QTemporaryDir dir;
-        const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
-                                      : dir.filePath(QStringLiteral("bench.fdb"));
-        const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+        if (bench::InstructionsMode(argc, argv))
+            return CountedMain(dir.path(), bench::InstructionsDatabase(argc, argv, dir.path()));
+        const int pathArgument = isPart ? 3 : 1;
+        const QString path = argc > pathArgument
+                                 ? QFileInfo(QString::fromLocal8Bit(argv[pathArgument])).absoluteFilePath()
+                                 : dir.filePath(QStringLiteral("bench.fdb"));
+        const int rounds = !isPart && argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
         if (!QFileInfo::exists(path)) {
             std::printf("generating %d records...\n", kRows);
-            MakeDatabase(path);
+            MakeDatabase(path, kRows);
         }
 
         // The window's working folder and settings, as after start-up.
@@ -146,6 +187,17 @@ int main(int argc, char** argv) {
             if (!boxes.isEmpty()) throw std::runtime_error(boxes.first().toStdString());
             return times;
         };
+
+        if (isPart) {
+            if (part != "none") {
+                exportOnce(part == "per", dir.filePath(QStringLiteral("Teil.csv")));
+            } else { // all that exportOnce does besides the click
+                window.Messdaten->Close();
+                window.Messdaten->Open();
+                window.Timer1Timer();
+            }
+            return 0;
+        }
 
         // The window's own memory: the order's rows in its grid, as after scrolling to the end.
         window.Messdaten->Last();

@@ -10,6 +10,8 @@
 // Usage: bench_writers [database [rounds]]   a database file to keep between runs (made when missing; else a
 // temporary one); rounds of the 1M-record figures (default 3), whose medians are held to the targets. Exit
 // code 1 when a target is missed or a file is wrong.
+//        bench_writers --instructions [database]   both writers on 200,000 records, counted by cachegrind
+#include "BenchInstructions.h"
 #include "BenchSupport.h"
 #include "export_core/ExportFormat.h"
 #include "grid_export/DBGridTypedExport.h"
@@ -21,7 +23,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
-#include <unistd.h>
 
 using namespace qrt;
 
@@ -31,12 +32,13 @@ constexpr int kRows = 1000000;    // order 7
 constexpr int kBigRows = 3000000; // order 8
 constexpr double kChildTimeout = 1800;
 
-void MakeDatabase(const QString& path) {
+// Order 7 with `rows` records and order 8 with `bigRows` (none: no order 8).
+void MakeDatabase(const QString& path, int rows, int bigRows) {
     TFDConnection::CreateDatabase(path, "SYSDBA", {});
     TFDConnection conn;
     bench::OpenAsSysdba(conn, path);
-    bench::CreateMeasurementTable(conn, kRows);
-    bench::InsertMeasurements(conn, 8, kBigRows, kRows);
+    bench::CreateMeasurementTable(conn, rows);
+    if (bigRows > 0) bench::InsertMeasurements(conn, 8, bigRows, rows);
     conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
 }
 
@@ -100,30 +102,57 @@ Run Export(const QString& self, const QString& work, const QString& database, co
     return run;
 }
 
-QString SelfPath() {
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) throw std::runtime_error("cannot find this program");
-    return QString::fromLocal8Bit(buffer, n);
+// Both writers on an order of 200,000 records, each child counted by cachegrind as a whole process
+// (connection and query included, as the timed children are), against the fetch floor counted the same way.
+int CountedMain(const QString& folder, const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        std::printf("generating %d records...\n", bench::kInstructionRows);
+        std::fflush(stdout);
+        MakeDatabase(path, bench::kInstructionRows, 0);
+    }
+    const QString self = bench::SelfPath();
+    const bench::CountedFloor floor =
+        bench::CountFloor(self, folder, path, QString::fromLatin1(bench::kOrderFloorStatement));
+    const auto count = [&](const QString& format, const QString& file) {
+        return bench::CountInstructions(
+            self, {QStringLiteral("--child"), format, path, QStringLiteral("7"), folder + u'/' + file},
+            folder);
+    };
+    const bench::Count xlsx = count(QStringLiteral("xlsx"), QStringLiteral("Daten.xlsx"));
+    const bench::Count csv = count(QStringLiteral("csv-utf8"), QStringLiteral("Daten.csv"));
+    bench::PrintFloor(floor);
+    bench::PrintCount("xlsx, one file", double(xlsx.instructions), xlsx, floor.Instructions(),
+                      "(timed target <= 11; at 9344fc2: 6.50)");
+    bench::PrintCount("csv-utf8, one file", double(csv.instructions), csv, floor.Instructions(),
+                      "(timed target <= 1.8; at 9344fc2: 1.386)");
+    const bool right = floor.rows == bench::kInstructionRows &&
+                       xlsx.output.section(u' ', 0, 0).toInt() == bench::kInstructionRows &&
+                       csv.output.section(u' ', 0, 0).toInt() == bench::kInstructionRows;
+    if (!right) std::printf("counts differ\n");
+    return right ? 0 : 1;
 }
 
 } // namespace
 
+// --instructions [database]: the instructions mode (CountedMain).
 int main(int argc, char** argv) {
+    if (const int floor = bench::RunFloorPart(argc, argv); floor >= 0) return floor;
     try {
         if (argc == 6 && QByteArray(argv[1]) == "--child")
             return Child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]),
                          QString::fromLocal8Bit(argv[5]));
         QTemporaryDir dir;
+        if (bench::InstructionsMode(argc, argv))
+            return CountedMain(dir.path(), bench::InstructionsDatabase(argc, argv, dir.path()));
         const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
                                       : dir.filePath(QStringLiteral("bench.fdb"));
         const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
         if (!QFileInfo::exists(path)) {
             std::printf("generating %d + %d records...\n", kRows, kBigRows);
             std::fflush(stdout);
-            MakeDatabase(path);
+            MakeDatabase(path, kRows, kBigRows);
         }
-        const QString self = SelfPath();
+        const QString self = bench::SelfPath();
         const QString work = dir.path();
         const QString xlsxFile = work + QStringLiteral("/Daten.xlsx");
         const QString csvFile = work + QStringLiteral("/Daten.csv");
