@@ -67,7 +67,7 @@ void SetComponentTimeIndex(const QString& path, bool active) {
 
 // The engine's plan of the one pass per component over order 7.
 std::string OnePassPlan(const QString& path) {
-    return bench::Plan(path, OnePassStatement(QStringLiteral("7")).toUtf8().constData());
+    return bench::Plan(path, OnePassStatement(TOrderKey{7}).toUtf8().constData());
 }
 
 const QStringList kNoSessionBus{QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")};
