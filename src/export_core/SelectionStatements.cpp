@@ -1,6 +1,7 @@
 #include "SelectionStatements.h"
 
 #include "ExportRules.h"
+#include "Statements.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -39,23 +40,33 @@ QString SelectList(const QStringList& columns, const QStringList& tableFields, c
     return identifiers.join(QStringLiteral(", "));
 }
 
-QString ComponentCondition(const std::vector<TComponentRange>& components) {
+QString ComponentCondition(const std::vector<TComponentRange>& components, const QString& field) {
     QStringList alternatives;
     for (size_t i = 0; i < components.size(); ++i) {
         const TComponentRange& range = components[i];
         alternatives << (range.first == range.last
-                             ? QStringLiteral("BAUTEILNR = :%1").arg(ComponentParameter(i, false))
-                             : QStringLiteral("BAUTEILNR between :%1 and :%2")
-                                   .arg(ComponentParameter(i, false), ComponentParameter(i, true)));
+                             ? QStringLiteral("%1 = :%2").arg(field, ComponentParameter(i, false))
+                             : QStringLiteral("%1 between :%2 and :%3")
+                                   .arg(field, ComponentParameter(i, false), ComponentParameter(i, true)));
     }
     return QStringLiteral(" and (") + alternatives.join(QStringLiteral(" or ")) + u')';
+}
+
+bool ChoosesTime(const TExportSelection& selection) {
+    return !selection.from.IsOpen() || !selection.to.IsOpen();
+}
+
+// The component number as a condition compares it: past any index on it where a time range is chosen.
+QString ComponentField(bool byTime) {
+    return byTime ? QStringLiteral("BAUTEILNR + 0") : QStringLiteral("BAUTEILNR");
 }
 
 QString Condition(const TExportSelection& selection) {
     QString condition;
     if (!selection.from.IsOpen()) condition += QStringLiteral(" and Zeitpunkt >= :") + kFromParameter;
     if (!selection.to.IsOpen()) condition += QStringLiteral(" and Zeitpunkt < :") + kToParameter;
-    if (!selection.components.empty()) condition += ComponentCondition(selection.components);
+    if (!selection.components.empty())
+        condition += ComponentCondition(selection.components, ComponentField(ChoosesTime(selection)));
     return condition;
 }
 
@@ -79,6 +90,7 @@ TSelectionSql MakeSelectionSql(const TExportSelection& selection, const QStringL
         sql.selectList = SelectList(selection.columns, tableFields, sql.hiddenFields);
     }
     sql.condition = Condition(selection);
+    sql.byTime = ChoosesTime(selection);
     return sql;
 }
 
@@ -90,6 +102,8 @@ QString SelectedStatement(const QString& statement, const TSelectionSql& sql) {
         throw std::invalid_argument("SelectedStatement: a statement without a where clause");
     QString selected = statement;
     selected.insert(WhereClauseEnd(statement), sql.condition);
+    if (sql.byTime)
+        selected.replace(ComponentSetCondition(), ComponentSetCondition(ComponentField(true)));
     if (sql.selectList.isEmpty()) return selected;
     static const QRegularExpression allColumns(QStringLiteral(R"(^(\s*select\s+)\*)"),
                                                QRegularExpression::CaseInsensitiveOption);

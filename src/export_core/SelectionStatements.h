@@ -32,6 +32,10 @@ struct TSelectionSql {
     // are not chosen: their grid columns must be hidden (TColumn::Visible = false) so no writer puts them in
     // a file.
     QStringList hiddenFields;
+    // A time range is chosen: the engine is to find the records by the order's time index, so conditions on
+    // the component number are written so that no index on it is taken instead (the engine would fetch the
+    // whole order by component and filter the time afterwards).
+    bool byTime = false;
 
     bool ChangesNothing() const { return selectList.isEmpty() && condition.isEmpty(); }
 };

@@ -8,17 +8,6 @@ namespace qrt {
 
 namespace {
 
-// The component set as a condition on BAUTEILNR, from the same constants as InComponentSet.
-QString ComponentSetCondition() {
-    QStringList without;
-    for (const int component : kComponentsWithoutFile)
-        without << QString::number(component);
-    return QStringLiteral("BAUTEILNR between %1 and %2 and BAUTEILNR not in (%3)")
-        .arg(kFirstComponent)
-        .arg(kLastComponent)
-        .arg(without.join(QStringLiteral(", ")));
-}
-
 // The order key as it stands in a statement: the number's own text quoted, so a text column compares it as
 // text ("07" is not the order "7") and a number column converts it.
 QString KeyLiteral(TOrderKey orderKey) {
@@ -32,6 +21,18 @@ QString OnePassRecords(TOrderKey orderKey) {
 }
 
 } // namespace
+
+// From the same constants as InComponentSet.
+QString ComponentSetCondition(const QString& field) {
+    QStringList without;
+    for (const int component : kComponentsWithoutFile)
+        without << QString::number(component);
+    return QStringLiteral("%1 between %2 and %3 and %1 not in (%4)")
+        .arg(field)
+        .arg(kFirstComponent)
+        .arg(kLastComponent)
+        .arg(without.join(QStringLiteral(", ")));
+}
 
 QString ComponentsWithoutFileText() {
     QStringList numbers{QString::number(kFirstComponent - 1)};

@@ -20,6 +20,10 @@ bool InComponentSet(int component);
 // bis 29".
 QString ComponentsWithoutFileText();
 
+// The component set as a condition on a field expression: "BAUTEILNR" as the statements use it, or
+// "BAUTEILNR + 0", which the engine cannot look up in an index on the column.
+QString ComponentSetCondition(const QString& field = QStringLiteral("BAUTEILNR"));
+
 // A count per component number kFirstComponent..kLastComponent, at index component - 1.
 using TComponentCounts = std::array<int, kLastComponent>;
 
