@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace qrt {
@@ -15,12 +16,6 @@ QString QuotedIdentifier(const QString& name) {
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
-}
-
-double Milliseconds(const TSqlTimeStamp& ts) {
-    const int64_t days = QDate(ts.date.year, ts.date.month, ts.date.day).toJulianDay() - kUnixEpochJulianDay;
-    const TSqlTime& t = ts.time;
-    return double(days) * kMsPerDay + ((t.hour * 60 + t.minute) * 60 + t.second) * 1000.0 + t.fraction / 10.0;
 }
 
 // The series of one component, found by the component of the previous record first: records come by
@@ -51,6 +46,26 @@ private:
 } // namespace
 
 const char* const kChartStoppedText = "Das Diagramm wurde abgebrochen und nicht gespeichert.";
+
+double PointTimeOf(const TSqlTimeStamp& stamp) {
+    const TSqlDate& d = stamp.date;
+    const int64_t days = QDate(d.year, d.month, d.day).toJulianDay() - kUnixEpochJulianDay;
+    const TSqlTime& t = stamp.time;
+    return double(days) * kMsPerDay + ((t.hour * 60 + t.minute) * 60 + t.second) * 1000.0 + t.fraction / 10.0;
+}
+
+TSqlTimeStamp TimeStampOf(double pointTime) {
+    constexpr int64_t kTicksPerSecond = 10000; // the engine's 1/10000 s
+    constexpr int64_t kTicksPerDay = 86400 * kTicksPerSecond;
+    // Rounded: a tick's milliseconds (fraction / 10.0) are no exact double.
+    const int64_t ticks = std::llround(pointTime * 10);
+    const int64_t days = ticks >= 0 ? ticks / kTicksPerDay : -((-ticks + kTicksPerDay - 1) / kTicksPerDay);
+    const int64_t ofDay = ticks - days * kTicksPerDay;
+    const QDate date = QDate::fromJulianDay(days + kUnixEpochJulianDay);
+    const int seconds = int(ofDay / kTicksPerSecond);
+    return {{date.year(), date.month(), date.day()},
+            {seconds / 3600, seconds / 60 % 60, seconds % 60, int(ofDay % kTicksPerSecond)}};
+}
 
 QString TChartColumn::AxisTitle() const {
     return unit.isEmpty() ? caption : QStringLiteral("%1 [%2]").arg(caption, unit);
@@ -128,7 +143,7 @@ TChartData ReadChartData(TFDConnection& connection, int64_t orderKey, const QStr
             continue;
         const TVariant part = component.Value();
         const int64_t key = std::holds_alternative<int64_t>(part) ? std::get<int64_t>(part) : kNoComponent;
-        series.Of(key).push_back({Milliseconds(std::get<TSqlTimeStamp>(stamp)), std::get<double>(number)});
+        series.Of(key).push_back({PointTimeOf(std::get<TSqlTimeStamp>(stamp)), std::get<double>(number)});
     }
     return series.Take();
 }

@@ -51,6 +51,12 @@ std::vector<TChartColumn> ChartColumns(TFDConnection& connection);
 // EChartColumnError naming the choices otherwise.
 const TChartColumn& FindChartColumn(const std::vector<TChartColumn>& columns, const QString& name);
 
+// A stored time stamp in the points' time (see TChartPoint), and back to the 1/10000 s the engine stores:
+// plain calendar arithmetic, no zone. The chart's axis takes the points' time on through
+// TOrderChart::AxisTime; TOrderChart::PointTime and TimeStampOf lead back.
+double PointTimeOf(const TSqlTimeStamp& stamp);
+TSqlTimeStamp TimeStampOf(double pointTime);
+
 // The statement that reads the column's points of an order (parameter :Auftragkey), by Zeitpunkt.
 QStringList ChartStatement(const QString& fieldName);
 

@@ -43,11 +43,16 @@ void TChartView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 TChartWindow::TChartWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), columnBox_(new QComboBox), perComponentBox_(new QCheckBox),
-      saveButton_(new QPushButton), counts_(new QLabel), view_(new TChartView(new QChart)),
-      order_(new TOrderChart(view_->chart(), this)), legend_(new TChartLegend(*order_)) {
+      takeRangeButton_(new QPushButton), saveButton_(new QPushButton), counts_(new QLabel),
+      view_(new TChartView(new QChart)), order_(new TOrderChart(view_->chart(), this)),
+      legend_(new TChartLegend(*order_)) {
     setWindowTitle(QStringLiteral("QRT Daten Export - Diagramm"));
     perComponentBox_->setText(QStringLiteral("Serie pro Bauteil"));
     saveButton_->setText(QStringLiteral("Bild speichern"));
+    takeRangeButton_->setText(QStringLiteral("Zeitbereich übernehmen"));
+    takeRangeButton_->setToolTip(QStringLiteral("Der gezeigte Zeitbereich wird der Zeitbereich des Exports; "
+                                                "reicht er bis zum Anfang oder Ende des Auftrags, bleibt "
+                                                "diese Seite offen"));
     columnBox_->setToolTip(QStringLiteral("Die Messgröße auf der senkrechten Achse"));
     view_->setRubberBand(QChartView::HorizontalRubberBand);
     view_->setRenderHint(QPainter::Antialiasing);
@@ -62,6 +67,7 @@ TChartWindow::TChartWindow(QWidget* parent)
     controls->addWidget(perComponentBox_);
     controls->addStretch(1);
     controls->addWidget(counts_);
+    controls->addWidget(takeRangeButton_);
     controls->addWidget(saveButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
@@ -75,11 +81,16 @@ TChartWindow::TChartWindow(QWidget* parent)
             [this] { CallReported([this] { ReadCurve(); }); });
     connect(perComponentBox_, &QCheckBox::toggled, this, [this](bool on) {
         order_->SetPerComponent(on);
-        ShowCounts();
+        ShowPoints();
     });
     connect(saveButton_, &QPushButton::clicked, this,
             [this] { CallReported([this] { AskAndSaveImage(); }); });
+    connect(takeRangeButton_, &QPushButton::clicked, this, [this] {
+        const TChartRangeTexts range = ShownTimeRange();
+        Q_EMIT TimeRangeTaken(range.from, range.to);
+    });
     connect(view_, &TChartView::ResetRequested, this, [this] { order_->ShowAll(); });
+    ShowPoints();
 }
 
 void TChartWindow::SetConnection(TFDConnection* connection) {
@@ -87,7 +98,7 @@ void TChartWindow::SetConnection(TFDConnection* connection) {
     columnsRead_ = false;
     hasOrder_ = false;
     order_->SetData({}, TChartColumn{}, QString());
-    ShowCounts();
+    ShowPoints();
 }
 
 void TChartWindow::ShowOrder(int64_t orderKey, const QString& testNumber) {
@@ -117,25 +128,32 @@ void TChartWindow::ReadCurve() {
     const TChartColumn& column = columns_[size_t(index)];
     const TWaitCursor wait;
     order_->SetData(ReadChartData(*connection_, orderKey_, column.fieldName), column, Heading(testNumber_));
-    ShowCounts();
+    ShowPoints();
 }
 
-void TChartWindow::ShowCounts() {
+void TChartWindow::ShowPoints() {
     const QLocale german(QLocale::German, QLocale::Germany);
-    counts_->setText(
-        QStringLiteral("%1 Messwerte").arg(german.toString(qlonglong(order_->Data().PointCount()))));
+    const int64_t points = order_->Data().PointCount();
+    counts_->setText(QStringLiteral("%1 Messwerte").arg(german.toString(qlonglong(points))));
+    takeRangeButton_->setEnabled(controlsEnabled_ && points > 0);
+}
+
+TChartRangeTexts TChartWindow::ShownTimeRange() const {
+    return SelectionTimesOf(order_->VisibleRange(), order_->FullRange());
 }
 
 void TChartWindow::closeEvent(QCloseEvent* event) {
     order_->ReleasePoints();
-    ShowCounts();
+    ShowPoints();
     QWidget::closeEvent(event);
 }
 
 void TChartWindow::SetControlsEnabled(bool enabled) {
+    controlsEnabled_ = enabled;
     for (QWidget* control :
          std::initializer_list<QWidget*>{columnBox_, perComponentBox_, saveButton_, view_, legend_})
         control->setEnabled(enabled);
+    ShowPoints();
 }
 
 QSize TChartWindow::PictureSize() const {

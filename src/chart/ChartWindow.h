@@ -2,9 +2,11 @@
 // The chart window ("QRT Daten Export - Diagramm"): the curve of one measurement column of the selected
 // order, with the column's choice, "Serie pro Bauteil" with the lines listed beside the chart (a click
 // hides one), zoom by a rubber band over the time axis (a double
-// click shows the whole order again) and "Bild speichern" (PNG or SVG). The export window drives it:
+// click shows the whole order again), "Zeitbereich übernehmen" (the shown time range as the export's) and
+// "Bild speichern" (PNG or SVG). The export window drives it:
 // connection, the order it follows, and its controls shielded while an export runs. GUI thread only.
 #include "ChartLegend.h"
+#include "ChartSelection.h"
 #include "OrderChart.h"
 #include "platform/files/OutputTarget.h"
 
@@ -53,13 +55,21 @@ public:
     void SetOutputRules(const TOutputRules& rules) { outputRules_ = rules; }
     // The size SaveImage writes now.
     QSize PictureSize() const;
+    // The shown time range as the export's (ChartSelection.h): what "Zeitbereich übernehmen" hands on.
+    TChartRangeTexts ShownTimeRange() const;
 
     TOrderChart& Order() { return *order_; }
     QComboBox* ColumnBox() const { return columnBox_; }
     QCheckBox* PerComponentBox() const { return perComponentBox_; }
     QPushButton* SaveButton() const { return saveButton_; }
+    QPushButton* TakeRangeButton() const { return takeRangeButton_; }
     TChartView* View() const { return view_; }
     TChartLegend* Legend() const { return legend_; }
+
+Q_SIGNALS:
+    // "Zeitbereich übernehmen": the shown range as the export's from and to (empty: open), in the
+    // selection's syntax.
+    void TimeRangeTaken(const QString& from, const QString& to);
 
 protected:
     // The points are kept while the window is open only: a closed window holds none (its next order is read
@@ -69,7 +79,7 @@ protected:
 private:
     void FillColumns();
     void ReadCurve();
-    void ShowCounts();
+    void ShowPoints(); // their count, and whether there is a range to take
 
     TFDConnection* connection_ = nullptr;
     std::vector<TChartColumn> columns_;
@@ -78,8 +88,10 @@ private:
     bool hasOrder_ = false;
     QString testNumber_;
     TOutputRules outputRules_;
+    bool controlsEnabled_ = true;
     QComboBox* columnBox_;
     QCheckBox* perComponentBox_;
+    QPushButton* takeRangeButton_;
     QPushButton* saveButton_;
     QLabel* counts_;
     TChartView* view_;

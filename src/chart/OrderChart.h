@@ -62,7 +62,10 @@ public:
     int DrawnPoints() const;
 
     // The points' time on the time axis (milliseconds of the local time they name, as QDateTime counts)
-    // and back.
+    // and back: PointTime(AxisTime(t)) is t for every time but those in the gap of a change to summer time,
+    // which all show at the change (and come back as its end); both passes of a repeated hour come back as
+    // the wall-clock time the axis labels them with. Zooms, ticks and "Zeitbereich übernehmen" map back
+    // through PointTime alone.
     static double AxisTime(double pointTime);
     static double PointTime(double axisTime);
 

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <numeric>
 #include <string>
@@ -36,6 +37,12 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr double kPackedShare = 0.1;
 // What a packed sheet holds around its rows in any case.
 constexpr uint64_t kSheetDataTags = sizeof("<sheetData></sheetData>") - 1;
+// The creation time the workbook states (docProps/core.xml), 2000-01-01T00:00:00Z. The library would write
+// the moment of writing there, so two exports of the same records would differ; a constant keeps them equal
+// byte for byte (the library dates the zip entries 1980-01-01 itself). No moment of the data fits: the
+// records' times are local times without a zone, the document's time is UTC, and it would date the export,
+// which the file's own time already does. 0 means "now" to the library.
+constexpr time_t kWorkbookCreated = 946684800;
 
 // Days from 1970-01-01 of a date in the proleptic Gregorian calendar.
 int64_t DaysFromCivil(int64_t y, int m, int d) {
@@ -157,7 +164,10 @@ public:
         // hundred megabytes of XML; one over 4 GB (very long texts) is a write failure, never a broken file.
         options.use_zip64 = LXW_FALSE;
         workbook_ = workbook_new_opt(name.constData(), &options);
-        if (!workbook_) {
+        lxw_doc_properties properties{};
+        properties.created = kWorkbookCreated;
+        if (!workbook_ || workbook_set_properties(workbook_, &properties) != LXW_NO_ERROR) {
+            if (workbook_) lxw_workbook_free(workbook_);
             ::close(libraryFd_);
             throw EFCreateError(
                 QStringLiteral("Die Arbeitsmappe \"%1\" kann nicht angelegt werden.").arg(file_.Shown()));

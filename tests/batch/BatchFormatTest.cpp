@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QThread>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
@@ -230,6 +231,24 @@ TEST_F(BatchFormatTest, TheOutputsExtensionNamesTheFormat) {
     EXPECT_TRUE(Get(work + "/case2/X.XLSX").startsWith("PK\x03\x04"));
     EXPECT_TRUE(Get(work + "/case4/Daten.txt").startsWith("PK\x03\x04"));
     EXPECT_TRUE(Get(work + "/case3/u.csv").contains(',')) << "not CSV UTF-8";
+}
+
+// The same records give the same workbook, byte for byte, also a second later (its library would write the
+// moment of writing into it), one file and one sheet per component alike; readers still open it.
+TEST_F(BatchFormatTest, TheSameRecordsGiveTheSameWorkbookBytes) {
+    for (const QStringList& arguments : {QStringList{"A100"}, QStringList{"-p", "TIE"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QByteArray first;
+        for (const QString& name : {QStringLiteral("first.xlsx"), QStringLiteral("second.xlsx")}) {
+            if (!first.isEmpty()) QThread::msleep(1100); // the next second on any clock
+            const ProgramRun run = Batch(arguments + QStringList{"-o", name, "-q"});
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            if (first.isEmpty()) first = Get(work + "/first.xlsx");
+        }
+        ASSERT_TRUE(first.startsWith("PK\x03\x04"));
+        EXPECT_TRUE(Get(work + "/second.xlsx") == first) << "the workbooks differ";
+        EXPECT_FALSE(RunReader("read_xlsx.py", {work + "/second.xlsx"}).array().isEmpty());
+    }
 }
 
 // A text with a NUL read from the database: CSV UTF-8 keeps every character; a workbook, whose XML cannot

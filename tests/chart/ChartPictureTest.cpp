@@ -231,10 +231,10 @@ TEST(ChartPicture, ValueLabelsNeverRepeat) {
 
 // The time axis shows local time; the stored times are read as they stand. Around the changes to and from
 // summer time, each stored time maps to the axis and back unchanged, and later times never come earlier.
+// Every second of both days, with a fraction of a millisecond, from the stored time stamp to the axis and
+// back to the time stamp, as "Zeitbereich übernehmen" maps a zoom back.
 TEST(ChartPicture, StoredTimesOnTheLocalTimeAxis) {
-    const QByteArray saved = qgetenv("TZ");
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    const LocalZone berlin("Europe/Berlin");
     const double spring = SecondsSinceEpoch(QDateTime(QDate(2024, 3, 31), QTime(1, 0), QTimeZone::utc()));
     const double autumn = SecondsSinceEpoch(QDateTime(QDate(2024, 10, 27), QTime(1, 0), QTimeZone::utc()));
     for (const double start : {spring, autumn}) {
@@ -252,8 +252,21 @@ TEST(ChartPicture, StoredTimesOnTheLocalTimeAxis) {
     }
     EXPECT_EQ(TOrderChart::AxisTime(spring + 11 * 3600000.0),
               SecondsSinceEpoch(QDateTime(QDate(2024, 3, 31), QTime(10, 0), QTimeZone::utc())));
-    saved.isNull() ? qunsetenv("TZ") : qputenv("TZ", saved);
-    tzset();
+
+    for (const TSqlDate day : {TSqlDate{2024, 3, 31}, TSqlDate{2024, 10, 27}}) {
+        SCOPED_TRACE(day.month);
+        double previous = -INFINITY;
+        for (int second = 0; second < 86400; ++second) {
+            const TSqlTimeStamp stored{day, {second / 3600, second / 60 % 60, second % 60, 2505}};
+            const double onAxis = TOrderChart::AxisTime(PointTimeOf(stored));
+            ASSERT_GE(onAxis, previous) << second;
+            previous = onAxis;
+            const bool inTheGap = day.month == 3 && stored.time.hour == 2;
+            if (!inTheGap) {
+                ASSERT_EQ(TimeStampOf(TOrderChart::PointTime(onAxis)), stored) << second;
+            }
+        }
+    }
 }
 
 class OrderPicture : public ChartDatabase {

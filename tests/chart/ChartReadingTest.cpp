@@ -1,7 +1,10 @@
 // Reading a chart's points from a real embedded database: the order's records by time, one series per
 // component, NULL values and times left out, other orders apart; the double-precision columns as the
-// choices with their captions, units and decimal places from the settings file.
+// choices with their captions, units and decimal places from the settings file; stored times to the points'
+// time and back, and the shown range as the export's time range.
 #include "chart/ChartReading.h"
+#include "chart/ChartSelection.h"
+#include "export_core/ExportSelection.h"
 #include "settings/MyLib_Ini.h"
 #include "support/FbTestDb.h"
 #include "support/MeasurementDb.h"
@@ -126,6 +129,71 @@ TEST_F(ChartReading, ColumnByFieldNameOrCaption) {
             QString::fromUtf8(e.what()),
             QStringLiteral("Die Spalte „Temperatur“ gibt es nicht als Messgröße. Möglich sind: SPANNUNG "
                            "(Spannung), STROM (Strom), LEISTUNG, WIDERSTAND, DRUCK"));
+    }
+}
+
+// Every time a time stamp holds, to the engine's 1/10000 s, comes back from the points' time unchanged.
+TEST(ChartTimes, StoredTimesToPointTimeAndBack) {
+    const TSqlTimeStamp stamps[] = {
+        {{1, 1, 1}, {0, 0, 0, 0}},
+        {{1899, 12, 31}, {23, 59, 59, 9999}},
+        {{1969, 12, 31}, {23, 59, 59, 9999}},
+        {{1970, 1, 1}, {0, 0, 0, 1}},
+        {{2024, 2, 29}, {12, 0, 0, 5}},
+        {{2024, 3, 31}, {2, 30, 0, 0}},
+        {{2024, 10, 27}, {2, 30, 0, 2500}},
+        {{9999, 12, 31}, {23, 59, 59, 9999}},
+    };
+    for (const TSqlTimeStamp& stamp : stamps) {
+        SCOPED_TRACE(SelectionTimeText({TSelectionTime::TKind::Absolute, stamp}).toStdString());
+        EXPECT_EQ(TimeStampOf(PointTimeOf(stamp)), stamp);
+    }
+    // Every tick of a second across midnight, before 1970 and after.
+    for (const TSqlDate date : {TSqlDate{1960, 6, 30}, TSqlDate{2024, 10, 26}})
+        for (int fraction = 0; fraction < 10000; ++fraction) {
+            const TSqlTimeStamp stamp{date, {23, 59, 59, fraction}};
+            ASSERT_EQ(TimeStampOf(PointTimeOf(stamp)), stamp) << fraction;
+        }
+    EXPECT_EQ(PointTimeOf({{1970, 1, 2}, {0, 0, 1, 10}}), kMsPerDay + 1001);
+}
+
+// The shown range (in the points' time) as the export's from and to: whole milliseconds around it, an end
+// at or past the order's first or last point open; the texts read back as the range they name.
+TEST(ChartTimes, ShownRangeAsTheExportsTimeRange) {
+    const double first = Ms("2024-03-01 08:00:00.000"), last = Ms("2024-03-01 09:00:00.000");
+    const struct {
+        double from, to;
+        const char* expectedFrom;
+        const char* expectedTo;
+    } cases[] = {
+        {first, last, "", ""},
+        {first - 5000, last + 5000, "", ""},
+        {first + 0.5, last - 0.5, "2024-03-01T08:00:00", "2024-03-01T09:00:00"},
+        {Ms("2024-03-01 08:10:00.250") + 0.75, Ms("2024-03-01 08:20:00.999") + 0.5, "2024-03-01T08:10:00.250",
+         "2024-03-01T08:20:01"},
+        {Ms("2024-03-01 08:10:00.000"), Ms("2024-03-01 08:20:00.000"), "2024-03-01T08:10:00",
+         "2024-03-01T08:20:00.001"},
+        {first - 1, Ms("2024-03-01 08:30:00.000"), "", "2024-03-01T08:30:00.001"},
+        {Ms("2024-03-01 08:30:00.000"), last, "2024-03-01T08:30:00", ""},
+        // A range narrower than a millisecond still chooses the one it lies in.
+        {Ms("2024-03-01 08:30:00.000") + 0.2, Ms("2024-03-01 08:30:00.000") + 0.3, "2024-03-01T08:30:00",
+         "2024-03-01T08:30:00.001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.expectedFrom) + " / " + c.expectedTo);
+        const TChartRangeTexts texts = SelectionTimesOf({c.from, c.to}, {first, last});
+        EXPECT_EQ(texts.from.toStdString(), c.expectedFrom);
+        EXPECT_EQ(texts.to.toStdString(), c.expectedTo);
+        const TSelectionTime from = ParseSelectionTime(texts.from, QStringLiteral("Von"));
+        const TSelectionTime to = ParseSelectionTime(texts.to, QStringLiteral("Bis"));
+        if (!from.IsOpen()) {
+            EXPECT_LE(PointTimeOf(from.absolute), c.from);
+            EXPECT_GT(PointTimeOf(from.absolute), c.from - 1);
+        }
+        if (!to.IsOpen()) {
+            EXPECT_GT(PointTimeOf(to.absolute), c.to);
+            EXPECT_LE(PointTimeOf(to.absolute), c.to + 1);
+        }
     }
 }
 

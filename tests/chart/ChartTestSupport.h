@@ -15,6 +15,7 @@
 #include <QLineSeries>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -23,11 +24,17 @@ namespace qrt::test {
 // Order 1 ("V1"): components 1..3, 3 x 20000 records a second apart in turn from 2024-03-01 08:00:00,
 // SPANNUNG 10 + component, except one spike of 50 at record 31000 and a drop to -20 at record 45000; STROM
 // 0.5. Order 2 ("V2"): 100 records of component 7, SPANNUNG 1. Order 3 ("V3"): 5 records of each of
-// components 1..30.
+// components 1..30. Order 4 ("SZ"): kSummerTimeRecords around both changes of summer time in 2024, in
+// Berlin's wall-clock time: 31 March 01:30 to 03:30 (02:00 to 03:00 is the gap) and 27 October 01:30, 02:30
+// twice (the repeated hour) and 03:30.
 inline constexpr int kOrderRecords = 60000;
 inline constexpr int kSpikeRecord = 31000;
 inline constexpr int kDropRecord = 45000;
 inline constexpr int kManyComponents = 30;
+inline constexpr const char* kSummerTimeRecords[] = {
+    "2024-03-31 01:30", "2024-03-31 01:45", "2024-03-31 02:15", "2024-03-31 02:45",
+    "2024-03-31 03:00", "2024-03-31 03:15", "2024-03-31 03:30", "2024-10-27 01:30",
+    "2024-10-27 02:30", "2024-10-27 02:30", "2024-10-27 03:30"};
 
 // The database is made once for the tests of a suite, which only read it.
 class ChartDatabase : public ::testing::Test {
@@ -56,6 +63,12 @@ protected:
         for (int component = 1; component <= kManyComponents; ++component)
             database->Exec(InsertRecords(3, component, 5, component * 5));
         database->Exec(QStringLiteral("update Messdaten set SPANNUNG = 1 where AUFTRAGKEY = 2"));
+        database->Exec(QStringLiteral("insert into auftraege values (4, 'SZ', 's')"));
+        for (const char* time : kSummerTimeRecords)
+            database->Exec(
+                QStringLiteral("insert into Messdaten (AUFTRAGKEY, BAUTEILNR, Zeitpunkt, SPANNUNG) "
+                               "values (4, 1, timestamp '%1', 1)")
+                    .arg(QString::fromLatin1(time)));
     }
     static void TearDownTestSuite() { database.reset(); }
 
@@ -78,6 +91,24 @@ protected:
         return double(QDateTime(QDate(2024, 3, 1), QTime(8, 0), QTimeZone::utc()).toMSecsSinceEpoch()) +
                seconds * 1000.0;
     }
+};
+
+// The machine's zone while it lives (TZ; these machines run UTC, which has no change to summer time).
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone) : saved_(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone() {
+        saved_.isNull() ? qunsetenv("TZ") : qputenv("TZ", saved_);
+        tzset();
+    }
+    LocalZone(const LocalZone&) = delete;
+    LocalZone& operator=(const LocalZone&) = delete;
+
+private:
+    QByteArray saved_;
 };
 
 // The bounding box of the pixels of one colour (exact RGB) inside area, or none.

@@ -1,6 +1,7 @@
 // The chart window on a real database: the column choice, the split per component with a legend beside the
 // chart that names every line and hides one at a click, zoom by the rubber band re-reduced from all points
-// and reset by a double click, following another order, the controls shielded during an export, and "Bild
+// and reset by a double click, following another order, the controls shielded during an export, the shown
+// time range handed on as the export's ("Zeitbereich übernehmen", also across summer time) and "Bild
 // speichern".
 #include "chart/ChartWindow.h"
 #include "ChartTestSupport.h"
@@ -173,7 +174,8 @@ TEST_F(ChartWindowTest, EveryComponentIsNamedAtAnySize) {
 TEST_F(ChartWindowTest, RubberBandZoomsAndDoubleClickResets) {
     const TTimeRange full = window->Order().VisibleRange();
     const QStringList fullTicks = TimeLabels();
-    EXPECT_TRUE(fullTicks.first().startsWith(QStringLiteral("01.03. "))) << fullTicks.join(u' ').toStdString();
+    EXPECT_TRUE(fullTicks.first().startsWith(QStringLiteral("01.03. ")))
+        << fullTicks.join(u' ').toStdString();
     EXPECT_EQ(full.from, SecondsAfterStart(0));
     EXPECT_EQ(full.to, SecondsAfterStart(kOrderRecords - 1));
 
@@ -214,6 +216,62 @@ TEST_F(ChartWindowTest, RubberBandZoomsAndDoubleClickResets) {
     EXPECT_EQ(TimeLabels(), fullTicks);
 }
 
+// "Zeitbereich übernehmen" hands the shown range on as the export's from and to, in the selection's syntax:
+// whole milliseconds around it, an end that reaches the order's first or last record open.
+TEST_F(ChartWindowTest, TakingTheShownRangeHandsItOn) {
+    EXPECT_EQ(window->TakeRangeButton()->text(), QStringLiteral("Zeitbereich übernehmen"));
+    QStringList taken;
+    QObject::connect(window.get(), &TChartWindow::TimeRangeTaken, window.get(),
+                     [&](const QString& from, const QString& to) { taken << from << to; });
+    window->Order().ShowRange({SecondsAfterStart(600) + 0.5, SecondsAfterStart(1200)});
+    QTest::mouseClick(window->TakeRangeButton(), Qt::LeftButton);
+    EXPECT_EQ(taken, (QStringList{"2024-03-01T08:10:00", "2024-03-01T08:20:00.001"}));
+    taken.clear();
+    window->Order().ShowAll();
+    QTest::mouseClick(window->TakeRangeButton(), Qt::LeftButton);
+    EXPECT_EQ(taken, (QStringList{"", ""}));
+    // An order without points shows no range to take.
+    window->SetConnection(nullptr);
+    EXPECT_FALSE(window->TakeRangeButton()->isEnabled());
+}
+
+// A zoom maps back through the time axis' own conversion to the database's wall-clock times, also across
+// the change to summer time (its gap shows as one moment) and back (the repeated hour), in Berlin.
+TEST_F(ChartWindowTest, TheZoomedRangeInTheDatabasesTimeAcrossSummerTime) {
+    const LocalZone berlin("Europe/Berlin");
+    window->ShowOrder(4, QStringLiteral("SZ"));
+    Settle();
+    EXPECT_EQ(window->Order().Data().PointCount(), qsizetype(std::size(kSummerTimeRecords)));
+    EXPECT_EQ(window->ShownTimeRange(), TChartRangeTexts{});
+    const auto utc = [](int month, int day, int hour, int minute) {
+        return double(
+            QDateTime(QDate(2024, month, day), QTime(hour, minute), QTimeZone::utc()).toMSecsSinceEpoch());
+    };
+    const struct {
+        double from, to; // on the axis
+        const char* expectedFrom;
+        const char* expectedTo;
+    } cases[] = {
+        // 01:40:00.250 CET to 03:20:00.9995 CEST: over the gap.
+        {utc(3, 31, 0, 40) + 250.75, utc(3, 31, 1, 20) + 999.5, "2024-03-31T01:40:00.250",
+         "2024-03-31T03:20:01"},
+        // The first 02:15 (CEST) to the second 02:45 (CET) of the repeated hour.
+        {utc(10, 27, 0, 15), utc(10, 27, 1, 45), "2024-10-27T02:15:00", "2024-10-27T02:45:00.001"},
+        // From before the first record to 01:50 CET; from the second 02:45 on past the last record.
+        {utc(3, 30, 23, 0), utc(3, 31, 0, 50), "", "2024-03-31T01:50:00.001"},
+        {utc(10, 27, 1, 45), utc(10, 27, 4, 0), "2024-10-27T02:45:00", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.expectedFrom) + " / " + c.expectedTo);
+        // Where the rubber band puts the zoom.
+        qobject_cast<QValueAxis*>(Chart().axes(Qt::Horizontal).at(0))->setRange(c.from, c.to);
+        Settle();
+        const TChartRangeTexts texts = window->ShownTimeRange();
+        EXPECT_EQ(texts.from.toStdString(), c.expectedFrom);
+        EXPECT_EQ(texts.to.toStdString(), c.expectedTo);
+    }
+}
+
 // The points are kept while the window is open: a closed window holds none, and reads them again.
 TEST_F(ChartWindowTest, AClosedWindowKeepsNoPoints) {
     window->close();
@@ -225,8 +283,9 @@ TEST_F(ChartWindowTest, AClosedWindowKeepsNoPoints) {
 }
 
 TEST_F(ChartWindowTest, ControlsShieldedWhileAnExportRuns) {
-    const QList<QWidget*> controls{window->ColumnBox(), window->PerComponentBox(), window->SaveButton(),
-                                   window->View(), window->Legend()};
+    const QList<QWidget*> controls{window->ColumnBox(),  window->PerComponentBox(),
+                                   window->SaveButton(), window->TakeRangeButton(),
+                                   window->View(),       window->Legend()};
     window->SetControlsEnabled(false);
     for (QWidget* control : controls)
         EXPECT_FALSE(control->isEnabled());
