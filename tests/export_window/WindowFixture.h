@@ -2,6 +2,7 @@
 // A working folder with its settings file, real embedded Firebird databases made here, the export window
 // over them, and the dialogs answered in place of the user.
 #include "export_window/FoExport.h"
+#include "export_window/StatusLabel.h"
 #include "platform/os/Application.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/SaveDialog.h"
