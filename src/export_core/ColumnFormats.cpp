@@ -70,16 +70,32 @@ void PutColumnFormats(TDBGridColumns& columns, TFormatUse use) {
     }
 }
 
+namespace {
+
+TColumnStyle StyleOf(const TFFormat& format, const TField* field) {
+    TColumnStyle style;
+    style.Unit = format.unit;
+    if (field && field->IsFloatField() && !format.Fn.isEmpty())
+        style.DecimalPlaces = format.places >= 1 && format.places <= 5 ? format.places : 0;
+    return style;
+}
+
+} // namespace
+
 std::vector<TColumnStyle> ColumnStyles(const TDBGridColumns& columns) {
     const int count = std::min(columns.Count(), kColumnFormatCount);
-    std::vector<TColumnStyle> styles(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const TFFormat& format = ColumnFormats[i];
-        TColumnStyle& style = styles[static_cast<size_t>(i)];
-        style.Unit = format.unit;
-        const TField* field = columns[i].Field;
-        if (field && field->IsFloatField() && !format.Fn.isEmpty())
-            style.DecimalPlaces = format.places >= 1 && format.places <= 5 ? format.places : 0;
+    std::vector<TColumnStyle> styles;
+    for (int i = 0; i < count; ++i)
+        styles.push_back(StyleOf(ColumnFormats[i], columns[i].Field));
+    return styles;
+}
+
+std::vector<TColumnStyle> ColumnStylesByName(const TDBGridColumns& columns) {
+    std::vector<TColumnStyle> styles;
+    for (int i = 0; i < columns.Count(); ++i) {
+        const TColumn& column = columns[i];
+        styles.push_back(column.Visible ? StyleOf(ReadColumnFormat(column.FieldName), column.Field)
+                                        : TColumnStyle{});
     }
     return styles;
 }

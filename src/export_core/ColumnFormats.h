@@ -60,5 +60,8 @@ void PutColumnFormats(TDBGridColumns& columns, TFormatUse use);
 // The units and decimal places of ColumnFormats for the typed writers, by position: the places as the grid
 // shows them (float columns only; 1..5, any other count a whole number), the unit for every column.
 std::vector<TColumnStyle> ColumnStyles(const TDBGridColumns& columns);
+// The same, read by each column's field name (ReadColumnSettings): for chosen columns, whose positions are
+// not the grid's.
+std::vector<TColumnStyle> ColumnStylesByName(const TDBGridColumns& columns);
 
 } // namespace qrt

@@ -57,12 +57,26 @@ struct TOwnedHandlers {
 // read as when the exporter walks the query its grid shows.
 class TExporterOn {
 public:
-    TExporterOn(TCustomDBGridExport& exporter, TDataSet& walked, TDataSet& fields)
+    // selected: with chosen columns, the columns are the fields read, in their order, titled by field name.
+    TExporterOn(TCustomDBGridExport& exporter, TDataSet& walked, TDataSet& fields,
+                const TSelectedExport& selected)
         : exporter_(exporter), shown_(exporter.Grid), source_(&walked) {
         if (!shown_) throw EExportDBGridException(QStringLiteral("No grid assigned"));
         grid_.SetDataSource(&source_);
         TDBGridColumns& columns = grid_.Columns();
         columns.Clear();
+        if (selected.ChoosesColumns()) {
+            for (int i = 0; i < fields.FieldCount(); ++i) {
+                TField& field = fields.Fields(i);
+                TColumn& column = columns.Add();
+                column.FieldName = field.FieldName();
+                column.Field = &field;
+                column.Visible = !selected.Hidden(field.FieldName());
+                column.Title.Caption = selected.Caption(field.FieldName());
+            }
+            exporter_.Grid = &grid_;
+            return;
+        }
         const TDBGridColumns& shownColumns = shown_->Columns();
         for (int i = 0; i < shownColumns.Count(); ++i) {
             const TColumn& shown = shownColumns[i];
@@ -214,7 +228,7 @@ void TExportCore::OpenReader(const QString& statement) {
     TFDQuery& reader = Reader();
     reader.Close();
     if (&reader == &measurements_) {
-        reader.SQL = QStringList{statement};
+        reader.SQL = QStringList{selected_.Statement(statement)};
         progress_.QueryOpening(false);
     } else {
         // The columns and captions the records are written with are those of the grid: it must show the
@@ -224,20 +238,21 @@ void TExportCore::OpenReader(const QString& statement) {
             measurements_.Open();
         }
         reader.CopyStatement(measurements_); // its parameters; the statement is the export's
-        if (!statement.isEmpty()) reader.SQL = QStringList{statement};
+        if (!statement.isEmpty()) reader.SQL = QStringList{selected_.Statement(statement)};
     }
+    selected_.Bind(reader);
     reader.Open();
 }
 
 void TExportCore::WriteFileFromReader(const TExportRequest& request, const QString& path, int component,
                                       TExportResult& result) {
     TFDQuery& reader = Reader();
-    if (&reader == &measurements_) {
+    if (&reader == &measurements_ && !selected_.ChoosesColumns()) {
         WriteFile(request, path, component, reader.RecordCount(), result);
         return;
     }
     const int announced = reader.RecordCount();
-    const TExporterOn exporterOnReader(*writer_, reader, reader);
+    const TExporterOn exporterOnReader(*writer_, reader, reader, selected_);
     WriteFile(request, path, component, announced, result);
 }
 
@@ -246,6 +261,8 @@ TExportResult TExportCore::Run(const TExportRequest& request) {
     cancelledStatement_ = false;
     givingBack_ = false;
     sheetRecords_ = 0;
+    selected_ = {};
+    normalStatement_ = measurements_.SQL;
     ChooseWriter(*request.format);
     TExportResult result;
     TFDConnection& connection = ConnectionOf(measurements_);
@@ -262,6 +279,7 @@ TExportResult TExportCore::Run(const TExportRequest& request) {
             result.snapshot = ReadSnapshotMoment(connection);
             progress_.SnapshotRead(result.snapshot);
         }
+        selected_ = TSelectedExport(connection, request);
         // The export's own reader goes first, with its fetch thread if it has one.
         const struct TReaderScope {
             std::unique_ptr<TFDQuery>& reader;
@@ -300,7 +318,8 @@ TComponentCounts TExportCore::CountPerComponent(const QString& statement, TExpor
     try {
         if (shown && exporter_.Grid) exporter_.Grid->Columns().Clear();
         query.Close();
-        query.SQL = QStringList{statement};
+        query.SQL = QStringList{selected_.Statement(statement)};
+        selected_.Bind(query);
         if (shown) progress_.QueryOpening(true);
         query.Open();
         // The database may take seconds over the groups: the front end answers between them, and after a
@@ -329,16 +348,22 @@ TComponentCounts TExportCore::CountPerComponent(const QString& statement, TExpor
     return counts;
 }
 
+TComponentCounts TExportCore::CountChosen(const QString& statement, TExportResult& result) {
+    const TComponentCounts counts = CountPerComponent(statement, result);
+    result.chosenWithoutFile = selected_.ChosenWithoutFile(counts);
+    return counts;
+}
+
 void TExportCore::ExportPerComponent(const TExportRequest& request, TExportResult& result) {
     if (format_->perComponent == TComponentOutput::Sheets) {
         ExportPartsPerComponent(request, result);
         return;
     }
     if (request.profile.onePass) {
-        ExportOnePass(request, CountPerComponent(OnePassCountStatement(request.order), result), result);
+        ExportOnePass(request, CountChosen(OnePassCountStatement(request.order), result), result);
         return;
     }
-    const TComponentCounts counts = CountPerComponent(CountStatement(request.order), result);
+    const TComponentCounts counts = CountChosen(CountStatement(request.order), result);
     for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component)
         if (InComponentSet(component) && counts[component - 1] > 0)
             ExportComponent(request, component, result);
@@ -364,7 +389,7 @@ void TExportCore::ExportOnePass(const TExportRequest& request, const TComponentC
     {
         TRecordRun run(reader);
         run.Open();
-        const TExporterOn exporterOnRun(*writer_, run, reader);
+        const TExporterOn exporterOnRun(*writer_, run, reader, selected_);
         for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component) {
             if (!InComponentSet(component)) continue;
             const int announced = counts[component - 1];
@@ -397,7 +422,10 @@ void TExportCore::ExportOnePass(const TExportRequest& request, const TComponentC
 }
 
 void TExportCore::ExportSingleFile(const TExportRequest& request, TExportResult& result) {
-    if (&Reader() == &measurements_) {
+    if (selected_.Active()) {
+        // The grid's statement with the selection, read forward only inside the snapshot.
+        OpenReader(normalStatement_.join(u'\n'));
+    } else if (&Reader() == &measurements_) {
         // The rows browsed so far come from another moment: the statement runs again inside the snapshot
         // (its fields, and the titles set on the grid's columns, stay). A closed query opens in it.
         if (measurements_.Active()) {
@@ -418,7 +446,7 @@ void TExportCore::ExportSingleFile(const TExportRequest& request, TExportResult&
 // One workbook, one sheet per component in component order, each read by its own statement.
 void TExportCore::ExportPartsPerComponent(const TExportRequest& request, TExportResult& result) {
     TCustomDBGridTypedExport& workbook = *typed_;
-    const TComponentCounts counts = CountPerComponent(CountStatement(request.order), result);
+    const TComponentCounts counts = CountChosen(CountStatement(request.order), result);
     if (!GoOn()) return;
     workbook.FileName = request.target;
     workbook.BeginParts();
@@ -473,7 +501,8 @@ void TExportCore::WriteFile(const TExportRequest& request, const QString& path, 
     if (!progress_.Idle()) stopped_ = true;
     TCustomDBGridExport& writer = *writer_;
     if (typed_)
-        typed_->ColumnStyles = ColumnStyles(writer.Grid->Columns());
+        typed_->ColumnStyles = selected_.ChoosesColumns() ? ColumnStylesByName(writer.Grid->Columns())
+                                                          : ColumnStyles(writer.Grid->Columns());
     else
         exporter_.SetExportSeparator(esSemiColon);
     if (!sheet) writer.FileName = path;
@@ -549,6 +578,8 @@ void TExportCore::GiveQueryBackAfterFailure(const TExportRequest& request) {
 
 void TExportCore::GiveQueryBack(const TExportRequest& request) {
     givingBack_ = true;
+    // A selection may have read through the measurement query: its own statement comes back.
+    if (selected_.Active()) measurements_.SQL = normalStatement_;
     if (!request.perComponent && request.profile.giveQueryBack) {
         // Out of the snapshot: the rows the grid shows are read as they are now. Until the statement has run
         // again the query holds none of them, and the front end's events may run meanwhile

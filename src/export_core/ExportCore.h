@@ -35,6 +35,7 @@
 //   reported only when the export itself succeeded.
 // - Raises on failure with the failure's own message; never shows a box.
 #include "ExportRequest.h"
+#include "SelectedExport.h"
 #include "Statements.h"
 #include "grid_export/DBGridExport.h"
 #include "grid_export/DBGridTypedExport.h"
@@ -65,8 +66,12 @@ struct TExportResult {
     QString snapshot; // the snapshot's moment ("2024-03-01T08:00:00.250") when it was read
     bool stopped = false;
     bool fileDiscarded = false; // a stop ended a file under way, which was discarded (the older file stays)
-    // Per component: the order's records that no file takes (components 0, 10, 20, above 29, none).
+    // Per component: the order's records that no file takes (components 0, 10, 20, above 29, none); with
+    // a selection, of its records only.
     int64_t uncounted = 0;
+    // Per component with components chosen: the chosen numbers that got no file or sheet (no records in the
+    // selection, or no file of their own).
+    std::vector<TComponentRange> chosenWithoutFile;
 };
 
 // What the front end hears of a running export, and where it may ask for a stop.
@@ -116,6 +121,8 @@ private:
     void ExportComponent(const TExportRequest& request, int component, TExportResult& result);
     void ExportOnePass(const TExportRequest& request, const TComponentCounts& counts, TExportResult& result);
     TComponentCounts CountPerComponent(const QString& statement, TExportResult& result);
+    // The count, and the chosen components it leaves without a file.
+    TComponentCounts CountChosen(const QString& statement, TExportResult& result);
     void ExportSingleFile(const TExportRequest& request, TExportResult& result);
     void ExportPartsPerComponent(const TExportRequest& request, TExportResult& result);
     // The writer of the export's format, set up like the front end's CSV exporter.
@@ -136,7 +143,8 @@ private:
     // it reads forward only (the batch command), else a query of the export's own on its connection (the
     // window: its grid keeps its rows, and the export keeps none).
     TFDQuery& Reader();
-    // Opens the reader on statement; empty: the measurement query's own statement and parameters.
+    // Opens the reader on statement (the selection's form of it) with the selection's values; empty: the
+    // measurement query's own statement and parameters.
     void OpenReader(const QString& statement);
     // WriteFile for the reader's records, as many as its count announces.
     void WriteFileFromReader(const TExportRequest& request, const QString& path, int component,
@@ -152,6 +160,8 @@ private:
     const TExportFormat* format_ = &ClassicFormat();
     int64_t sheetRecords_ = 0;         // the records of the open workbook's sheets
     std::unique_ptr<TFDQuery> reader_; // for the life of one export, when the measurement query keeps rows
+    TSelectedExport selected_;         // the export's selection, made in its snapshot
+    QStringList normalStatement_;      // the measurement query's statement as the export found it
     std::atomic<bool> stop_{false};    // RequestStop: also ends the current file at its next record
     bool stopped_ = false;             // the front end asked for a stop: the current file ends as it answers
     bool cancelledStatement_ = false;  // a stop cancelled a statement the engine was working on

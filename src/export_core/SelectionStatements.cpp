@@ -25,7 +25,7 @@ QString QuotedIdentifier(const QString& field) {
     return u'"' + quoted + u'"';
 }
 
-QString SelectList(const QStringList& columns, const QStringList& tableFields, bool& componentHidden) {
+QString SelectList(const QStringList& columns, const QStringList& tableFields, const QStringList& hidden) {
     QStringList identifiers;
     for (const QString& column : columns) {
         if (!tableFields.contains(column))
@@ -34,7 +34,8 @@ QString SelectList(const QStringList& columns, const QStringList& tableFields, b
                     .arg(column, tableFields.join(QStringLiteral(", "))));
         identifiers << QuotedIdentifier(column);
     }
-    if (componentHidden) identifiers << QuotedIdentifier(kComponentField);
+    for (const QString& field : hidden)
+        identifiers << QuotedIdentifier(field);
     return identifiers.join(QStringLiteral(", "));
 }
 
@@ -72,9 +73,10 @@ TSelectionSql MakeSelectionSql(const TExportSelection& selection, const QStringL
                                TSelectionUse use) {
     TSelectionSql sql;
     if (!selection.columns.isEmpty()) {
-        sql.componentFieldHidden =
-            use == TSelectionUse::PerComponent && !selection.columns.contains(kComponentField);
-        sql.selectList = SelectList(selection.columns, tableFields, sql.componentFieldHidden);
+        if (use == TSelectionUse::PerComponent)
+            for (const QString& field : {kComponentField, kTimeField})
+                if (!selection.columns.contains(field)) sql.hiddenFields << field;
+        sql.selectList = SelectList(selection.columns, tableFields, sql.hiddenFields);
     }
     sql.condition = Condition(selection);
     return sql;

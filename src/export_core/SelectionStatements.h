@@ -15,20 +15,23 @@
 
 namespace qrt {
 
-// The field that splits an export per component.
+// The field that splits an export per component, and the time its runs are ordered by, as the metadata
+// spells them.
 inline const QString kComponentField = QStringLiteral("BAUTEILNR");
+inline const QString kTimeField = QStringLiteral("ZEITPUNKT");
 
 // What the export does with the records: one file, or split per component (which reads the component field
-// even where it is not chosen).
+// and the time even where they are not chosen: the one pass splits its runs by them).
 enum class TSelectionUse { OneFile, PerComponent };
 
 // The parts a selection adds to a statement.
 struct TSelectionSql {
     QString selectList; // the chosen columns quoted, ", "-separated; empty: "*" stays
     QString condition;  // " and ..." with named parameters; empty: none
-    // The component field is read last, after the chosen columns, though not chosen: its grid column must
-    // be hidden (TColumn::Visible = false) so no writer puts it in a file.
-    bool componentFieldHidden = false;
+    // Per component, the component field and the time are read last, after the chosen columns, where they
+    // are not chosen: their grid columns must be hidden (TColumn::Visible = false) so no writer puts them in
+    // a file.
+    QStringList hiddenFields;
 
     bool ChangesNothing() const { return selectList.isEmpty() && condition.isEmpty(); }
 };

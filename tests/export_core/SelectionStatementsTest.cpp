@@ -91,7 +91,7 @@ TEST_F(SelectionStatementsTest, OneFileReadsTheChosenColumnsOfTheChosenRecords) 
                    QStringLiteral("+00:00:30"), QStringLiteral("11,3-4")});
     const TSelectionSql sql =
         MakeSelectionSql(selection, ReadMeasurementFields(db.conn), TSelectionUse::OneFile);
-    EXPECT_FALSE(sql.componentFieldHidden);
+    EXPECT_TRUE(sql.hiddenFields.isEmpty());
     const QStringList statement = SelectedStatement(MeasurementStatement(), sql);
     ASSERT_EQ(statement.size(), 2);
     EXPECT_EQ(statement[1], MeasurementStatement()[1]);
@@ -108,16 +108,16 @@ TEST_F(SelectionStatementsTest, OneFileReadsTheChosenColumnsOfTheChosenRecords) 
     EXPECT_EQ(perComponent, (std::map<int, int>{{3, 20}, {4, 20}, {11, 20}}));
 }
 
-TEST_F(SelectionStatementsTest, PerComponentStillReadsTheComponentNumberLast) {
+TEST_F(SelectionStatementsTest, PerComponentStillReadsTheComponentNumberAndTimeLast) {
     const TExportSelection selection = Selection(
         {QStringLiteral("Strom,Spannung"), QStringLiteral("+00:00:50"), {}, QStringLiteral("4-30")});
     const TSelectionSql sql =
         MakeSelectionSql(selection, ReadMeasurementFields(db.conn), TSelectionUse::PerComponent);
-    EXPECT_TRUE(sql.componentFieldHidden);
+    EXPECT_EQ(sql.hiddenFields, (QStringList{"BAUTEILNR", "ZEITPUNKT"}));
     QStringList fields;
     const auto rows =
         Run(SelectedStatement(OnePassStatement(TOrderKey{kOrder}), sql), selection, &fields);
-    EXPECT_EQ(fields, (QStringList{"STROM", "SPANNUNG", "BAUTEILNR"}));
+    EXPECT_EQ(fields, (QStringList{"STROM", "SPANNUNG", "BAUTEILNR", "ZEITPUNKT"}));
     ASSERT_EQ(rows.size(), 30u);
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].at(QStringLiteral("BAUTEILNR")), i < 10 ? "4" : i < 20 ? "5" : "11") << i;
@@ -132,14 +132,14 @@ TEST_F(SelectionStatementsTest, PerComponentStillReadsTheComponentNumberLast) {
             << count.toStdString();
     }
 
-    // Chosen, the component number stays where it was chosen and nothing is hidden.
+    // Chosen, the component number stays where it was chosen; only the time is read after it.
     const TExportSelection withIt = Selection({QStringLiteral("Bauteilnr,Strom"), {}, {}, {}});
     const TSelectionSql chosen =
         MakeSelectionSql(withIt, ReadMeasurementFields(db.conn), TSelectionUse::PerComponent);
-    EXPECT_FALSE(chosen.componentFieldHidden);
+    EXPECT_EQ(chosen.hiddenFields, QStringList{"ZEITPUNKT"});
     fields.clear();
     Run(SelectedStatement(ComponentStatement(TOrderKey{kOrder}, 3), chosen), withIt, &fields);
-    EXPECT_EQ(fields, (QStringList{"BAUTEILNR", "STROM"}));
+    EXPECT_EQ(fields, (QStringList{"BAUTEILNR", "STROM", "ZEITPUNKT"}));
 }
 
 TEST_F(SelectionStatementsTest, ARelativeRangeOnAnOrderWithoutTimesChoosesNoRecord) {
@@ -178,7 +178,7 @@ TEST_F(SelectionStatementsTest, NothingChosenLeavesEveryStatementAsItIs) {
     const TSelectionSql sql =
         MakeSelectionSql({}, ReadMeasurementFields(db.conn), TSelectionUse::PerComponent);
     EXPECT_TRUE(sql.ChangesNothing());
-    EXPECT_FALSE(sql.componentFieldHidden);
+    EXPECT_TRUE(sql.hiddenFields.isEmpty());
     EXPECT_EQ(SelectedStatement(MeasurementStatement(), sql), MeasurementStatement());
     for (const QString& statement : {RestoredStatement(), CountStatement(key), ComponentStatement(key, 3),
                                      OnePassCountStatement(key), OnePassStatement(key)})
