@@ -580,11 +580,12 @@ void TFoExport::FinishExport(bool exportFailed) {
 }
 
 void TFoExport::ShowResult(const TExportResult& result) {
+    QStringList said;
     for (const TExportedFile& file : result.files)
         if (file.sheets > 0)
-            StatusLabel->SetPart(
-                TStatusPart::LastExport,
-                QStringLiteral("%1: %2").arg(QFileInfo(file.path).fileName(), SheetsText(file.sheets)));
+            said << QStringLiteral("%1: %2").arg(QFileInfo(file.path).fileName(), SheetsText(file.sheets));
+    if (!result.chosenWithoutFile.empty()) said << WithoutFileText(result.chosenWithoutFile);
+    StatusLabel->SetPart(TStatusPart::LastExport, said.join(QStringLiteral("; ")));
 }
 
 void TFoExport::CSVExportProgress(TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,

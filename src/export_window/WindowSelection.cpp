@@ -38,4 +38,10 @@ int TWindowSelection::ProgressCount(int shownCount, int announced) const {
     return selection_.ChoosesRecords() ? announced : shownCount;
 }
 
+QString WithoutFileText(const std::vector<TComponentRange>& components) {
+    const bool one = components.size() == 1 && components[0].first == components[0].last;
+    return (one ? QStringLiteral("ohne Datei: Bauteil ") : QStringLiteral("ohne Datei: Bauteile ")) +
+           ComponentsText(components);
+}
+
 } // namespace qrt

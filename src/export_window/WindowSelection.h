@@ -38,4 +38,7 @@ private:
     TExportSelection selection_;
 };
 
+// The chosen components an export per component wrote no file or sheet for: "ohne Datei: Bauteile 7,9-12".
+QString WithoutFileText(const std::vector<TComponentRange>& components);
+
 } // namespace qrt

@@ -95,6 +95,15 @@ TEST_F(WindowSelectionTest, TheChosenColumnsAndRecordsAreExportedAndNamedInTheTo
     EXPECT_EQ(w.EdAnzDut->text(), QStringLiteral("260"));
     EXPECT_EQ(w.anzexport, 5);
     EXPECT_EQ(w.StatusLabel->FullText(), named); // the selection stays for the next export
+
+    // A chosen component without records gets no file, and the tool row says so.
+    Choose({{"ZEITPUNKT", "KOMMENTAR"}, "", "", "6-7"});
+    ExportTo(dir.filePath(QStringLiteral("Rest.csv")), true);
+    ASSERT_EQ(TakeBoxes(), QStringList());
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Rest*")}),
+              QStringList{QStringLiteral("Rest_06.csv")});
+    EXPECT_EQ(w.StatusLabel->FullText(),
+              QStringLiteral("Auswahl: 2 Spalten, Bauteile 6–7 · ohne Datei: Bauteil 7"));
 }
 
 TEST_F(WindowSelectionTest, ABadSelectionIsRefusedAndTheOldOneStays) {
