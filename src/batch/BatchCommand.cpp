@@ -7,7 +7,10 @@
 #include "chart/ChartPicture.h"
 #include "export_core/ColumnFormats.h"
 #include "export_core/Database.h"
+#include "export_core/ExportProfile.h"
 #include "export_core/ExportRules.h"
+#include "export_core/ExportSelection.h"
+#include "export_core/MeasurementColumns.h"
 #include "export_core/MeasurementExporter.h"
 #include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
@@ -246,6 +249,7 @@ int TBatchCommand::RunSteps() {
         const std::vector<TOrder> selected = SelectOrders(orders);
         if (StoppedBeforeExport()) return kExitStopped; // before any output folder is made
         if (!options_.chart.isEmpty()) return Chart(selected.front());
+        TakeSelection();
         TakeFormatOfOutput(selected.size());
         const std::vector<TJob> jobs = PlanFiles(selected);
         QStringList outputs{parts_->exporter.OutputRules.keepOff}; // now as the engine names it
@@ -392,6 +396,41 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
         if (std::none_of(once.begin(), once.end(), [&](const TOrder& o) { return o.key == order.key; }))
             once.push_back(order);
     return once;
+}
+
+void TBatchCommand::TakeSelection() {
+    if (!AsksForSelection(options_)) return;
+    const std::vector<TColumnInfo> columns = MeasurementColumns(ReadMeasurementFields(parts_->connection));
+    // The options' own texts first, so a fault in them is named as theirs.
+    const auto parsed = [&](const TSelectionTexts& texts, const QString& lead) {
+        try {
+            return ParseSelection(texts, columns);
+        } catch (const EExportInputError& error) {
+            throw EBadInput(lead + QString::fromUtf8(error.what()));
+        }
+    };
+    selection_ = parsed(SelectionTextsOver({}, options_), {});
+    if (!options_.profile.isEmpty()) {
+        TNamedProfile profile;
+        try {
+            profile = ReadNamedProfile(options_.profile);
+        } catch (const ESettingsError& error) {
+            throw EBadInput(QString::fromUtf8(error.what()));
+        }
+        selection_ = parsed(SelectionTextsOver(profile.selection, options_),
+                            QStringLiteral("Profil „%1“: ").arg(TerminalText(profile.name)));
+        if (!options_.formatGiven) options_.format = profile.format;
+        options_.perComponent = options_.perComponent || profile.perComponent;
+        try {
+            CheckStandardOutput(options_);
+        } catch (const EBatchUsage& error) {
+            throw EBadInput(QString::fromUtf8(error.what()));
+        }
+    }
+    parts_->manifest.Update([&](TRunManifest& m) {
+        m.format = options_.format;
+        if (!selection_.ChoosesNothing()) m.selection = SelectionJson(selection_);
+    });
 }
 
 // The file --output names for one order is written in the format its extension names (as the window does);
@@ -549,6 +588,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             if (file.textsCut > 0) entry.insert(QStringLiteral("textsCut"), qint64(file.textsCut));
             if (options_.perComponent)
                 entry.insert(QStringLiteral("recordsWithoutFile"), qint64(withoutFile));
+            if (!selection_.ChoosesNothing())
+                entry.insert(QStringLiteral("selection"), SelectionJson(selection_));
             summary.append(entry);
         }
         p.manifest.Update([&](TRunManifest& m) {
@@ -586,6 +627,7 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             // No grid shows the records while they are written: one statement and one walk for all the
             // component files of an order.
             const TExportRequest request{.order = job.key,
+                                         .selection = selection_,
                                          .format = options_.format,
                                          .target = job.file,
                                          .perComponent = options_.perComponent,
@@ -600,6 +642,12 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
                                   .arg(TerminalText(job.order.testNumber.trimmed()),
                                        QString::number(result.uncounted), OwnPartText(*options_.format),
                                        ComponentsWithoutFileText()));
+            if (!result.chosenWithoutFile.empty() && !result.stopped && !options_.quiet)
+                Print(stderr,
+                      QStringLiteral("%1: für die gewählten Bauteile %3 wurde nichts geschrieben (keine "
+                                     "Datensätze in der Auswahl, oder Bauteilnummern ohne %2)")
+                          .arg(TerminalText(job.order.testNumber.trimmed()), OwnPartText(*options_.format),
+                               ComponentsText(result.chosenWithoutFile)));
             if (result.stopped) {
                 p.progress.Interrupted();
                 Print(stderr, result.fileDiscarded ? kStoppedExport : kStoppedBetweenFiles);

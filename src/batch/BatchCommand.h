@@ -67,6 +67,9 @@ private:
     void Connect();
     std::vector<TOrder> ReadOrders();
     std::vector<TOrder> SelectOrders(const std::vector<TOrder>& orders) const;
+    // --profile and the selection options beside it, checked against the measurement table; the profile's
+    // format and per component where the options name none.
+    void TakeSelection();
     void TakeFormatOfOutput(size_t orders);
     std::vector<TJob> PlanFiles(const std::vector<TOrder>& selected) const;
     void CheckTargets(const std::vector<TJob>& jobs) const;
@@ -82,6 +85,7 @@ private:
 
     TBatchOptions options_;
     bool manifestRefused_ = false; // its name is one of the run's files: it is not written
+    TExportSelection selection_;   // what of each order is exported; nothing chosen: all of it
     struct TParts;
     std::unique_ptr<TParts> parts_;
 };

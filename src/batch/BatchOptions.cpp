@@ -2,6 +2,7 @@
 
 #include "chart/ChartPicture.h"
 #include "export_core/ExportRules.h"
+#include "export_core/ExportSelection.h"
 #include "platform/rtl/StringHelpers.h"
 
 #include <QFileInfo>
@@ -91,6 +92,9 @@ void CheckChartOptions(const TBatchOptions& options, bool sizeGiven, bool format
         throw EBatchUsage(
             QStringLiteral("--format gilt nicht mit --chart: das Bildformat wählt die Endung von "
                            "--output (.png oder .svg)"));
+    if (AsksForSelection(options))
+        throw EBatchUsage(QStringLiteral("--columns, --from, --to, --components und --profile gelten nicht "
+                                         "mit --chart: das Diagramm zeigt den ganzen Auftrag"));
     if (!options.manifest.isEmpty())
         throw EBatchUsage(
             QStringLiteral("--manifest gilt nicht mit --chart: es beschreibt exportierte Dateien"));
@@ -150,7 +154,27 @@ QString DefaultFileNames() {
     return names;
 }
 
+// A selection option's text, checked as far as it can be without the database: a time that does not parse,
+// an empty or bad component list is bad usage.
+template <class TCheck> QString CheckedSelectionText(const QString& text, const TCheck& check) {
+    try {
+        check(text);
+    } catch (const EExportInputError& error) {
+        throw EBatchUsage(QString::fromUtf8(error.what()));
+    }
+    return text;
+}
+
 } // namespace
+
+bool AsksForSelection(const TBatchOptions& options) {
+    return options.columns || options.from || options.to || options.components || !options.profile.isEmpty();
+}
+
+TSelectionTexts SelectionTextsOver(const TSelectionTexts& profile, const TBatchOptions& options) {
+    return {options.columns.value_or(profile.columns), options.from.value_or(profile.from),
+            options.to.value_or(profile.to), options.components.value_or(profile.components)};
+}
 
 bool AsksForChart(const QStringList& arguments) {
     for (const QString& argument : arguments) {
@@ -204,6 +228,25 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
         } else if (Is(argument, nullptr, "--size")) {
             options.chartSize = PictureSize(TakeValue(arguments, i, argument, QStringLiteral("--size")));
             sizeGiven = true;
+        } else if (Is(argument, nullptr, "--columns")) {
+            options.columns = TakeValue(arguments, i, argument, QStringLiteral("--columns"));
+            if (options.columns->trimmed().isEmpty())
+                throw EBatchUsage(QStringLiteral("--columns braucht eine Liste von Spalten"));
+        } else if (Is(argument, nullptr, "--from")) {
+            options.from = CheckedSelectionText(
+                TakeValue(arguments, i, argument, QStringLiteral("--from")),
+                [](const QString& t) { ParseSelectionTime(t, QStringLiteral("--from")); });
+        } else if (Is(argument, nullptr, "--to")) {
+            options.to =
+                CheckedSelectionText(TakeValue(arguments, i, argument, QStringLiteral("--to")),
+                                     [](const QString& t) { ParseSelectionTime(t, QStringLiteral("--to")); });
+        } else if (Is(argument, nullptr, "--components")) {
+            options.components =
+                CheckedSelectionText(TakeValue(arguments, i, argument, QStringLiteral("--components")),
+                                     [](const QString& t) { ParseComponents(t); });
+        } else if (Is(argument, nullptr, "--profile")) {
+            options.profile = TakeValue(arguments, i, argument, QStringLiteral("--profile")).trimmed();
+            if (options.profile.isEmpty()) throw EBatchUsage(QStringLiteral("--profile braucht einen Namen"));
         } else if (argument == QStringLiteral("-a") || argument == QStringLiteral("--all")) {
             options.all = true;
         } else if (argument == QStringLiteral("-p") || argument == QStringLiteral("--per-component")) {
@@ -231,6 +274,11 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
     if (!options.all && !named)
         throw EBatchUsage(QStringLiteral("Kein Auftrag angegeben (Versuchsnummer, --key oder --all)"));
     CheckChartOptions(options, sizeGiven, formatGiven);
+    CheckStandardOutput(options);
+    return options;
+}
+
+void CheckStandardOutput(const TBatchOptions& options) {
     if (options.output == QStringLiteral("-")) {
         // Standard output holds one file, and nothing besides it.
         if (options.format->FilePerComponent(options.perComponent))
@@ -243,7 +291,6 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
             throw EBatchUsage(QStringLiteral("--output - und --json schließen einander aus: beide schreiben "
                                              "auf die Standardausgabe"));
     }
-    return options;
 }
 
 QString BatchHelpText() {

@@ -1,10 +1,12 @@
 #pragma once
 // The command line of qrtexport-batch.
 #include "export_core/ExportFormat.h"
+#include "export_core/SelectionTexts.h"
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace qrt {
@@ -33,6 +35,13 @@ struct TBatchOptions {
     QString chart;          // --chart COLUMN: the order's chart of this column (field name or caption) as a
                             // picture in --output, in place of its records; --per-component: a line each
     QSize chartSize{1600, 900}; // --size WxH: the picture's pixels
+    // --columns, --from, --to, --components as typed, where given: beside --profile each replaces the
+    // profile's own. Checked against the measurement table once the database is open.
+    std::optional<QString> columns;
+    std::optional<QString> from;
+    std::optional<QString> to;
+    std::optional<QString> components;
+    QString profile; // --profile NAME: the saved profile's selection, format and per component
     bool help = false;
     bool version = false;
 };
@@ -41,8 +50,16 @@ struct TBatchOptions {
 // is no integer, a --format that names none, a --manifest without a file or on standard output, both --all
 // and orders, nothing to do, "--output -" (standard output) with more than one file or with --json, and
 // --chart without one order and a picture's name in --output (.png or .svg), or with --format or
-// --manifest.
+// --manifest or a selection, and a --from, --to or --components that does not parse.
 TBatchOptions ParseBatchOptions(const QStringList& arguments);
+
+// Whether --profile or a selection option was given.
+bool AsksForSelection(const TBatchOptions& options);
+// The selection options' texts over the profile's (none: empty texts).
+TSelectionTexts SelectionTextsOver(const TSelectionTexts& profile, const TBatchOptions& options);
+// Raises EBatchUsage when "--output -" (standard output) cannot take the files of the format and per
+// component the options (and a profile) chose.
+void CheckStandardOutput(const TBatchOptions& options);
 
 // Whether the arguments ask for a chart, which needs the widget application (read before it exists).
 bool AsksForChart(const QStringList& arguments);

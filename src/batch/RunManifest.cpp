@@ -53,6 +53,7 @@ QByteArray ManifestJson(const TRunManifest& manifest) {
                        {QStringLiteral("database"), manifest.database},
                        {QStringLiteral("format"), manifest.format->Name()},
                        {QStringLiteral("complete"), manifest.complete}};
+    if (!manifest.selection.isEmpty()) object.insert(QStringLiteral("selection"), manifest.selection);
     if (manifest.severalOrders) {
         QJsonArray orders;
         for (const TManifestOrder& order : manifest.orders) {

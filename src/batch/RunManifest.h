@@ -9,12 +9,15 @@
 // workbook), "records", "bytes", "sha256"} ("sha256" null for standard output, a device or a FIFO).
 // "snapshot" is the database's moment that the order's files show, null when the order's export did not
 // get that far; "complete" is false after a failure or a stop, the files then being those finished.
+// A run with a selection (--columns, --from, --to, --components, --profile) also has "selection" after
+// "format" (SelectionJson); a run without one has no such key.
 #include "export_core/ExportCore.h"
 #include "export_core/ExportFormat.h"
 
 #include "platform/files/OutputTarget.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <functional>
 #include <mutex>
@@ -35,6 +38,7 @@ struct TRunManifest {
     QString database;                               // as the settings name it
     const TExportFormat* format = &ClassicFormat(); // never none
     bool severalOrders = false;
+    QJsonObject selection; // empty: nothing chosen
     bool complete = false;
     std::vector<TManifestOrder> orders;
 };

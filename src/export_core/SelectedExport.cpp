@@ -29,12 +29,12 @@ TSelectedExport::TSelectedExport(TFDConnection& connection, const TExportRequest
     if (!active_) return;
     const TExportSelection& selection = request.selection;
     // The table's fields are read only to check chosen columns against them.
-    const QStringList fields = selection.columns.isEmpty() ? QStringList{} : ReadMeasurementFields(connection);
+    const QStringList fields =
+        selection.columns.isEmpty() ? QStringList{} : ReadMeasurementFields(connection);
     sql_ = MakeSelectionSql(selection, fields,
                             request.perComponent ? TSelectionUse::PerComponent : TSelectionUse::OneFile);
-    const std::optional<TSqlTimeStamp> firstRecord = SelectionHasRelativeEnd(selection)
-                                                         ? ReadFirstRecordTime(connection, request.order)
-                                                         : std::nullopt;
+    const std::optional<TSqlTimeStamp> firstRecord =
+        SelectionHasRelativeEnd(selection) ? ReadFirstRecordTime(connection, request.order) : std::nullopt;
     parameters_ = SelectionParameters(selection, firstRecord);
     for (const QString& field : selection.columns)
         captions_[field] = ReadColumnSettings(field).caption;

@@ -51,8 +51,7 @@ protected:
         TFDQuery query(&db.conn);
         query.SQL = QStringList{statement};
         query.SetParam(QStringLiteral("Auftragkey"), TVariant{int64_t(kOrder)});
-        BindSelection(query,
-                      SelectionParameters(selection, ReadFirstRecordTime(db.conn, TOrderKey{kOrder})));
+        BindSelection(query, SelectionParameters(selection, ReadFirstRecordTime(db.conn, TOrderKey{kOrder})));
         query.Open();
         if (fields)
             for (int i = 0; i < query.FieldCount(); ++i)
@@ -115,8 +114,7 @@ TEST_F(SelectionStatementsTest, PerComponentStillReadsTheComponentNumberAndTimeL
         MakeSelectionSql(selection, ReadMeasurementFields(db.conn), TSelectionUse::PerComponent);
     EXPECT_EQ(sql.hiddenFields, (QStringList{"BAUTEILNR", "ZEITPUNKT"}));
     QStringList fields;
-    const auto rows =
-        Run(SelectedStatement(OnePassStatement(TOrderKey{kOrder}), sql), selection, &fields);
+    const auto rows = Run(SelectedStatement(OnePassStatement(TOrderKey{kOrder}), sql), selection, &fields);
     EXPECT_EQ(fields, (QStringList{"STROM", "SPANNUNG", "BAUTEILNR", "ZEITPUNKT"}));
     ASSERT_EQ(rows.size(), 30u);
     for (size_t i = 0; i < rows.size(); ++i)
