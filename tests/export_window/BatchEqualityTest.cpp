@@ -132,7 +132,9 @@ TEST_F(WindowTest, AProfileSavedInTheWindowGivesItsBytesInTheBatchCommand) {
         if (QString(c.format) == QStringLiteral("csv")) {
             const QStringList lines = ReadLines(byWindow + u'/' + files[0]);
             ASSERT_GE(lines.size(), 2);
-            EXPECT_EQ(lines[0], "BAUTEILNR;Spannung;V;ZEITPUNKT;KOMMENTAR");
+            EXPECT_EQ(lines[0], "BAUTEILNR;\"Spannung;V\";ZEITPUNKT;KOMMENTAR");
+            // The first record of component 3 from 08:00:30 on.
+            EXPECT_TRUE(lines[1].startsWith("3;") && lines[1].contains("08:00:30")) << lines[1].toStdString();
         }
     }
 }
