@@ -194,6 +194,34 @@ TEST_F(WindowSelectionTest, OneClickBackToAllesGivesTheWholeOrdersBytes) {
     }
 }
 
+// A profile chosen in the dialog brings its format (the save dialog's proposal) and per component along.
+TEST_F(WindowSelectionTest, AChosenProfileSetsTheFormatAndPerComponent) {
+    Settings(StandardDb(), "[PROFIL ABEND]\r\nName=Abend\r\nSpalten=Kommentar\r\nVon=\r\nBis=\r\n"
+                           "Bauteile=6\r\nFormat=xlsx\r\nProBauteil=1\r\n");
+    TFoExport& w = Open();
+    w.show();
+    SelectOrder(QStringLiteral("C300"));
+    Choose([](TSelectionDialog& dialog) { Pick(dialog, QStringLiteral("Abend")); });
+    ASSERT_EQ(TakeBoxes(), QStringList());
+    EXPECT_EQ(w.Selection().ProfileName(), QStringLiteral("Abend"));
+    EXPECT_EQ(w.StatusLabel->FullText(), QStringLiteral("Auswahl: 1 Spalte, Bauteil 6"));
+    EXPECT_TRUE(w.Check_Datei_Pro_bauteil->isChecked());
+    EXPECT_TRUE(IniText().contains(QStringLiteral("Exportformat=xlsx"))) << IniText().toStdString();
+
+    answerFile.clear(); // the save dialog is only looked at
+    w.BtnExport->click();
+    EXPECT_EQ(lastDialog.FilterIndex, 3);
+    EXPECT_TRUE(lastDialog.FileName.endsWith(QStringLiteral("/Daten.xlsx")))
+        << lastDialog.FileName.toStdString();
+
+    // Without a profile chosen, the dialog leaves both as they are.
+    w.Check_Datei_Pro_bauteil->setChecked(false);
+    Choose({{}, "", "", "5"});
+    EXPECT_EQ(w.Selection().ProfileName(), QString());
+    EXPECT_FALSE(w.Check_Datei_Pro_bauteil->isChecked());
+    EXPECT_TRUE(IniText().contains(QStringLiteral("Exportformat=xlsx")));
+}
+
 TEST_F(WindowSelectionTest, TheChartsShownRangeBecomesTheTimeRange) {
     TFoExport& w = Open(StandardDb());
     w.show();
