@@ -127,6 +127,35 @@ QStringList PerComponentArguments(const QString& work) {
             work + QStringLiteral("/components/Teil.csv")};
 }
 
+// The first tenth of order 7's time (its records lie a millisecond apart from its first one): "+hh:mm:ss".
+QString TenthOfTheOrder(int rows) {
+    const int seconds = rows / 10 / 1000;
+    return QStringLiteral("+%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QChar(u'0'))
+        .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
+        .arg(seconds % 60, 2, 10, QChar(u'0'));
+}
+QStringList TenthArguments(const QStringList& arguments, int rows) {
+    return arguments + QStringList{QStringLiteral("--to"), TenthOfTheOrder(rows)};
+}
+QStringList TwoColumnArguments(const QStringList& arguments) {
+    return arguments + QStringList{QStringLiteral("--columns"), QStringLiteral("Zeitpunkt,MESSWERT1")};
+}
+
+// The engine's plan of the single file's statement with a time range: it reads the order by its time index.
+// And the one pass per component with the same range.
+std::string TimeRangePlan(const QString& path) {
+    return bench::Plan(path, "select * from Messdaten where Auftragkey = 7 and Zeitpunkt < "
+                             "timestamp '2024-01-01 00:00:20' order by zeitpunkt");
+}
+std::string OnePassTimeRangePlan(const QString& path) {
+    const QString statement =
+        OnePassStatement(TOrderKey{7})
+            .replace(QStringLiteral(" order by"),
+                     QStringLiteral(" and Zeitpunkt < timestamp '2024-01-01 00:00:20' order by"));
+    return bench::Plan(path, statement.toUtf8().constData());
+}
+
 void PrintPlans(const QString& path) {
     SetComponentTimeIndex(path, false);
     std::printf("plan per component, today     : %s\n", OnePassPlan(path).c_str());
@@ -164,6 +193,10 @@ int CountedMain(const QString& folder, const QString& path) {
     const bench::ChildResult indexedNative = Batch(work, PerComponentArguments(work));
     SetComponentTimeIndex(path, false);
     const bench::Count start = count({QStringLiteral("-q"), QStringLiteral("-k"), QStringLiteral("999")}, 2);
+    const bench::Count tenth = count(TenthArguments(SingleFileArguments(work), bench::kInstructionRows));
+    const int64_t tenthLines = bench::CountLines(work + QStringLiteral("/single/Daten.csv"));
+    const bench::Count tenthPer = count(TenthArguments(PerComponentArguments(work), bench::kInstructionRows));
+    const bench::Count twoColumns = count(TwoColumnArguments(SingleFileArguments(work)));
 
     bench::PrintFloor(floor);
     bench::PrintCount("batch, one file", double(single.instructions), single, floor.Instructions(),
@@ -174,6 +207,16 @@ int CountedMain(const QString& folder, const QString& path) {
                       floor.Instructions(), "(the index (AUFTRAGKEY, BAUTEILNR, Zeitpunkt) added)");
     bench::PrintCount("batch, start-up only", double(start.instructions), start, floor.Instructions(),
                       "(information: an unknown key ends it after connecting and reading the orders)");
+    const auto ratio = [](const bench::Count& part, const bench::Count& whole) {
+        return double(part.instructions) / double(whole.instructions);
+    };
+    std::printf("selection, tenth of the order : one file %.3f, per component %.3f of the whole order's "
+                "export (target <= 0.2)\n",
+                ratio(tenth, single), ratio(tenthPer, per));
+    std::printf("selection, two columns        : %.3f of the all-column export (target <= 0.7)\n",
+                ratio(twoColumns, single));
+    std::printf("plan of a time range          : %s\n", TimeRangePlan(path).c_str());
+    std::printf("plan of a time range per comp.: %s\n", OnePassTimeRangePlan(path).c_str());
     std::printf(
         "per component, not counted    : today wall %.3f s, system %.3f s, peak %.1f MB; with the index "
         "wall %.3f s, system %.3f s, peak %.1f MB (one run each)\n",
@@ -182,9 +225,12 @@ int CountedMain(const QString& folder, const QString& path) {
     PrintPlans(path);
     const int64_t expected = ExpectedComponentRecords(0, bench::kInstructionRows);
     const bool right = floor.rows == bench::kInstructionRows && singleLines == bench::kInstructionRows + 1 &&
-                       files == 27 && records == expected && indexedFiles == 27 && indexedRecords == expected;
+                       files == 27 && records == expected && indexedFiles == 27 &&
+                       indexedRecords == expected && tenthLines == bench::kInstructionRows / 10 + 1;
     if (!right) std::printf("row counts differ\n");
-    return right ? 0 : 1;
+    const bool met =
+        ratio(tenth, single) <= 0.2 && ratio(tenthPer, per) <= 0.2 && ratio(twoColumns, single) <= 0.7;
+    return right && met ? 0 : 1;
 }
 
 void PrintRun(const char* label, const bench::Figures& cpu, const bench::Figures& wall,
