@@ -1,12 +1,15 @@
 #include "FoExport.h"
 
 #include "ConnectionHelp.h"
+#include "SelectionDialog.h"
+#include "StatusLabel.h"
 #include "WindowGeometry.h"
 #include "chart/ChartWindow.h"
 #include "export_core/Database.h"
 #include "export_core/ExportCore.h"
 #include "export_core/ExportFormat.h"
 #include "export_core/ExportRules.h"
+#include "export_core/MeasurementColumns.h"
 #include "export_core/MeasurementExporter.h"
 #include "export_core/Statements.h"
 #include "platform/files/FileUtils.h"
@@ -30,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -238,24 +242,39 @@ void TFoExport::BuildToolRow() {
     AbbruchBtn->hide();
     connect(AbbruchBtn, &QPushButton::clicked, this, [this] { CallReported([this] { AbbruchBtnClick(); }); });
 
-    // Right of "Abbruch": the places up to it keep the tool row's design.
+    // From x = 1130 on: the places up to it keep the tool row's design.
     btnDiagramm_ = new QPushButton(QStringLiteral("Diagramm"), Panel1);
     btnDiagramm_->setObjectName(QStringLiteral("BtnDiagramm"));
-    btnDiagramm_->setGeometry(1129, 6, 75, 29);
+    btnDiagramm_->setGeometry(1130, 6, 75, 29);
     btnDiagramm_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     btnDiagramm_->setToolTip(QStringLiteral("Die Kurve einer Messgröße des gewählten Auftrags (Strg+D)"));
     connect(btnDiagramm_, &QPushButton::clicked, this, [this] { CallReported([this] { DiagrammClick(); }); });
 
-    // Right of "Diagramm": what the last export wrote (an xlsx workbook's sheets).
-    ResultLabel_ = new QLabel(Panel1);
-    ResultLabel_->setObjectName(QStringLiteral("ResultLabel_"));
-    ResultLabel_->setGeometry(1212, 12, 190, 17);
+    btnAuswahl_ = new QPushButton(QStringLiteral("Auswahl…"), Panel1);
+    btnAuswahl_->setObjectName(QStringLiteral("BtnAuswahl"));
+    btnAuswahl_->setGeometry(1209, 6, 62, 29);
+    btnAuswahl_->setToolTip(QStringLiteral("Spalten, Zeitbereich und Bauteile für den Export wählen, "
+                                           "Profile speichern und wählen"));
+    connect(btnAuswahl_, &QPushButton::clicked, this, [this] { CallReported([this] { AuswahlClick(); }); });
+
+    btnAlles_ = new QToolButton(Panel1);
+    btnAlles_->setObjectName(QStringLiteral("BtnAlles"));
+    btnAlles_->setText(QStringLiteral("×"));
+    btnAlles_->setGeometry(1273, 10, 21, 21);
+    btnAlles_->setToolTip(QStringLiteral("Auswahl aufheben: den ganzen Auftrag exportieren"));
+    btnAlles_->hide();
+    connect(btnAlles_, &QToolButton::clicked, this, [this] { CallReported([this] { AllesClick(); }); });
+
+    // One line up to the window's design width.
+    StatusLabel = new TStatusLabel(Panel1);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setGeometry(1298, 12, 108, 17);
 }
 
 void TFoExport::SetTabOrder() {
-    const std::array<QWidget*, 10> order{
-        GridAuftraege,           DBNavigator1, EdAnzDut,   BtnExport, btnDiagramm_,
-        Check_Datei_Pro_bauteil, ProgressBar,  AbbruchBtn, EDBt,      GridMessungen};
+    const std::array<QWidget*, 12> order{GridAuftraege, DBNavigator1, EdAnzDut,  BtnExport,
+                                         btnDiagramm_,  btnAuswahl_,  btnAlles_, Check_Datei_Pro_bauteil,
+                                         ProgressBar,   AbbruchBtn,   EDBt,      GridMessungen};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -348,8 +367,8 @@ void TFoExport::ReconnectClick() {
 }
 
 void TFoExport::UpdateCommands() {
-    BtnExport->setEnabled(CanExport());
-    btnDiagramm_->setEnabled(CanExport());
+    for (QWidget* command : std::array<QWidget*, 4>{BtnExport, btnDiagramm_, btnAuswahl_, btnAlles_})
+        command->setEnabled(CanExport());
 }
 
 bool TFoExport::CanExport() const {
@@ -440,14 +459,19 @@ public:
         return !w_.abbruch;
     }
     void FileBegun(const QString&, int component, int records) override {
+        // A selection's count is no count of the order or its component: "Anzahl" keeps the one it shows.
+        const bool selectedRecords = w_.Selection().Selection().ChoosesRecords();
         if (component > 0) {
             w_.EDBt->setText(ComponentLabel(component));
-            w_.anzrecord = records;
-            w_.EdAnzDut->setText(QString::number(records));
+            if (!selectedRecords) {
+                w_.anzrecord = records;
+                w_.EdAnzDut->setText(QString::number(records));
+            }
         } else {
             w_.EDBt->clear(); // the count shown last stays the range, also when it is not this order's yet
         }
-        w_.ProgressBar->setRange(0, w_.anzrecord);
+        w_.anzexport = w_.Selection().ProgressCount(w_.anzrecord, records);
+        w_.ProgressBar->setRange(0, w_.anzexport);
         w_.ProgressBar->setValue(0);
         w_.ProgressBar->repaint();
     }
@@ -519,10 +543,11 @@ void TFoExport::BtnExportClick() {
 
     KeepExportFormatSetting(*request.format);
 
-    ResultLabel_->clear();
+    StatusLabel->SetPart(TStatusPart::LastExport, QString());
     SetExportShield(true);
     TWindowExportProgress progress(*this);
     try {
+        request.selection = selection_.Selection();
         const TExportResult result = TExportCore(*Messdaten, *CSVExport, progress).Run(request);
         ShowResult(result);
         unsetCursor();
@@ -555,15 +580,17 @@ void TFoExport::FinishExport(bool exportFailed) {
 }
 
 void TFoExport::ShowResult(const TExportResult& result) {
+    QStringList said;
     for (const TExportedFile& file : result.files)
         if (file.sheets > 0)
-            ResultLabel_->setText(
-                QStringLiteral("%1: %2").arg(QFileInfo(file.path).fileName(), SheetsText(file.sheets)));
+            said << QStringLiteral("%1: %2").arg(QFileInfo(file.path).fileName(), SheetsText(file.sheets));
+    if (!result.chosenWithoutFile.empty()) said << WithoutFileText(result.chosenWithoutFile);
+    StatusLabel->SetPart(TStatusPart::LastExport, said.join(QStringLiteral("; ")));
 }
 
 void TFoExport::CSVExportProgress(TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,
                                   bool& aContinue) {
-    const uint32_t step = anzrecord > 100000 ? 1000 : 100;
+    const uint32_t step = anzexport > 100000 ? 1000 : 100;
     if (position % step != 0) return;
     // A count taken before the order changed may be smaller than what is written: past it, and without a
     // count at all, the bar shows that work goes on instead of standing still at its end.
@@ -580,6 +607,46 @@ void TFoExport::AbbruchBtnClick() {
     abbruch = true;
 }
 
+// ---------------------------------------------------------------- selection
+
+// The measurement table's columns as the metadata names them, with the captions the grid shows.
+std::vector<TColumnInfo> TFoExport::SelectionColumns() {
+    return MeasurementColumns(ReadMeasurementFields(*FDConnection));
+}
+
+void TFoExport::AuswahlClick() {
+    const std::vector<TColumnInfo> columns = SelectionColumns();
+    std::vector<TSelectionColumn> shown;
+    for (const TColumnInfo& column : columns)
+        shown.push_back({column.fieldName, column.caption});
+    const TExportFormat& format = ReadExportFormatSetting();
+    TSelectionDialog dialog(
+        std::move(shown),
+        {selection_.ProfileName(), selection_.Texts(), &format, Check_Datei_Pro_bauteil->isChecked()}, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const TNamedProfile choice = dialog.Choice();
+    selection_.Choose(choice.selection, choice.name, columns);
+    // What a chosen profile brings along; without one the dialog gives the current ones back.
+    Check_Datei_Pro_bauteil->setChecked(choice.perComponent);
+    if (choice.format != &format) KeepExportFormatSetting(*choice.format);
+    ShowSelection();
+}
+
+void TFoExport::AllesClick() {
+    selection_.Clear();
+    ShowSelection();
+}
+
+void TFoExport::TakeTimeRange(const QString& from, const QString& to) {
+    selection_.TakeTimeRange(from, to, SelectionColumns());
+    ShowSelection();
+}
+
+void TFoExport::ShowSelection() {
+    StatusLabel->SetPart(TStatusPart::Selection, selection_.StatusText());
+    btnAlles_->setVisible(selection_.Active());
+}
+
 // ---------------------------------------------------------------- chart
 
 void TFoExport::DiagrammClick() {
@@ -587,6 +654,10 @@ void TFoExport::DiagrammClick() {
         chartWindow_ = new TChartWindow(this);
         chartWindow_->SetConnection(FDConnection.get());
         chartWindow_->SetOutputRules(CSVExport->OutputRules); // never over the database
+        connect(chartWindow_, &TChartWindow::TimeRangeTaken, this,
+                [this](const QString& from, const QString& to) {
+                    CallReported([&] { TakeTimeRange(from, to); });
+                });
     }
     ShowOrderInChart();
     chartWindow_->show();

@@ -4,10 +4,14 @@
 //
 // Contracts:
 // - GUI thread only. Long work lets events run at fixed points (ProcessMessages); while an export runs,
-//   only "Abbruch" is accepted: grids, navigator, check box, "Export", "Diagramm" and the chart window's
-//   controls are disabled until it ends. A close of the window stops the export as a stop signal does (the
-//   file under way is discarded, the previous file of its name stays) and closes the window once the export
-//   has ended; the chart window closes with it.
+//   only "Abbruch" is accepted: grids, navigator, check box, "Export", "Diagramm", "Auswahl…", "×" and the
+//   chart window's controls are disabled until it ends. A close of the window stops the export as a stop
+//   signal does (the file under way is discarded, the previous file of its name stays) and closes the window
+//   once the export has ended; the chart window closes with it.
+// - "Auswahl…" chooses what an export takes of an order (TSelectionDialog), checked when it is chosen; the
+//   status label names it while one is active, and "×" beside it goes back to the whole order. The lower
+//   grid and "Anzahl" show the whole order whatever is chosen. A profile chosen there also sets "Datei pro
+//   Bauteil" and the file type the save dialog proposes.
 // - "Diagramm" (Ctrl+D) opens the chart window for the selected order; while it is open it follows the
 //   selected order, a moment after the selection settles. There is one chart window, kept while the
 //   window lives.
@@ -19,6 +23,7 @@
 // - The window opens at its design size where the screen has room, else it takes the screen's available
 //   area and the lower grid gives up the difference (WindowGeometry.h).
 // - The database password comes from the credential store and is never written anywhere.
+#include "WindowSelection.h"
 #include "export_core/ColumnFormats.h"
 #include "export_core/ExportCore.h"
 #include "grid_export/DBGridExport.h"
@@ -32,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -40,11 +46,13 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QToolButton;
 
 namespace qrt {
 
 class TChartWindow;
 class TConnectionHelp;
+class TStatusLabel;
 struct TDatabaseSettings;
 
 class TFoExport : public QWidget {
@@ -75,12 +83,14 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QTimer* Timer1 = nullptr;
-    // What the last export wrote when the count alone does not say it (a workbook's sheets); else empty.
-    QLabel* ResultLabel_ = nullptr;
+    // The tool row's status line: the active selection, and what the last export wrote when the count
+    // alone does not say it (a workbook's sheets).
+    TStatusLabel* StatusLabel = nullptr;
 
     // Fields shared by the handlers.
     bool abbruch = false;     // a cancel of the running export was requested
     int32_t anzrecord = 0;    // records of the measurement query, as last counted
+    int32_t anzexport = 0;    // records the progress bar counts: anzrecord, or the selection's count
     QString currentdir;       // working folder saved when an export starts
     bool formatieren = false; // the measurement query's after-open handler re-applies the column formats
 
@@ -113,6 +123,16 @@ public:
     // The chart window once "Diagramm" has opened it, else null.
     TChartWindow* ChartWindow() const { return chartWindow_; }
 
+    // "Auswahl…": the selection dialog over the measurement columns with the current selection; its OK
+    // sets the selection (a bad one raises EExportInputError and the old one stays). "×": the whole order.
+    void AuswahlClick();
+    void AllesClick();
+    QPushButton* AuswahlButton() const { return btnAuswahl_; }
+    QToolButton* AllesButton() const { return btnAlles_; }
+    const TWindowSelection& Selection() const { return selection_; }
+    // "Zeitbereich übernehmen" in the chart window: the export's time range, as the dialog's Von and Bis.
+    void TakeTimeRange(const QString& from, const QString& to);
+
     // "Datenbank öffnen…": a database file chosen in a dialog, connected as DB_QRTAK would be, and written
     // to DB_QRTAK once the window shows its orders. "Erneut verbinden": DB_QRTAK as the settings name it.
     // Either, when it fails, is reported in a box and leaves the offer standing with the new reason.
@@ -139,6 +159,8 @@ private:
     void SetExportShield(bool exporting);
     void FinishExport(bool exportFailed);
     void ShowResult(const TExportResult& result);
+    std::vector<TColumnInfo> SelectionColumns();
+    void ShowSelection();
     void ShowOrderInChart();
     void FollowOrderInChart();
 
@@ -146,6 +168,9 @@ private:
     bool closeAfterExport_ = false;
     bool tickReporting_ = false; // a tick's failure is being reported
     QPushButton* btnDiagramm_ = nullptr;
+    QPushButton* btnAuswahl_ = nullptr;
+    QToolButton* btnAlles_ = nullptr; // shown while a selection is active
+    TWindowSelection selection_;
     TConnectionHelp* connectionHelp_ = nullptr; // a child of the lower grid
     bool shownOnce_ = false;
     TChartWindow* chartWindow_ = nullptr; // owned by the window

@@ -1,17 +1,9 @@
 // The selection dialog on the real widgets: columns, order, times and components as the batch command's
 // texts, "Alles", and the profiles it saves, chooses, renames and deletes in the settings file.
-#include "export_window/SelectionDialog.h"
+#include "SelectionDialogAnswers.h"
 #include "platform/os/Application.h"
 #include "settings/SettingsFixture.h"
 #include "support/UiTestSupport.h"
-
-#include <QComboBox>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
 
 namespace qrt::test {
 namespace {
@@ -22,18 +14,6 @@ const std::vector<TSelectionColumn> kColumns{{"BAUTEILNR", "Bauteil"},
                                              {"STROM", "Strom"},
                                              {"TEMP", "Temperatur, innen"}};
 
-// Answers the next name prompt with typed (a null text: "Abbrechen"); notes the name it proposed.
-void AnswerPrompt(const QString& typed, QString* proposed = nullptr) {
-    QTimer::singleShot(0, [typed, proposed] {
-        auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(prompt, nullptr);
-        if (proposed) *proposed = prompt->textValue();
-        if (typed.isNull()) return prompt->reject();
-        prompt->setTextValue(typed);
-        prompt->accept();
-    });
-}
-
 class SelectionDialogTest : public SettingsTest {
 protected:
     static void SetUpTestSuite() { App<TApplication>(); }
@@ -42,39 +22,6 @@ protected:
         auto dialog = std::make_unique<TSelectionDialog>(kColumns, current);
         dialog->show();
         return dialog;
-    }
-    template <class T> static T* Child(const TSelectionDialog& dialog, const char* name) {
-        T* child = dialog.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-    static void Click(const TSelectionDialog& dialog, const char* button) {
-        QTest::mouseClick(Child<QPushButton>(dialog, button), Qt::LeftButton);
-    }
-    static QListWidgetItem* Item(const TSelectionDialog& dialog, const QString& fieldName) {
-        QListWidget* list = Child<QListWidget>(dialog, "columnList");
-        for (int row = 0; row < list->count(); ++row)
-            if (list->item(row)->data(Qt::UserRole).toString() == fieldName) return list->item(row);
-        ADD_FAILURE() << fieldName.toStdString();
-        return nullptr;
-    }
-    // What the list shows: its rows' texts, "[x] " before a checked one.
-    static QStringList Rows(const TSelectionDialog& dialog) {
-        QStringList rows;
-        QListWidget* list = Child<QListWidget>(dialog, "columnList");
-        for (int row = 0; row < list->count(); ++row)
-            rows << (list->item(row)->checkState() == Qt::Checked ? "[x] " : "[ ] ") +
-                        list->item(row)->text();
-        return rows;
-    }
-    static void Type(const TSelectionDialog& dialog, const char* edit, const QString& text) {
-        QLineEdit* line = Child<QLineEdit>(dialog, edit);
-        line->selectAll();
-        QTest::keyClicks(line, text);
-    }
-    static void Pick(const TSelectionDialog& dialog, const QString& profile) {
-        QComboBox* combo = Child<QComboBox>(dialog, "profileCombo");
-        combo->setCurrentIndex(combo->findText(profile));
     }
 };
 

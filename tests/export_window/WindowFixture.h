@@ -2,6 +2,8 @@
 // A working folder with its settings file, real embedded Firebird databases made here, the export window
 // over them, and the dialogs answered in place of the user.
 #include "export_window/FoExport.h"
+#include "export_window/StatusLabel.h"
+#include "export_window/WindowGeometry.h"
 #include "platform/os/Application.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/SaveDialog.h"
@@ -170,8 +172,8 @@ protected:
 
     // The window's controls where the design places them, in a window of this client size: the grids and
     // the tool row span its width and the lower grid takes the height left under the tool row; the tool
-    // row's own controls keep their places, and every control added to it lies right of them. Call after
-    // the window was shown.
+    // row's own controls keep their places, and every control added to it lies in the free space from
+    // x = 1130 to the design width, none over another. Call after the window was shown.
     void ExpectDesignedPlaces(const QSize& client) const {
         const TFoExport& w = *window;
         EXPECT_EQ(w.size(), client);
@@ -192,10 +194,23 @@ protected:
         const QList<const QWidget*> designed{
             w.DBNavigator1, w.Label1,    w.EDBt, w.Label2, w.EdAnzDut, w.BtnExport, w.Check_Datei_Pro_bauteil,
             w.ProgressBar,  w.AbbruchBtn};
-        for (const QWidget* added : w.Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!designed.contains(added)) {
-                EXPECT_GT(added->x(), w.AbbruchBtn->geometry().right()) << added->objectName().toStdString();
-            }
+        const QRect freeSpace(QPoint(kNarrowestWidth, 0), QPoint(kDesignWidth - 1, w.Panel1->height() - 1));
+        QList<const QWidget*> added;
+        for (const QWidget* control : w.Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!designed.contains(control)) added << control;
+        for (const QWidget* control : added) {
+            const std::string name = control->objectName().toStdString();
+            EXPECT_TRUE(freeSpace.contains(control->geometry())) << name;
+            for (const QWidget* other : added)
+                if (other != control) {
+                    EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                        << name << " " << other->objectName().toStdString();
+                }
+        }
+        for (const char* name : {"BtnDiagramm", "BtnAuswahl", "BtnAlles", "StatusLabel"}) {
+            const auto* control = w.Panel1->findChild<QWidget*>(QLatin1String(name));
+            EXPECT_TRUE(control && added.contains(control)) << name;
+        }
     }
 
     QStringList Titles() const {
