@@ -28,8 +28,10 @@ QString ParentFolder(const QString& folder) {
 
 // Earlier versions wrote a joined default that names no folder ("/home/u//Gemeinsame Dateien" and, below
 // it, the executable's full path): such a value is replaced by today's default once, before it is read.
-void ReplaceJoinedDefault(const QString& key, const QString& joined, const QString& replacement) {
-    if (IniReadString(kPath, key, QString()) == joined) IniWriteString(kPath, key, replacement);
+// isJoined tells the stored value of that form.
+template <typename TIsJoined>
+void ReplaceJoinedDefault(const QString& key, TIsJoined isJoined, const QString& replacement) {
+    if (isJoined(IniReadString(kPath, key, QString()))) IniWriteString(kPath, key, replacement);
 }
 
 void ReadPathsAndProgramSettings() {
@@ -38,8 +40,14 @@ void ReadPathsAndProgramSettings() {
     const QString commonFiles = ParentFolder(AppPath) + QStringLiteral("/Gemeinsame Dateien");
     const QString commonApp = commonFiles + u'/' + Programmname;
     const QString joinedCommonFiles = ExtractFilePath(AppPath) + QStringLiteral("/Gemeinsame Dateien");
-    ReplaceJoinedDefault(QStringLiteral("CommonfilePath"), joinedCommonFiles, commonFiles);
-    ReplaceJoinedDefault(QStringLiteral("CommonAppPath"), joinedCommonFiles + u'/' + ExeName(), commonApp);
+    ReplaceJoinedDefault(
+        QStringLiteral("CommonfilePath"), [&](const QString& v) { return v == joinedCommonFiles; },
+        commonFiles);
+    // Below it the full path of whichever executable wrote it (the program may have moved since: from a
+    // build folder to /usr/bin), so "//" and an absolute path.
+    ReplaceJoinedDefault(
+        QStringLiteral("CommonAppPath"),
+        [&](const QString& v) { return v.startsWith(joinedCommonFiles + QStringLiteral("//")); }, commonApp);
 
     InitPath(Datapath, QStringLiteral("Datapath"), AppPath + QStringLiteral("/Data"));
     InitPath(Exportpath, QStringLiteral("Exportpath"), AppPath + QStringLiteral("/Export"));

@@ -109,6 +109,8 @@ TEST_F(MyInitTest, JoinedSharedFolderDefaultsAreReplacedOnce) {
         QString filesAfter, appAfter; // after the start
     } cases[] = {
         {joined, joined + u'/' + ExeName(), shared, shared + "/QRTEXPORT"},
+        // written by the program at another place (a build folder before the package)
+        {joined, joined + "//opt/alt/bin/qrtexport", shared, shared + "/QRTEXPORT"},
         {joined, root.path() + "/Programm", shared, root.path() + "/Programm"},
         {root.path() + "/Eigene", joined + "/other", root.path() + "/Eigene", joined + "/other"},
     };
