@@ -437,13 +437,14 @@ void TBatchCommand::TakeSelection() {
 // a --format that says otherwise is refused. A folder of several orders names no format.
 void TBatchCommand::TakeFormatOfOutput(size_t orders) {
     if (options_.output.isEmpty() || orders != 1) return;
-    const TExportFormat& named = FormatOfName(options_.output, *options_.format);
-    if (options_.formatGiven && named != *options_.format)
-        throw EBadInput(QStringLiteral("--format %1 widerspricht dem Namen der Ausgabe %2: die Endung nennt "
-                                       "das Format %3")
-                            .arg(options_.format->Name(), TerminalText(options_.output), named.Name()));
-    options_.format = &named;
-    parts_->manifest.Update([&](TRunManifest& m) { m.format = &named; }); // the format its files are in
+    const TExportFormat* named = nullptr;
+    try {
+        named = &FormatOfOutput(options_, orders);
+    } catch (const EBatchUsage& error) {
+        throw EBadInput(QString::fromUtf8(error.what()));
+    }
+    options_.format = named;
+    parts_->manifest.Update([&](TRunManifest& m) { m.format = named; }); // the format its files are in
 }
 
 std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {

@@ -1,5 +1,6 @@
 #include "BatchOptions.h"
 
+#include "TerminalText.h"
 #include "chart/ChartPicture.h"
 #include "export_core/ExportRules.h"
 #include "export_core/ExportSelection.h"
@@ -275,7 +276,21 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
         throw EBatchUsage(QStringLiteral("Kein Auftrag angegeben (Versuchsnummer, --key oder --all)"));
     CheckChartOptions(options, sizeGiven, formatGiven);
     CheckStandardOutput(options);
+    // Before anything connects: a contradiction is the call's fault whatever the database says.
+    if (!options.all && options.chart.isEmpty())
+        FormatOfOutput(options, size_t(options.testNumbers.size() + options.keys.size()));
     return options;
+}
+
+const TExportFormat& FormatOfOutput(const TBatchOptions& options, size_t orders) {
+    if (options.output.isEmpty() || orders != 1) return *options.format;
+    const TExportFormat& named = FormatOfName(options.output, *options.format);
+    if (options.formatGiven && named != *options.format)
+        throw EBatchUsage(
+            QStringLiteral("--format %1 widerspricht dem Namen der Ausgabe %2: die Endung nennt "
+                           "das Format %3")
+                .arg(options.format->Name(), TerminalText(options.output), named.Name()));
+    return named;
 }
 
 void CheckStandardOutput(const TBatchOptions& options) {

@@ -60,6 +60,10 @@ TSelectionTexts SelectionTextsOver(const TSelectionTexts& profile, const TBatchO
 // Raises EBatchUsage when "--output -" (standard output) cannot take the files of the format and per
 // component the options (and a profile) chose.
 void CheckStandardOutput(const TBatchOptions& options);
+// The format the file --output names for one order is written in: the one its extension names (as the
+// window does), else --format's. Raises EBatchUsage when --format was given and the extension names
+// another. A folder of several orders (orders != 1) names no format.
+const TExportFormat& FormatOfOutput(const TBatchOptions& options, size_t orders);
 
 // Whether the arguments ask for a chart, which needs the widget application (read before it exists).
 bool AsksForChart(const QStringList& arguments);

@@ -231,6 +231,14 @@ TEST_F(BatchFormatTest, TheOutputsExtensionNamesTheFormat) {
     EXPECT_TRUE(Get(work + "/case2/X.XLSX").startsWith("PK\x03\x04"));
     EXPECT_TRUE(Get(work + "/case4/Daten.txt").startsWith("PK\x03\x04"));
     EXPECT_TRUE(Get(work + "/case3/u.csv").contains(',')) << "not CSV UTF-8";
+
+    // The contradiction is the call's own: refused before the command connects, so also where the
+    // database cannot be reached.
+    Put(work + "/Config/MORVANEK.INI",
+        "[Path]\r\nDB_QRTAK=" + (root.path() + "/fehlt.fdb").toUtf8() + "\r\n");
+    const ProgramRun unconnected = Batch({"--format", "xlsx", "A100", "-o", "y.csv"});
+    EXPECT_EQ(unconnected.exitCode, 2) << unconnected.err.toStdString();
+    EXPECT_TRUE(unconnected.err.contains("widerspricht")) << unconnected.err.toStdString();
 }
 
 // The same records give the same workbook, byte for byte, also a second later (its library would write the
