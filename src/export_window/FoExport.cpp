@@ -15,6 +15,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/os/Application.h"
+#include "platform/os/MessageBox.h"
 #include "platform/os/StopSignals.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/ui/ErrorReport.h"
@@ -512,13 +513,16 @@ void TFoExport::BtnExportClick() {
 
     const QString orderFolder = ExportFolder(currentdir, testNumber);
     CheckOrderFolderLinks(orderFolder); // a link that another account planted there leads nowhere
-    // Not reported yet: the dialog opens all the same, and another folder may be chosen there. An export
-    // into this folder after all fails with the reason it could not be made.
+    // Said before the dialog, which then opens all the same (in the nearest folder there is): another
+    // folder may be chosen there. An export into this folder after all fails with the same reason.
     std::optional<EFCreateError> folderFailure;
     try {
         MakeFolderPath(orderFolder);
     } catch (const EFCreateError& error) {
         folderFailure = error;
+        MessageDlg(QString::fromUtf8(error.what()) +
+                       QStringLiteral("\nWählen Sie im folgenden Dialog einen anderen Ordner."),
+                   TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
     }
     // The file type of the last export is proposed again, with its extension.
     const TExportFormat& remembered = ReadExportFormatSetting();

@@ -740,14 +740,23 @@ TEST_F(WindowTest, AnOrderFolderThatCannotBeMadeSaysWhy) {
             EXPECT_EQ(QDir::currentPath(), c.working);
             QDir::setCurrent(dir.path());
             EXPECT_EQ(lastDialog.FileName, orderFolder + QStringLiteral("/Daten.csv"));
-            ASSERT_EQ(boxes->boxes.size(), 1u);
+            // Said before the dialog opens (the dialog itself falls back to a folder that exists, where a
+            // user would not see why), and again when the folder is chosen after all.
+            const QString failure =
+                "Der Ordner \"" + orderFolder + "\" kann nicht angelegt werden. " + c.reason;
+            ASSERT_EQ(boxes->boxes.size(), 2u);
             EXPECT_EQ(boxes->boxes[0].text,
-                      "Der Ordner \"" + orderFolder + "\" kann nicht angelegt werden. " + c.reason);
+                      failure + "\nWählen Sie im folgenden Dialog einen anderen Ordner.");
+            EXPECT_EQ(boxes->boxes[1].text, failure);
             ExpectIdle();
         }
         boxes->boxes.clear();
         ExportTo(dir.filePath(QStringLiteral("anderswo.csv")), false);
-        EXPECT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
+        // From the test's own working folder: its order folder stands in the way only where a file does.
+        ASSERT_EQ(boxes->boxes.size(), c.inTheWay.isEmpty() ? 0u : 1u) << "the folder's reason first";
+        if (!c.inTheWay.isEmpty()) {
+            EXPECT_TRUE(boxes->boxes[0].text.contains("kann nicht angelegt werden"));
+        }
         EXPECT_EQ(ReadLines(dir.filePath(QStringLiteral("anderswo.csv"))).size(), 1 + records);
         if (!c.inTheWay.isEmpty()) QFile::remove(c.inTheWay);
     }
