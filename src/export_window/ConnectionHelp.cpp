@@ -18,11 +18,13 @@ constexpr int kWidestText = 760; // a line a reader takes in at once
 } // namespace
 
 QString ConnectionHelpText(const QString& failure) {
-    return QStringLiteral("Keine Verbindung zur Datenbank:\n%1\n\n„Datenbank öffnen…“ wählt eine "
-                          "Datenbankdatei und trägt sie als DB_QRTAK in die Einstellungen ein, sobald die "
-                          "Verbindung steht. „Erneut verbinden“ versucht die Datenbank aus DB_QRTAK noch "
-                          "einmal, etwa nachdem die Datei dort abgelegt oder der Server gestartet wurde. Wo "
-                          "die Datenbank liegen muss, steht in %2 (Abschnitt „Install“).")
+    return QStringLiteral(
+               "Keine Verbindung zur Datenbank:\n%1\n\n„Datenbank öffnen…“ wählt eine "
+               "Datenbankdatei und trägt sie als DB_QRTAK in die Einstellungen ein, sobald die "
+               "Verbindung steht. „Erneut verbinden“ versucht die Datenbank aus DB_QRTAK noch "
+               "einmal, etwa nachdem die Datei dort abgelegt, der Server gestartet oder das Passwort mit "
+               "qrtexport-password gespeichert wurde. Wo "
+               "die Datenbank liegen muss, steht in %2 (Abschnitt „Install“).")
         .arg(failure, kInstalledReadme);
 }
 
