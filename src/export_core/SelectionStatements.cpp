@@ -1,6 +1,7 @@
 #include "SelectionStatements.h"
 
 #include "ExportRules.h"
+#include "Statements.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -16,13 +17,6 @@ QString ComponentParameter(size_t range, bool last) {
     return QStringLiteral("AuswahlBauteil%1%2")
         .arg(range + 1)
         .arg(last ? QStringLiteral("Bis") : QStringLiteral("Von"));
-}
-
-// A field name as a quoted identifier: exactly as the metadata spells it, a quote in it doubled.
-QString QuotedIdentifier(const QString& field) {
-    QString quoted = field;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
 }
 
 QString SelectList(const QStringList& columns, const QStringList& tableFields, bool& componentHidden) {
