@@ -16,10 +16,12 @@
 #include "BenchInstructions.h"
 #include "BenchSupport.h"
 #include "export_core/Statements.h"
+#include "export_core/SelectionStatements.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -148,11 +150,13 @@ std::string TimeRangePlan(const QString& path) {
     return bench::Plan(path, "select * from Messdaten where Auftragkey = 7 and Zeitpunkt < "
                              "timestamp '2024-01-01 00:00:20' order by zeitpunkt");
 }
+// The one pass as a selection of a time range makes it, its named parameters as the engine's "?".
 std::string OnePassTimeRangePlan(const QString& path) {
-    const QString statement =
-        OnePassStatement(TOrderKey{7})
-            .replace(QStringLiteral(" order by"),
-                     QStringLiteral(" and Zeitpunkt < timestamp '2024-01-01 00:00:20' order by"));
+    TExportSelection selection;
+    selection.to = ParseSelectionTime(QStringLiteral("2024-01-01T00:00:20"), QStringLiteral("Bis"));
+    const TSelectionSql sql = MakeSelectionSql(selection, {}, TSelectionUse::PerComponent);
+    const QString statement = SelectedStatement(OnePassStatement(TOrderKey{7}), sql)
+                                  .replace(QRegularExpression(QStringLiteral(":\\w+")), QStringLiteral("?"));
     return bench::Plan(path, statement.toUtf8().constData());
 }
 
