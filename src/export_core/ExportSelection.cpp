@@ -256,7 +256,9 @@ std::vector<TComponentRange> ParseComponents(const QString& text) {
                 throw EExportInputError(
                     QStringLiteral("Die Liste der Bauteile %1 enthält einen leeren Eintrag")
                         .arg(Quoted(text)));
-            if (typed.startsWith(u'-') || typed.contains(QStringLiteral("--")))
+            // "-5", or a range up to one ("3--5"); any other text with dashes is no number at all.
+            static const QRegularExpression negative(QStringLiteral(R"(^(?:\d+\s*-\s*)?-\s*\d+$)"));
+            if (negative.match(typed).hasMatch())
                 throw EExportInputError(
                     QStringLiteral("%1: Bauteilnummern sind nicht negativ").arg(Quoted(typed)));
             throw EExportInputError(

@@ -121,6 +121,8 @@ TEST(ExportSelection, BadTextsAreRefusedNamingWhatIsWrong) {
         {"", "", "", "5-3", "Der Bereich „5-3“ ist verkehrt herum: gemeint ist wohl „3-5“"},
         {"", "", "", "3,-5", "„-5“: Bauteilnummern sind nicht negativ"},
         {"", "", "", "3--5", "„3--5“: Bauteilnummern sind nicht negativ"},
+        {"", "", "", "-", "„-“ ist keine Bauteilnummer und kein Bereich wie „3-5“"},
+        {"", "", "", "x -- y", "„x -- y“ ist keine Bauteilnummer und kein Bereich wie „3-5“"},
         {"", "", "", "3,,5", "enthält einen leeren Eintrag"},
         {"", "", "", "drei", "„drei“ ist keine Bauteilnummer und kein Bereich wie „3-5“"},
         {"", "", "", "99999999999", "ist zu groß"},
