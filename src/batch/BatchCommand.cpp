@@ -1,5 +1,6 @@
 #include "BatchCommand.h"
 
+#include "BatchSelection.h"
 #include "OrderList.h"
 #include "OrderMatch.h"
 #include "RunManifest.h"
@@ -8,10 +9,8 @@
 #include "chart/ChartPicture.h"
 #include "export_core/ColumnFormats.h"
 #include "export_core/Database.h"
-#include "export_core/ExportProfile.h"
 #include "export_core/ExportRules.h"
 #include "export_core/ExportSelection.h"
-#include "export_core/MeasurementColumns.h"
 #include "export_core/MeasurementExporter.h"
 #include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
@@ -41,12 +40,6 @@ void Print(std::FILE* out, const QString& text) {
     std::fputc('\n', out);
     std::fflush(out);
 }
-
-// A failure of the command's input: the message, and exit code 2, before anything is written.
-class EBadInput : public std::runtime_error {
-public:
-    explicit EBadInput(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
 
 // The command's result text on standard output, checked as a file is (raises EWriteError with the reason).
 void WriteStandardOutput(const QByteArray& text, const TOutputRules& rules) {
@@ -252,6 +245,10 @@ int TBatchCommand::RunSteps() {
         TakeSelection();
         TakeFormatOfOutput(selected.size());
         const std::vector<TJob> jobs = PlanFiles(selected);
+        std::vector<std::pair<TOrderKey, QString>> planned;
+        for (const TJob& job : jobs)
+            planned.emplace_back(job.key, job.order.testNumber);
+        CheckTimeRangeOfEachOrder(selection_, parts_->connection, planned);
         QStringList outputs{parts_->exporter.OutputRules.keepOff}; // now as the engine names it
         for (const TJob& job : jobs)
             outputs << OutputFiles(job.file);
@@ -378,34 +375,7 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
 }
 
 void TBatchCommand::TakeSelection() {
-    if (!AsksForSelection(options_)) return;
-    const std::vector<TColumnInfo> columns = MeasurementColumns(ReadMeasurementFields(parts_->connection));
-    // The options' own texts first, so a fault in them is named as theirs.
-    const auto parsed = [&](const TSelectionTexts& texts, const QString& lead) {
-        try {
-            return ParseSelection(texts, columns);
-        } catch (const EExportInputError& error) {
-            throw EBadInput(lead + QString::fromUtf8(error.what()));
-        }
-    };
-    selection_ = parsed(SelectionTextsOver({}, options_), {});
-    if (!options_.profile.isEmpty()) {
-        TNamedProfile profile;
-        try {
-            profile = ReadNamedProfile(options_.profile);
-        } catch (const ESettingsError& error) {
-            throw EBadInput(QString::fromUtf8(error.what()));
-        }
-        selection_ = parsed(SelectionTextsOver(profile.selection, options_),
-                            QStringLiteral("Profil „%1“: ").arg(TerminalText(profile.name)));
-        if (!options_.formatGiven) options_.format = profile.format;
-        options_.perComponent = options_.perComponent || profile.perComponent;
-        try {
-            CheckStandardOutput(options_);
-        } catch (const EBatchUsage& error) {
-            throw EBadInput(QString::fromUtf8(error.what()));
-        }
-    }
+    selection_ = qrt::TakeSelection(options_, parts_->connection);
     parts_->manifest.Update([&](TRunManifest& m) {
         m.format = options_.format;
         if (!selection_.ChoosesNothing()) m.selection = SelectionJson(selection_);

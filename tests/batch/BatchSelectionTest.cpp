@@ -165,6 +165,10 @@ TEST_F(BatchSelectionTest, BadSelectionsAreRefusedBeforeAnythingIsWritten) {
         {{"--columns", "Strom,strom"}, "Die Spalte „STROM“ ist zweimal gewählt"},
         {{"--from", "2024-03-01T08:00:10", "--to", "2024-03-01 08:00:05"},
          "Der Beginn der Auswahl (2024-03-01T08:00:10) liegt nicht vor ihrem Ende (2024-03-01T08:00:05)"},
+        // after the order's first record (08:00:00): ten seconds in, against an end five seconds in
+        {{"--from", "+00:00:10", "--to", "2024-03-01T08:00:05"},
+         "Auftrag SEL: Der Beginn der Auswahl (2024-03-01T08:00:10) liegt nicht vor ihrem Ende "
+         "(2024-03-01T08:00:05)"},
         {{"--from", "morgen"}, "--from: „morgen“ ist kein Zeitpunkt"},
         {{"--to", "2024-03-01T08:00:00Z"}, "--to: „2024-03-01T08:00:00Z“ nennt eine Zeitzone"},
         {{"--components", ""}, "Die Liste der Bauteile ist leer"},
