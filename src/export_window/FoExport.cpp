@@ -627,6 +627,7 @@ void TFoExport::AuswahlClick() {
     TSelectionDialog dialog(
         std::move(shown),
         {selection_.ProfileName(), selection_.Texts(), &format, Check_Datei_Pro_bauteil->isChecked()}, this);
+    dialog.SetCheck([&columns](const TNamedProfile& choice) { ParseSelection(choice.selection, columns); });
     if (dialog.exec() != QDialog::Accepted) return;
     const TNamedProfile choice = dialog.Choice();
     selection_.Choose(choice.selection, choice.name, columns);

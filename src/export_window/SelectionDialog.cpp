@@ -1,5 +1,6 @@
 #include "SelectionDialog.h"
 
+#include "export_core/ExportRules.h"
 #include "platform/os/MessageBox.h"
 #include "settings/MyLib_Ini.h"
 #include "settings/ProfileStore.h"
@@ -28,6 +29,9 @@ const QString kTimeHint =
                    "leer: offen");
 const QString kComponentsHint = QStringLiteral("Bauteile wie 3-5,11,21-29; leer: alle");
 const QString kNoColumn = QStringLiteral("Wählen Sie mindestens eine Spalte.");
+const QString kRefused =
+    QStringLiteral("Die Auswahl kann so nicht übernommen werden: %1\n\nÄndern Sie die Angabe, "
+                   "oder wählen Sie „Abbrechen“.");
 const QString kUnknownColumns = QStringLiteral("Diese Spalten gibt es nicht, sie sind nicht ausgewählt: %1");
 const QString kReplaceProfile = QStringLiteral("Das Profil \"%1\" gibt es schon. Ersetzen?");
 const QString kDeleteProfile = QStringLiteral("Das Profil \"%1\" löschen?");
@@ -233,9 +237,23 @@ TNamedProfile TSelectionDialog::Choice() const {
 }
 
 void TSelectionDialog::accept() {
+    bool anyColumn = false;
     for (int row = 0; row < columnList_->count(); ++row)
-        if (columnList_->item(row)->checkState() == Qt::Checked) return QDialog::accept();
-    MessageDlg(kNoColumn, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+        anyColumn = anyColumn || columnList_->item(row)->checkState() == Qt::Checked;
+    if (!anyColumn) {
+        MessageDlg(kNoColumn, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+        return;
+    }
+    if (check_) {
+        try {
+            check_(Choice());
+        } catch (const EExportInputError& refused) {
+            MessageDlg(kRefused.arg(QString::fromUtf8(refused.what())), TMsgDlgType::mtWarning,
+                       {TMsgDlgBtn::mbOK});
+            return;
+        }
+    }
+    QDialog::accept();
 }
 
 void TSelectionDialog::ChooseAll() {

@@ -15,6 +15,7 @@
 #include "export_core/ExportProfile.h"
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -40,6 +41,10 @@ public:
     // component of the profile chosen last (the current ones while none was).
     TNamedProfile Choice() const;
 
+    // Checks a choice at "OK" (raises EExportInputError naming what is wrong): a refused one is said in a
+    // box and the dialog stays open with everything typed, so only the wrong entry needs mending.
+    void SetCheck(std::function<void(const TNamedProfile&)> check) { check_ = std::move(check); }
+
     void accept() override;
 
 private:
@@ -58,6 +63,7 @@ private:
     void LeaveChangedProfile();
 
     std::vector<TSelectionColumn> columns_;
+    std::function<void(const TNamedProfile&)> check_;
     const TExportFormat* format_;
     bool perComponent_;
     TSelectionTexts profileSelection_; // the chosen profile's, to tell when the user changed it

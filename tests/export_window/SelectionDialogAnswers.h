@@ -79,18 +79,20 @@ inline void AnswerPrompt(const QString& typed, QString* proposed = nullptr) {
 }
 
 // Answers the selection dialog that opens next: `choose` works its controls, then "OK" is clicked (ok) or
-// "Abbrechen". answered counts the dialogs answered.
+// "Abbrechen". answered counts the dialogs answered. A dialog that stays open after "OK" (it refused the
+// choice) is handed to refused, if given, and then closed with "Abbrechen".
 inline void AnswerSelectionDialog(std::function<void(TSelectionDialog&)> choose, bool ok = true,
-                                  int* answered = nullptr) {
-    QTimer::singleShot(0, [choose = std::move(choose), ok, answered] {
+                                  int* answered = nullptr,
+                                  std::function<void(TSelectionDialog&)> refused = {}) {
+    QTimer::singleShot(0, [choose = std::move(choose), ok, answered, refused = std::move(refused)] {
         auto* dialog = dynamic_cast<TSelectionDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         if (answered) ++*answered;
         choose(*dialog);
-        if (ok)
-            dialog->accept();
-        else
-            dialog->reject();
+        if (ok) dialog->accept();
+        if (!dialog->isVisible()) return;
+        if (ok && refused) refused(*dialog);
+        dialog->reject();
     });
 }
 

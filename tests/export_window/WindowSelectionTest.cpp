@@ -25,19 +25,22 @@ struct TChosenTexts {
 class WindowSelectionTest : public WindowTest {
 protected:
     // "Auswahl…" clicked and its dialog worked by choose, then closed with "OK" (ok) or "Abbrechen".
-    void Choose(std::function<void(TSelectionDialog&)> choose, bool ok = true) {
+    void Choose(std::function<void(TSelectionDialog&)> choose, bool ok = true,
+                std::function<void(TSelectionDialog&)> refused = {}) {
         int answered = 0;
-        AnswerSelectionDialog(std::move(choose), ok, &answered);
+        AnswerSelectionDialog(std::move(choose), ok, &answered, std::move(refused));
         window->AuswahlButton()->click();
         EXPECT_EQ(answered, 1);
     }
-    void Choose(const TChosenTexts& texts) {
-        Choose([texts](TSelectionDialog& dialog) {
-            if (!texts.columns.isEmpty()) CheckOnly(dialog, texts.columns);
-            Type(dialog, "fromEdit", texts.from);
-            Type(dialog, "toEdit", texts.to);
-            Type(dialog, "componentsEdit", texts.components);
-        });
+    void Choose(const TChosenTexts& texts, std::function<void(TSelectionDialog&)> refused = {}) {
+        Choose(
+            [texts](TSelectionDialog& dialog) {
+                if (!texts.columns.isEmpty()) CheckOnly(dialog, texts.columns);
+                Type(dialog, "fromEdit", texts.from);
+                Type(dialog, "toEdit", texts.to);
+                Type(dialog, "componentsEdit", texts.components);
+            },
+            true, std::move(refused));
     }
     // The texts of every box shown since the last call.
     QStringList TakeBoxes() {
@@ -129,14 +132,20 @@ TEST_F(WindowSelectionTest, ABadSelectionIsRefusedAndTheOldOneStays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texts.from.toStdString() + " " + c.texts.to.toStdString() + " " +
                      c.texts.components.toStdString());
-        Choose(c.texts);
+        // The dialog stays open with what was typed, so only the wrong entry needs mending.
+        bool keptOpen = false;
+        Choose(c.texts, [&](TSelectionDialog& dialog) {
+            keptOpen = true;
+            EXPECT_EQ(Child<QLineEdit>(dialog, "fromEdit")->text(), c.texts.from);
+            EXPECT_EQ(Child<QLineEdit>(dialog, "toEdit")->text(), c.texts.to);
+            EXPECT_EQ(Child<QLineEdit>(dialog, "componentsEdit")->text(), c.texts.components);
+        });
+        EXPECT_TRUE(keptOpen);
         const QStringList shown = TakeBoxes();
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Die Auswahl wurde nicht übernommen: ")))
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Die Auswahl kann so nicht übernommen werden: ")))
             << shown[0].toStdString();
         EXPECT_TRUE(shown[0].contains(QLatin1String(c.reason))) << shown[0].toStdString();
-        EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Es bleibt bei der bisherigen (Auswahl: Bauteil 6).")))
-            << shown[0].toStdString();
         EXPECT_EQ(w.Selection().Texts(), kept);
         EXPECT_EQ(w.StatusLabel->FullText(), QStringLiteral("Auswahl: Bauteil 6"));
     }
