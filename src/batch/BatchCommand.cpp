@@ -1,6 +1,7 @@
 #include "BatchCommand.h"
 
 #include "OrderList.h"
+#include "OrderMatch.h"
 #include "RunManifest.h"
 #include "TerminalProgress.h"
 #include "TerminalText.h"
@@ -19,7 +20,6 @@
 #include "platform/os/PasswordFile.h"
 #include "platform/os/StandardStreams.h"
 #include "platform/os/credentials/CredentialStore.h"
-#include "platform/rtl/StringHelpers.h"
 #include "settings/MyLib_Ini.h"
 
 #include <QDir>
@@ -346,39 +346,18 @@ void TBatchCommand::Connect() {
 }
 
 std::vector<TBatchCommand::TOrder> TBatchCommand::ReadOrders() {
-    TFDQuery orders(&parts_->connection);
-    orders.SQL = QStringList{OrdersStatement()};
-    orders.Open();
-    std::vector<TOrder> result;
-    for (; !orders.Eof(); orders.Next()) {
-        TOrder order{orders.FieldByName(QStringLiteral("AUFTRAGKEY")).AsString(),
-                     orders.FieldByName(QStringLiteral("VERSUCHSNR")).AsString(),
-                     {}};
-        for (int i = 0; i < orders.FieldCount(); ++i)
-            order.columns.append(qMakePair(orders.Fields(i).FieldName(), orders.Fields(i).DisplayText()));
-        result.push_back(std::move(order));
-    }
-    return result;
+    return ReadListedOrders(parts_->connection, options_.search);
 }
 
 std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector<TOrder>& orders) const {
     if (options_.all) return orders;
     std::vector<TOrder> selected;
     for (const QString& wanted : options_.testNumbers) {
-        std::vector<const TOrder*> matches;
-        for (const TOrder& order : orders)
-            if (StripControls(order.testNumber) == StripControls(wanted)) matches.push_back(&order);
-        if (matches.empty())
-            throw EBadInput(QStringLiteral("Unbekannte Versuchsnummer \"%1\"").arg(TerminalText(wanted)));
-        if (matches.size() > 1) {
-            QStringList keys;
-            for (const TOrder* order : matches)
-                keys << TerminalText(order->key);
-            throw EBadInput(QStringLiteral("Die Versuchsnummer \"%1\" bezeichnet mehrere Aufträge "
-                                           "(Auftragsschlüssel %2); wählen Sie einen mit --key")
-                                .arg(TerminalText(wanted), keys.join(QStringLiteral(", "))));
+        try {
+            selected.push_back(OrderOfTestNumber(orders, wanted));
+        } catch (const EOrderChoiceError& error) {
+            throw EBadInput(QString::fromUtf8(error.what()));
         }
-        selected.push_back(*matches.front());
     }
     for (const QString& key : options_.keys) {
         // Compared as numbers ("007" is 7); a key that is no number matches no order.
@@ -539,9 +518,9 @@ void TBatchCommand::List(const std::vector<TOrder>& orders) {
     for (; !counts.Eof(); counts.Next())
         perOrder[counts.FieldByName(QStringLiteral("AUFTRAGKEY")).AsString()] =
             counts.FieldByName(QStringLiteral("CC")).AsString().toLongLong();
-    std::vector<TListedOrder> listed;
-    for (const TOrder& order : orders)
-        listed.push_back({order.key, order.testNumber, perOrder[order.key], order.columns});
+    std::vector<TListedOrder> listed = orders;
+    for (TListedOrder& order : listed)
+        order.records = perOrder[order.key];
     const QByteArray text = options_.json ? OrderListJson(listed)
                                           : OrderListText(listed, ::isatty(STDOUT_FILENO) != 0).toLocal8Bit();
     WriteStandardOutput(text, parts_->exporter.OutputRules); // one that cannot be written fails the command

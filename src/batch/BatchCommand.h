@@ -2,6 +2,7 @@
 // qrtexport-batch after start-up: connects to the database the settings name, selects the orders, and
 // exports each through the export core, as the window's "Export" command would write it.
 #include "BatchOptions.h"
+#include "OrderList.h"
 #include "export_core/ExportCore.h"
 
 #include <QList>
@@ -36,11 +37,7 @@ public:
     void RequestStop();
 
 private:
-    struct TOrder {
-        QString key;
-        QString testNumber;
-        QList<QPair<QString, QString>> columns; // every column with the upper grid's text (for --list)
-    };
+    using TOrder = TListedOrder;
     struct TJob {
         TOrder order;
         TOrderKey key; // the order's key, checked when the files are planned

@@ -192,6 +192,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
     bool onlyOrders = false; // after "--" every argument is a test number
     bool sizeGiven = false;
     bool formatGiven = false;
+    bool searchGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (onlyOrders || !argument.startsWith(u'-') || argument == QStringLiteral("-")) {
@@ -223,6 +224,9 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
         } else if (Is(argument, "-o", "--output")) {
             options.output = TakeValue(arguments, i, argument, QStringLiteral("--output"));
             if (options.output.isEmpty()) throw EBatchUsage(QStringLiteral("--output braucht einen Pfad"));
+        } else if (Is(argument, nullptr, "--search")) {
+            options.search = TakeValue(arguments, i, argument, QStringLiteral("--search"));
+            searchGiven = true;
         } else if (Is(argument, nullptr, "--chart")) {
             options.chart = TakeValue(arguments, i, argument, QStringLiteral("--chart")).trimmed();
             if (options.chart.isEmpty()) throw EBatchUsage(QStringLiteral("--chart braucht eine Spalte"));
@@ -268,6 +272,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
             throw EBatchUsage(QStringLiteral("Unbekannte Option %1").arg(argument));
         }
     }
+    if (searchGiven && !options.list) throw EBatchUsage(QStringLiteral("--search gilt nur mit --list"));
     if (options.help || options.version || options.list) return options;
     const bool named = !options.testNumbers.isEmpty() || !options.keys.isEmpty();
     if (options.all && named)
@@ -329,8 +334,14 @@ QString BatchHelpText() {
                "Versuchsnummer;\n"
                "                       \"-\" die Standardausgabe; ein Gerät oder eine FIFO wird beschrieben\n"
                "  -l, --list           die Aufträge auflisten (Schlüssel, Versuchsnummer, Datensätze)\n"
+               "      --search TEXT    mit --list: nur die Aufträge, deren Versuchsnummer oder eine "
+               "Textspalte\n"
+               "                       TEXT enthält (ohne Rücksicht auf Groß- und Kleinschreibung, wie die\n"
+               "                       Suche im Fenster)\n"
                "  -q, --quiet          kein Fortschritt\n"
                "      --json           Zusammenfassung auf der Standardausgabe: ein Objekt je Datei\n"
+               "                       (mit --list: je Auftrag \"columns\" wie das Raster sie zeigt und\n"
+               "                       \"values\" mit JSON-Werten ihres Typs)\n"
                "      --manifest DATEI ein JSON-Protokoll des Laufs (Dateien mit SHA-256), auch nach einem "
                "Fehler\n"
                "      --keep-going     nach einem Fehler mit dem nächsten Auftrag weitermachen (am Ende 1)\n"

@@ -28,6 +28,8 @@ struct TBatchOptions {
     QString output; // --output: the file ("-": standard output), or with several orders a folder of one
                     // folder per test number
     bool list = false;
+    QString search; // --search TEXT (with --list): the orders that contain TEXT, as the window's search finds
+                    // them
     bool quiet = false;
     bool json = false;
     bool keepGoing = false; // --keep-going: after an order's failure go on with the next (exit 1 at the end)

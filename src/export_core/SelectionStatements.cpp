@@ -19,13 +19,6 @@ QString ComponentParameter(size_t range, bool last) {
         .arg(last ? QStringLiteral("Bis") : QStringLiteral("Von"));
 }
 
-// A field name as a quoted identifier: exactly as the metadata spells it, a quote in it doubled.
-QString QuotedIdentifier(const QString& field) {
-    QString quoted = field;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 QString SelectList(const QStringList& columns, const QStringList& tableFields, const QStringList& hidden) {
     QStringList identifiers;
     for (const QString& column : columns) {

@@ -59,7 +59,18 @@ QString TableProbeStatement(const QString& table) {
 }
 
 QString OrdersStatement() {
-    return QStringLiteral("select * from auftraege order by versuchsnr");
+    return OrdersStatement(QString());
+}
+
+QString OrdersStatement(const QString& condition) {
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition;
+    return QStringLiteral("select * from auftraege") + where + QStringLiteral(" order by versuchsnr");
+}
+
+QString QuotedIdentifier(const QString& field) {
+    QString quoted = field;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
 }
 
 QStringList MeasurementStatement() {

@@ -32,8 +32,15 @@ QStringList TablesRead();
 // A statement that reads none of the table's rows; the engine refuses it when the table is missing.
 QString TableProbeStatement(const QString& table);
 
+// The table of the orders, as the metadata spells it.
+inline const QString kOrdersTable = QStringLiteral("AUFTRAEGE");
 // The orders' statement of the upper grid.
 QString OrdersStatement();
+// The same narrowed by a condition (with named parameters), in the same order; an empty condition gives
+// OrdersStatement's text.
+QString OrdersStatement(const QString& condition);
+// A field name as a quoted identifier: exactly as the metadata spells it, a quote in it doubled.
+QString QuotedIdentifier(const QString& field);
 // The measurement statement of the lower grid (the detail of the current order).
 QStringList MeasurementStatement();
 // The measurement statement put back after an export per component. It reads the same records as

@@ -52,33 +52,6 @@ void QuoteFrom(std::string& out, size_t from) {
     out.replace(from, std::string::npos, quoted);
 }
 
-void AppendDigits(std::string& out, int value, int width) {
-    char buf[16];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value < 0 ? -value : value).ptr;
-    if (value < 0) out.push_back('-');
-    for (auto n = end - buf; n < width; ++n)
-        out.push_back('0');
-    out.append(buf, end);
-}
-
-void AppendDate(std::string& out, const TSqlDate& d) {
-    AppendDigits(out, d.year, 4);
-    out.push_back('-');
-    AppendDigits(out, d.month, 2);
-    out.push_back('-');
-    AppendDigits(out, d.day, 2);
-}
-
-void AppendTime(std::string& out, const TSqlTime& t) {
-    AppendDigits(out, t.hour, 2);
-    out.push_back(':');
-    AppendDigits(out, t.minute, 2);
-    out.push_back(':');
-    AppendDigits(out, t.second, 2);
-    out.push_back('.');
-    AppendDigits(out, t.fraction / 10, 3); // tenths of milliseconds
-}
-
 template <class Real> void AppendReal(std::string& out, Real value) {
     if (std::isnan(value)) {
         out.append("NaN");
@@ -178,13 +151,11 @@ void TDBGridCsvUtf8Export::AppendCell(const TTypedColumn& column, std::string& o
             } else if constexpr (std::is_same_v<T, TBcd>) {
                 AppendBcdText(v, out, DotFormats());
             } else if constexpr (std::is_same_v<T, TSqlDate>) {
-                AppendDate(out, v);
+                AppendIsoDate(v, out);
             } else if constexpr (std::is_same_v<T, TSqlTime>) {
-                AppendTime(out, v);
+                AppendIsoTime(v, out);
             } else if constexpr (std::is_same_v<T, TSqlTimeStamp>) {
-                AppendDate(out, v.date);
-                out.push_back('T');
-                AppendTime(out, v.time);
+                AppendIsoTimeStamp(v, out);
             } else {
                 AppendText(out, VarToStr(value));
             }

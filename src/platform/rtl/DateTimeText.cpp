@@ -3,6 +3,7 @@
 #include "ValueText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace qrt {
@@ -275,4 +276,41 @@ QString FormatDateTime(const QString& pattern, const TSqlTimeStamp& value, const
     PutDateTime(out, pattern, value.date, value.time, fs);
     return text;
 }
+namespace {
+
+void AppendDigits(std::string& out, int value, int width) {
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value < 0 ? -value : value).ptr;
+    if (value < 0) out.push_back('-');
+    for (auto n = end - buf; n < width; ++n)
+        out.push_back('0');
+    out.append(buf, end);
+}
+
+} // namespace
+
+void AppendIsoDate(const TSqlDate& value, std::string& out) {
+    AppendDigits(out, value.year, 4);
+    out.push_back('-');
+    AppendDigits(out, value.month, 2);
+    out.push_back('-');
+    AppendDigits(out, value.day, 2);
+}
+
+void AppendIsoTime(const TSqlTime& value, std::string& out) {
+    AppendDigits(out, value.hour, 2);
+    out.push_back(':');
+    AppendDigits(out, value.minute, 2);
+    out.push_back(':');
+    AppendDigits(out, value.second, 2);
+    out.push_back('.');
+    AppendDigits(out, value.fraction / 10, 3); // tenths of milliseconds
+}
+
+void AppendIsoTimeStamp(const TSqlTimeStamp& value, std::string& out) {
+    AppendIsoDate(value.date, out);
+    out.push_back('T');
+    AppendIsoTime(value.time, out);
+}
+
 } // namespace qrt

@@ -38,6 +38,12 @@ bool AppendTimeText(const TSqlTime& value, std::string& out, const TFormatSettin
 bool AppendTimeStampText(const TSqlTimeStamp& value, std::string& out,
                          const TFormatSettings& fs = FormatSettings());
 
+// ISO 8601 with milliseconds, whatever the settings say: "2024-03-01", "08:00:00.250",
+// "2024-03-01T08:00:00.250"; a rest below the millisecond is dropped.
+void AppendIsoDate(const TSqlDate& value, std::string& out);
+void AppendIsoTime(const TSqlTime& value, std::string& out);
+void AppendIsoTimeStamp(const TSqlTimeStamp& value, std::string& out);
+
 // A date and time by a pattern of the tokens FormatSettings.h lists; "/" and ":" stand for DateSeparator
 // and TimeSeparator, text in single or double quotes is literal, other characters are literal.
 QString FormatDateTime(const QString& pattern, const TSqlTimeStamp& value,
