@@ -1,6 +1,9 @@
 #include "FoExport.h"
 
 #include "ConnectionHelp.h"
+#include "GridSort.h"
+#include "GridWait.h"
+#include "OrderSearchField.h"
 #include "SelectionDialog.h"
 #include "StatusLabel.h"
 #include "WindowExportProgress.h"
@@ -127,7 +130,7 @@ void TFoExport::CreateComponents() {
                               TDBGridOption::dgColLines | TDBGridOption::dgRowLines | TDBGridOption::dgTabs |
                               TDBGridOption::dgRowSelect | TDBGridOption::dgAlwaysShowSelection |
                               TDBGridOption::dgConfirmDelete | TDBGridOption::dgCancelOnExit |
-                              TDBGridOption::dgTitleHotTrack);
+                              TDBGridOption::dgTitleClick | TDBGridOption::dgTitleHotTrack);
     GridAuftraege->SetDataSource(DSAuftraege.get());
     GridAuftraege->setFixedHeight(kUpperGridHeight);
 
@@ -146,6 +149,8 @@ void TFoExport::CreateComponents() {
             [this] { CallReported([this] { OpenDatabaseClick(); }); });
     connect(connectionHelp_, &TConnectionHelp::ReconnectClicked, this,
             [this] { CallReported([this] { ReconnectClick(); }); });
+
+    BuildSearchAndSort();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -273,6 +278,17 @@ void TFoExport::BuildToolRow() {
     StatusLabel->setGeometry(1298, 12, 108, 17);
 }
 
+// The search over the orders and the sort of either grid: display only, in the database.
+void TFoExport::BuildSearchAndSort() {
+    gridWait_ = new TGridWait(*FDConnection, this);
+    search_ = new TOrderSearchField(*GridAuftraege, *Auftraege, *FDConnection, *gridWait_);
+    search_->changed = [this] { UpdateCommands(); };
+    ordersSort_ = new TGridSort(*GridAuftraege, *Auftraege, *gridWait_);
+    ordersSort_->rerun = [this](bool cancellable) { return search_->Run(cancellable); };
+    search_->SetSort(ordersSort_);
+    measurementSort_ = new TGridSort(*GridMessungen, *Messdaten, *gridWait_);
+}
+
 void TFoExport::SetTabOrder() {
     const std::array<QWidget*, 12> order{GridAuftraege, DBNavigator1, EdAnzDut,  BtnExport,
                                          btnDiagramm_,  btnAuswahl_,  btnAlles_, Check_Datei_Pro_bauteil,
@@ -344,6 +360,10 @@ void TFoExport::ConnectReported(const std::function<void()>& steps) {
 void TFoExport::ConnectAgain(const TDatabaseSettings& settings) {
     Auftraege->Close();
     Messdaten->Close();
+    search_->Reset();
+    ordersSort_->Reset();
+    measurementSort_->PutBack();
+    measurementSort_->Reset();
     FDConnection->Close();
     ConnectReported([&] { OpenWindowDatabase(settings); });
 }
@@ -376,7 +396,9 @@ void TFoExport::UpdateCommands() {
 bool TFoExport::CanExport() const {
     // An export reads the current order of the upper grid: without it (no connection, a statement the
     // database refused) the command has nothing to export.
-    return Auftraege->Active() && !exporting_;
+    // While a search narrows them to none there is none to export.
+    return Auftraege->Active() && !exporting_ && !search_->Busy() &&
+           !(search_->Narrowed() && Auftraege->IsEmpty());
 }
 
 void TFoExport::MessdatenMasterSetValues(TDataSet&) {
@@ -387,6 +409,7 @@ void TFoExport::MessdatenMasterSetValues(TDataSet&) {
 }
 
 void TFoExport::Timer1Timer() {
+    if (gridWait_->Running()) return; // the engine is busy for a grid: the next tick counts
     anzrecord = Messdaten->RecordCount();
     EdAnzDut->setText(QString::number(anzrecord));
 }
@@ -411,6 +434,7 @@ void TFoExport::MessdatenAfterOpen(TDataSet&) {
 
 void TFoExport::closeEvent(QCloseEvent* event) {
     // A running export holds the queries and the exporter; the window stays until it has ended.
+    gridWait_->Cancel();
     if (exporting_) {
         event->ignore();
         RequestClose();
@@ -502,6 +526,7 @@ void TFoExport::BtnExportClick() {
     TWindowExportProgress progress(*this);
     try {
         request.selection = selection_.Selection();
+        measurementSort_->PutBack(); // the export's statement and bytes never follow the grid's sort
         const TExportResult result = TExportCore(*Messdaten, *CSVExport, progress).Run(request);
         ShowResult(result);
         unsetCursor();
@@ -520,6 +545,7 @@ void TFoExport::FinishExport(bool exportFailed) {
         ProcessMessages();
         EnableAllControls(*Auftraege);
         EnableAllControls(*Messdaten);
+        measurementSort_->ApplyAgain(); // also over the statement a per-component export put back
     } catch (...) {
         failure = std::current_exception();
     }
@@ -639,6 +665,10 @@ void TFoExport::ShowOrderInChart() {
 // The chart, while it is open, shows the selected order: read again only when another order is selected.
 void TFoExport::FollowOrderInChart() {
     if (!chartWindow_ || !chartWindow_->isVisible() || exporting_ || !Auftraege->Active()) return;
+    if (gridWait_->Running()) { // the orders are being read again
+        chartFollow_->start();
+        return;
+    }
     const QString text = Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString();
     if (text.isEmpty()) return; // no order to follow: the chart keeps the last one
     const std::optional<qint64> key = OrderKeyNumber(text);
