@@ -72,6 +72,11 @@ bool TGridWait::Run(const std::function<void()>& statement, bool cancellable) {
     return true; // a cancel that came after the statement's end changes nothing
 }
 
+bool TGridWait::Beat() {
+    ProcessMessages();
+    return !(cancellable_ && cancelled_);
+}
+
 void TGridWait::Cancel() {
     if (running_) cancelled_ = true;
 }

@@ -28,6 +28,9 @@ public:
     // the statement with its cancel); another failure is raised. Not cancellable: Cancel and Escape wait for
     // its end instead.
     bool Run(const std::function<void()>& statement, bool cancellable = true);
+    // For work of the statement on this thread (reading its rows): lets the window's events run, and answers
+    // false once the statement is cancelled.
+    bool Beat();
     // Cancels the statement under way; nothing when none runs.
     void Cancel();
     bool Running() const { return running_; }

@@ -21,6 +21,10 @@ namespace qrt {
 namespace {
 const QString kKeyField = QStringLiteral("AUFTRAGKEY");
 constexpr int kEditWidth = 160;
+// The rows walked for the current order's place and the count; beyond them a count statement counts. A
+// search that finds few orders thus reads them once. A current order past them counts as not shown.
+constexpr int64_t kWalkedRows = 20000;
+constexpr int64_t kRowsPerBeat = 256;
 } // namespace
 
 TOrderSearchField::TOrderSearchField(TPackDBGrid& grid, TFDQuery& orders, TFDConnection& connection,
@@ -132,9 +136,8 @@ bool TOrderSearchField::Run(bool cancellable) {
         orders_.DisableControls(); // the grid shows the rows it read last meanwhile
         held_ = true;
     }
-    int64_t shown = 0;
-    int64_t all = 0;
     const bool narrowing = !text.trimmed().isEmpty();
+    TFound found;
     bool done = false;
     try {
         done = wait_.Run(
@@ -143,19 +146,22 @@ bool TOrderSearchField::Run(bool cancellable) {
                 for (const auto& [name, value] : query.parameters)
                     orders_.SetParam(name, value);
                 orders_.Refresh();
-                shown = orders_.RecordCount();
-                all = narrowing ? CountOrders(connection_, columns_, {}) : shown;
+                found = ReadFound(keptKey_);
+                if (!found.read) return;
+                if (found.shown < 0) found.shown = orders_.RecordCount();
+                found.all = narrowing ? CountOrders(connection_, columns_, {}) : found.shown;
             },
             cancellable);
     } catch (...) {
         Release();
         throw;
     }
+    done = done && found.read;
     if (done) {
-        KeepCurrent(keptKey_);
+        orders_.SetRecNo(found.keptRow + 1);
         Release();
         narrowed_ = narrowing;
-        count_->setText(OrderCountText(shown, all));
+        count_->setText(OrderCountText(found.shown, found.all));
         count_->setVisible(IsOpen());
         Place();
     } // else the next search follows: the rows read last stay on show until it has ended
@@ -168,14 +174,22 @@ QString TOrderSearchField::CurrentKey() {
     return orders_.FieldByName(kKeyField).AsString();
 }
 
-// With the orders' controls disabled: no detail follows the walk.
-void TOrderSearchField::KeepCurrent(const QString& key) {
-    orders_.First();
-    if (key.isEmpty() || orders_.IsEmpty()) return;
+// One walk over the first rows found, with the window's events between them: the kept order's place, and
+// the number of the rows when they are no more (else left to a count). Its rows are read on this thread.
+TOrderSearchField::TFound TOrderSearchField::ReadFound(const QString& key) {
+    TFound found;
     const TField& field = orders_.FieldByName(kKeyField);
-    for (; !orders_.Eof(); orders_.Next())
-        if (field.AsString() == key) return;
-    orders_.First();
+    int64_t row = 0;
+    for (; row < kWalkedRows && orders_.RowAvailable(row); ++row) {
+        if (row % kRowsPerBeat == 0 && !wait_.Beat()) return found;
+        if (found.keptRow == 0 && !key.isEmpty()) {
+            const TDataSet::TRowScope at(orders_, row);
+            if (field.AsString() == key) found.keptRow = row;
+        }
+    }
+    found.read = true;
+    found.shown = row < kWalkedRows ? row : -1;
+    return found;
 }
 
 void TOrderSearchField::Release() {

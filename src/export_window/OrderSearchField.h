@@ -65,8 +65,14 @@ protected:
 private:
     void TextChanged();
     void PauseEnded();
+    struct TFound {
+        bool read = false;   // not cancelled
+        int64_t keptRow = 0; // the kept order's row, else the first
+        int64_t shown = -1;  // the orders found; -1: more than were walked
+        int64_t all = 0;
+    };
     QString CurrentKey();
-    void KeepCurrent(const QString& key);
+    TFound ReadFound(const QString& key);
     void Release();
     void Place();
 
