@@ -1,8 +1,12 @@
 #include "FoExport.h"
 
 #include "ConnectionHelp.h"
+#include "GridSort.h"
+#include "GridWait.h"
+#include "OrderSearchField.h"
 #include "SelectionDialog.h"
 #include "StatusLabel.h"
+#include "WindowExportProgress.h"
 #include "WindowGeometry.h"
 #include "chart/ChartWindow.h"
 #include "export_core/Database.h"
@@ -126,7 +130,7 @@ void TFoExport::CreateComponents() {
                               TDBGridOption::dgColLines | TDBGridOption::dgRowLines | TDBGridOption::dgTabs |
                               TDBGridOption::dgRowSelect | TDBGridOption::dgAlwaysShowSelection |
                               TDBGridOption::dgConfirmDelete | TDBGridOption::dgCancelOnExit |
-                              TDBGridOption::dgTitleHotTrack);
+                              TDBGridOption::dgTitleClick | TDBGridOption::dgTitleHotTrack);
     GridAuftraege->SetDataSource(DSAuftraege.get());
     GridAuftraege->setFixedHeight(kUpperGridHeight);
 
@@ -145,6 +149,8 @@ void TFoExport::CreateComponents() {
             [this] { CallReported([this] { OpenDatabaseClick(); }); });
     connect(connectionHelp_, &TConnectionHelp::ReconnectClicked, this,
             [this] { CallReported([this] { ReconnectClick(); }); });
+
+    BuildSearchAndSort();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -272,6 +278,17 @@ void TFoExport::BuildToolRow() {
     StatusLabel->setGeometry(1298, 12, 108, 17);
 }
 
+// The search over the orders and the sort of either grid: display only, in the database.
+void TFoExport::BuildSearchAndSort() {
+    gridWait_ = new TGridWait(*FDConnection, this);
+    search_ = new TOrderSearchField(*GridAuftraege, *Auftraege, *FDConnection, *gridWait_);
+    search_->changed = [this] { UpdateCommands(); };
+    ordersSort_ = new TGridSort(*GridAuftraege, *Auftraege, *gridWait_);
+    ordersSort_->rerun = [this](bool cancellable) { return search_->Run(cancellable); };
+    search_->SetSort(ordersSort_);
+    measurementSort_ = new TGridSort(*GridMessungen, *Messdaten, *gridWait_);
+}
+
 void TFoExport::SetTabOrder() {
     const std::array<QWidget*, 12> order{GridAuftraege, DBNavigator1, EdAnzDut,  BtnExport,
                                          btnDiagramm_,  btnAuswahl_,  btnAlles_, Check_Datei_Pro_bauteil,
@@ -343,6 +360,10 @@ void TFoExport::ConnectReported(const std::function<void()>& steps) {
 void TFoExport::ConnectAgain(const TDatabaseSettings& settings) {
     Auftraege->Close();
     Messdaten->Close();
+    search_->Reset();
+    ordersSort_->Reset();
+    measurementSort_->PutBack();
+    measurementSort_->Reset();
     FDConnection->Close();
     ConnectReported([&] { OpenWindowDatabase(settings); });
 }
@@ -375,7 +396,9 @@ void TFoExport::UpdateCommands() {
 bool TFoExport::CanExport() const {
     // An export reads the current order of the upper grid: without it (no connection, a statement the
     // database refused) the command has nothing to export.
-    return Auftraege->Active() && !exporting_;
+    // While a search narrows them to none there is none to export.
+    return Auftraege->Active() && !exporting_ && !search_->Busy() &&
+           !(search_->Narrowed() && Auftraege->IsEmpty());
 }
 
 void TFoExport::MessdatenMasterSetValues(TDataSet&) {
@@ -386,6 +409,7 @@ void TFoExport::MessdatenMasterSetValues(TDataSet&) {
 }
 
 void TFoExport::Timer1Timer() {
+    if (gridWait_->Running()) return; // the engine is busy for a grid: the next tick counts
     anzrecord = Messdaten->RecordCount();
     EdAnzDut->setText(QString::number(anzrecord));
 }
@@ -410,6 +434,7 @@ void TFoExport::MessdatenAfterOpen(TDataSet&) {
 
 void TFoExport::closeEvent(QCloseEvent* event) {
     // A running export holds the queries and the exporter; the window stays until it has ended.
+    gridWait_->Cancel();
     if (exporting_) {
         event->ignore();
         RequestClose();
@@ -445,57 +470,6 @@ void TFoExport::SetExportShield(bool exporting) {
     else
         Timer1->start();
 }
-
-namespace {
-
-// The window's side of a running export: the tool row shows it, and its event loop runs at the quiet moments
-// and reporting points, where "Abbruch" is heard.
-class TWindowExportProgress : public TExportProgress {
-public:
-    explicit TWindowExportProgress(TFoExport& window) : w_(window) {}
-
-    void QueryOpening(bool countStatement) override { w_.formatieren = !countStatement; }
-    bool Idle() override {
-        ProcessMessages();
-        return !w_.abbruch;
-    }
-    void FileBegun(const QString&, int component, int records) override {
-        // A selection's count is no count of the order or its component: "Anzahl" keeps the one it shows.
-        const bool selectedRecords = w_.Selection().Selection().ChoosesRecords();
-        if (component > 0) {
-            w_.EDBt->setText(ComponentLabel(component));
-            if (!selectedRecords) {
-                w_.anzrecord = records;
-                w_.EdAnzDut->setText(QString::number(records));
-            }
-        } else {
-            w_.EDBt->clear(); // the count shown last stays the range, also when it is not this order's yet
-        }
-        w_.anzexport = w_.Selection().ProgressCount(w_.anzrecord, records);
-        w_.ProgressBar->setRange(0, w_.anzexport);
-        w_.ProgressBar->setValue(0);
-        w_.ProgressBar->repaint();
-    }
-    bool Progress(uint32_t position) override {
-        bool aContinue = true;
-        w_.CSVExportProgress(*w_.CSVExport, 0, 0, position, w_.CSVExport->Caption, aContinue);
-        return aContinue;
-    }
-    // The workbook's packing moves the bar through its own steps; "Abbruch" is heard at every report.
-    bool Packing(uint32_t step, uint32_t steps) override {
-        if (w_.ProgressBar->maximum() != static_cast<int>(steps))
-            w_.ProgressBar->setRange(0, static_cast<int>(steps));
-        w_.ProgressBar->setValue(static_cast<int>(std::min(step, steps)));
-        ProcessMessages();
-        return !w_.abbruch;
-    }
-    bool DiscardStoppedFile() override { return w_.StopDiscardsFile(); }
-
-private:
-    TFoExport& w_;
-};
-
-} // namespace
 
 void TFoExport::BtnExportClick() {
     abbruch = false;
@@ -552,6 +526,7 @@ void TFoExport::BtnExportClick() {
     TWindowExportProgress progress(*this);
     try {
         request.selection = selection_.Selection();
+        measurementSort_->PutBack(); // the export's statement and bytes never follow the grid's sort
         const TExportResult result = TExportCore(*Messdaten, *CSVExport, progress).Run(request);
         ShowResult(result);
         unsetCursor();
@@ -570,6 +545,7 @@ void TFoExport::FinishExport(bool exportFailed) {
         ProcessMessages();
         EnableAllControls(*Auftraege);
         EnableAllControls(*Messdaten);
+        measurementSort_->ApplyAgain(); // also over the statement a per-component export put back
     } catch (...) {
         failure = std::current_exception();
     }
@@ -690,6 +666,10 @@ void TFoExport::ShowOrderInChart() {
 // The chart, while it is open, shows the selected order: read again only when another order is selected.
 void TFoExport::FollowOrderInChart() {
     if (!chartWindow_ || !chartWindow_->isVisible() || exporting_ || !Auftraege->Active()) return;
+    if (gridWait_->Running()) { // the orders are being read again
+        chartFollow_->start();
+        return;
+    }
     const QString text = Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString();
     if (text.isEmpty()) return; // no order to follow: the chart keeps the last one
     const std::optional<qint64> key = OrderKeyNumber(text);

@@ -52,6 +52,9 @@ namespace qrt {
 
 class TChartWindow;
 class TConnectionHelp;
+class TGridSort;
+class TGridWait;
+class TOrderSearchField;
 class TStatusLabel;
 struct TDatabaseSettings;
 
@@ -141,6 +144,13 @@ public:
     // What the empty lower grid offers after a failed connection; hidden while the orders are open.
     TConnectionHelp* ConnectionHelp() const { return connectionHelp_; }
 
+    // The search over the orders (over the upper grid's title row, Ctrl+F) and the sort of either grid by a
+    // click on a column title; both run in the database and show only: an export reads the order's records as
+    // without them.
+    TOrderSearchField* Search() const { return search_; }
+    TGridSort* OrdersSort() const { return ordersSort_; }
+    TGridSort* MeasurementSort() const { return measurementSort_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -153,6 +163,7 @@ private:
     void UpdateCommands();
     void CreateComponents();
     void BuildToolRow();
+    void BuildSearchAndSort();
     void SetTabOrder();
     void SetColumnFormats();
     void ApplyColumnFormats();
@@ -172,6 +183,10 @@ private:
     QToolButton* btnAlles_ = nullptr; // shown while a selection is active
     TWindowSelection selection_;
     TConnectionHelp* connectionHelp_ = nullptr; // a child of the lower grid
+    TGridWait* gridWait_ = nullptr;
+    TOrderSearchField* search_ = nullptr; // a child of the upper grid
+    TGridSort* ordersSort_ = nullptr;
+    TGridSort* measurementSort_ = nullptr;
     bool shownOnce_ = false;
     TChartWindow* chartWindow_ = nullptr; // owned by the window
     QTimer* chartFollow_ = nullptr;       // the chart's read of a newly selected order, once it has settled
