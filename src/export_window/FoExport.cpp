@@ -272,10 +272,12 @@ void TFoExport::BuildToolRow() {
     btnAlles_->hide();
     connect(btnAlles_, &QToolButton::clicked, this, [this] { CallReported([this] { AllesClick(); }); });
 
-    // One line up to the window's design width.
+    // One line up to the window's right edge: at the design width its designed place, wider with the
+    // window.
     StatusLabel = new TStatusLabel(Panel1);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setGeometry(1298, 12, 108, 17);
+    StatusLabel->FollowRightEdge(kDesignWidth);
 }
 
 // The search over the orders and the sort of either grid: display only, in the database.

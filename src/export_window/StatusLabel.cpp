@@ -1,7 +1,9 @@
 #include "StatusLabel.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
 
 namespace qrt {
 
@@ -20,6 +22,19 @@ QString TStatusLabel::FullText() const {
     for (const QString& part : parts_)
         if (!part.isEmpty()) shown << part;
     return shown.join(QStringLiteral(" · "));
+}
+
+void TStatusLabel::FollowRightEdge(int designedParentWidth) {
+    if (!parentWidget()) return;
+    designedWidth_ = width();
+    rightMargin_ = std::max(0, designedParentWidth - x() - width());
+    parentWidget()->installEventFilter(this);
+}
+
+bool TStatusLabel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && rightMargin_ >= 0)
+        resize(std::max(designedWidth_, parentWidget()->width() - x() - rightMargin_), height());
+    return QLabel::eventFilter(watched, event);
 }
 
 void TStatusLabel::resizeEvent(QResizeEvent* event) {

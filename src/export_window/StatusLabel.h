@@ -17,14 +17,20 @@ public:
     void SetPart(TStatusPart part, const QString& text);
     // Every part, joined; text() is what fits of it.
     QString FullText() const;
+    // From now on the label keeps the distance to its parent's right edge that it has at the parent's
+    // designed width, growing with a wider parent and never narrower than it is now (its designed place).
+    void FollowRightEdge(int designedParentWidth);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowFitted();
 
     std::array<QString, 2> parts_;
+    int rightMargin_ = -1; // -1: the label keeps its width
+    int designedWidth_ = 0;
 };
 
 } // namespace qrt

@@ -74,6 +74,18 @@ TEST_F(WindowSelectionTest, TheChosenColumnsAndRecordsAreExportedAndNamedInTheTo
     EXPECT_NE(w.StatusLabel->text(), named); // longer than the label: elided
     EXPECT_TRUE(w.StatusLabel->text().endsWith(QStringLiteral("…")));
     EXPECT_TRUE(w.AllesButton()->isVisible());
+    // A wider window gives the label the room: the whole text, the label's right edge where it was.
+    w.resize(kDesignWidth, w.height());
+    QCoreApplication::processEvents();
+    const QRect designed = w.StatusLabel->geometry();
+    const int rightMargin = w.StatusLabel->parentWidget()->width() - designed.right();
+    w.resize(1900, w.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.StatusLabel->parentWidget()->width() - w.StatusLabel->geometry().right(), rightMargin);
+    EXPECT_EQ(w.StatusLabel->text(), named);
+    w.resize(kDesignWidth, w.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.StatusLabel->geometry(), designed);
 
     const QString file = dir.filePath(QStringLiteral("Auswahl.csv"));
     ExportTo(file, false);
