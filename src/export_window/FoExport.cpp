@@ -3,6 +3,7 @@
 #include "ConnectionHelp.h"
 #include "SelectionDialog.h"
 #include "StatusLabel.h"
+#include "WindowExportProgress.h"
 #include "WindowGeometry.h"
 #include "chart/ChartWindow.h"
 #include "export_core/Database.h"
@@ -445,57 +446,6 @@ void TFoExport::SetExportShield(bool exporting) {
     else
         Timer1->start();
 }
-
-namespace {
-
-// The window's side of a running export: the tool row shows it, and its event loop runs at the quiet moments
-// and reporting points, where "Abbruch" is heard.
-class TWindowExportProgress : public TExportProgress {
-public:
-    explicit TWindowExportProgress(TFoExport& window) : w_(window) {}
-
-    void QueryOpening(bool countStatement) override { w_.formatieren = !countStatement; }
-    bool Idle() override {
-        ProcessMessages();
-        return !w_.abbruch;
-    }
-    void FileBegun(const QString&, int component, int records) override {
-        // A selection's count is no count of the order or its component: "Anzahl" keeps the one it shows.
-        const bool selectedRecords = w_.Selection().Selection().ChoosesRecords();
-        if (component > 0) {
-            w_.EDBt->setText(ComponentLabel(component));
-            if (!selectedRecords) {
-                w_.anzrecord = records;
-                w_.EdAnzDut->setText(QString::number(records));
-            }
-        } else {
-            w_.EDBt->clear(); // the count shown last stays the range, also when it is not this order's yet
-        }
-        w_.anzexport = w_.Selection().ProgressCount(w_.anzrecord, records);
-        w_.ProgressBar->setRange(0, w_.anzexport);
-        w_.ProgressBar->setValue(0);
-        w_.ProgressBar->repaint();
-    }
-    bool Progress(uint32_t position) override {
-        bool aContinue = true;
-        w_.CSVExportProgress(*w_.CSVExport, 0, 0, position, w_.CSVExport->Caption, aContinue);
-        return aContinue;
-    }
-    // The workbook's packing moves the bar through its own steps; "Abbruch" is heard at every report.
-    bool Packing(uint32_t step, uint32_t steps) override {
-        if (w_.ProgressBar->maximum() != static_cast<int>(steps))
-            w_.ProgressBar->setRange(0, static_cast<int>(steps));
-        w_.ProgressBar->setValue(static_cast<int>(std::min(step, steps)));
-        ProcessMessages();
-        return !w_.abbruch;
-    }
-    bool DiscardStoppedFile() override { return w_.StopDiscardsFile(); }
-
-private:
-    TFoExport& w_;
-};
-
-} // namespace
 
 void TFoExport::BtnExportClick() {
     abbruch = false;

@@ -1,0 +1,26 @@
+#pragma once
+#include "export_core/ExportCore.h"
+
+namespace qrt {
+
+class TFoExport;
+
+// The window's side of a running export: the tool row shows it, and its event loop runs at the quiet moments
+// and reporting points, where "Abbruch" is heard.
+class TWindowExportProgress : public TExportProgress {
+public:
+    explicit TWindowExportProgress(TFoExport& window) : w_(window) {}
+
+    void QueryOpening(bool countStatement) override;
+    bool Idle() override;
+    void FileBegun(const QString&, int component, int records) override;
+    bool Progress(uint32_t position) override;
+    // The workbook's packing moves the bar through its own steps; "Abbruch" is heard at every report.
+    bool Packing(uint32_t step, uint32_t steps) override;
+    bool DiscardStoppedFile() override;
+
+private:
+    TFoExport& w_;
+};
+
+} // namespace qrt
