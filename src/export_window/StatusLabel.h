@@ -2,6 +2,10 @@
 // The tool row's one status line, shared by what the window has to say beside its controls: the active
 // selection and what the last export wrote. Its parts are shown in a fixed order, joined by " · "; a text
 // longer than the label is elided at its end, and the whole text is the label's tool tip.
+// The folder an export wrote into can be opened from it: a click on the label or its context action
+// "Ordner öffnen" hands it to the desktop (QDesktopServices); a folder that is gone or that the desktop
+// cannot open is said in the label instead of what the export wrote.
+#include <QAction>
 #include <QLabel>
 #include <QString>
 #include <array>
@@ -18,13 +22,21 @@ public:
     // Every part, joined; text() is what fits of it.
     QString FullText() const;
 
+    // The folder the last export wrote into; empty: none to open.
+    void SetFolder(const QString& folder);
+    QString Folder() const { return folder_; }
+    void OpenFolder();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void ShowFitted();
 
     std::array<QString, 2> parts_;
+    QString folder_;
+    QAction* openFolder_ = nullptr;
 };
 
 } // namespace qrt
