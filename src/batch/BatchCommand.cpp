@@ -12,6 +12,7 @@
 #include "export_core/ExportRules.h"
 #include "export_core/ExportSelection.h"
 #include "export_core/MeasurementExporter.h"
+#include "export_core/OrderFiles.h"
 #include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
 #include "platform/files/FileUtils.h"
@@ -397,46 +398,32 @@ void TBatchCommand::TakeFormatOfOutput(size_t orders) {
 }
 
 std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {
-    // An order whose key is no number cannot be read by its key: refused before any of them is exported.
-    std::vector<TOrderKey> keys;
-    for (const TOrder& order : selected) {
-        if (!OrderKeyFitsStatements(order.key))
-            throw EBadInput(QStringLiteral("Der Auftrag %1 kann nicht exportiert werden: sein "
-                                           "Auftragsschlüssel %2 ist keine ganze Zahl")
-                                .arg(TerminalText(order.testNumber), TerminalText(order.key)));
-        keys.push_back(TOrderKey::FromText(order.key));
-    }
-    const QString workingFolder = WorkingFolder();
     const QString output = AbsoluteOutput();
+    const bool outputIsFile = !output.isEmpty() && selected.size() == 1;
     if (!output.isEmpty() && selected.size() > 1) // the folder of one folder per test number
         CheckedAsInput([&] { CheckNameForDerivedFiles(output, parts_->exporter.OutputRules); });
+    std::vector<TNamedOrder> named;
+    for (const TOrder& order : selected)
+        named.push_back({order.key, order.testNumber});
+    const TOrderFilesRule rule{
+        .workingFolder = WorkingFolder(),
+        .outputFolder = outputIsFile ? QString() : output, // without it the window's proposal
+        .fileName = QStringLiteral("Daten.") + options_.format->Extension(),
+        .shown = [](const QString& text) { return TerminalText(text); },
+        .sameFileAdvice = QStringLiteral("exportieren Sie sie einzeln mit --key und --output")};
+    std::vector<TOrderFile> files;
+    try {
+        files = PlanOrderFiles(named, rule);
+    } catch (const EExportInputError& error) {
+        throw EBadInput(QString::fromUtf8(error.what()));
+    }
     std::vector<TJob> jobs;
     for (size_t i = 0; i < selected.size(); ++i) {
-        const TOrder& order = selected[i];
-        TJob job{order, keys[i], {}, {}};
-        if (output.isEmpty()) { // the window's proposal
-            job.file = ProposedExportFile(workingFolder, order.testNumber, options_.format->Extension());
-            job.orderFolder = ExportFolder(workingFolder, order.testNumber);
-        } else if (selected.size() == 1) {
-            job.file = output;
-        } else { // one folder per test number inside the output folder
-            job.orderFolder = QDir::cleanPath(output + u'/' + SafeFolderName(order.testNumber));
-            job.file = job.orderFolder + QStringLiteral("/Daten.") + options_.format->Extension();
-        }
-        jobs.push_back(job);
-    }
-    // Orders whose files would land in one place (the same test number, test numbers that become the same
-    // folder name, none or a blank one: Export itself): each would replace the one before without a word.
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        QStringList keys{TerminalText(jobs[i].order.key)};
-        for (size_t j = i + 1; j < jobs.size(); ++j)
-            if (jobs[j].file == jobs[i].file) keys << TerminalText(jobs[j].order.key);
-        if (keys.size() == 1) continue;
-        const QString last = keys.takeLast();
-        throw EBadInput(QStringLiteral("Die Aufträge mit den Auftragsschlüsseln %1 und %2 würden in dieselbe "
-                                       "Datei %3 geschrieben; exportieren Sie sie einzeln mit --key und "
-                                       "--output")
-                            .arg(keys.join(QStringLiteral(", ")), last, TerminalText(jobs[i].file)));
+        // The one order's file is the one --output names, in no folder of its own.
+        if (outputIsFile)
+            jobs.push_back({selected[i], files[i].key, output, {}});
+        else
+            jobs.push_back({selected[i], files[i].key, files[i].file, files[i].orderFolder});
     }
     CheckTargets(jobs); // the folders are made order by order, so --keep-going goes past one that cannot be
     return jobs;

@@ -5,6 +5,7 @@
 #include "GridWait.h"
 #include "OrderSearchField.h"
 #include "SelectionDialog.h"
+#include "SeveralOrdersExport.h"
 #include "StatusLabel.h"
 #include "WindowExportProgress.h"
 #include "WindowGeometry.h"
@@ -130,7 +131,8 @@ void TFoExport::CreateComponents() {
                               TDBGridOption::dgColLines | TDBGridOption::dgRowLines | TDBGridOption::dgTabs |
                               TDBGridOption::dgRowSelect | TDBGridOption::dgAlwaysShowSelection |
                               TDBGridOption::dgConfirmDelete | TDBGridOption::dgCancelOnExit |
-                              TDBGridOption::dgTitleClick | TDBGridOption::dgTitleHotTrack);
+                              TDBGridOption::dgTitleClick | TDBGridOption::dgTitleHotTrack |
+                              TDBGridOption::dgMultiSelect);
     GridAuftraege->SetDataSource(DSAuftraege.get());
     GridAuftraege->setFixedHeight(kUpperGridHeight);
 
@@ -480,13 +482,53 @@ void TFoExport::BtnExportClick() {
     // A working folder deleted under the program is unknown (empty): the export folder then goes below
     // the program's own working folder, never to the file-system root.
     if (currentdir.isEmpty()) currentdir = AppPath;
+    const std::vector<TGridOrder> selected = TSeveralOrdersExport::SelectedOrders(*GridAuftraege, *Auftraege);
+    if (selected.size() > 1) {
+        ExportSeveral(selected);
+        return;
+    }
     const QString testNumber = Auftraege->FieldByName(QStringLiteral("VERSUCHSNR")).AsString();
     // Before any folder, dialog or statement.
     TExportRequest request{
         .order = TOrderKey::FromText(Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString()),
         .perComponent = perComponent,
         .profile = kWindowExport};
+    const std::optional<TChosenExport> chosen = AskExportFile(testNumber);
+    if (!chosen) return;
+    request.target = chosen->fileName;
+    request.format = chosen->format;
+    // The chosen name under the rules of every output, before anything is written; a refusal is this
+    // command's box. Per component only the files named after it are written.
+    if (request.format->FilePerComponent(perComponent))
+        CheckNameForDerivedFiles(request.target, CSVExport->OutputRules);
+    else
+        ClassifyOutputTarget(request.target, CSVExport->OutputRules);
 
+    KeepExportFormatSetting(*request.format);
+
+    StatusLabel->SetPart(TStatusPart::LastExport, QString());
+    StatusLabel->SetFolder(QString());
+    SetExportShield(true);
+    TWindowExportProgress progress(*this);
+    try {
+        request.selection = selection_.Selection();
+        measurementSort_->PutBack(); // the export's statement and bytes never follow the grid's sort
+        const TExportResult result = TExportCore(*Messdaten, *CSVExport, progress).Run(request);
+        TExportTally tally{.format = request.format};
+        tally.Add(result);
+        tally.announced = progress.Announced();
+        ShowResult(tally, QFileInfo(request.target).absolutePath());
+        unsetCursor();
+    } catch (...) {
+        FinishExport(true);
+        throw;
+    }
+    FinishExport(false);
+}
+
+// The save dialog in the order's export folder, with the file type of the last export; nothing when the
+// user cancels it.
+std::optional<TChosenExport> TFoExport::AskExportFile(const QString& testNumber) {
     const QString orderFolder = ExportFolder(currentdir, testNumber);
     CheckOrderFolderLinks(orderFolder); // a link that another account planted there leads nowhere
     // Said before the dialog, which then opens all the same (in the nearest folder there is): another
@@ -506,31 +548,26 @@ void TFoExport::BtnExportClick() {
     Exportdialog->Filters = ExportFileTypes();
     Exportdialog->FilterIndex = FileTypeOfFormat(remembered);
     Exportdialog->FileName = ProposedExportFile(currentdir, testNumber, remembered.Extension());
-    if (!Exportdialog->Execute()) return;
+    if (!Exportdialog->Execute()) return std::nullopt;
     const TChosenExport chosen =
         ChooseExportFile(Exportdialog->FileName, FormatOfFileType(Exportdialog->FilterIndex));
-    request.target = chosen.fileName;
-    request.format = chosen.format;
-    if (folderFailure && QDir::cleanPath(QFileInfo(request.target).absolutePath()) == orderFolder &&
+    if (folderFailure && QDir::cleanPath(QFileInfo(chosen.fileName).absolutePath()) == orderFolder &&
         !QFileInfo(orderFolder).isDir())
         throw *folderFailure;
-    // The chosen name under the rules of every output, before anything is written; a refusal is this
-    // command's box. Per component only the files named after it are written.
-    if (request.format->FilePerComponent(perComponent))
-        CheckNameForDerivedFiles(request.target, CSVExport->OutputRules);
-    else
-        ClassifyOutputTarget(request.target, CSVExport->OutputRules);
+    return chosen;
+}
 
-    KeepExportFormatSetting(*request.format);
-
+void TFoExport::ExportSeveral(const std::vector<TGridOrder>& orders) {
+    const std::optional<TChosenExport> chosen = AskExportFile(orders.front().order.testNumber);
+    if (!chosen) return;
+    TSeveralOrdersExport several(*this, orders, *chosen, Check_Datei_Pro_bauteil->isChecked());
+    KeepExportFormatSetting(*chosen->format);
     StatusLabel->SetPart(TStatusPart::LastExport, QString());
+    StatusLabel->SetFolder(QString());
     SetExportShield(true);
-    TWindowExportProgress progress(*this);
     try {
-        request.selection = selection_.Selection();
         measurementSort_->PutBack(); // the export's statement and bytes never follow the grid's sort
-        const TExportResult result = TExportCore(*Messdaten, *CSVExport, progress).Run(request);
-        ShowResult(result);
+        ShowResult(several.Run(), several.Folder());
         unsetCursor();
     } catch (...) {
         FinishExport(true);
@@ -561,13 +598,9 @@ void TFoExport::FinishExport(bool exportFailed) {
     if (failure && !exportFailed) std::rethrow_exception(failure);
 }
 
-void TFoExport::ShowResult(const TExportResult& result) {
-    QStringList said;
-    for (const TExportedFile& file : result.files)
-        if (file.sheets > 0)
-            said << QStringLiteral("%1: %2").arg(QFileInfo(file.path).fileName(), SheetsText(file.sheets));
-    if (!result.chosenWithoutFile.empty()) said << WithoutFileText(result.chosenWithoutFile);
-    StatusLabel->SetPart(TStatusPart::LastExport, said.join(QStringLiteral("; ")));
+void TFoExport::ShowResult(const TExportTally& tally, const QString& folder) {
+    StatusLabel->SetPart(TStatusPart::LastExport, TallyText(tally));
+    StatusLabel->SetFolder(folder);
 }
 
 void TFoExport::CSVExportProgress(TCustomDBGridExport&, uint32_t, uint32_t, uint32_t position, const QString&,

@@ -23,6 +23,8 @@
 // - The window opens at its design size where the screen has room, else it takes the screen's available
 //   area and the lower grid gives up the difference (WindowGeometry.h).
 // - The database password comes from the credential store and is never written anywhere.
+#include "ExportTally.h"
+#include "SeveralOrdersExport.h"
 #include "WindowSelection.h"
 #include "export_core/ColumnFormats.h"
 #include "export_core/ExportCore.h"
@@ -169,7 +171,9 @@ private:
     void ApplyColumnFormats();
     void SetExportShield(bool exporting);
     void FinishExport(bool exportFailed);
-    void ShowResult(const TExportResult& result);
+    std::optional<TChosenExport> AskExportFile(const QString& testNumber);
+    void ExportSeveral(const std::vector<TGridOrder>& orders);
+    void ShowResult(const TExportTally& tally, const QString& folder);
     std::vector<TColumnInfo> SelectionColumns();
     void ShowSelection();
     void ShowOrderInChart();

@@ -1,8 +1,13 @@
 #include "StatusLabel.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QStringList>
+#include <QUrl>
 #include <algorithm>
 
 namespace qrt {
@@ -10,6 +15,36 @@ namespace qrt {
 TStatusLabel::TStatusLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
+    openFolder_ = new QAction(QStringLiteral("Ordner öffnen"), this);
+    openFolder_->setEnabled(false);
+    connect(openFolder_, &QAction::triggered, this, &TStatusLabel::OpenFolder);
+    addAction(openFolder_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TStatusLabel::SetFolder(const QString& folder) {
+    folder_ = folder;
+    openFolder_->setEnabled(!folder.isEmpty());
+    if (folder.isEmpty())
+        unsetCursor();
+    else
+        setCursor(Qt::PointingHandCursor);
+}
+
+void TStatusLabel::OpenFolder() {
+    if (folder_.isEmpty()) return;
+    const QString shown = QDir::toNativeSeparators(folder_);
+    if (!QFileInfo(folder_).isDir())
+        SetPart(TStatusPart::LastExport, QStringLiteral("Den Ordner %1 gibt es nicht mehr").arg(shown));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder_)))
+        SetPart(TStatusPart::LastExport,
+                QStringLiteral("Der Ordner %1 konnte nicht geöffnet werden: kein Dateimanager antwortet")
+                    .arg(shown));
+}
+
+void TStatusLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) OpenFolder();
 }
 
 void TStatusLabel::SetPart(TStatusPart part, const QString& text) {

@@ -22,6 +22,7 @@ bool TWindowExportProgress::Idle() {
 void TWindowExportProgress::FileBegun(const QString&, int component, int records) {
     // A selection's count is no count of the order or its component: "Anzahl" keeps the one it shows.
     const bool selectedRecords = w_.Selection().Selection().ChoosesRecords();
+    announced_ += std::max(records, 0);
     if (component > 0) {
         w_.EDBt->setText(ComponentLabel(component));
         if (!selectedRecords) {

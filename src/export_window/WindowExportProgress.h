@@ -1,6 +1,8 @@
 #pragma once
 #include "export_core/ExportCore.h"
 
+#include <cstdint>
+
 namespace qrt {
 
 class TFoExport;
@@ -19,8 +21,12 @@ public:
     bool Packing(uint32_t step, uint32_t steps) override;
     bool DiscardStoppedFile() override;
 
+    // The records announced for the files begun so far.
+    int64_t Announced() const { return announced_; }
+
 private:
     TFoExport& w_;
+    int64_t announced_ = 0;
 };
 
 } // namespace qrt

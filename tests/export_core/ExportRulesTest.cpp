@@ -1,6 +1,7 @@
 // Rules of the export command that need no window: names, folder safety, statements, patterns.
 #include "export_core/ExportRules.h"
 #include "export_core/ColumnFormats.h"
+#include "export_core/OrderFiles.h"
 #include "export_core/Statements.h"
 #include "platform/rtl/ValueText.h"
 
@@ -26,6 +27,47 @@ TEST(ExportRules, BaseNameCutsTheFirstCsvWithTheCharacterBeforeIt) {
     for (const auto& c : cases)
         EXPECT_EQ(BaseName(QString::fromUtf8(c.name), QStringLiteral("csv")), QString::fromUtf8(c.base))
             << c.name;
+}
+
+// Several orders: a folder per test number below Export or below the chosen folder, and no two orders in one
+// file; the refusal names both keys.
+TEST(ExportRules, SeveralOrdersGetAFolderEach) {
+    const TOrderFilesRule belowExport{.workingFolder = QStringLiteral("/w"),
+                                      .fileName = QStringLiteral("D.csv")};
+    TOrderFilesRule belowChosen = belowExport;
+    belowChosen.outputFolder = QStringLiteral("/out/");
+    belowChosen.sameFileAdvice = QStringLiteral("einzeln");
+    const std::vector<TOrderFile> exported = PlanOrderFiles(
+        {{QStringLiteral("7"), QStringLiteral(" V1 ")}, {QStringLiteral("8"), QStringLiteral("a/b")}},
+        belowExport);
+    ASSERT_EQ(exported.size(), 2u);
+    EXPECT_EQ(exported[0].key, TOrderKey(7));
+    EXPECT_EQ(exported[0].file, QStringLiteral("/w/Export/V1/D.csv"));
+    EXPECT_EQ(exported[0].orderFolder, QStringLiteral("/w/Export/V1"));
+    EXPECT_EQ(exported[1].file, QStringLiteral("/w/Export/a_b/D.csv"));
+    const std::vector<TOrderFile> chosen =
+        PlanOrderFiles({{QStringLiteral("9"), QStringLiteral("V9")}}, belowChosen);
+    EXPECT_EQ(chosen.at(0).file, QStringLiteral("/out/V9/D.csv"));
+
+    const struct {
+        std::vector<TNamedOrder> orders;
+        const char* refusal;
+    } refused[] = {
+        {{{"1", "a/b"}, {"2", "V"}, {"3", "a_b"}},
+         "Auftragsschlüsseln 1 und 3 würden in dieselbe Datei /out/a_b/D.csv"},
+        {{{"4", ""}, {"5", "  "}},
+         "Auftragsschlüsseln 4 und 5 würden in dieselbe Datei /out/D.csv geschrieben; einzeln"},
+        {{{"6", "X"}, {"07", "Y"}}, "Der Auftrag Y kann nicht exportiert werden: sein Auftragsschlüssel 07"},
+    };
+    for (const auto& c : refused) {
+        try {
+            PlanOrderFiles(c.orders, belowChosen);
+            ADD_FAILURE() << c.refusal;
+        } catch (const EExportInputError& error) {
+            EXPECT_NE(QString::fromUtf8(error.what()).indexOf(QString::fromUtf8(c.refusal)), -1)
+                << error.what();
+        }
+    }
 }
 
 TEST(ExportRules, TestNumberStaysOneFolderInsideExport) {

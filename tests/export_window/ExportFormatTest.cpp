@@ -52,7 +52,8 @@ TEST_F(ExportFormatTest, TheChosenFileTypeDecidesAndIsProposedAgain) {
     EXPECT_EQ(SheetNames(book), QStringList{"Daten"});
     EXPECT_EQ(SheetRows(book), QList<int>{1 + 260});
     EXPECT_TRUE(IniText().contains("Exportformat=xlsx")) << IniText().toStdString();
-    EXPECT_EQ(window->StatusLabel->FullText(), QStringLiteral("Daten.xlsx: 1 Blatt"));
+    EXPECT_EQ(window->StatusLabel->FullText(),
+              QStringLiteral("1 Datei, 260 Datensätze; Daten.xlsx: 1 Blatt"));
     ExpectIdle();
 
     // The remembered type is proposed with its extension; a name ending in ".xlsx" is a workbook whichever
@@ -64,7 +65,8 @@ TEST_F(ExportFormatTest, TheChosenFileTypeDecidesAndIsProposedAgain) {
     book = RunReader("read_xlsx.py", {folder + "Bauteile.xlsx"}).array();
     EXPECT_EQ(SheetNames(book), (QStringList{"Bauteil 05", "Bauteil 06"}));
     EXPECT_EQ(SheetRows(book), (QList<int>{1 + 250, 1 + 10}));
-    EXPECT_EQ(window->StatusLabel->FullText(), QStringLiteral("Bauteile.xlsx: 2 Blätter"));
+    EXPECT_EQ(window->StatusLabel->FullText(),
+              QStringLiteral("1 Datei, 260 Datensätze; Bauteile.xlsx: 2 Blätter"));
     EXPECT_FALSE(QFileInfo::exists(folder + "Bauteile_05.csv"));
 
     // CSV UTF-8, one file and per component: pandas reads every record.
@@ -73,7 +75,7 @@ TEST_F(ExportFormatTest, TheChosenFileTypeDecidesAndIsProposedAgain) {
     EXPECT_EQ(CsvRecords(folder + "Analyse.csv"), 260);
     EXPECT_TRUE(ReadBytes(folder + "Analyse.csv").contains(",")) << "not the classic file";
     EXPECT_TRUE(IniText().contains("Exportformat=csv-utf8")) << IniText().toStdString();
-    EXPECT_TRUE(window->StatusLabel->FullText().isEmpty());
+    EXPECT_EQ(window->StatusLabel->FullText(), QStringLiteral("1 Datei, 260 Datensätze"));
     ExportTo(folder + "Analyse.csv", true);
     EXPECT_EQ(lastDialog.FilterIndex, 2);
     EXPECT_EQ(lastDialog.FileName, folder + "Daten.csv");

@@ -109,7 +109,7 @@ TEST_F(WindowSelectionTest, TheChosenColumnsAndRecordsAreExportedAndNamedInTheTo
               QStringList{expected[0]} + expected.mid(11));
     EXPECT_EQ(w.EdAnzDut->text(), QStringLiteral("260"));
     EXPECT_EQ(w.anzexport, 5);
-    EXPECT_EQ(w.StatusLabel->FullText(), named); // the selection stays for the next export
+    EXPECT_EQ(w.StatusLabel->FullText(), named + QStringLiteral(" · 2 Dateien, 15 Datensätze")); // it stays
 
     // A chosen component without records gets no file, and the tool row says so.
     Choose({{"ZEITPUNKT", "KOMMENTAR"}, "", "", "6-7"});
@@ -117,8 +117,9 @@ TEST_F(WindowSelectionTest, TheChosenColumnsAndRecordsAreExportedAndNamedInTheTo
     ASSERT_EQ(TakeBoxes(), QStringList());
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Rest*")}),
               QStringList{QStringLiteral("Rest_06.csv")});
-    EXPECT_EQ(w.StatusLabel->FullText(),
-              QStringLiteral("Auswahl: 2 Spalten, Bauteile 6–7 · ohne Datei: Bauteil 7"));
+    EXPECT_EQ(
+        w.StatusLabel->FullText(),
+        QStringLiteral("Auswahl: 2 Spalten, Bauteile 6–7 · 1 Datei, 10 Datensätze; ohne Datei: Bauteil 7"));
 }
 
 TEST_F(WindowSelectionTest, ABadSelectionIsRefusedAndTheOldOneStays) {

@@ -26,6 +26,8 @@ TModalResult ResultOf(TMsgDlgBtn button) {
         return TModalResult::mrYes;
     case TMsgDlgBtn::mbNo:
         return TModalResult::mrNo;
+    case TMsgDlgBtn::mbContinue:
+        return TModalResult::mrContinue;
     }
     return TModalResult::mrNone;
 }

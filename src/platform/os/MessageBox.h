@@ -8,8 +8,9 @@
 namespace qrt {
 
 enum class TMsgDlgType { mtConfirmation, mtPlain, mtCustom, mtInformation, mtWarning, mtError };
-enum class TMsgDlgBtn { mbOK, mbCancel, mbAbort, mbIgnore, mbYes, mbNo };
-enum class TModalResult { mrNone, mrOk, mrCancel, mrAbort, mrIgnore, mrYes, mrNo };
+// mbContinue: "Weiter", going on with the rest of a task after one part of it failed.
+enum class TMsgDlgBtn { mbOK, mbCancel, mbAbort, mbIgnore, mbYes, mbNo, mbContinue };
+enum class TModalResult { mrNone, mrOk, mrCancel, mrAbort, mrIgnore, mrYes, mrNo, mrContinue };
 using TMsgDlgButtons = std::vector<TMsgDlgBtn>;
 
 using TMessageBoxHandler =

@@ -102,6 +102,8 @@ void TPackDBGrid::SetOptions(TDBGridOptions options) {
     titles->setAttribute(Qt::WA_Hover, hot);
     titles->setMouseTracking(hot);
     setTabKeyNavigation(options & TDBGridOption::dgTabs);
+    setSelectionMode((options & TDBGridOption::dgMultiSelect) ? QAbstractItemView::ExtendedSelection
+                                                              : QAbstractItemView::SingleSelection);
     setSelectionBehavior((options & TDBGridOption::dgRowSelect) ? QAbstractItemView::SelectRows
                                                                 : QAbstractItemView::SelectItems);
     // Without focus the selection shows in the focused colours, or not at all.
@@ -144,8 +146,31 @@ void TPackDBGrid::ApplyColumns(bool structural) {
     }
 }
 
+std::vector<int> TPackDBGrid::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool TPackDBGrid::SeveralRowsSelected() const {
+    const QItemSelection selected = selectionModel()->selection();
+    return selected.size() > 1 || (selected.size() == 1 && selected.first().height() > 1);
+}
+
 void TPackDBGrid::FollowRecord(int row) {
+    // The record followed the row the user made current: the rows selected beside it stay selected.
+    if ((options_ & TDBGridOption::dgMultiSelect) && row >= 0 && row == currentIndex().row()) return;
     following_ = true;
+    // The dataset moved (the navigator, the program) while the user had selected several rows: they stay.
+    if ((options_ & TDBGridOption::dgMultiSelect) && row >= 0 && SeveralRowsSelected()) {
+        const QModelIndex target = model_.index(row, std::max(currentIndex().column(), 0));
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+        scrollTo(target);
+        following_ = false;
+        return;
+    }
     if (row < 0) {
         selectionModel()->clearCurrentIndex();
         clearSelection();
@@ -194,6 +219,13 @@ void TPackDBGrid::changeEvent(QEvent* event) {
 void TPackDBGrid::keyPressEvent(QKeyEvent* event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     TDataSet* ds = model_.LiveDataSet();
+    // Every order, also those the view has not fetched yet.
+    if ((options_ & TDBGridOption::dgMultiSelect) && event->matches(QKeySequence::SelectAll)) {
+        while (model_.canFetchMore())
+            model_.fetchMore();
+        selectAll();
+        return;
+    }
     if (ctrl && event->key() == Qt::Key_Delete) {
         DeleteRecord();
         return;

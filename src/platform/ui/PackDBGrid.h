@@ -8,6 +8,7 @@
 
 #include <QFlags>
 #include <QTableView>
+#include <vector>
 
 namespace qrt {
 
@@ -23,6 +24,8 @@ enum class TDBGridOption {
     dgCancelOnExit = 0x100,       // leaving the grid cancels an insert nothing was entered into
     dgTitleClick = 0x200,         // titles can be clicked (TitleClick)
     dgTitleHotTrack = 0x400,      // the title under the mouse is highlighted
+    dgMultiSelect = 0x800, // several rows can be selected (Ctrl-click, Shift-click, Ctrl+A); the current
+                           // row stays the dataset's current record
 };
 Q_DECLARE_FLAGS(TDBGridOptions, TDBGridOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TDBGridOptions)
@@ -47,6 +50,10 @@ public:
     TDBGridOptions Options() const { return options_; }
     void SetOptions(TDBGridOptions options);
 
+    // The selected rows (0-based, ascending): with dgMultiSelect those the user selected, else the current
+    // row's.
+    std::vector<int> SelectedRows() const;
+
     // Deletes the current record after the delete confirmation (when dgConfirmDelete is set): Ctrl+Delete.
     void DeleteRecord();
 
@@ -62,6 +69,7 @@ protected:
 private:
     void ApplyColumns(bool structural);
     void FollowRecord(int row);
+    bool SeveralRowsSelected() const;
     int DefaultWidth(int column) const;
 
     TDBGrid grid_;

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdio>
 
 namespace qrt {
@@ -44,7 +45,13 @@ constexpr ButtonMap kButtons[] = {
     {TMsgDlgBtn::mbIgnore, QMessageBox::Ignore, TModalResult::mrIgnore},
     {TMsgDlgBtn::mbYes, QMessageBox::Yes, TModalResult::mrYes},
     {TMsgDlgBtn::mbNo, QMessageBox::No, TModalResult::mrNo},
+    // Qt has no button of its own for it: the one of the same role, with its own text.
+    {TMsgDlgBtn::mbContinue, QMessageBox::Ignore, TModalResult::mrContinue},
 };
+
+bool Asked(const TMsgDlgButtons& buttons, TMsgDlgBtn button) {
+    return std::find(buttons.begin(), buttons.end(), button) != buttons.end();
+}
 
 // A box that only a click ends with an answer. QMessageBox itself turns Escape and the window's close button
 // into a click on the button it takes for the escape button (Abort, Cancel, No, or a box's only button);
@@ -71,6 +78,8 @@ TModalResult ShowBox(const QString& text, TMsgDlgType type, const TMsgDlgButtons
         for (const auto& m : kButtons)
             if (m.button == b) qtButtons |= m.qt;
     box.setStandardButtons(qtButtons ? qtButtons : QMessageBox::StandardButtons(QMessageBox::Ok));
+    if (Asked(buttons, TMsgDlgBtn::mbContinue))
+        box.button(QMessageBox::Ignore)->setText(QStringLiteral("Weiter"));
     // A box that can be cancelled asks before something is done for good (a record deleted): Return and
     // Escape stand on "Abbrechen", so only a deliberate click or the button's Alt key goes ahead.
     if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
@@ -82,7 +91,7 @@ TModalResult ShowBox(const QString& text, TMsgDlgType type, const TMsgDlgButtons
                      [&](QAbstractButton* button) { clicked = box.standardButton(button); });
     box.exec();
     for (const auto& m : kButtons)
-        if (m.qt == clicked) return m.result;
+        if (m.qt == clicked && Asked(buttons, m.button)) return m.result;
     return TModalResult::mrNone;
 }
 
