@@ -8,15 +8,20 @@ namespace qrt {
 
 namespace {
 
-// The component set as a condition on BAUTEILNR, from the same constants as InComponentSet.
+// The component set as a condition on BAUTEILNR, from the same constants as InComponentSet: one range per
+// run of consecutive components. The engine takes each range from the index on the component number and
+// reads no record outside the set, where a "not in" would be tested on every record the range read.
 QString ComponentSetCondition() {
-    QStringList without;
-    for (const int component : kComponentsWithoutFile)
-        without << QString::number(component);
-    return QStringLiteral("BAUTEILNR between %1 and %2 and BAUTEILNR not in (%3)")
-        .arg(kFirstComponent)
-        .arg(kLastComponent)
-        .arg(without.join(QStringLiteral(", ")));
+    QStringList ranges;
+    for (int first = kFirstComponent; first <= kLastComponent; ++first) {
+        if (!InComponentSet(first)) continue;
+        int last = first;
+        while (last < kLastComponent && InComponentSet(last + 1))
+            ++last;
+        ranges << QStringLiteral("BAUTEILNR between %1 and %2").arg(first).arg(last);
+        first = last;
+    }
+    return u'(' + ranges.join(QStringLiteral(" or ")) + u')';
 }
 
 // The order key as it stands in a statement: the number's own text quoted, so a text column compares it as
@@ -81,13 +86,15 @@ QString ComponentStatement(TOrderKey orderKey, int component) {
            QStringLiteral(" order by auftragkey, Zeitpunkt");
 }
 
-// Grouped by an expression, the engine reads the order's records in the order they are stored and sorts
-// their small keys; grouped by the column itself it walks an index on the component number and fetches the
-// records component by component, which reads every page of the order once per component.
+// Grouped by the column itself, the engine walks an index on the component number and fetches the records
+// component by component, which reads every page of the order once per component. Grouped by an expression
+// no index can give, it reads the order's records in the order they are stored and sorts their small keys.
+// COALESCE of the column with itself is the same value of the same type, and costs the engine less per
+// record than arithmetic ("bauteilnr + 0" makes a BIGINT of every value).
 // Every component number is counted (the same scan), so the records that no file takes are known too.
 QString OnePassCountStatement(TOrderKey orderKey) {
-    return QStringLiteral(
-               "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") +
+    return QStringLiteral("SELECT coalesce(bauteilnr, bauteilnr) as Bauteilnr, count(*) as CC FROM MESSDATEN "
+                          "where Auftragkey = ") +
            KeyLiteral(orderKey) + QStringLiteral(" Group by 1");
 }
 

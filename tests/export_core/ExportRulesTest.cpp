@@ -86,12 +86,11 @@ TEST(ExportRules, StatementsAndComponentNames) {
 // InComponentSet. Its count counts every component number, so the records no file takes are known.
 TEST(ExportRules, OnePassStatementsSelectTheComponentSet) {
     EXPECT_EQ(OnePassCountStatement(TOrderKey(12)),
-              "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = '12' "
-              "Group by 1");
-    EXPECT_EQ(
-        OnePassStatement(TOrderKey(12)),
-        "SELECT * FROM MESSDATEN where Auftragkey = '12' and BAUTEILNR between 1 and 29 and BAUTEILNR not "
-        "in (10, 20) order by BAUTEILNR, Zeitpunkt");
+              "SELECT coalesce(bauteilnr, bauteilnr) as Bauteilnr, count(*) as CC FROM MESSDATEN where "
+              "Auftragkey = '12' Group by 1");
+    EXPECT_EQ(OnePassStatement(TOrderKey(12)),
+              "SELECT * FROM MESSDATEN where Auftragkey = '12' and (BAUTEILNR between 1 and 9 or BAUTEILNR "
+              "between 11 and 19 or BAUTEILNR between 21 and 29) order by BAUTEILNR, Zeitpunkt");
 }
 
 TEST(ExportRules, Client64DefaultReplacesTheFirstExactClientDll) {
