@@ -30,9 +30,18 @@ QString KeyLiteral(TOrderKey orderKey) {
     return u'\'' + orderKey.Text() + u'\'';
 }
 
+// The order key as the key column's own type, for the statements that read all of an order's records. The
+// engine tests the condition on every record it reads: against the quoted text it converts the text for
+// each of them, while a subquery that reads no column of the records is computed once per statement.
+// Compares as KeyLiteral does: as text in a text column, as the number in a number column.
+QString TypedKey(TOrderKey orderKey) {
+    return QStringLiteral("(select cast(") + KeyLiteral(orderKey) +
+           QStringLiteral(" as type of column MESSDATEN.AUFTRAGKEY) from rdb$database)");
+}
+
 // The records of an order whose components get a file.
 QString OnePassRecords(TOrderKey orderKey) {
-    return QStringLiteral(" FROM MESSDATEN where Auftragkey = ") + KeyLiteral(orderKey) +
+    return QStringLiteral(" FROM MESSDATEN where Auftragkey = ") + TypedKey(orderKey) +
            QStringLiteral(" and ") + ComponentSetCondition();
 }
 
@@ -95,7 +104,7 @@ QString ComponentStatement(TOrderKey orderKey, int component) {
 QString OnePassCountStatement(TOrderKey orderKey) {
     return QStringLiteral("SELECT coalesce(bauteilnr, bauteilnr) as Bauteilnr, count(*) as CC FROM MESSDATEN "
                           "where Auftragkey = ") +
-           KeyLiteral(orderKey) + QStringLiteral(" Group by 1");
+           TypedKey(orderKey) + QStringLiteral(" Group by 1");
 }
 
 // By time within each component, the order key being the same for all.
