@@ -281,6 +281,9 @@ std::string Plan(const QString& database, const char* statement) {
     tra->commit(&st);
     while (!text.empty() && (text.front() == '\n' || text.front() == ' '))
         text.erase(0, 1);
+    // A statement with a subquery has a plan for each: on one line, separated by "; ".
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+        text.replace(at, 1, "; ");
     return text;
 }
 

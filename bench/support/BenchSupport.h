@@ -67,7 +67,8 @@ BareFetchResult BareFetch(const QString& database, const char* statement);
 int64_t BareFetchToCsv(const QString& database, const char* statement, const QString& file);
 // Attaches to the database and detaches again: what the floor does besides fetching.
 void AttachOnly(const QString& database);
-// The engine's plan of a statement (isc_info_sql_get_plan), e.g. "PLAN SORT (MESSDATEN INDEX (...))".
+// The engine's plan of a statement (isc_info_sql_get_plan), e.g. "PLAN SORT (MESSDATEN INDEX (...))", one
+// line for all of its plans.
 std::string Plan(const QString& database, const char* statement);
 // The floor's statement for the benchmarks' order of 1,000,000 records (order 7), in the export's order.
 inline constexpr const char* kOrderFloorStatement =

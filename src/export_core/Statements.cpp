@@ -14,24 +14,37 @@ QString KeyLiteral(TOrderKey orderKey) {
     return u'\'' + orderKey.Text() + u'\'';
 }
 
+// The order key as the key column's own type, for the statements that read all of an order's records. The
+// engine tests the condition on every record it reads: against the quoted text it converts the text for
+// each of them, while a subquery that reads no column of the records is computed once per statement.
+// Compares as KeyLiteral does: as text in a text column, as the number in a number column.
+QString TypedKey(TOrderKey orderKey) {
+    return QStringLiteral("(select cast(") + KeyLiteral(orderKey) +
+           QStringLiteral(" as type of column MESSDATEN.AUFTRAGKEY) from rdb$database)");
+}
+
 // The records of an order whose components get a file.
 QString OnePassRecords(TOrderKey orderKey) {
-    return QStringLiteral(" FROM MESSDATEN where Auftragkey = ") + KeyLiteral(orderKey) +
+    return QStringLiteral(" FROM MESSDATEN where Auftragkey = ") + TypedKey(orderKey) +
            QStringLiteral(" and ") + ComponentSetCondition();
 }
 
 } // namespace
 
-// From the same constants as InComponentSet.
+// From the same constants as InComponentSet: one range per run of consecutive components. The engine takes
+// each range from the index on the component number and reads no record outside the set, where a "not in"
+// would be tested on every record the range read.
 QString ComponentSetCondition(const QString& field) {
-    QStringList without;
-    for (const int component : kComponentsWithoutFile)
-        without << QString::number(component);
-    return QStringLiteral("%1 between %2 and %3 and %1 not in (%4)")
-        .arg(field)
-        .arg(kFirstComponent)
-        .arg(kLastComponent)
-        .arg(without.join(QStringLiteral(", ")));
+    QStringList ranges;
+    for (int first = kFirstComponent; first <= kLastComponent; ++first) {
+        if (!InComponentSet(first)) continue;
+        int last = first;
+        while (last < kLastComponent && InComponentSet(last + 1))
+            ++last;
+        ranges << QStringLiteral("%1 between %2 and %3").arg(field).arg(first).arg(last);
+        first = last;
+    }
+    return u'(' + ranges.join(QStringLiteral(" or ")) + u')';
 }
 
 QString ComponentsWithoutFileText() {
@@ -93,14 +106,16 @@ QString ComponentStatement(TOrderKey orderKey, int component) {
            QStringLiteral(" order by auftragkey, Zeitpunkt");
 }
 
-// Grouped by an expression, the engine reads the order's records in the order they are stored and sorts
-// their small keys; grouped by the column itself it walks an index on the component number and fetches the
-// records component by component, which reads every page of the order once per component.
+// Grouped by the column itself, the engine walks an index on the component number and fetches the records
+// component by component, which reads every page of the order once per component. Grouped by an expression
+// no index can give, it reads the order's records in the order they are stored and sorts their small keys.
+// COALESCE of the column with itself is the same value of the same type, and costs the engine less per
+// record than arithmetic ("bauteilnr + 0" makes a BIGINT of every value).
 // Every component number is counted (the same scan), so the records that no file takes are known too.
 QString OnePassCountStatement(TOrderKey orderKey) {
-    return QStringLiteral(
-               "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = ") +
-           KeyLiteral(orderKey) + QStringLiteral(" Group by 1");
+    return QStringLiteral("SELECT coalesce(bauteilnr, bauteilnr) as Bauteilnr, count(*) as CC FROM MESSDATEN "
+                          "where Auftragkey = ") +
+           TypedKey(orderKey) + QStringLiteral(" Group by 1");
 }
 
 // By time within each component, the order key being the same for all.

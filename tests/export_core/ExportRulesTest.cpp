@@ -127,13 +127,16 @@ TEST(ExportRules, StatementsAndComponentNames) {
 // The one-pass statement writes the component set as a condition: it names the same components as
 // InComponentSet. Its count counts every component number, so the records no file takes are known.
 TEST(ExportRules, OnePassStatementsSelectTheComponentSet) {
+    const QString key =
+        QStringLiteral("(select cast('12' as type of column MESSDATEN.AUFTRAGKEY) from rdb$database)");
     EXPECT_EQ(OnePassCountStatement(TOrderKey(12)),
-              "SELECT bauteilnr + 0 as Bauteilnr, count(*) as CC FROM MESSDATEN where Auftragkey = '12' "
-              "Group by 1");
-    EXPECT_EQ(
-        OnePassStatement(TOrderKey(12)),
-        "SELECT * FROM MESSDATEN where Auftragkey = '12' and BAUTEILNR between 1 and 29 and BAUTEILNR not "
-        "in (10, 20) order by BAUTEILNR, Zeitpunkt");
+              "SELECT coalesce(bauteilnr, bauteilnr) as Bauteilnr, count(*) as CC FROM MESSDATEN where "
+              "Auftragkey = " +
+                  key + " Group by 1");
+    EXPECT_EQ(OnePassStatement(TOrderKey(12)),
+              "SELECT * FROM MESSDATEN where Auftragkey = " + key +
+                  " and (BAUTEILNR between 1 and 9 or BAUTEILNR between 11 and 19 or BAUTEILNR between 21 "
+                  "and 29) order by BAUTEILNR, Zeitpunkt");
 }
 
 TEST(ExportRules, Client64DefaultReplacesTheFirstExactClientDll) {
