@@ -84,7 +84,7 @@ void TTerminalProgress::FileWritten(const TExportedFile& file) {
         return;
     }
     QString line =
-        QStringLiteral("%1: %2 Datensätze, %3 Bytes").arg(file.path).arg(file.records).arg(file.bytes);
+        QStringLiteral("%1: %2, %3 Bytes").arg(file.path, RecordsText(file.records)).arg(file.bytes);
     if (file.sheets > 0) line += QStringLiteral(", %1").arg(SheetsText(file.sheets));
     std::fprintf(out_, "%s\n", line.toLocal8Bit().constData());
     std::fflush(out_);

@@ -20,4 +20,8 @@ QString TerminalText(QStringView text) {
     return shown;
 }
 
+QString RecordsText(qint64 records) {
+    return records == 1 ? QStringLiteral("1 Datensatz") : QStringLiteral("%1 Datensätze").arg(records);
+}
+
 } // namespace qrt

@@ -8,4 +8,7 @@ namespace qrt {
 
 QString TerminalText(QStringView text);
 
+// "1 Datensatz", "5 Datensätze": a count of records as the command's lines say it.
+QString RecordsText(qint64 records);
+
 } // namespace qrt
