@@ -184,7 +184,8 @@ TEST_F(BatchChangedTest, SecondRunOnTheSameStateIsRefused) {
     const qint64 pid = first.processId();
     EXPECT_EQ(AwaitEnd(first).exitCode, 0);
     const QString lockFile = exports + "/.qrtexport-state.lock";
-    EXPECT_TRUE(Get(lockFile).contains(QByteArray("Prozess " + QByteArray::number(pid)))) << Get(lockFile).toStdString();
+    EXPECT_TRUE(Get(lockFile).contains(QByteArray("Prozess " + QByteArray::number(pid))))
+        << Get(lockFile).toStdString();
 
     // The lock as a running holder keeps it: an open file description's lock with its text.
     const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR);
