@@ -1,5 +1,6 @@
 // The real qrtexport-batch --changed on embedded databases the tests make and change between runs: what it
 // exports and skips, its state file and lock, --settle, --rebuild-state, and runs killed at random moments.
+#include "support/KillAtSyscall.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <fcntl.h>
@@ -271,4 +273,43 @@ TEST_F(BatchChangedTest, KilledAtRandomMomentsLosesNothing) {
         EXPECT_EQ(named, written) << "round " << round;
         QDir(fresh).removeRecursively();
     }
+}
+
+// Power loss cannot be shown by a kill: the system calls say it. Per order each file is synced before its
+// rename, its folder after; only then is the state written (synced, renamed, its folder synced).
+TEST_F(BatchChangedTest, EachOrderIsSyncedBeforeItsStateIsWritten) {
+    if (!CanTraceChildren()) GTEST_SKIP() << "strace cannot trace here";
+    const QString log = root.path() + "/calls";
+    QProcess& traced = programs.Launch("strace", work,
+                                       {"-f", "-y", "-qq", "-e", "signal=none", "-e",
+                                        "trace=fsync,fdatasync,rename,renameat,renameat2", "-o", log,
+                                        QRTEXPORT_BATCH_PATH, "--changed", "-q", "-p"});
+    ASSERT_EQ(AwaitEnd(traced).exitCode, 0);
+    // Each call on a name below Export: its kind and the name (of the descriptor, or the rename's target).
+    static const QRegularExpression call(
+        R"re((fsync|fdatasync)\(\d+<([^>]*)>|rename(?:at2?)?\((?:[^,]*, )?"[^"]*", (?:[^,]*, )?"([^"]*)")re");
+    struct TCall {
+        bool rename;
+        QString path;
+    };
+    std::vector<TCall> calls;
+    for (const QByteArray& line : Get(log).split('\n')) {
+        const QRegularExpressionMatch match = call.match(QString::fromUtf8(line));
+        if (!match.hasMatch()) continue;
+        const bool rename = match.captured(3).size() > 0;
+        const QString path = QDir(work).absoluteFilePath(rename ? match.captured(3) : match.captured(2));
+        if (path.startsWith(exports)) calls.push_back({rename, path});
+    }
+    QString renames; // S: the state, D: an order's file
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (!calls[i].rename) continue;
+        const QString folder = QFileInfo(calls[i].path).absolutePath();
+        ASSERT_TRUE(i > 0 && !calls[i - 1].rename && QFileInfo(calls[i - 1].path).absolutePath() == folder)
+            << "not synced before its rename: " << calls[i].path.toStdString();
+        ASSERT_TRUE(i + 1 < calls.size() && !calls[i + 1].rename && calls[i + 1].path == folder)
+            << "its folder not synced after the rename: " << calls[i].path.toStdString();
+        renames += calls[i].path == stateFile ? u'S' : u'D';
+    }
+    // The round's state, then per order its files (A1: two components) and its state.
+    EXPECT_EQ(renames, "SDDSDSDS");
 }
