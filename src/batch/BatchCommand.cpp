@@ -1,6 +1,7 @@
 #include "BatchCommand.h"
 
 #include "BatchSelection.h"
+#include "ChangedOrders.h"
 #include "OrderList.h"
 #include "OrderMatch.h"
 #include "RunManifest.h"
@@ -179,6 +180,11 @@ bool TBatchCommand::WritesManifest() const {
 }
 
 int TBatchCommand::Run() {
+    if (options_.changed) {
+        // Each file's checksum goes into the state; a file written again with the same bytes stays as it is.
+        parts_->exporter.OutputRules.checksum = true;
+        parts_->exporter.OutputRules.keepEqualFile = true;
+    }
     if (WritesManifest()) {
         parts_->exporter.OutputRules.checksum = true; // each file's, as it is written
         parts_->manifest.Update([&](TRunManifest& m) {
@@ -254,7 +260,10 @@ int TBatchCommand::RunSteps() {
         for (const TJob& job : jobs)
             outputs << OutputFiles(job.file);
         CheckManifestName(outputs);
-        return Export(jobs);
+        if (!options_.changed) return Export(jobs);
+        const int exitCode = Export(ChangedJobs(jobs));
+        if (!options_.quiet) Print(stderr, changed_->Summary(changedExported_));
+        return exitCode;
     } catch (const EBadInput& error) {
         Print(stderr, QString::fromUtf8(error.what()));
         return kExitUsage;
@@ -569,9 +578,13 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
                                          .target = job.file,
                                          .perComponent = options_.perComponent,
                                          .profile = kBatchExport,
-                                         .readSnapshotMoment = !options_.manifest.isEmpty()};
+                                         .readSnapshotMoment = !options_.manifest.isEmpty(),
+                                         .readInSnapshot = changed_
+                                                               ? changed_->FingerprintReader(Candidate(job))
+                                                               : std::function<void(TFDConnection&)>()};
             const TExportResult result = p.core.Run(request);
             addWritten(job, result.uncounted);
+            if (changed_ && !result.stopped) PublishChanged(job);
             // The JSON and the manifest say it all the same; after a stop the count is no export's.
             if (result.uncounted > 0 && !result.stopped && !options_.quiet)
                 // One pass over the arguments: a "%1" in a test number stays text.
@@ -620,6 +633,32 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         return printSummary(kExitFailure);
     }
     return printSummary(kExitOk);
+}
+
+std::vector<TBatchCommand::TJob> TBatchCommand::ChangedJobs(const std::vector<TJob>& jobs) {
+    const QString state = options_.state.isEmpty()
+                              ? DefaultStateFile(WorkingFolder(), options_.output, jobs.size() > 1)
+                              : options_.state;
+    changed_ = std::make_unique<TChangedOrders>(state, options_.rebuildState, options_.settleSeconds);
+    std::vector<TChangedCandidate> candidates;
+    for (const TJob& job : jobs)
+        candidates.push_back(Candidate(job));
+    const QByteArray options = OptionsHash(parts_->connection, *options_.format, options_.perComponent,
+                                           selection_, QStringLiteral(QRT_VERSION));
+    std::vector<TJob> chosen;
+    for (const size_t i : changed_->Plan(parts_->connection, candidates, options, options_.all))
+        chosen.push_back(jobs[i]);
+    return chosen;
+}
+
+TChangedCandidate TBatchCommand::Candidate(const TJob& job) const {
+    return {job.key, job.order.testNumber, job.file, OutputFiles(job.file)};
+}
+
+void TBatchCommand::PublishChanged(const TJob& job) {
+    if (WritesManifest()) parts_->manifest.WriteSoFar();
+    changed_->Published(Candidate(job), parts_->written);
+    ++changedExported_;
 }
 
 int TBatchCommand::Chart(const TOrder& order) {

@@ -14,6 +14,9 @@
 
 namespace qrt {
 
+class TChangedOrders;
+struct TChangedCandidate;
+
 // kExitReaderGone: standard output's reader went away; the program then ends by SIGPIPE, as a shell tool
 // does (which a shell shows as 141).
 enum TBatchExit : int {
@@ -74,6 +77,11 @@ private:
     static void MakeFolder(const QString& file);
     void List(const std::vector<TOrder>& orders);
     int Export(const std::vector<TJob>& jobs);
+    // --changed: takes the state's lock and answers the jobs of the orders to export.
+    std::vector<TJob> ChangedJobs(const std::vector<TJob>& jobs);
+    TChangedCandidate Candidate(const TJob& job) const;
+    // --changed: the order's files are complete; the manifest says so, then the state.
+    void PublishChanged(const TJob& job);
     int RunSteps();
     bool WritesManifest() const;
     int WithManifest(int exitCode);
@@ -85,6 +93,8 @@ private:
     TExportSelection selection_;   // what of each order is exported; nothing chosen: all of it
     struct TParts;
     std::unique_ptr<TParts> parts_;
+    std::unique_ptr<TChangedOrders> changed_; // --changed: the plan and the state, while the run holds it
+    size_t changedExported_ = 0;
 };
 
 } // namespace qrt

@@ -166,6 +166,30 @@ template <class TCheck> QString CheckedSelectionText(const QString& text, const 
     return text;
 }
 
+// "--settle 30": whole seconds, at most a day.
+int SettleSeconds(const QString& text) {
+    bool number = false;
+    const int seconds = text.trimmed().toInt(&number);
+    if (!number || seconds < 0 || seconds > 86400)
+        throw EBatchUsage(
+            QStringLiteral("--settle \"%1\": erwartet wird eine Zahl von Sekunden (0 bis 86400)").arg(text));
+    return seconds;
+}
+
+// The options of --changed belong to it; it writes files a state file can follow, one per name.
+void CheckChangedOptions(const TBatchOptions& options, bool settleGiven) {
+    if (!options.changed) {
+        if (!options.state.isEmpty() || settleGiven || options.rebuildState)
+            throw EBatchUsage(
+                QStringLiteral("--state, --settle und --rebuild-state gelten nur mit --changed"));
+        return;
+    }
+    if (!options.chart.isEmpty()) throw EBatchUsage(QStringLiteral("--changed gilt nicht mit --chart"));
+    if (options.output == QStringLiteral("-"))
+        throw EBatchUsage(QStringLiteral("--changed schreibt Dateien, deren Stand es sich merkt; --output - "
+                                         "(die Standardausgabe) geht damit nicht"));
+}
+
 } // namespace
 
 bool AsksForSelection(const TBatchOptions& options) {
@@ -193,6 +217,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
     bool sizeGiven = false;
     bool formatGiven = false;
     bool searchGiven = false;
+    bool settleGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (onlyOrders || !argument.startsWith(u'-') || argument == QStringLiteral("-")) {
@@ -252,6 +277,19 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
         } else if (Is(argument, nullptr, "--profile")) {
             options.profile = TakeValue(arguments, i, argument, QStringLiteral("--profile")).trimmed();
             if (options.profile.isEmpty()) throw EBatchUsage(QStringLiteral("--profile braucht einen Namen"));
+        } else if (Is(argument, nullptr, "--state")) {
+            const QString file = TakeValue(arguments, i, argument, QStringLiteral("--state"));
+            if (file.isEmpty() || file == QStringLiteral("-"))
+                throw EBatchUsage(QStringLiteral("--state braucht einen Dateinamen"));
+            options.state = QFileInfo(file).absoluteFilePath();
+        } else if (Is(argument, nullptr, "--settle")) {
+            options.settleSeconds =
+                SettleSeconds(TakeValue(arguments, i, argument, QStringLiteral("--settle")));
+            settleGiven = true;
+        } else if (argument == QStringLiteral("--changed")) {
+            options.changed = true;
+        } else if (argument == QStringLiteral("--rebuild-state")) {
+            options.rebuildState = true;
         } else if (argument == QStringLiteral("-a") || argument == QStringLiteral("--all")) {
             options.all = true;
         } else if (argument == QStringLiteral("-p") || argument == QStringLiteral("--per-component")) {
@@ -275,6 +313,8 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
     if (searchGiven && !options.list) throw EBatchUsage(QStringLiteral("--search gilt nur mit --list"));
     if (options.help || options.version || options.list) return options;
     const bool named = !options.testNumbers.isEmpty() || !options.keys.isEmpty();
+    CheckChangedOptions(options, settleGiven);
+    if (options.changed && !named) options.all = true;
     if (options.all && named)
         throw EBatchUsage(QStringLiteral("--all und einzelne Aufträge schließen einander aus"));
     if (!options.all && !named)
@@ -362,6 +402,15 @@ QString BatchHelpText() {
                "Bild\n"
                "                       (.png oder .svg); mit -p eine Kurve je Bauteil\n"
                "      --size BxH       die Größe des Bildes in Pixeln (Vorgabe 1600x900)\n"
+               "      --changed        nur Aufträge, die neu sind oder sich seit ihrem letzten Export\n"
+               "                       geändert haben (ohne genannte Aufträge: alle); der Stand steht in\n"
+               "                       einer Statusdatei (Vorgabe: .qrtexport-state.json im Ausgabeordner\n"
+               "                       oder in Export)\n"
+               "      --state DATEI    die Statusdatei von --changed\n"
+               "      --settle SEK     mit --changed: einen Auftrag erst exportieren, wenn sich seine Daten\n"
+               "                       SEK Sekunden lang (Uhr der Datenbank) nicht geändert haben\n"
+               "      --rebuild-state  mit --changed: die Statusdatei aus den vorhandenen Dateien neu\n"
+               "                       aufbauen (danach wird jeder Auftrag einmal verglichen)\n"
                "      --password-file DATEI\n"
                "                       das Passwort der Datenbank aus der ersten Zeile von DATEI (nur für\n"
                "                       ihren Eigentümer lesbar, chmod 600) statt aus dem Schlüsselbund\n"

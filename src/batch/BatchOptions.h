@@ -44,6 +44,13 @@ struct TBatchOptions {
     std::optional<QString> to;
     std::optional<QString> components;
     QString profile; // --profile NAME: the saved profile's selection, format and per component
+    // --changed: only the orders whose records or options differ from what the state file says was
+    // exported last (--all unless orders are named); --state FILE (absolute, else beside the exports),
+    // --settle SECONDS (by the database's clock), --rebuild-state (the state made anew from the files).
+    bool changed = false;
+    QString state;
+    int settleSeconds = 0;
+    bool rebuildState = false;
     bool help = false;
     bool version = false;
 };
@@ -52,7 +59,8 @@ struct TBatchOptions {
 // is no integer, a --format that names none, a --manifest without a file or on standard output, both --all
 // and orders, nothing to do, "--output -" (standard output) with more than one file or with --json, and
 // --chart without one order and a picture's name in --output (.png or .svg), or with --format or
-// --manifest or a selection, and a --from, --to or --components that does not parse.
+// --manifest or a selection, and a --from, --to or --components that does not parse; --state, --settle or
+// --rebuild-state without --changed, and --changed with --chart or standard output.
 TBatchOptions ParseBatchOptions(const QStringList& arguments);
 
 // Whether --profile or a selection option was given.

@@ -102,6 +102,14 @@ void TManifestRecord::WriteAtStop() {
     }
 }
 
+void TManifestRecord::WriteSoFar() {
+    const std::lock_guard lock(mutex_);
+    if (final_ || path_.isEmpty()) return;
+    TRunManifest sofar = manifest_;
+    sofar.complete = false;
+    WriteManifest(path_, sofar, rules_);
+}
+
 void TManifestRecord::WriteFinal(bool complete) {
     const std::lock_guard lock(mutex_);
     final_ = true;

@@ -61,6 +61,9 @@ public:
     void SetTarget(const QString& path, const TOutputRules& rules);
     // On any thread; nothing before SetTarget. A failure is said on standard error.
     void WriteAtStop();
+    // The manifest as the run stands, "complete" false, before what follows an order's files (--changed:
+    // its state) is written. Nothing before SetTarget. Raises EFileError.
+    void WriteSoFar();
     // The run's own manifest. Raises EFileError.
     void WriteFinal(bool complete);
 

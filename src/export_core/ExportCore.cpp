@@ -279,6 +279,7 @@ TExportResult TExportCore::Run(const TExportRequest& request) {
             result.snapshot = ReadSnapshotMoment(connection);
             progress_.SnapshotRead(result.snapshot);
         }
+        if (request.readInSnapshot) request.readInSnapshot(connection);
         selected_ = TSelectedExport(connection, request);
         // The export's own reader goes first, with its fetch thread if it has one.
         const struct TReaderScope {

@@ -7,8 +7,11 @@
 #include "OrderKey.h"
 
 #include <QString>
+#include <functional>
 
 namespace qrt {
+
+class TFDConnection;
 
 // How a front end takes part in an export; each front end has its named profile below.
 struct TExportProfile {
@@ -44,6 +47,9 @@ struct TExportRequest {
     TExportProfile profile = kWindowExport;
     // Reads the database's CURRENT_TIMESTAMP as the snapshot's first statement (TExportResult::snapshot).
     bool readSnapshotMoment = false;
+    // Reads what the front end records beside the files (the order's fingerprint) inside the export's
+    // snapshot, before its records: it then describes exactly the records the files hold. Empty: nothing.
+    std::function<void(TFDConnection&)> readInSnapshot{};
 };
 
 } // namespace qrt

@@ -130,6 +130,35 @@ QString SnapshotMomentStatement() {
         "select cast(cast(current_timestamp as timestamp) as varchar(30)) as MOMENT from rdb$database");
 }
 
+namespace {
+QString FingerprintOf(const QString& ordersCondition, const QString& recordsCondition) {
+    return QStringLiteral(
+               "select a.AUFTRAGKEY, a.VERSUCHSNR, a.RDB$RECORD_VERSION as AV, m.CC, "
+               "cast(m.MZ as varchar(30)) as MZ, m.MV, m.SV from auftraege a left join (select AUFTRAGKEY, "
+               "count(*) as CC, max(Zeitpunkt) as MZ, max(RDB$RECORD_VERSION) as MV, "
+               "sum(RDB$RECORD_VERSION) as SV from MESSDATEN%2 group by AUFTRAGKEY) m on m.AUFTRAGKEY = "
+               "a.AUFTRAGKEY%1")
+        .arg(ordersCondition, recordsCondition);
+}
+} // namespace
+
+QString FingerprintStatement() {
+    return FingerprintOf({}, {});
+}
+
+QString FingerprintStatement(TOrderKey orderKey) {
+    return FingerprintOf(QStringLiteral(" where a.AUFTRAGKEY = ") + KeyLiteral(orderKey),
+                         QStringLiteral(" where AUFTRAGKEY = ") + KeyLiteral(orderKey));
+}
+
+QString MeasurementColumnTypesStatement() {
+    return QStringLiteral(
+        "select trim(r.RDB$FIELD_NAME) as NAME, f.RDB$FIELD_TYPE as T, f.RDB$FIELD_SUB_TYPE as ST, "
+        "f.RDB$FIELD_LENGTH as L, f.RDB$FIELD_SCALE as S, f.RDB$FIELD_PRECISION as P, "
+        "f.RDB$CHARACTER_SET_ID as CS from RDB$RELATION_FIELDS r join RDB$FIELDS f on f.RDB$FIELD_NAME = "
+        "r.RDB$FIELD_SOURCE where r.RDB$RELATION_NAME = 'MESSDATEN' order by r.RDB$FIELD_POSITION");
+}
+
 QString RecordCountPerOrderStatement() {
     return QStringLiteral("select AUFTRAGKEY, count(*) as CC from MESSDATEN group by AUFTRAGKEY");
 }

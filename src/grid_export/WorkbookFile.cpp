@@ -1,5 +1,6 @@
 #include "WorkbookFile.h"
 
+#include "platform/files/FileUtils.h"
 #include "platform/files/TemporaryFile.h"
 
 #include <QCryptographicHash>
@@ -25,7 +26,8 @@ QByteArray FolderOf(const QByteArray& path) {
 } // namespace
 
 TWorkbookFile::TWorkbookFile(const QString& name, const TOutputRules& rules)
-    : target_(ClassifyOutputTarget(name, rules)), checksum_(rules.checksum) {
+    : target_(ClassifyOutputTarget(name, rules)), checksum_(rules.checksum),
+      keepEqual_(rules.checksum && rules.keepEqualFile) {
     const auto cannotCreate = [&](int error) {
         throw EFCreateError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. %2")
                                 .arg(target_.shown, SystemErrorText(error)));
@@ -86,6 +88,11 @@ bool TWorkbookFile::Commit(const std::function<bool()>& goOn) {
     if (checksum_ && !HashPacked(goOn)) {
         Discard();
         return false;
+    }
+    if (keepEqual_ && target_.exists && FileHoldsBytes(QFile::decodeName(target_.path), Size(), sha256_)) {
+        Discard(); // the file holds these bytes already
+        written_ = Size();
+        return true;
     }
     Rename();
     return true;

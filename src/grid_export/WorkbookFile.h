@@ -61,6 +61,7 @@ private:
 
     TOutputTarget target_;
     bool checksum_;
+    bool keepEqual_;                      // see TOutputRules::keepEqualFile
     std::unique_ptr<TOutputFile> stream_; // standard output, a device or a FIFO
     QByteArray folder_;
     QByteArray temporary_; // once it has its name, until the rename

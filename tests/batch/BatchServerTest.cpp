@@ -431,15 +431,12 @@ struct TFileIdentity {
     QByteArray head;
     bool operator==(const TFileIdentity&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const TFileIdentity& id)
-{
+std::ostream& operator<<(std::ostream& out, const TFileIdentity& id) {
     return out << "inode " << id.inode << ", " << id.size << " bytes, head " << id.head.toHex().constData();
 }
-TFileIdentity IdentityOf(const QString& file)
-{
-    struct stat st{};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
-        return {};
+TFileIdentity IdentityOf(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return {};
     return {st.st_ino, st.st_size, Get(file).left(4)};
 }
 } // namespace

@@ -181,6 +181,9 @@ TEST_F(BatchTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
         {{"--all"}, "Auftragsschlüsseln 3 und 4 würden in dieselbe Datei"}, // both "DUP"
         {{"-k", "99999999999999999999"}, "--key \"99999999999999999999\" ist keine ganze Zahl"},
         {{"A100", "-o", "afolder"}, "afolder\" kann nicht angelegt werden. Ein Ordner trägt diesen Namen."},
+        {{"--all", "--settle", "5"}, "gelten nur mit --changed"},
+        {{"--changed", "--settle", "soon"}, "--settle \"soon\": erwartet wird eine Zahl von Sekunden"},
+        {{"--changed", "A100", "-o", "-"}, "--output - (die Standardausgabe) geht damit nicht"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -3,6 +3,7 @@
 #include "OutputTarget.h"
 #include "TemporaryFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -293,6 +294,19 @@ void RemoveLeftTemporaries(const QString& path) {
         // A link that no save follows (another account's, or one that cannot be read): no save of this
         // file left anything where it leads.
     }
+}
+
+QByteArray Sha256OfFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return {};
+    return hash.result().toHex();
+}
+
+bool FileHoldsBytes(const QString& path, qint64 size, const QByteArray& sha256) {
+    const QFileInfo info(path);
+    return info.isFile() && info.size() == size && !sha256.isEmpty() && Sha256OfFile(path) == sha256;
 }
 
 TFileStamp WriteFileReplacing(const QString& path, const QByteArray& data, QByteArrayView filler) {

@@ -68,6 +68,13 @@ QByteArray ReadWholeFile(const QString& path, TFileStamp* stamp = nullptr);
 // written. Throws EFileError on failure.
 TFileStamp WriteFileReplacing(const QString& path, const QByteArray& data, QByteArrayView filler = {});
 
+// The SHA-256 (hexadecimal) of the regular file path names (a link: of the file it names), read in blocks;
+// empty when there is no such file or it cannot be read.
+QByteArray Sha256OfFile(const QString& path);
+// Whether the regular file holds size bytes whose SHA-256 is sha256 (hexadecimal): a file that would be
+// replaced by the same bytes can be left as it is, its modification time too.
+bool FileHoldsBytes(const QString& path, qint64 size, const QByteArray& sha256);
+
 // Removes the temporary files that saves of path were killed in, as far as no process holds them.
 void RemoveLeftTemporaries(const QString& path);
 

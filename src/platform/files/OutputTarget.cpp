@@ -1,5 +1,6 @@
 #include "OutputTarget.h"
 
+#include "FileUtils.h"
 #include "TemporaryFile.h"
 
 #include <QDir>
@@ -325,7 +326,8 @@ void CloseStandardOutput() {
 
 TOutputFile::TOutputFile(const QString& name, const TOutputRules& rules)
     : target_(ClassifyOutputTarget(name, rules)),
-      checksum_(rules.checksum && target_.kind == TOutputKind::File), stopAsked_(rules.stopAsked) {
+      checksum_(rules.checksum && target_.kind == TOutputKind::File),
+      keepEqual_(checksum_ && rules.keepEqualFile), stopAsked_(rules.stopAsked) {
     switch (target_.kind) {
     case TOutputKind::File:
         OpenTemporary();
@@ -458,6 +460,11 @@ void TOutputFile::Commit() {
     if (target_.kind == TOutputKind::StandardOutput) return;
     if (target_.kind == TOutputKind::Stream) {
         if (::close(std::exchange(fd_, -1)) != 0) WriteFailed(errno);
+        return;
+    }
+    if (keepEqual_ && target_.exists && FileHoldsBytes(QFile::decodeName(target_.path), written_, Sha256())) {
+        if (!temporary_.isEmpty()) ::unlink(std::exchange(temporary_, {}).constData());
+        ::close(std::exchange(fd_, -1));
         return;
     }
     const qsizetype slash = target_.path.lastIndexOf('/');

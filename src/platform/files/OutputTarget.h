@@ -45,6 +45,9 @@ struct TOutputRules {
     // now); it takes no output, not as "-" nor under another name (/dev/stdout).
     std::array<bool, 3> closedAtStart{};
     bool checksum = false; // a file's SHA-256 is wanted (see TOutputFile::Sha256)
+    // With checksum: a file whose new bytes equal those it holds is left as it is (its modification time
+    // too), the new bytes dropped: a run that writes the same again changes nothing on disk.
+    bool keepEqualFile = false;
     // Asked while a FIFO or a pipe takes no bytes (no reader yet, or one that stopped reading): true gives
     // up the output (EWriteError), so a stop is not held up by the reader. Empty: wait as long as it takes.
     std::function<bool()> stopAsked{};
@@ -132,6 +135,7 @@ private:
 
     TOutputTarget target_;
     bool checksum_;
+    bool keepEqual_;
     QByteArray temporary_; // the temporary file's name, once it has one and while it is not renamed
     int fd_ = -1;
     std::function<bool()> stopAsked_;

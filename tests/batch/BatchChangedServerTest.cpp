@@ -1,0 +1,129 @@
+// qrtexport-batch --changed against the test server on 127.0.0.1 while isql-fb changes the records beside
+// it: an insert, an update by a transaction older than that insert (which leaves the count, the latest time
+// and the latest record version as they were), and a delete are each picked up.
+#include "support/FbServer.h"
+#include "support/MeasurementDb.h"
+#include "support/ProgramProcess.h"
+#include "support/TestFiles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+using namespace qrt;
+using namespace qrt::test;
+
+namespace {
+
+class BatchChangedServer : public ::testing::Test {
+protected:
+    const FbTestServer& server = FbTestServer::Get();
+    QTemporaryDir root;
+    QString work = root.path() + "/work";
+    QString database;
+    ProgramProcesses programs{root.path()};
+
+    void SetUp() override {
+        if (!server.Running()) GTEST_SKIP() << "no test server";
+        database = server.Database(QStringLiteral("changed-%1.fdb").arg(QCoreApplication::applicationPid()));
+        QStringList sql = StandardSchema();
+        sql << "insert into auftraege values (1, 'A1', 'a')"
+            << "insert into auftraege values (3, 'C3', 'c')" << InsertRecords(1, 1, 5)
+            << InsertRecords(3, 4, 5);
+        MakeDatabase(database, sql, server.password);
+        Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+        Put(root.path() + "/pw", server.password.toUtf8());
+        QFile::setPermissions(root.path() + "/pw", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    void TearDown() override {
+        if (!server.Running()) return;
+        TFDConnection conn;
+        conn.Params.UserName = QStringLiteral("SYSDBA");
+        conn.Params.Password = server.password;
+        conn.Params.Database = database;
+        conn.Open();
+        conn.DropDatabase();
+    }
+    QStringList Changed() {
+        const ProgramRun run =
+            AwaitEnd(programs.Launch(QRTEXPORT_BATCH_PATH, work,
+                                     {"--changed", "--json", "-q", "--password-file", root.path() + "/pw"}));
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QStringList orders;
+        for (const QJsonValue& file : QJsonDocument::fromJson(run.out).array())
+            orders << file["testNumber"].toString();
+        return orders;
+    }
+    QJsonObject Fingerprint(int key) const {
+        const QJsonDocument state = QJsonDocument::fromJson(Get(work + "/Export/.qrtexport-state.json"));
+        for (const QJsonValue& order : state["orders"].toArray())
+            if (order["orderKey"].toString() == QString::number(key)) return order["fingerprint"].toObject();
+        return {};
+    }
+};
+
+// isql-fb on its own connection, its password from the environment; script lines are fed as the test goes.
+struct Isql {
+    QProcess process;
+    QByteArray out;
+    Isql(const QString& database, const QString& password) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ISC_USER", "SYSDBA");
+        env.insert("ISC_PASSWORD", password);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), database});
+        EXPECT_TRUE(process.waitForStarted());
+    }
+    ~Isql() {
+        if (process.state() == QProcess::NotRunning) return;
+        process.kill();
+        process.waitForFinished(10000);
+    }
+    // Runs the lines and waits until isql has answered the marker after them.
+    void Run(const QByteArray& lines, const QByteArray& marker) {
+        process.write(lines + "\nselect '" + marker + "' from rdb$database;\n");
+        EXPECT_TRUE(WaitFor([&] {
+            process.waitForReadyRead(20);
+            out += process.readAll();
+            return out.contains(marker) || process.state() == QProcess::NotRunning;
+        })) << out.toStdString();
+        EXPECT_TRUE(out.contains(marker)) << out.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(BatchChangedServer, InsertUpdateByAnOlderTransactionAndDeleteArePickedUp) {
+    EXPECT_EQ(Changed(), QStringList({"A1", "C3"}));
+    Isql isql(database, server.password);
+    // The older transaction begins; an autonomous one inside it inserts and commits at once.
+    isql.Run(
+        "set autoddl off;\nset transaction;\nset term ^ ;\nexecute block as begin in autonomous "
+        "transaction do insert into Messdaten (AUFTRAGKEY, BAUTEILNR, Zeitpunkt, SPANNUNG) values (1, 1, "
+        "timestamp '2024-03-01 07:00:00', 5); end^\nset term ; ^",
+        "INSERTED");
+    EXPECT_EQ(Changed(), QStringList({"A1"})) << "the insert";
+    const QJsonObject afterInsert = Fingerprint(1);
+
+    isql.Run(
+        "update Messdaten set SPANNUNG = 77.5 where AUFTRAGKEY = 1 and Zeitpunkt = timestamp '2024-03-01 "
+        "08:00:01';\ncommit;",
+        "UPDATED");
+    EXPECT_EQ(Changed(), QStringList({"A1"})) << "the update by the older transaction";
+    EXPECT_TRUE(Get(work + "/Export/A1/Daten.csv").contains(";77,5"))
+        << Get(work + "/Export/A1/Daten.csv").toStdString();
+    const QJsonObject afterUpdate = Fingerprint(1);
+    for (const char* same : {"records", "latest", "maxVersion"})
+        EXPECT_EQ(afterUpdate[same], afterInsert[same]) << same << ": the case the sum is for";
+    EXPECT_NE(afterUpdate["sumVersion"], afterInsert["sumVersion"]);
+
+    isql.Run("delete from Messdaten where AUFTRAGKEY = 3 and Zeitpunkt = timestamp '2024-03-01 "
+             "08:00:02';\ncommit;",
+             "DELETED");
+    EXPECT_EQ(Changed(), QStringList({"C3"})) << "the delete";
+    EXPECT_EQ(Changed(), QStringList());
+    isql.process.write("quit;\n");
+    EXPECT_TRUE(isql.process.waitForFinished(10000));
+}

@@ -1,0 +1,315 @@
+// The real qrtexport-batch --changed on embedded databases the tests make and change between runs: what it
+// exports and skips, its state file and lock, --settle, --rebuild-state, and runs killed at random moments.
+#include "support/KillAtSyscall.h"
+#include "support/MeasurementDb.h"
+#include "support/ProgramProcess.h"
+#include "support/TestFiles.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+#include <csignal>
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
+
+using namespace qrt;
+using namespace qrt::test;
+
+namespace {
+
+// Orders 1 A1 (components 1 and 2), 2 B2 (component 3), 3 C3 (component 4).
+QStringList ChangedDatabase() {
+    QStringList sql = StandardSchema();
+    sql << "insert into auftraege values (1, 'A1', 'a')"
+        << "insert into auftraege values (2, 'B2', 'b')"
+        << "insert into auftraege values (3, 'C3', 'c')" << InsertRecords(1, 1, 20)
+        << InsertRecords(1, 2, 5, 50) << InsertRecords(2, 3, 30) << InsertRecords(3, 4, 10);
+    return sql;
+}
+
+using TFolderFiles = std::map<QString, QByteArray>;
+
+class BatchChangedTest : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    QString work = root.path() + "/work";
+    QString database = root.path() + "/changed.fdb";
+    QString exports = work + "/Export";
+    QString stateFile = exports + "/.qrtexport-state.json";
+    ProgramProcesses programs{root.path()};
+
+    void SetUp() override {
+        MakeDatabase(database, ChangedDatabase());
+        Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    }
+    ProgramRun Batch(const QStringList& arguments) {
+        return AwaitEnd(programs.Launch(QRTEXPORT_BATCH_PATH, work, arguments));
+    }
+    // The statements run on the database between two runs (the embedded engine: no run holds it then).
+    void Change(const QStringList& statements) {
+        TFDConnection conn;
+        conn.Params.UserName = QStringLiteral("SYSDBA");
+        conn.Params.Database = database;
+        conn.Open();
+        for (const QString& sql : statements)
+            conn.ExecSQL(sql);
+    }
+    // The test numbers whose files a --changed --json run wrote.
+    static QStringList Exported(const ProgramRun& run) {
+        QStringList orders;
+        for (const QJsonValue& file : QJsonDocument::fromJson(run.out).array())
+            if (!orders.contains(file["testNumber"].toString())) orders << file["testNumber"].toString();
+        orders.sort();
+        return orders;
+    }
+    ProgramRun Changed(const QStringList& more = {}) {
+        ProgramRun run = Batch(QStringList{"--changed", "--json", "-q"} + more);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return run;
+    }
+    // Every file below folder but the state and its lock, by relative path.
+    static TFolderFiles FilesIn(const QString& folder) {
+        TFolderFiles files;
+        for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            if (!QFileInfo(path).fileName().startsWith(".qrtexport-state"))
+                files[QDir(folder).relativeFilePath(path)] = Get(path);
+        }
+        return files;
+    }
+    QJsonObject State() const { return QJsonDocument::fromJson(Get(stateFile)).object(); }
+    QJsonObject StateOf(int key) const {
+        for (const QJsonValue& order : State()["orders"].toArray())
+            if (order["orderKey"].toString() == QString::number(key)) return order.toObject();
+        return {};
+    }
+    static qint64 ModifiedNs(const QString& path) {
+        struct stat info {};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    }
+};
+
+} // namespace
+
+// New orders, then each kind of change between runs, are picked up order by order; an unchanged order is
+// neither read nor written again (its file keeps its time), and a deleted order keeps its files.
+TEST_F(BatchChangedTest, ExportsWhatIsNewOrChangedAndNamesWhatIsGone) {
+    EXPECT_EQ(Exported(Changed()), QStringList({"A1", "B2", "C3"}));
+    const qint64 untouched = ModifiedNs(exports + "/B2/Daten.csv");
+    const struct {
+        const char* what;
+        QStringList statements;
+        QStringList exported;
+    } steps[] = {
+        {"nothing", {}, {}},
+        {"insert", {InsertRecords(1, 1, 1, 900)}, {"A1"}},
+        {"update",
+         {"update Messdaten set SPANNUNG = SPANNUNG where AUFTRAGKEY = 2 and Zeitpunkt = timestamp "
+          "'2024-03-01 08:00:03'"},
+         {"B2"}},
+        {"delete",
+         {"delete from Messdaten where AUFTRAGKEY = 3 and Zeitpunkt = timestamp '2024-03-01 08:00:00'"},
+         {"C3"}},
+        {"test number", {"update auftraege set VERSUCHSNR = 'C4' where AUFTRAGKEY = 3"}, {"C4"}},
+        {"new order", {"insert into auftraege values (4, 'D4', 'd')", InsertRecords(4, 1, 3)}, {"D4"}},
+    };
+    for (const auto& step : steps) {
+        Change(step.statements);
+        EXPECT_EQ(Exported(Changed()), step.exported) << step.what;
+    }
+    // The update wrote the same values: a new record version, the same bytes.
+    EXPECT_EQ(ModifiedNs(exports + "/B2/Daten.csv"), untouched);
+    EXPECT_EQ(Get(exports + "/C4/Daten.csv").count('\n'), 10); // the header and the 9 records left
+
+    Change({"delete from Messdaten where AUFTRAGKEY = 2", "delete from auftraege where AUFTRAGKEY = 2"});
+    const ProgramRun gone = Batch({"--changed"});
+    EXPECT_EQ(gone.exitCode, 0);
+    EXPECT_TRUE(gone.err.contains("Nicht mehr in der Datenbank (ihre Dateien bleiben): B2 (Schlüssel 2)"))
+        << gone.err.toStdString();
+    EXPECT_TRUE(StateOf(2)["gone"].toBool());
+    EXPECT_TRUE(QFileInfo::exists(exports + "/B2/Daten.csv"));
+    EXPECT_EQ(Exported(Changed()), QStringList());
+}
+
+// Everything besides the records that reaches the bytes (a caption, the format) exports every order again;
+// files changed by others are written again; a component that lost its records loses its file.
+TEST_F(BatchChangedTest, OptionsSettingsAndFilesOnDiskCount) {
+    EXPECT_EQ(Exported(Changed({"-p"})).size(), 3);
+    Put(work + "/Config/MORVANEK.INI",
+        "[Path]\r\nDB_QRTAK=" + database.toUtf8() +
+            "\r\n[\\Gridmessungen\\Columns\\GridmessungenSPANNUNG]\r\ncaption=U\r\n");
+    EXPECT_EQ(Exported(Changed({"-p"})).size(), 3) << "a caption";
+    EXPECT_TRUE(Get(exports + "/B2/Daten_03.csv").startsWith("AUFTRAGKEY;BAUTEILNR;ZEITPUNKT;U;"))
+        << Get(exports + "/B2/Daten_03.csv").left(80).toStdString();
+    EXPECT_EQ(Exported(Changed({"-p"})), QStringList());
+
+    QFile::remove(exports + "/B2/Daten_03.csv");
+    Put(exports + "/C3/Daten_04.csv", "edited");
+    EXPECT_EQ(Exported(Changed({"-p"})), QStringList({"B2", "C3"}));
+    EXPECT_NE(Get(exports + "/C3/Daten_04.csv"), "edited");
+
+    Change({"delete from Messdaten where AUFTRAGKEY = 1 and BAUTEILNR = 2"});
+    EXPECT_EQ(Exported(Changed({"-p"})), QStringList({"A1"}));
+    EXPECT_TRUE(QFileInfo::exists(exports + "/A1/Daten_01.csv"));
+    EXPECT_FALSE(QFileInfo::exists(exports + "/A1/Daten_02.csv"));
+
+    EXPECT_EQ(Exported(Changed({"--format", "xlsx"})).size(), 3) << "another format";
+    EXPECT_FALSE(QFileInfo::exists(exports + "/A1/Daten_01.csv"));
+    EXPECT_TRUE(QFileInfo::exists(exports + "/A1/Daten.xlsx"));
+}
+
+// --settle leaves out an order whose fingerprint changed less than that long ago (the database's clock),
+// and exports it once it has settled.
+TEST_F(BatchChangedTest, SettleWaitsUntilTheRecordsRest) {
+    EXPECT_EQ(Exported(Changed({"--settle", "2"})), QStringList());
+    QThread::msleep(2200);
+    EXPECT_EQ(Exported(Changed({"--settle", "2"})).size(), 3);
+    Change({InsertRecords(2, 3, 1, 500)});
+    EXPECT_EQ(Exported(Changed({"--settle", "2"})), QStringList());
+    QThread::msleep(1200);
+    Change({InsertRecords(2, 3, 1, 600)}); // still running: the clock starts again
+    EXPECT_EQ(Exported(Changed({"--settle", "2"})), QStringList());
+    QThread::msleep(2200);
+    EXPECT_EQ(Exported(Changed({"--settle", "2"})), QStringList({"B2"}));
+}
+
+// Two runs on one state refuse each other: the second names the holder and ends with 1, writing nothing.
+TEST_F(BatchChangedTest, SecondRunOnTheSameStateIsRefused) {
+    QProcess& first = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--changed", "-q"});
+    const qint64 pid = first.processId();
+    EXPECT_EQ(AwaitEnd(first).exitCode, 0);
+    const QString lockFile = exports + "/.qrtexport-state.lock";
+    EXPECT_TRUE(Get(lockFile).contains(QByteArray("Prozess " + QByteArray::number(pid))))
+        << Get(lockFile).toStdString();
+
+    // The lock as a running holder keeps it: an open file description's lock with its text.
+    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &whole), 0);
+    ASSERT_EQ(::ftruncate(fd, 0), 0);
+    ASSERT_EQ(::pwrite(fd, "Rechner bank7\nProzess 4242\n", 27, 0), 27);
+    Change({InsertRecords(1, 1, 1, 900)});
+    const ProgramRun second = Batch({"--changed"});
+    ::close(fd);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(
+        second.err.contains("wird gerade von einem anderen Lauf benutzt (Rechner bank7, Prozess 4242)"))
+        << second.err.toStdString();
+    EXPECT_EQ(Exported(Changed()), QStringList({"A1"})) << "the refused run wrote nothing";
+}
+
+// A state file that cannot be used is refused, naming it and the way out; --rebuild-state makes it anew
+// from the files on disk, and files whose bytes come out the same are left as they are.
+TEST_F(BatchChangedTest, UnusableStateIsRefusedAndRebuilt) {
+    Changed();
+    const QByteArray good = Get(stateFile);
+    const qint64 untouched = ModifiedNs(exports + "/A1/Daten.csv");
+    const struct {
+        const char* what;
+        QByteArray text;
+    } cases[] = {{"cut", good.left(good.size() / 2)},
+                 {"foreign", "{\"orders\": 5}"},
+                 {"another version", "{\"format\": \"qrtexport-state\", \"version\": 99, \"orders\": []}"}};
+    for (const auto& state : cases) {
+        Put(stateFile, state.text);
+        const ProgramRun run = Batch({"--changed"});
+        EXPECT_EQ(run.exitCode, 1) << state.what;
+        EXPECT_TRUE(
+            run.err.contains(("Die Statusdatei " + stateFile + " kann nicht verwendet werden").toUtf8()))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("--rebuild-state")) << state.what;
+    }
+    EXPECT_EQ(Exported(Changed({"--rebuild-state"})).size(), 3);
+    EXPECT_EQ(ModifiedNs(exports + "/A1/Daten.csv"), untouched);
+    EXPECT_EQ(StateOf(1)["files"].toArray().size(), 1);
+    EXPECT_EQ(Exported(Changed()), QStringList());
+}
+
+// A run killed at a random moment, then a clean run: every order's files are those a fresh full export
+// writes, byte for byte, in every format, and the state names exactly those files.
+TEST_F(BatchChangedTest, KilledAtRandomMomentsLosesNothing) {
+    Change({InsertRecords(2, 3, 20000, 100)}); // an order that takes a while
+    const QStringList formats{"csv", "csv-utf8", "xlsx"};
+    QRandomGenerator random(20);
+    for (int round = 0; round < 24; ++round) {
+        const QString format = formats[round % formats.size()];
+        const QString out = root.path() + "/changed-" + format;
+        const int order = 1 + int(random.bounded(3));
+        Change({InsertRecords(order, order == 1 ? 2 : order + 1, 1, 1000 + round)});
+        QProcess& killed =
+            programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--changed", "-q", "--format", format, "-o", out});
+        QThread::msleep(random.bounded(400));
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        ASSERT_TRUE(killed.waitForFinished(10000));
+        const ProgramRun clean = Batch({"--changed", "-q", "--format", format, "-o", out});
+        ASSERT_EQ(clean.exitCode, 0) << clean.err.toStdString();
+
+        const QString fresh = root.path() + "/fresh-" + QString::number(round);
+        ASSERT_EQ(Batch({"--all", "-q", "--format", format, "-o", fresh}).exitCode, 0);
+        const TFolderFiles expected = FilesIn(fresh);
+        const TFolderFiles found = FilesIn(out);
+        ASSERT_EQ(found.size(), expected.size()) << "round " << round;
+        for (const auto& [path, bytes] : expected)
+            EXPECT_TRUE(found.count(path) && found.at(path) == bytes)
+                << "round " << round << ": " << path.toStdString();
+        QStringList named;
+        for (const QJsonValue& entry :
+             QJsonDocument::fromJson(Get(out + "/.qrtexport-state.json"))["orders"].toArray())
+            for (const QJsonValue& file : entry["files"].toArray())
+                named << QDir(out).relativeFilePath(file["path"].toString());
+        named.sort();
+        QStringList written;
+        for (const auto& [path, bytes] : found)
+            written << path;
+        EXPECT_EQ(named, written) << "round " << round;
+        QDir(fresh).removeRecursively();
+    }
+}
+
+// Power loss cannot be shown by a kill: the system calls say it. Per order each file is synced before its
+// rename, its folder after; only then is the state written (synced, renamed, its folder synced).
+TEST_F(BatchChangedTest, EachOrderIsSyncedBeforeItsStateIsWritten) {
+    if (!CanTraceChildren()) GTEST_SKIP() << "strace cannot trace here";
+    const QString log = root.path() + "/calls";
+    QProcess& traced = programs.Launch("strace", work,
+                                       {"-f", "-y", "-qq", "-e", "signal=none", "-e",
+                                        "trace=fsync,fdatasync,rename,renameat,renameat2", "-o", log,
+                                        QRTEXPORT_BATCH_PATH, "--changed", "-q", "-p"});
+    ASSERT_EQ(AwaitEnd(traced).exitCode, 0);
+    // Each call on a name below Export: its kind and the name (of the descriptor, or the rename's target).
+    static const QRegularExpression call(
+        R"re((fsync|fdatasync)\(\d+<([^>]*)>|rename(?:at2?)?\((?:[^,]*, )?"[^"]*", (?:[^,]*, )?"([^"]*)")re");
+    struct TCall {
+        bool rename;
+        QString path;
+    };
+    std::vector<TCall> calls;
+    for (const QByteArray& line : Get(log).split('\n')) {
+        const QRegularExpressionMatch match = call.match(QString::fromUtf8(line));
+        if (!match.hasMatch()) continue;
+        const bool rename = match.captured(3).size() > 0;
+        const QString path = QDir(work).absoluteFilePath(rename ? match.captured(3) : match.captured(2));
+        if (path.startsWith(exports)) calls.push_back({rename, path});
+    }
+    QString renames; // S: the state, D: an order's file
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (!calls[i].rename) continue;
+        const QString folder = QFileInfo(calls[i].path).absolutePath();
+        ASSERT_TRUE(i > 0 && !calls[i - 1].rename && QFileInfo(calls[i - 1].path).absolutePath() == folder)
+            << "not synced before its rename: " << calls[i].path.toStdString();
+        ASSERT_TRUE(i + 1 < calls.size() && !calls[i + 1].rename && calls[i + 1].path == folder)
+            << "its folder not synced after the rename: " << calls[i].path.toStdString();
+        renames += calls[i].path == stateFile ? u'S' : u'D';
+    }
+    // The round's state, then per order its files (A1: two components) and its state.
+    EXPECT_EQ(renames, "SDDSDSDS");
+}
