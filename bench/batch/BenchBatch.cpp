@@ -15,8 +15,8 @@
 //        bench_batch --instructions [database]   the same commands on 200,000 records, counted by cachegrind
 #include "BenchInstructions.h"
 #include "BenchSupport.h"
-#include "export_core/Statements.h"
 #include "export_core/SelectionStatements.h"
+#include "export_core/Statements.h"
 
 #include <QDir>
 #include <QFile>

@@ -588,10 +588,10 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
             // The JSON and the manifest say it all the same; after a stop the count is no export's.
             if (result.uncounted > 0 && !result.stopped && !options_.quiet)
                 // One pass over the arguments: a "%1" in a test number stays text.
-                Print(stderr, QStringLiteral("%1: %2 ohne %3 (Bauteilnummern %4)")
-                                  .arg(TerminalText(job.order.testNumber.trimmed()),
-                                       RecordsText(result.uncounted), OwnPartText(*options_.format),
-                                       ComponentsWithoutFileText()));
+                Print(stderr,
+                      QStringLiteral("%1: %2 ohne %3 (Bauteilnummern %4)")
+                          .arg(TerminalText(job.order.testNumber.trimmed()), RecordsText(result.uncounted),
+                               OwnPartText(*options_.format), ComponentsWithoutFileText()));
             if (!result.chosenWithoutFile.empty() && !result.stopped && !options_.quiet)
                 Print(stderr,
                       QStringLiteral("%1: für die gewählten Bauteile %3 wurde nichts geschrieben (keine "

@@ -95,8 +95,7 @@ QString SelectedStatement(const QString& statement, const TSelectionSql& sql) {
         throw std::invalid_argument("SelectedStatement: a statement without a where clause");
     QString selected = statement;
     selected.insert(WhereClauseEnd(statement), sql.condition);
-    if (sql.byTime)
-        selected.replace(ComponentSetCondition(), ComponentSetCondition(ComponentField(true)));
+    if (sql.byTime) selected.replace(ComponentSetCondition(), ComponentSetCondition(ComponentField(true)));
     if (sql.selectList.isEmpty()) return selected;
     static const QRegularExpression allColumns(QStringLiteral(R"(^(\s*select\s+)\*)"),
                                                QRegularExpression::CaseInsensitiveOption);

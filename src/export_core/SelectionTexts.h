@@ -13,8 +13,7 @@ struct TSelectionTexts {
     QString to;         // the same; exclusive
     QString components; // "3-5,11,21-29"
 
-    bool choosesNothing() const
-    {
+    bool choosesNothing() const {
         return columns.trimmed().isEmpty() && from.trimmed().isEmpty() && to.trimmed().isEmpty() &&
                components.trimmed().isEmpty();
     }
