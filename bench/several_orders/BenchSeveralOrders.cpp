@@ -8,6 +8,7 @@
 // Usage: bench_several_orders [database [rounds]]   (rounds: default 5)
 //        bench_several_orders --instructions         says that the figure is one of wall time only
 #include "BenchSupport.h"
+#include "WindowBenchFolder.h"
 #include "export_window/FoExport.h"
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
@@ -94,22 +95,9 @@ int main(int argc, char** argv) {
             MakeDatabase(path);
         }
         // The working folder and settings both programs start from.
-        QDir::setCurrent(dir.path());
-        QDir(dir.path()).mkdir(QStringLiteral("Config"));
-        AppPath = dir.path();
-        Configpath = dir.path() + QStringLiteral("/Config");
-        IniFileName = Configpath + QStringLiteral("/MORVANEK.INI");
-        Datapath = dir.path() + QStringLiteral("/Data");
-        {
-            QFile ini(IniFileName);
-            ini.open(QIODevice::WriteOnly);
-            ini.write("[PATH]\r\nDB_QRTAK=" + path.toUtf8() + "\r\n");
-        }
+        bench::PrepareWindowFolder(dir.path(), path);
         QStringList boxes;
-        SetMessageBoxHandler([&](const QString& text, TMsgDlgType, const TMsgDlgButtons&) {
-            boxes << text;
-            return TModalResult::mrOk;
-        });
+        bench::CollectBoxes(boxes);
         SetProcessMessagesHook([] { QCoreApplication::processEvents(); });
         const QString firstFile = dir.filePath(QStringLiteral("Export/%1/Daten.csv").arg(TestNumber(1)));
         SetSaveDialogHandler([&](TSaveDialog& d) {

@@ -11,6 +11,7 @@
 //        bench_window_export --instructions [database]   both kinds on 200,000 records, counted by cachegrind
 #include "BenchInstructions.h"
 #include "BenchSupport.h"
+#include "WindowBenchFolder.h"
 #include "export_core/Statements.h"
 #include "export_window/FoExport.h"
 #include "platform/os/Application.h"
@@ -137,27 +138,14 @@ int main(int argc, char** argv) {
         }
 
         // The window's working folder and settings, as after start-up.
-        QDir::setCurrent(dir.path());
-        QDir(dir.path()).mkdir(QStringLiteral("Config"));
-        AppPath = dir.path();
-        Configpath = dir.path() + QStringLiteral("/Config");
-        IniFileName = Configpath + QStringLiteral("/MORVANEK.INI");
-        Datapath = dir.path() + QStringLiteral("/Data");
-        {
-            QFile ini(IniFileName);
-            ini.open(QIODevice::WriteOnly);
-            ini.write("[PATH]\r\nDB_QRTAK=" + path.toUtf8() + "\r\n");
-        }
+        bench::PrepareWindowFolder(dir.path(), path);
         TFormatSettings& formats = FormatSettings();
         formats.ThousandSeparator = QChar(0);
         formats.DecimalSeparator = u',';
         formats.DateSeparator = u'.';
         formats.ShortDateFormat = QStringLiteral("DD.MM.YYYY");
         QStringList boxes;
-        SetMessageBoxHandler([&](const QString& text, TMsgDlgType, const TMsgDlgButtons&) {
-            boxes << text;
-            return TModalResult::mrOk;
-        });
+        bench::CollectBoxes(boxes);
         Responsiveness watch;
         SetProcessMessagesHook([&] {
             watch.Pumped();

@@ -5,6 +5,7 @@
 //
 // Usage: bench_window_search [database [rounds]]   (rounds: default 5)
 #include "BenchSupport.h"
+#include "WindowBenchFolder.h"
 #include "export_window/FoExport.h"
 #include "export_window/OrderSearchField.h"
 #include "platform/os/Application.h"
@@ -81,22 +82,9 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             MakeDatabase(path);
         }
-        QDir::setCurrent(dir.path());
-        QDir(dir.path()).mkdir(QStringLiteral("Config"));
-        AppPath = dir.path();
-        Configpath = dir.path() + QStringLiteral("/Config");
-        IniFileName = Configpath + QStringLiteral("/MORVANEK.INI");
-        Datapath = dir.path() + QStringLiteral("/Data");
-        {
-            QFile ini(IniFileName);
-            ini.open(QIODevice::WriteOnly);
-            ini.write("[PATH]\r\nDB_QRTAK=" + path.toUtf8() + "\r\n");
-        }
+        bench::PrepareWindowFolder(dir.path(), path);
         QStringList boxes;
-        SetMessageBoxHandler([&](const QString& text, TMsgDlgType, const TMsgDlgButtons&) {
-            boxes << text;
-            return TModalResult::mrOk;
-        });
+        bench::CollectBoxes(boxes);
         SetProcessMessagesHook([] { QCoreApplication::processEvents(); });
 
         TFoExport window;
