@@ -72,6 +72,7 @@ TOrderSearchField::TOrderSearchField(TPackDBGrid& grid, TFDQuery& orders, TFDCon
     });
     wait_.LetThrough(edit_);
     grid_.installEventFilter(this);
+    grid_.viewport()->installEventFilter(this); // narrower when the scroll bar comes
     Place();
 }
 
@@ -219,12 +220,13 @@ void TOrderSearchField::Reset() {
 // At the right end of the grid's title row, over it.
 void TOrderSearchField::Place() {
     adjustSize();
-    const int right = grid_.width() - grid_.frameWidth();
+    // Left of the vertical scroll bar where one shows: the viewport's right edge, which the title row shares.
+    const int right = grid_.viewport()->geometry().right() + 1;
     setGeometry(right - width(), grid_.frameWidth(), width(), TPackDBGrid::kRowHeight);
 }
 
 bool TOrderSearchField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &grid_ && event->type() == QEvent::Resize) Place();
+    if ((watched == &grid_ || watched == grid_.viewport()) && event->type() == QEvent::Resize) Place();
     if (watched == edit_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         Close();

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -151,6 +152,14 @@ TEST_F(SearchSortTest, TheSearchLeavesEveryDesignedPlace) {
     EXPECT_LE(field.top(), w.GridAuftraege->frameWidth());
     EXPECT_EQ(field.right(), w.GridAuftraege->width() - w.GridAuftraege->frameWidth() - 1);
     EXPECT_TRUE(Search().CountLabel()->isVisible());
+    // Where the orders need a scroll bar (more than fit), the field stands left of it, not under it.
+    w.GridAuftraege->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QCoreApplication::processEvents();
+    const QScrollBar* bar = w.GridAuftraege->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect barInGrid(bar->mapTo(w.GridAuftraege, QPoint(0, 0)), bar->size());
+    EXPECT_FALSE(Search().geometry().intersects(barInGrid));
+    EXPECT_EQ(Search().geometry().right() + 1, barInGrid.left());
 }
 
 TEST_F(SearchSortTest, TypingNarrowsTheOrdersWithoutRegardToCase) {
