@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         // Texts as a user types them: a test number's start, a word with an umlaut in either case, one
         // that finds nothing; the orders found vary from none to thousands.
         const QStringList texts{QStringLiteral("V0123"), QStringLiteral("PRÜFER 13"),
-                                QStringLiteral("änderung 79"), QStringLiteral("serie 97"),
+                                QStringLiteral("79 änderung"), QStringLiteral("serie 97"),
                                 QStringLiteral("xyz")};
         bench::Figures answer, gaps;
         for (int round = 0; round < rounds; ++round)
