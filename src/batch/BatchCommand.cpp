@@ -5,6 +5,7 @@
 #include "RunManifest.h"
 #include "TerminalProgress.h"
 #include "TerminalText.h"
+#include "WatchLoop.h"
 #include "chart/ChartPicture.h"
 #include "export_core/ColumnFormats.h"
 #include "export_core/Database.h"
@@ -24,6 +25,7 @@
 #include "settings/MyLib_Ini.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -243,29 +245,10 @@ int TBatchCommand::RunSteps() {
         }
         // A stop is looked at between the steps before the export: nothing is written after it.
         if (StoppedBeforeExport()) return kExitStopped;
+        if (options_.watchSeconds > 0) return Watch();
         Connect();
         if (StoppedBeforeExport()) return kExitStopped;
-        const std::vector<TOrder> orders = ReadOrders();
-        if (options_.list) {
-            // The orders named, if any; else all.
-            const bool named = !options_.testNumbers.isEmpty() || !options_.keys.isEmpty();
-            List(named ? SelectOrders(orders) : orders);
-            return kExitOk;
-        }
-        const std::vector<TOrder> selected = SelectOrders(orders);
-        if (StoppedBeforeExport()) return kExitStopped; // before any output folder is made
-        if (!options_.chart.isEmpty()) return Chart(selected.front());
-        TakeSelection();
-        TakeFormatOfOutput(selected.size());
-        const std::vector<TJob> jobs = PlanFiles(selected);
-        QStringList outputs{parts_->exporter.OutputRules.keepOff}; // now as the engine names it
-        for (const TJob& job : jobs)
-            outputs << OutputFiles(job.file);
-        CheckManifestName(outputs);
-        if (!options_.changed) return Export(jobs);
-        const int exitCode = Export(ChangedJobs(jobs));
-        if (!options_.quiet) Print(stderr, changed_->Summary(changedExported_));
-        return exitCode;
+        return ExportOrders();
     } catch (const EBadInput& error) {
         Print(stderr, QString::fromUtf8(error.what()));
         return kExitUsage;
@@ -281,6 +264,106 @@ int TBatchCommand::RunSteps() {
         Print(stderr, QString::fromUtf8(error.what()));
         return kExitFailure;
     }
+}
+
+int TBatchCommand::ExportOrders() {
+    const std::vector<TOrder> orders = ReadOrders();
+    if (options_.list) {
+        // The orders named, if any; else all.
+        const bool named = !options_.testNumbers.isEmpty() || !options_.keys.isEmpty();
+        List(named ? SelectOrders(orders) : orders);
+        return kExitOk;
+    }
+    const std::vector<TOrder> selected = SelectOrders(orders);
+    if (StoppedBeforeExport()) return kExitStopped; // before any output folder is made
+    if (!options_.chart.isEmpty()) return Chart(selected.front());
+    TakeSelection();
+    TakeFormatOfOutput(selected.size());
+    const std::vector<TJob> jobs = PlanFiles(selected);
+    QStringList outputs{parts_->exporter.OutputRules.keepOff}; // now as the engine names it
+    for (const TJob& job : jobs)
+        outputs << OutputFiles(job.file);
+    CheckManifestName(outputs);
+    if (!options_.changed) return Export(jobs);
+    const int exitCode = Export(ChangedJobs(jobs));
+    if (!options_.quiet) Print(stderr, changed_->Summary(changedExported_));
+    return exitCode;
+}
+
+// The first round makes the output folder; from then on a folder that is gone (a share that went away) is
+// waited for, never made again on the disk below it.
+int TBatchCommand::Watch() {
+    MakeFolderPath(OutputRoot());
+    TWatchLoop loop(
+        std::chrono::seconds(options_.watchSeconds), [this] { return parts_->core.StopRequested(); },
+        [](const QString& line) { Print(stderr, line); });
+    return loop.Run([this] { return WatchRound(); }, kExitStopped, kExitReaderGone);
+}
+
+int TBatchCommand::WatchRound() {
+    TParts& p = *parts_;
+    ++round_;
+    changedExported_ = 0;
+    lastRoundFailures_ = std::exchange(roundFailures_, {});
+    p.manifest.BeginRound();
+    p.manifestWritten = false;
+    try {
+        if (!QFileInfo(OutputRoot()).isDir()) throw EUnreachable(OutputRootSubject(), FolderGoneText());
+        Connect();
+        const int exitCode = ExportOrders();
+        Detach();
+        return exitCode;
+    } catch (const std::exception& error) {
+        Detach();
+        RaiseIfUnreachable(error);
+        throw;
+    }
+}
+
+// The embedded engine holds the file only while attached: between rounds the window may open it.
+void TBatchCommand::Detach() {
+    TParts& p = *parts_;
+    try {
+        p.measurements.Close();
+        p.connection.Close();
+    } catch (const EDatabaseError&) {
+        // A connection that the server or the network took away has nothing left to detach.
+    }
+}
+
+void TBatchCommand::RaiseIfUnreachable(const std::exception& error) const {
+    if (options_.watchSeconds == 0) return;
+    if (dynamic_cast<const EUnreachable*>(&error)) throw; // called inside the handler of error
+    if (const auto* database = dynamic_cast<const EDatabaseError*>(&error);
+        database && IsDatabaseOutage(*database))
+        throw EUnreachable(QStringLiteral("Die Datenbank „%1“").arg(parts_->settings->database),
+                           QString::fromUtf8(error.what()));
+    if (!QFileInfo(OutputRoot()).isDir())
+        throw EUnreachable(OutputRootSubject(), QString::fromUtf8(error.what()));
+}
+
+QString TBatchCommand::OutputRoot() const {
+    const QString output = AbsoluteOutput();
+    if (output.isEmpty()) return QDir(WorkingFolder()).absoluteFilePath(QStringLiteral("Export"));
+    const bool severalOrders = options_.all || options_.testNumbers.size() + options_.keys.size() > 1;
+    return severalOrders ? output : QFileInfo(output).absolutePath();
+}
+
+QString TBatchCommand::OutputRootSubject() const {
+    return QStringLiteral("Der Ausgabeordner „%1“").arg(OutputRoot());
+}
+
+QString TBatchCommand::FolderGoneText() {
+    return QStringLiteral("Der Ordner ist nicht (mehr) da; ist die Freigabe getrennt?");
+}
+
+// A failure of single orders in a watching run is retried every round: said once, not every round.
+void TBatchCommand::ReportFailure(const QString& text) {
+    if (options_.watchSeconds > 0) {
+        roundFailures_.insert(text);
+        if (lastRoundFailures_.contains(text)) return;
+    }
+    Print(stderr, text);
 }
 
 void TBatchCommand::KeepOutputsOffInputs() {
@@ -340,14 +423,30 @@ void TBatchCommand::CheckManifestFolder() {
     }
 }
 
+// --wait: a file that another program holds is tried again every second, up to that long.
 void TBatchCommand::Connect() {
     const TDatabaseSettings& settings = *parts_->settings;
-    try {
-        OpenDatabase(parts_->connection, parts_->driverLink, settings,
-                     options_.passwordFile.isEmpty() ? TPasswordSource(PasswordFromStore)
-                                                     : PasswordFromFile(options_.passwordFile));
-    } catch (const EPasswordFileError& error) {
-        throw EBadInput(QString::fromUtf8(error.what()));
+    QElapsedTimer waited;
+    waited.start();
+    for (bool told = false;; told = true) {
+        try {
+            OpenDatabase(parts_->connection, parts_->driverLink, settings,
+                         options_.passwordFile.isEmpty() ? TPasswordSource(PasswordFromStore)
+                                                         : PasswordFromFile(options_.passwordFile));
+            break;
+        } catch (const EPasswordFileError& error) {
+            throw EBadInput(QString::fromUtf8(error.what()));
+        } catch (const EDatabaseError& error) {
+            if (!error.HasErrorCode(kFbAlreadyOpened) || waited.elapsed() >= options_.waitSeconds * 1000LL)
+                throw;
+            if (!told && !options_.quiet)
+                Print(stderr, QStringLiteral("Die Datenbank „%1“ hat ein anderes Programm geöffnet; neuer "
+                                             "Versuch jede Sekunde, bis zu %2 s.")
+                                  .arg(settings.database)
+                                  .arg(options_.waitSeconds));
+            if (!SleepUnlessStopped(std::chrono::seconds(1), [this] { return parts_->core.StopRequested(); }))
+                throw;
+        }
     }
     // No name of an output may replace the database the command reads.
     parts_->exporter.OutputRules.keepOff = DatabaseFileOnThisMachine(parts_->connection, settings);
@@ -565,9 +664,14 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         // The manifest first: standard output may be a pipe that nobody reads.
         exitCode = WithManifest(exitCode);
         if (!options_.json || exitCode == kExitReaderGone) return exitCode; // nobody reads a summary
+        // A watching run: one line per round, for a reader that takes the lines as they come.
+        const QByteArray text = options_.watchSeconds > 0
+                                    ? QJsonDocument(QJsonObject{{QStringLiteral("round"), round_},
+                                                                {QStringLiteral("files"), summary}})
+                                          .toJson(QJsonDocument::Compact)
+                                    : QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed();
         try {
-            WriteStandardOutput(QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n',
-                                p.exporter.OutputRules);
+            WriteStandardOutput(text + '\n', p.exporter.OutputRules);
         } catch (const EReaderGone&) {
             return kExitReaderGone;
         } catch (const EFileError& error) {
@@ -630,6 +734,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         });
         p.progress.OrderBegun(job.order.testNumber);
         try {
+            if (options_.watchSeconds > 0 && !QFileInfo(OutputRoot()).isDir())
+                throw EUnreachable(OutputRootSubject(), FolderGoneText());
             MakeFolder(job.file);
             // The core opens the query inside its snapshot; nothing reads it before or after.
             p.measurements.Close();
@@ -676,12 +782,16 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         } catch (const std::exception& error) {
             p.progress.Interrupted();
             const bool stopped = p.core.StopRequested();
-            Print(stderr,
-                  stopped ? StoppedFailure(kStoppedDuringStatement, error) : QString::fromUtf8(error.what()));
+            if (!stopped) RaiseIfUnreachable(error); // the round ends; the next takes the order again
+            if (stopped)
+                Print(stderr, StoppedFailure(kStoppedDuringStatement, error));
+            else
+                ReportFailure(QString::fromUtf8(error.what()));
             reportIncomplete(job);
             addWritten(job);
             if (stopped) return printSummary(kExitStopped);
-            if (!options_.keepGoing) return printSummary(kExitFailure);
+            // A watching run goes on with the others (a full disk may have room again next round).
+            if (!options_.keepGoing && options_.watchSeconds == 0) return printSummary(kExitFailure);
             failed << TerminalText(job.order.testNumber.trimmed());
         }
     }
@@ -690,7 +800,7 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         return printSummary(kExitStopped);
     }
     if (!failed.isEmpty()) {
-        Print(stderr, QStringLiteral("%1 von %2 Aufträgen nicht exportiert: %3")
+        ReportFailure(QStringLiteral("%1 von %2 Aufträgen nicht exportiert: %3")
                           .arg(failed.size())
                           .arg(jobs.size())
                           .arg(failed.join(QStringLiteral(", "))));
@@ -703,7 +813,9 @@ std::vector<TBatchCommand::TJob> TBatchCommand::ChangedJobs(const std::vector<TJ
     const QString state = options_.state.isEmpty()
                               ? DefaultStateFile(WorkingFolder(), options_.output, jobs.size() > 1)
                               : options_.state;
-    changed_ = std::make_unique<TChangedOrders>(state, options_.rebuildState, options_.settleSeconds);
+    // A watching run holds the state's lock for all its rounds.
+    if (!changed_)
+        changed_ = std::make_unique<TChangedOrders>(state, options_.rebuildState, options_.settleSeconds);
     std::vector<TChangedCandidate> candidates;
     for (const TJob& job : jobs)
         candidates.push_back(Candidate(job));

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -86,6 +87,20 @@ private:
     // --changed: the order's files are complete; the manifest says so, then the state.
     void PublishChanged(const TJob& job);
     int RunSteps();
+    // From the orders on: list them, or export them (--changed: those that changed); connected.
+    int ExportOrders();
+    // --watch: round after round, the database detached between them (TWatchLoop).
+    int Watch();
+    int WatchRound();
+    void Detach();
+    // Watching: a failure whose cause may pass by itself (the database or the output folder cannot be
+    // reached) is raised as EUnreachable. Only inside the handler of error.
+    void RaiseIfUnreachable(const std::exception& error) const;
+    // The folder that holds the exports (and by default the state): --output's, or Export.
+    QString OutputRoot() const;
+    QString OutputRootSubject() const;
+    static QString FolderGoneText();
+    void ReportFailure(const QString& text);
     bool WritesManifest() const;
     int WithManifest(int exitCode);
     // --chart: the order's chart as a picture in --output.
@@ -98,6 +113,8 @@ private:
     std::unique_ptr<TParts> parts_;
     std::unique_ptr<TChangedOrders> changed_; // --changed: the plan and the state, while the run holds it
     size_t changedExported_ = 0;
+    int round_ = 0;                                   // --watch: the round under way, from 1
+    QSet<QString> roundFailures_, lastRoundFailures_; // --watch: said in this round, and in the one before
 };
 
 } // namespace qrt
