@@ -51,8 +51,8 @@ int TWatchLoop::Run(const std::function<int()>& round, int stoppedExitCode, int 
             if (stopAsked_()) return stoppedExitCode;
             pause = OutagePause(++attempt);
             if (error.Subject() != outage)
-                say_(QStringLiteral("%1 ist nicht erreichbar, neuer Versuch in %2 s (weitere Versuche bis zu "
-                                    "jeder Minute, ohne Meldung).\n%3")
+                say_(QStringLiteral("%1 ist nicht erreichbar, neuer Versuch in %2 s (danach in wachsendem "
+                                    "Abstand bis zu einer Minute, ohne weitere Meldung).\n%3")
                          .arg(error.Subject())
                          .arg(pause.count())
                          .arg(QString::fromUtf8(error.what())));

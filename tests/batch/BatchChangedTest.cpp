@@ -5,6 +5,7 @@
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
+#include "support/WatchingRun.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -328,52 +329,6 @@ TEST_F(BatchChangedTest, EachOrderIsSyncedBeforeItsStateIsWritten) {
 
 namespace {
 
-// A watching run of the real program: its JSON lines, one per round, as they come.
-class WatchingRun {
-public:
-    explicit WatchingRun(QProcess& process) : process_(process), err_(process) {}
-    // Waits for a round after the ones seen so far that exported exactly these orders (test numbers sorted).
-    bool Exports(const QStringList& wanted, int milliseconds = 30000) {
-        return WaitFor(
-                   [&] {
-                       err_.Text(); // keeps stderr read alongside
-                       pending_ += process_.readAllStandardOutput();
-                       for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
-                           const QJsonObject round = QJsonDocument::fromJson(pending_.left(end)).object();
-                           pending_.remove(0, end + 1);
-                           ++rounds_;
-                           QStringList orders;
-                           for (const QJsonValue& file : round["files"].toArray())
-                               if (!orders.contains(file["testNumber"].toString()))
-                                   orders << file["testNumber"].toString();
-                           orders.sort();
-                           if (orders == wanted) return true;
-                       }
-                       return process_.state() == QProcess::NotRunning;
-                   },
-                   milliseconds) &&
-               process_.state() == QProcess::Running;
-    }
-    int Rounds() const { return rounds_; }
-    StderrLog& Err() { return err_; }
-    // A stop signal: the run must end by itself within 2 s; answers its exit code.
-    int Stop(int signalNumber = SIGTERM) {
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_EQ(::kill(static_cast<pid_t>(process_.processId()), signalNumber), 0);
-        EXPECT_TRUE(process_.waitForFinished(5000));
-        EXPECT_LT(timer.elapsed(), 2000);
-        EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit);
-        return process_.exitCode();
-    }
-
-private:
-    QProcess& process_;
-    StderrLog err_;
-    QByteArray pending_;
-    int rounds_ = 0;
-};
-
 // The process holds a file in folder open (an export's file before it gets its name).
 bool WritesInto(QProcess& process, const QString& folder) {
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
@@ -446,7 +401,7 @@ TEST_F(BatchChangedTest, AHeldDatabaseIsWaitedForWithWaitOrWatch) {
     ASSERT_TRUE(WaitFor([&] { return watch.Err().Contains(unreachable); }, 20000))
         << watch.Err().Text().toStdString();
     QThread::msleep(3500); // tries at 1, 2 and 4 s: none says so again
-    EXPECT_EQ(watch.Err().Text().count("nicht erreichbar"), 1) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Err().Text().count("neuer Versuch in"), 1) << watch.Err().Text().toStdString();
     EXPECT_EQ(process.state(), QProcess::Running);
     held.reset();
     ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
