@@ -313,6 +313,18 @@ int TBatchCommand::WatchRound() {
         const int exitCode = ExportOrders();
         Detach();
         return exitCode;
+    } catch (const EReaderGone&) {
+        Detach();
+        throw;
+    } catch (const EUnsafeLinkError&) {
+        Detach();
+        throw;
+    } catch (const EFileError& error) {
+        // A full disk (at the state, say): the round ends here, the next tries again.
+        Detach();
+        RaiseIfUnreachable(error);
+        ReportFailure(QString::fromUtf8(error.what()));
+        return kExitFailure;
     } catch (const std::exception& error) {
         Detach();
         RaiseIfUnreachable(error);

@@ -15,7 +15,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <unistd.h>
@@ -455,5 +457,41 @@ TEST_F(BatchChangedTest, WatchingManyRoundsKeepsAFlatMemory) {
     const qint64 late = residentKb(process.processId());
     EXPECT_GT(early, 0);
     EXPECT_LT(late - early, 4096) << "VmRSS " << early << " kB after 3 rounds, " << late << " kB after 10";
+    EXPECT_EQ(watch.Stop(), 130);
+}
+
+// A full disk under a watching run: the order that does not fit is left out (its older file kept), said
+// once however many rounds it fails, and exported once there is room again.
+TEST_F(BatchChangedTest, AFullDiskSkipsTheOrderUntilThereIsRoom) {
+    const QString share = root.path() + "/small";
+    QDir().mkpath(share);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", share}) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        QString folder;
+        ~Unmount() { QProcess::execute("umount", {folder}); }
+    } unmount{share};
+    QProcess& process =
+        programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q", "-o", share});
+    WatchingRun watch(process);
+    ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
+    const QByteArray before = Get(share + "/A1/Daten.csv");
+    {
+        QFile filler(share + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
+        }
+    }
+    ASSERT_TRUE(WaitFor([&] { return TryChange({InsertRecords(1, 1, 400, 2000)}); }));
+    const QByteArray fullDisk = QString::fromLocal8Bit(std::strerror(ENOSPC)).toUtf8();
+    ASSERT_TRUE(WaitFor([&] { return watch.Err().Contains(fullDisk); }, 20000))
+        << watch.Err().Text().toStdString();
+    QThread::msleep(2500); // two more rounds that fail the same way
+    EXPECT_EQ(watch.Err().Text().count(fullDisk), 1) << watch.Err().Text().toStdString();
+    EXPECT_EQ(Get(share + "/A1/Daten.csv"), before);
+    EXPECT_EQ(process.state(), QProcess::Running);
+    ASSERT_TRUE(QFile::remove(share + "/filler"));
+    ASSERT_TRUE(watch.Exports({"A1"})) << watch.Err().Text().toStdString();
+    EXPECT_EQ(Get(share + "/A1/Daten.csv").count('\n'), 426);
     EXPECT_EQ(watch.Stop(), 130);
 }

@@ -24,7 +24,6 @@ public:
                        for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
                            const QJsonObject round = QJsonDocument::fromJson(pending_.left(end)).object();
                            pending_.remove(0, end + 1);
-                           ++rounds_;
                            QStringList orders;
                            for (const QJsonValue& file : round["files"].toArray())
                                if (!orders.contains(file["testNumber"].toString()))
@@ -37,7 +36,6 @@ public:
                    milliseconds) &&
                process_.state() == QProcess::Running;
     }
-    int Rounds() const { return rounds_; }
     StderrLog& Err() { return err_; }
     // A stop signal: the run must end by itself within 2 s; answers its exit code.
     int Stop(int signalNumber = SIGTERM) {
@@ -54,7 +52,6 @@ private:
     QProcess& process_;
     StderrLog err_;
     QByteArray pending_;
-    int rounds_ = 0;
 };
 
 } // namespace qrt::test
