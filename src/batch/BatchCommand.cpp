@@ -1,5 +1,7 @@
 #include "BatchCommand.h"
 
+#include "BatchParts.h"
+
 #include "ChangedOrders.h"
 #include "OrderList.h"
 #include "RunManifest.h"
@@ -39,12 +41,6 @@ namespace qrt {
 
 namespace {
 
-void Print(std::FILE* out, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), out);
-    std::fputc('\n', out);
-    std::fflush(out);
-}
-
 // A failure of the command's input: the message, and exit code 2, before anything is written.
 class EBadInput : public std::runtime_error {
 public:
@@ -67,11 +63,6 @@ template <class TCheck> void CheckedAsInput(const TCheck& check) {
     } catch (const EFCreateError& error) {
         throw EBadInput(QString::fromUtf8(error.what()));
     }
-}
-
-QString WorkingFolder() {
-    const QString folder = QDir::currentPath();
-    return folder.isEmpty() ? AppPath : folder;
 }
 
 const QString kStoppedExport = QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen.");
@@ -108,63 +99,10 @@ bool WriteSummary(const QJsonArray& summary, const TOutputRules& rules) {
 
 } // namespace
 
-// The database parts of the command: the same components the window holds, without widgets.
-struct TBatchCommand::TParts {
-    TFDPhysFBDriverLink driverLink;
-    TFDConnection connection;
-    TFDQuery measurements{&connection};
-    TDataSource source{&measurements};
-    TDBGrid grid;
-    TDBGridCSVExport exporter;
-    // The terminal's progress; it also tells the captions whether the count's columns are opening.
-    struct TProgress : TTerminalProgress {
-        TParts& parts;
-        TProgress(TParts& owner, bool quiet)
-            : TTerminalProgress(stderr, ::isatty(STDERR_FILENO) != 0, quiet), parts(owner) {}
-        void QueryOpening(bool countStatement) override { parts.countOpen = countStatement; }
-        void FileWritten(const TExportedFile& file) override {
-            parts.written.push_back(file);
-            parts.manifest.Update([&](TRunManifest& m) { m.orders.back().files.push_back(file); });
-            TTerminalProgress::FileWritten(file);
-        }
-        void SnapshotRead(const QString& moment) override {
-            parts.snapshot = moment;
-            parts.manifest.Update([&](TRunManifest& m) { m.orders.back().snapshot = moment; });
-        }
-    } progress;
-    TExportCore core{measurements, exporter, progress};
-    bool formatsRead = false;
-    bool countOpen = false;
-    std::vector<TExportedFile> written;        // the files of the order under way
-    QString snapshot;                          // the moment the order under way reads (with --manifest)
-    std::optional<TDatabaseSettings> settings; // the database keys, once read
-    TManifestRecord manifest;                  // every order begun, with its finished files (--manifest)
-    bool manifestWritten = false;
-
-    explicit TParts(bool quiet) : progress(*this, quiet) {
-        connection.DriverLink = &driverLink;
-        connection.LoginPrompt = false;
-        connection.AutoReconnect = true;
-        measurements.SQL = MeasurementStatement();
-        measurements.Unidirectional = true; // the walk reads every row once: no rows kept
-        grid.SetDataSource(&source);
-        SetUpMeasurementExporter(exporter, grid);
-        exporter.OutputRules.dashIsStandardOutput = true;
-        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-            exporter.OutputRules.closedAtStart[size_t(stream)] = StandardStreamWasClosed(stream);
-        exporter.OutputRules.stopAsked = [this] { return core.StopRequested(); };
-        measurements.AfterOpen = [this](TDataSet&) { ApplyCaptions(); };
-    }
-
-    // The captions the window's lower grid shows: read from the settings once, for the measurement
-    // statement's columns, and set by position at every later opening (never on the count's columns).
-    void ApplyCaptions() {
-        if (countOpen) return;
-        if (!formatsRead) ReadColumnFormats(grid.Columns());
-        formatsRead = true;
-        PutColumnFormats(grid.Columns(), TFormatUse::CaptionsOnly);
-    }
-};
+QString TBatchCommand::WorkingFolder() {
+    const QString folder = QDir::currentPath();
+    return folder.isEmpty() ? AppPath : folder;
+}
 
 // The parts exist from the start, so a stop that arrives before Run is kept by the export core.
 TBatchCommand::TBatchCommand(TBatchOptions options)
@@ -288,94 +226,6 @@ int TBatchCommand::ExportOrders() {
     const int exitCode = Export(ChangedJobs(jobs));
     if (!options_.quiet) Print(stderr, changed_->Summary(changedExported_));
     return exitCode;
-}
-
-// The first round makes the output folder; from then on a folder that is gone (a share that went away) is
-// waited for, never made again on the disk below it.
-int TBatchCommand::Watch() {
-    MakeFolderPath(OutputRoot());
-    TWatchLoop loop(
-        std::chrono::seconds(options_.watchSeconds), [this] { return parts_->core.StopRequested(); },
-        [](const QString& line) { Print(stderr, line); });
-    return loop.Run([this] { return WatchRound(); }, kExitStopped, kExitReaderGone);
-}
-
-int TBatchCommand::WatchRound() {
-    TParts& p = *parts_;
-    ++round_;
-    changedExported_ = 0;
-    lastRoundFailures_ = std::exchange(roundFailures_, {});
-    p.manifest.BeginRound();
-    p.manifestWritten = false;
-    try {
-        if (!QFileInfo(OutputRoot()).isDir()) throw EUnreachable(OutputRootSubject(), FolderGoneText());
-        Connect();
-        const int exitCode = ExportOrders();
-        Detach();
-        return exitCode;
-    } catch (const EReaderGone&) {
-        Detach();
-        throw;
-    } catch (const EUnsafeLinkError&) {
-        Detach();
-        throw;
-    } catch (const EFileError& error) {
-        // A full disk (at the state, say): the round ends here, the next tries again.
-        Detach();
-        RaiseIfUnreachable(error);
-        ReportFailure(QString::fromUtf8(error.what()));
-        return kExitFailure;
-    } catch (const std::exception& error) {
-        Detach();
-        RaiseIfUnreachable(error);
-        throw;
-    }
-}
-
-// The embedded engine holds the file only while attached: between rounds the window may open it.
-void TBatchCommand::Detach() {
-    TParts& p = *parts_;
-    try {
-        p.measurements.Close();
-        p.connection.Close();
-    } catch (const EDatabaseError&) {
-        // A connection that the server or the network took away has nothing left to detach.
-    }
-}
-
-void TBatchCommand::RaiseIfUnreachable(const std::exception& error) const {
-    if (options_.watchSeconds == 0) return;
-    if (dynamic_cast<const EUnreachable*>(&error)) throw; // called inside the handler of error
-    if (const auto* database = dynamic_cast<const EDatabaseError*>(&error);
-        database && IsDatabaseOutage(*database))
-        throw EUnreachable(QStringLiteral("Die Datenbank „%1“").arg(parts_->settings->database),
-                           QString::fromUtf8(error.what()));
-    if (!QFileInfo(OutputRoot()).isDir())
-        throw EUnreachable(OutputRootSubject(), QString::fromUtf8(error.what()));
-}
-
-QString TBatchCommand::OutputRoot() const {
-    const QString output = AbsoluteOutput();
-    if (output.isEmpty()) return QDir(WorkingFolder()).absoluteFilePath(QStringLiteral("Export"));
-    const bool severalOrders = options_.all || options_.testNumbers.size() + options_.keys.size() > 1;
-    return severalOrders ? output : QFileInfo(output).absolutePath();
-}
-
-QString TBatchCommand::OutputRootSubject() const {
-    return QStringLiteral("Der Ausgabeordner „%1“").arg(OutputRoot());
-}
-
-QString TBatchCommand::FolderGoneText() {
-    return QStringLiteral("Der Ordner ist nicht (mehr) da; ist die Freigabe getrennt?");
-}
-
-// A failure of single orders in a watching run is retried every round: said once, not every round.
-void TBatchCommand::ReportFailure(const QString& text) {
-    if (options_.watchSeconds > 0) {
-        roundFailures_.insert(text);
-        if (lastRoundFailures_.contains(text)) return;
-    }
-    Print(stderr, text);
 }
 
 void TBatchCommand::KeepOutputsOffInputs() {

@@ -52,6 +52,8 @@ private:
         QString orderFolder; // the folder named for the order (below Export or the output folder), if any
     };
 
+    // The folder the command runs in (Export and relative names start there).
+    static QString WorkingFolder();
     // True (and says so) when a stop has been asked for: the command then ends before its first file.
     bool StoppedBeforeExport() const;
     // What the run reads becomes what no output may replace: the settings file, the password file and the

@@ -20,4 +20,10 @@ QString TerminalText(QStringView text) {
     return shown;
 }
 
+void Print(std::FILE* out, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
+
 } // namespace qrt

@@ -3,9 +3,13 @@
 // and C1, tab and line breaks included) become "\xNN", so a test number can neither move the cursor nor
 // split a record of a list into two lines.
 #include <QString>
+#include <cstdio>
 
 namespace qrt {
 
 QString TerminalText(QStringView text);
+
+// The text and a line break, in the locale's encoding, flushed at once (standard error is read as it comes).
+void Print(std::FILE* out, const QString& text);
 
 } // namespace qrt

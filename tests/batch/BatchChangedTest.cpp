@@ -339,12 +339,15 @@ bool WritesInto(QProcess& process, const QString& folder) {
     return false;
 }
 
+// The watching runs: rounds a second apart, in a ctest entry of their own.
+class BatchWatchTest : public BatchChangedTest {};
+
 } // namespace
 
 // Round after round a watching run exports what was inserted since, detached between rounds so another
 // program (here the test) opens the embedded file; a stop between rounds and one during an order's file
 // each end it within 2 s with 130, the state true: the next run exports exactly the stopped order.
-TEST_F(BatchChangedTest, WatchingExportsEachRoundsInsertsAndAStopEndsIt) {
+TEST_F(BatchWatchTest, WatchingExportsEachRoundsInsertsAndAStopEndsIt) {
     {
         QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json"});
         WatchingRun watch(process);
@@ -374,7 +377,7 @@ TEST_F(BatchChangedTest, WatchingExportsEachRoundsInsertsAndAStopEndsIt) {
 
 // A database file another program holds: a plain run fails at once, with --wait it is tried again until
 // the holder lets go, and a watching run waits (said once), then goes on where it was.
-TEST_F(BatchChangedTest, AHeldDatabaseIsWaitedForWithWaitOrWatch) {
+TEST_F(BatchWatchTest, AHeldDatabaseIsWaitedForWithWaitOrWatch) {
     const QString otherLock = root.path() + "/other-lock";
     {
         const HeldDatabase held(database, otherLock);
@@ -413,7 +416,7 @@ TEST_F(BatchChangedTest, AHeldDatabaseIsWaitedForWithWaitOrWatch) {
 
 // An output folder that went away (a share unmounted) is waited for, never made anew by the run; once it is
 // back, what it lacks is exported again.
-TEST_F(BatchChangedTest, AnOutputFolderThatWentAwayIsWaitedFor) {
+TEST_F(BatchWatchTest, AnOutputFolderThatWentAwayIsWaitedFor) {
     const QString share = root.path() + "/share";
     QProcess& process =
         programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q", "-o", share});
@@ -436,7 +439,7 @@ TEST_F(BatchChangedTest, AnOutputFolderThatWentAwayIsWaitedFor) {
 }
 
 // Many short rounds with inserts keep the memory of a watching run flat.
-TEST_F(BatchChangedTest, WatchingManyRoundsKeepsAFlatMemory) {
+TEST_F(BatchWatchTest, WatchingManyRoundsKeepsAFlatMemory) {
     const auto residentKb = [](qint64 pid) {
         QFile status(QStringLiteral("/proc/%1/status").arg(pid));
         if (!status.open(QIODevice::ReadOnly)) return qint64(-1);
@@ -462,7 +465,7 @@ TEST_F(BatchChangedTest, WatchingManyRoundsKeepsAFlatMemory) {
 
 // A full disk under a watching run: the order that does not fit is left out (its older file kept), said
 // once however many rounds it fails, and exported once there is room again.
-TEST_F(BatchChangedTest, AFullDiskSkipsTheOrderUntilThereIsRoom) {
+TEST_F(BatchWatchTest, AFullDiskSkipsTheOrderUntilThereIsRoom) {
     const QString share = root.path() + "/small";
     QDir().mkpath(share);
     if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", share}) != 0)
