@@ -349,13 +349,20 @@ class BatchWatchTest : public BatchChangedTest {};
 // each end it within 2 s with 130, the state true: the next run exports exactly the stopped order.
 TEST_F(BatchWatchTest, WatchingExportsEachRoundsInsertsAndAStopEndsIt) {
     {
-        QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json"});
+        const QString manifest = root.path() + "/round.json";
+        QProcess& process =
+            programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "--manifest", manifest});
         WatchingRun watch(process);
         ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
         for (const int key : {1, 2, 3}) {
             ASSERT_TRUE(WaitFor([&] { return TryChange({InsertRecords(key, 9, 2, 1000)}); }));
             const QString testNumber = QStringList{"A1", "B2", "C3"}[key - 1];
             ASSERT_TRUE(watch.Exports({testNumber})) << watch.Err().Text().toStdString();
+            // Each round's manifest, written before its JSON line, names that round's orders.
+            const QJsonObject round = QJsonDocument::fromJson(Get(manifest)).object();
+            EXPECT_EQ(round["orders"].toArray().size(), 1) << Get(manifest).toStdString();
+            EXPECT_EQ(round["orders"][0]["testNumber"].toString(), testNumber);
+            EXPECT_TRUE(round["complete"].toBool());
         }
         EXPECT_TRUE(watch.Err().Contains("--changed: 1 exportiert, 2 unverändert"))
             << watch.Err().Text().toStdString();
