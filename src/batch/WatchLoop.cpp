@@ -58,7 +58,10 @@ int TWatchLoop::Run(const std::function<int()>& round, int stoppedExitCode, int 
                          .arg(QString::fromUtf8(error.what())));
             outage = error.Subject();
         }
-        if (!SleepUnlessStopped(pause, stopAsked_)) return stoppedExitCode;
+        if (!SleepUnlessStopped(pause, stopAsked_)) {
+            say_(QStringLiteral("Angehalten zwischen zwei Runden; jede geschriebene Datei ist vollständig."));
+            return stoppedExitCode;
+        }
     }
 }
 

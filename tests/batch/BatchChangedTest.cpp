@@ -368,6 +368,9 @@ TEST_F(BatchWatchTest, WatchingExportsEachRoundsInsertsAndAStopEndsIt) {
             << watch.Err().Text().toStdString();
         EXPECT_TRUE(watch.Err().Contains("Fingerabdrücke in "));
         EXPECT_EQ(watch.Stop(), 130) << watch.Err().Text().toStdString();
+        const QByteArray err = watch.Err().Text() + process.readAllStandardError();
+        EXPECT_TRUE(err.contains("Angehalten zwischen zwei Runden") || err.contains("Abgebrochen"))
+            << err.toStdString();
         EXPECT_EQ(StateOf(3)["fingerprint"].toObject()["records"].toString(), "12");
     }
     // An order large enough to be stopped while its file is written.
