@@ -1,7 +1,6 @@
 #include "BatchCommand.h"
 
 #include "BatchParts.h"
-
 #include "ChangedOrders.h"
 #include "OrderList.h"
 #include "RunManifest.h"

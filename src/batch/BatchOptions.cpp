@@ -314,6 +314,8 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
             throw EBatchUsage(QStringLiteral("Unbekannte Option %1").arg(argument));
         }
     }
+    if (options.list && options.watchSeconds > 0)
+        throw EBatchUsage(QStringLiteral("--watch gilt nicht mit --list"));
     if (options.help || options.version || options.list) return options;
     const bool named = !options.testNumbers.isEmpty() || !options.keys.isEmpty();
     CheckChangedOptions(options, settleGiven);
