@@ -17,12 +17,12 @@ bool IsDatabaseOutage(const EDatabaseError& error) {
 
 bool SleepUnlessStopped(std::chrono::milliseconds time, const std::function<bool()>& stopAsked) {
     // A stop must end the command within its deadline: the pause is looked at every 50 ms.
-    constexpr std::chrono::milliseconds step{50};
+    constexpr std::chrono::milliseconds slice{50};
     const auto end = std::chrono::steady_clock::now() + time;
     while (!stopAsked()) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= end) return true;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(step, end - now));
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(slice, end - now));
     }
     return false;
 }

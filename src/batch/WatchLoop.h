@@ -29,7 +29,7 @@ private:
 // connection taken away, a file another program holds.
 bool IsDatabaseOutage(const EDatabaseError& error);
 
-// Sleeps for the time, in short steps; false as soon as stopAsked answers true.
+// Sleeps for the time, in slices of 50 ms; false as soon as stopAsked answers true.
 bool SleepUnlessStopped(std::chrono::milliseconds time, const std::function<bool()>& stopAsked);
 
 class TWatchLoop {
