@@ -6,9 +6,13 @@
 // --crash ROUNDS: runs killed by SIGKILL at random moments, each followed by a clean run, on a smaller
 // database; afterwards every order's files must equal a fresh full export byte for byte (csv, csv-utf8,
 // xlsx in turn) and the state must name exactly those files.
+// --soak ROUNDS: one --watch 1 run over that many rounds, a record inserted into a random order before each;
+// its VmRSS sampled every round must not grow by more than 8 MB from round 10 to the last, and SIGTERM must
+// end it by itself within 2 s with exit code 130.
 //
 // Usage: bench_changed [database [orders [records per order [rounds]]]]
 //        bench_changed --crash ROUNDS [database]
+//        bench_changed --soak ROUNDS [database]
 // Exit code 1 when a target is missed or a file is wrong.
 #include "BenchSupport.h"
 #include "export_core/Statements.h"
@@ -188,6 +192,77 @@ int Crash(int rounds, const QString& database) {
     return wrong == 0 ? 0 : 1;
 }
 
+qint64 ResidentKb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
+    return -1;
+}
+
+// The watching run holds the embedded file during its rounds: the change waits for the pause between them.
+void ChangeBetweenRounds(const QString& path, int order, int& nextId) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            ChangeOrders(path, {order}, nextId);
+            return;
+        } catch (const EDatabaseError&) {
+            if (attempt == 200) throw;
+            QThread::msleep(25);
+        }
+    }
+}
+
+int Soak(int rounds, const QString& database) {
+    const int orders = 50, records = 200;
+    MakeOrders(database, orders, records);
+    QTemporaryDir dir;
+    const QString work = dir.path();
+    Settings(work, database);
+    QProcess watch;
+    watch.setWorkingDirectory(work);
+    watch.setStandardErrorFile(work + QStringLiteral("/watch.err"));
+    watch.start(QStringLiteral(QRTEXPORT_BATCH_PATH), {"--watch", "1", "--json", "-q"});
+    if (!watch.waitForStarted()) throw std::runtime_error("qrtexport-batch did not start");
+    int nextId = orders * records;
+    QRandomGenerator random(11);
+    std::vector<qint64> resident;
+    QByteArray pending;
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < rounds && watch.state() == QProcess::Running;) {
+        watch.waitForReadyRead(200);
+        pending += watch.readAllStandardOutput();
+        if (!pending.contains('\n')) continue;
+        pending.clear();
+        resident.push_back(ResidentKb(watch.processId()));
+        ++round;
+        ChangeBetweenRounds(database, 1 + int(random.bounded(orders)), nextId);
+    }
+    QElapsedTimer stop;
+    stop.start();
+    ::kill(pid_t(watch.processId()), SIGTERM);
+    const bool ended = watch.waitForFinished(5000);
+    const double stopSeconds = double(stop.elapsed()) / 1000.0;
+    if (!ended) {
+        watch.kill();
+        watch.waitForFinished(5000);
+    }
+    if (int(resident.size()) < rounds)
+        throw std::runtime_error("the watching run ended early: see its stderr");
+    const size_t early = std::min<size_t>(10, resident.size() - 1);
+    const double growthMb = double(resident.back() - resident[early]) / 1024.0;
+    std::printf("%d rounds in %.1f s; VmRSS %lld kB after round %zu, %lld kB after the last: %+.2f MB "
+                "(target <= 8)\n",
+                rounds, double(clock.elapsed()) / 1000.0, resident[early], early + 1, resident.back(),
+                growthMb);
+    std::printf("SIGTERM ended it in %.2f s with exit code %d (target <= 2 s, 130)\n", stopSeconds,
+                watch.exitCode());
+    const bool ok = growthMb <= 8 && ended && stopSeconds <= 2 &&
+                    watch.exitStatus() == QProcess::NormalExit && watch.exitCode() == 130;
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -196,6 +271,10 @@ int main(int argc, char** argv) {
         if (argc > 1 && QByteArray(argv[1]) == "--crash") {
             const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 200;
             return Crash(rounds, argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.filePath("crash.fdb"));
+        }
+        if (argc > 1 && QByteArray(argv[1]) == "--soak") {
+            const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 300;
+            return Soak(rounds, argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.filePath("soak.fdb"));
         }
         const QString database = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("changed.fdb");
         const int orders = argc > 2 ? QByteArray(argv[2]).toInt() : 2000;

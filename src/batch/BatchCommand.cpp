@@ -1,5 +1,6 @@
 #include "BatchCommand.h"
 
+#include "BatchParts.h"
 #include "BatchSelection.h"
 #include "ChangedOrders.h"
 #include "OrderList.h"
@@ -7,6 +8,7 @@
 #include "RunManifest.h"
 #include "TerminalProgress.h"
 #include "TerminalText.h"
+#include "WatchLoop.h"
 #include "chart/ChartPicture.h"
 #include "export_core/ColumnFormats.h"
 #include "export_core/Database.h"
@@ -24,6 +26,7 @@
 #include "settings/MyLib_Ini.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,12 +39,6 @@
 namespace qrt {
 
 namespace {
-
-void Print(std::FILE* out, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), out);
-    std::fputc('\n', out);
-    std::fflush(out);
-}
 
 // The command's result text on standard output, checked as a file is (raises EWriteError with the reason).
 void WriteStandardOutput(const QByteArray& text, const TOutputRules& rules) {
@@ -59,11 +56,6 @@ template <class TCheck> void CheckedAsInput(const TCheck& check) {
     } catch (const EFCreateError& error) {
         throw EBadInput(QString::fromUtf8(error.what()));
     }
-}
-
-QString WorkingFolder() {
-    const QString folder = QDir::currentPath();
-    return folder.isEmpty() ? AppPath : folder;
 }
 
 const QString kStoppedExport = QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen.");
@@ -100,63 +92,10 @@ bool WriteSummary(const QJsonArray& summary, const TOutputRules& rules) {
 
 } // namespace
 
-// The database parts of the command: the same components the window holds, without widgets.
-struct TBatchCommand::TParts {
-    TFDPhysFBDriverLink driverLink;
-    TFDConnection connection;
-    TFDQuery measurements{&connection};
-    TDataSource source{&measurements};
-    TDBGrid grid;
-    TDBGridCSVExport exporter;
-    // The terminal's progress; it also tells the captions whether the count's columns are opening.
-    struct TProgress : TTerminalProgress {
-        TParts& parts;
-        TProgress(TParts& owner, bool quiet)
-            : TTerminalProgress(stderr, ::isatty(STDERR_FILENO) != 0, quiet), parts(owner) {}
-        void QueryOpening(bool countStatement) override { parts.countOpen = countStatement; }
-        void FileWritten(const TExportedFile& file) override {
-            parts.written.push_back(file);
-            parts.manifest.Update([&](TRunManifest& m) { m.orders.back().files.push_back(file); });
-            TTerminalProgress::FileWritten(file);
-        }
-        void SnapshotRead(const QString& moment) override {
-            parts.snapshot = moment;
-            parts.manifest.Update([&](TRunManifest& m) { m.orders.back().snapshot = moment; });
-        }
-    } progress;
-    TExportCore core{measurements, exporter, progress};
-    bool formatsRead = false;
-    bool countOpen = false;
-    std::vector<TExportedFile> written;        // the files of the order under way
-    QString snapshot;                          // the moment the order under way reads (with --manifest)
-    std::optional<TDatabaseSettings> settings; // the database keys, once read
-    TManifestRecord manifest;                  // every order begun, with its finished files (--manifest)
-    bool manifestWritten = false;
-
-    explicit TParts(bool quiet) : progress(*this, quiet) {
-        connection.DriverLink = &driverLink;
-        connection.LoginPrompt = false;
-        connection.AutoReconnect = true;
-        measurements.SQL = MeasurementStatement();
-        measurements.Unidirectional = true; // the walk reads every row once: no rows kept
-        grid.SetDataSource(&source);
-        SetUpMeasurementExporter(exporter, grid);
-        exporter.OutputRules.dashIsStandardOutput = true;
-        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-            exporter.OutputRules.closedAtStart[size_t(stream)] = StandardStreamWasClosed(stream);
-        exporter.OutputRules.stopAsked = [this] { return core.StopRequested(); };
-        measurements.AfterOpen = [this](TDataSet&) { ApplyCaptions(); };
-    }
-
-    // The captions the window's lower grid shows: read from the settings once, for the measurement
-    // statement's columns, and set by position at every later opening (never on the count's columns).
-    void ApplyCaptions() {
-        if (countOpen) return;
-        if (!formatsRead) ReadColumnFormats(grid.Columns());
-        formatsRead = true;
-        PutColumnFormats(grid.Columns(), TFormatUse::CaptionsOnly);
-    }
-};
+QString TBatchCommand::WorkingFolder() {
+    const QString folder = QDir::currentPath();
+    return folder.isEmpty() ? AppPath : folder;
+}
 
 // The parts exist from the start, so a stop that arrives before Run is kept by the export core.
 TBatchCommand::TBatchCommand(TBatchOptions options)
@@ -237,33 +176,10 @@ int TBatchCommand::RunSteps() {
         }
         // A stop is looked at between the steps before the export: nothing is written after it.
         if (StoppedBeforeExport()) return kExitStopped;
+        if (options_.watchSeconds > 0) return Watch();
         Connect();
         if (StoppedBeforeExport()) return kExitStopped;
-        const std::vector<TOrder> orders = ReadOrders();
-        if (options_.list) {
-            // The orders named, if any; else all.
-            const bool named = !options_.testNumbers.isEmpty() || !options_.keys.isEmpty();
-            List(named ? SelectOrders(orders) : orders);
-            return kExitOk;
-        }
-        const std::vector<TOrder> selected = SelectOrders(orders);
-        if (StoppedBeforeExport()) return kExitStopped; // before any output folder is made
-        if (!options_.chart.isEmpty()) return Chart(selected.front());
-        TakeSelection();
-        TakeFormatOfOutput(selected.size());
-        const std::vector<TJob> jobs = PlanFiles(selected);
-        std::vector<std::pair<TOrderKey, QString>> planned;
-        for (const TJob& job : jobs)
-            planned.emplace_back(job.key, job.order.testNumber);
-        CheckTimeRangeOfEachOrder(selection_, parts_->connection, planned);
-        QStringList outputs{parts_->exporter.OutputRules.keepOff}; // now as the engine names it
-        for (const TJob& job : jobs)
-            outputs << OutputFiles(job.file);
-        CheckManifestName(outputs);
-        if (!options_.changed) return Export(jobs);
-        const int exitCode = Export(ChangedJobs(jobs));
-        if (!options_.quiet) Print(stderr, changed_->Summary(changedExported_));
-        return exitCode;
+        return ExportOrders();
     } catch (const EBadInput& error) {
         Print(stderr, QString::fromUtf8(error.what()));
         return kExitUsage;
@@ -279,6 +195,34 @@ int TBatchCommand::RunSteps() {
         Print(stderr, QString::fromUtf8(error.what()));
         return kExitFailure;
     }
+}
+
+int TBatchCommand::ExportOrders() {
+    const std::vector<TOrder> orders = ReadOrders();
+    if (options_.list) {
+        // The orders named, if any; else all.
+        const bool named = !options_.testNumbers.isEmpty() || !options_.keys.isEmpty();
+        List(named ? SelectOrders(orders) : orders);
+        return kExitOk;
+    }
+    const std::vector<TOrder> selected = SelectOrders(orders);
+    if (StoppedBeforeExport()) return kExitStopped; // before any output folder is made
+    if (!options_.chart.isEmpty()) return Chart(selected.front());
+    TakeSelection();
+    TakeFormatOfOutput(selected.size());
+    const std::vector<TJob> jobs = PlanFiles(selected);
+    std::vector<std::pair<TOrderKey, QString>> planned;
+    for (const TJob& job : jobs)
+        planned.emplace_back(job.key, job.order.testNumber);
+    CheckTimeRangeOfEachOrder(selection_, parts_->connection, planned);
+    QStringList outputs{parts_->exporter.OutputRules.keepOff}; // now as the engine names it
+    for (const TJob& job : jobs)
+        outputs << OutputFiles(job.file);
+    CheckManifestName(outputs);
+    if (!options_.changed) return Export(jobs);
+    const int exitCode = Export(ChangedJobs(jobs));
+    if (!options_.quiet) Print(stderr, changed_->Summary(changedExported_));
+    return exitCode;
 }
 
 void TBatchCommand::KeepOutputsOffInputs() {
@@ -338,14 +282,30 @@ void TBatchCommand::CheckManifestFolder() {
     }
 }
 
+// --wait: a file that another program holds is tried again every second, up to that long.
 void TBatchCommand::Connect() {
     const TDatabaseSettings& settings = *parts_->settings;
-    try {
-        OpenDatabase(parts_->connection, parts_->driverLink, settings,
-                     options_.passwordFile.isEmpty() ? TPasswordSource(PasswordFromStore)
-                                                     : PasswordFromFile(options_.passwordFile));
-    } catch (const EPasswordFileError& error) {
-        throw EBadInput(QString::fromUtf8(error.what()));
+    QElapsedTimer waited;
+    waited.start();
+    for (bool told = false;; told = true) {
+        try {
+            OpenDatabase(parts_->connection, parts_->driverLink, settings,
+                         options_.passwordFile.isEmpty() ? TPasswordSource(PasswordFromStore)
+                                                         : PasswordFromFile(options_.passwordFile));
+            break;
+        } catch (const EPasswordFileError& error) {
+            throw EBadInput(QString::fromUtf8(error.what()));
+        } catch (const EDatabaseError& error) {
+            if (!error.HasErrorCode(kFbAlreadyOpened) || waited.elapsed() >= options_.waitSeconds * 1000LL)
+                throw;
+            if (!told && !options_.quiet)
+                Print(stderr, QStringLiteral("Die Datenbank „%1“ hat ein anderes Programm geöffnet; neuer "
+                                             "Versuch jede Sekunde, bis zu %2 s.")
+                                  .arg(settings.database)
+                                  .arg(options_.waitSeconds));
+            if (!SleepUnlessStopped(std::chrono::seconds(1), [this] { return parts_->core.StopRequested(); }))
+                throw;
+        }
     }
     // No name of an output may replace the database the command reads.
     parts_->exporter.OutputRules.keepOff = DatabaseFileOnThisMachine(parts_->connection, settings);
@@ -501,9 +461,14 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         // The manifest first: standard output may be a pipe that nobody reads.
         exitCode = WithManifest(exitCode);
         if (!options_.json || exitCode == kExitReaderGone) return exitCode; // nobody reads a summary
+        // A watching run: one line per round, for a reader that takes the lines as they come.
+        const QByteArray text = options_.watchSeconds > 0
+                                    ? QJsonDocument(QJsonObject{{QStringLiteral("round"), round_},
+                                                                {QStringLiteral("files"), summary}})
+                                          .toJson(QJsonDocument::Compact)
+                                    : QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed();
         try {
-            WriteStandardOutput(QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n',
-                                p.exporter.OutputRules);
+            WriteStandardOutput(text + '\n', p.exporter.OutputRules);
         } catch (const EReaderGone&) {
             return kExitReaderGone;
         } catch (const EFileError& error) {
@@ -566,6 +531,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         });
         p.progress.OrderBegun(job.order.testNumber);
         try {
+            if (options_.watchSeconds > 0 && !QFileInfo(OutputRoot()).isDir())
+                throw EUnreachable(OutputRootSubject(), FolderGoneText());
             MakeFolder(job.file);
             // The core opens the query inside its snapshot; nothing reads it before or after.
             p.measurements.Close();
@@ -612,12 +579,16 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         } catch (const std::exception& error) {
             p.progress.Interrupted();
             const bool stopped = p.core.StopRequested();
-            Print(stderr,
-                  stopped ? StoppedFailure(kStoppedDuringStatement, error) : QString::fromUtf8(error.what()));
+            if (!stopped) RaiseIfUnreachable(error); // the round ends; the next takes the order again
+            if (stopped)
+                Print(stderr, StoppedFailure(kStoppedDuringStatement, error));
+            else
+                ReportFailure(QString::fromUtf8(error.what()));
             reportIncomplete(job);
             addWritten(job);
             if (stopped) return printSummary(kExitStopped);
-            if (!options_.keepGoing) return printSummary(kExitFailure);
+            // A watching run goes on with the others (a full disk may have room again next round).
+            if (!options_.keepGoing && options_.watchSeconds == 0) return printSummary(kExitFailure);
             failed << TerminalText(job.order.testNumber.trimmed());
         }
     }
@@ -626,7 +597,7 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         return printSummary(kExitStopped);
     }
     if (!failed.isEmpty()) {
-        Print(stderr, QStringLiteral("%1 von %2 Aufträgen nicht exportiert: %3")
+        ReportFailure(QStringLiteral("%1 von %2 Aufträgen nicht exportiert: %3")
                           .arg(failed.size())
                           .arg(jobs.size())
                           .arg(failed.join(QStringLiteral(", "))));
@@ -639,7 +610,9 @@ std::vector<TBatchCommand::TJob> TBatchCommand::ChangedJobs(const std::vector<TJ
     const QString state = options_.state.isEmpty()
                               ? DefaultStateFile(WorkingFolder(), options_.output, jobs.size() > 1)
                               : options_.state;
-    changed_ = std::make_unique<TChangedOrders>(state, options_.rebuildState, options_.settleSeconds);
+    // A watching run holds the state's lock for all its rounds.
+    if (!changed_)
+        changed_ = std::make_unique<TChangedOrders>(state, options_.rebuildState, options_.settleSeconds);
     std::vector<TChangedCandidate> candidates;
     for (const TJob& job : jobs)
         candidates.push_back(Candidate(job));

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -48,6 +49,8 @@ private:
         QString orderFolder; // the folder named for the order (below Export or the output folder), if any
     };
 
+    // The folder the command runs in (Export and relative names start there).
+    static QString WorkingFolder();
     // True (and says so) when a stop has been asked for: the command then ends before its first file.
     bool StoppedBeforeExport() const;
     // What the run reads becomes what no output may replace: the settings file, the password file and the
@@ -83,6 +86,20 @@ private:
     // --changed: the order's files are complete; the manifest says so, then the state.
     void PublishChanged(const TJob& job);
     int RunSteps();
+    // From the orders on: list them, or export them (--changed: those that changed); connected.
+    int ExportOrders();
+    // --watch: round after round, the database detached between them (TWatchLoop).
+    int Watch();
+    int WatchRound();
+    void Detach();
+    // Watching: a failure whose cause may pass by itself (the database or the output folder cannot be
+    // reached) is raised as EUnreachable. Only inside the handler of error.
+    void RaiseIfUnreachable(const std::exception& error) const;
+    // The folder that holds the exports (and by default the state): --output's, or Export.
+    QString OutputRoot() const;
+    QString OutputRootSubject() const;
+    static QString FolderGoneText();
+    void ReportFailure(const QString& text);
     bool WritesManifest() const;
     int WithManifest(int exitCode);
     // --chart: the order's chart as a picture in --output.
@@ -95,6 +112,8 @@ private:
     std::unique_ptr<TParts> parts_;
     std::unique_ptr<TChangedOrders> changed_; // --changed: the plan and the state, while the run holds it
     size_t changedExported_ = 0;
+    int round_ = 0;                                   // --watch: the round under way, from 1
+    QSet<QString> roundFailures_, lastRoundFailures_; // --watch: said in this round, and in the one before
 };
 
 } // namespace qrt

@@ -166,13 +166,14 @@ template <class TCheck> QString CheckedSelectionText(const QString& text, const 
     return text;
 }
 
-// "--settle 30": whole seconds, at most a day.
-int SettleSeconds(const QString& text) {
+// "--settle 30": whole seconds, from least up to a day.
+int Seconds(const QString& option, const QString& text, int least = 0) {
     bool number = false;
     const int seconds = text.trimmed().toInt(&number);
-    if (!number || seconds < 0 || seconds > 86400)
-        throw EBatchUsage(
-            QStringLiteral("--settle \"%1\": erwartet wird eine Zahl von Sekunden (0 bis 86400)").arg(text));
+    if (!number || seconds < least || seconds > 86400)
+        throw EBatchUsage(QStringLiteral("%1 \"%2\": erwartet wird eine Zahl von Sekunden (%3 bis 86400)")
+                              .arg(option, text)
+                              .arg(least));
     return seconds;
 }
 
@@ -283,9 +284,16 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
                 throw EBatchUsage(QStringLiteral("--state braucht einen Dateinamen"));
             options.state = QFileInfo(file).absoluteFilePath();
         } else if (Is(argument, nullptr, "--settle")) {
-            options.settleSeconds =
-                SettleSeconds(TakeValue(arguments, i, argument, QStringLiteral("--settle")));
+            options.settleSeconds = Seconds(QStringLiteral("--settle"),
+                                            TakeValue(arguments, i, argument, QStringLiteral("--settle")));
             settleGiven = true;
+        } else if (Is(argument, nullptr, "--watch")) {
+            options.watchSeconds = Seconds(QStringLiteral("--watch"),
+                                           TakeValue(arguments, i, argument, QStringLiteral("--watch")), 1);
+            options.changed = true;
+        } else if (Is(argument, nullptr, "--wait")) {
+            options.waitSeconds = Seconds(QStringLiteral("--wait"),
+                                          TakeValue(arguments, i, argument, QStringLiteral("--wait")));
         } else if (argument == QStringLiteral("--changed")) {
             options.changed = true;
         } else if (argument == QStringLiteral("--rebuild-state")) {
@@ -311,6 +319,8 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
         }
     }
     if (searchGiven && !options.list) throw EBatchUsage(QStringLiteral("--search gilt nur mit --list"));
+    if (options.list && options.watchSeconds > 0)
+        throw EBatchUsage(QStringLiteral("--watch gilt nicht mit --list"));
     if (options.help || options.version || options.list) return options;
     const bool named = !options.testNumbers.isEmpty() || !options.keys.isEmpty();
     CheckChangedOptions(options, settleGiven);
@@ -411,6 +421,11 @@ QString BatchHelpText() {
                "                       SEK Sekunden lang (Uhr der Datenbank) nicht geändert haben\n"
                "      --rebuild-state  mit --changed: die Statusdatei aus den vorhandenen Dateien neu\n"
                "                       aufbauen (danach wird jeder Auftrag einmal verglichen)\n"
+               "      --watch SEK      wie --changed, aber immer wieder: nach jeder Runde SEK Sekunden\n"
+               "                       warten; ist die Datenbank oder der Ausgabeordner nicht erreichbar,\n"
+               "                       wird gewartet (bis zu einer Minute) und neu versucht\n"
+               "      --wait SEK       eine Datenbankdatei, die ein anderes Programm geöffnet hat, bis zu\n"
+               "                       SEK Sekunden lang jede Sekunde neu zu öffnen versuchen\n"
                "      --password-file DATEI\n"
                "                       das Passwort der Datenbank aus der ersten Zeile von DATEI (nur für\n"
                "                       ihren Eigentümer lesbar, chmod 600) statt aus dem Schlüsselbund\n"

@@ -51,6 +51,10 @@ struct TBatchOptions {
     QString state;
     int settleSeconds = 0;
     bool rebuildState = false;
+    // --watch SECONDS (implies --changed): round after round, this long apart; 0: one run.
+    int watchSeconds = 0;
+    // --wait SECONDS: a database file another program holds is tried again every second up to this long.
+    int waitSeconds = 0;
     bool help = false;
     bool version = false;
 };
@@ -60,7 +64,8 @@ struct TBatchOptions {
 // and orders, nothing to do, "--output -" (standard output) with more than one file or with --json, and
 // --chart without one order and a picture's name in --output (.png or .svg), or with --format or
 // --manifest or a selection, and a --from, --to or --components that does not parse; --state, --settle or
-// --rebuild-state without --changed, and --changed with --chart or standard output.
+// --rebuild-state without --changed, and --changed (or --watch) with --chart or standard output, --watch with
+// --list.
 TBatchOptions ParseBatchOptions(const QStringList& arguments);
 
 // Whether --profile or a selection option was given.

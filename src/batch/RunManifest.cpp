@@ -117,4 +117,11 @@ void TManifestRecord::WriteFinal(bool complete) {
     WriteManifest(path_, manifest_, rules_);
 }
 
+void TManifestRecord::BeginRound() {
+    const std::lock_guard lock(mutex_);
+    final_ = false;
+    manifest_.complete = false;
+    manifest_.orders.clear();
+}
+
 } // namespace qrt

@@ -66,6 +66,8 @@ public:
     void WriteSoFar();
     // The run's own manifest. Raises EFileError.
     void WriteFinal(bool complete);
+    // A watching run's next round: its manifest lists that round's orders, and a stop writes it again.
+    void BeginRound();
 
 private:
     std::mutex mutex_;

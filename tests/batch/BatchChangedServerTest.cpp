@@ -5,6 +5,7 @@
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
+#include "support/WatchingRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,6 +125,31 @@ TEST_F(BatchChangedServer, InsertUpdateByAnOlderTransactionAndDeleteArePickedUp)
              "DELETED");
     EXPECT_EQ(Changed(), QStringList({"C3"})) << "the delete";
     EXPECT_EQ(Changed(), QStringList());
+    isql.process.write("quit;\n");
+    EXPECT_TRUE(isql.process.waitForFinished(10000));
+}
+
+// The server stopped and started again under a watching run: it waits (said once), goes on when the server
+// is back, and exports what was inserted meanwhile. The server tests hold the server's lock: a restart here
+// disturbs no other test.
+TEST_F(BatchChangedServer, WatchingGoesOnWhenTheServerIsBackAfterARestart) {
+    QProcess& process = programs.Launch(
+        QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q", "--password-file", root.path() + "/pw"});
+    WatchingRun watch(process);
+    ASSERT_TRUE(watch.Exports({"A1", "C3"})) << watch.Err().Text().toStdString();
+    server.Run("stop-server.sh", {"keep"});
+    const QByteArray unreachable = "Die Datenbank „" + database.toUtf8() + "“ ist nicht erreichbar";
+    const bool waited = WaitFor([&] { return watch.Err().Contains(unreachable); }, 20000);
+    server.Run("start-server.sh", {"restart"});
+    ASSERT_TRUE(waited) << watch.Err().Text().toStdString();
+    Isql isql(database, server.password);
+    isql.Run(("insert into Messdaten (AUFTRAGKEY, BAUTEILNR, Zeitpunkt, SPANNUNG) values (3, 4, timestamp "
+              "'2024-03-02 07:00:00', 5);\ncommit;"),
+             "INSERTED");
+    ASSERT_TRUE(watch.Exports({"C3"})) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Err().Text().count("neuer Versuch in"), 1) << watch.Err().Text().toStdString();
+    EXPECT_TRUE(watch.Err().Contains("ist wieder erreichbar."));
+    EXPECT_EQ(watch.Stop(), 130);
     isql.process.write("quit;\n");
     EXPECT_TRUE(isql.process.waitForFinished(10000));
 }

@@ -1,18 +1,23 @@
 // The real qrtexport-batch --changed on embedded databases the tests make and change between runs: what it
 // exports and skips, its state file and lock, --settle, --rebuild-state, and runs killed at random moments.
+#include "support/HeldDatabase.h"
 #include "support/KillAtSyscall.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
+#include "support/WatchingRun.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <unistd.h>
@@ -88,6 +93,16 @@ protected:
         for (const QJsonValue& order : State()["orders"].toArray())
             if (order["orderKey"].toString() == QString::number(key)) return order.toObject();
         return {};
+    }
+    // Change, when no run holds the embedded file just then (a watching run holds it during its rounds).
+    bool TryChange(const QStringList& statements) {
+        try {
+            Change(statements);
+            return true;
+        } catch (const EDatabaseError& error) {
+            if (!error.HasErrorCode(kFbAlreadyOpened)) throw;
+            return false;
+        }
     }
     static qint64 ModifiedNs(const QString& path) {
         struct stat info {};
@@ -312,4 +327,184 @@ TEST_F(BatchChangedTest, EachOrderIsSyncedBeforeItsStateIsWritten) {
     }
     // The round's state, then per order its files (A1: two components) and its state.
     EXPECT_EQ(renames, "SDDSDSDS");
+}
+
+namespace {
+
+// The process holds a file in folder open (an export's file before it gets its name).
+bool WritesInto(QProcess& process, const QString& folder) {
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget().startsWith(folder + u'/')) return true;
+    return false;
+}
+
+// The watching runs: rounds a second apart, in a ctest entry of their own.
+class BatchWatchTest : public BatchChangedTest {};
+
+} // namespace
+
+// Round after round a watching run exports what was inserted since, detached between rounds so another
+// program (here the test) opens the embedded file; a stop between rounds and one during an order's file
+// each end it within 2 s with 130, the state true: the next run exports exactly the stopped order.
+TEST_F(BatchWatchTest, WatchingExportsEachRoundsInsertsAndAStopEndsIt) {
+    {
+        const QString manifest = root.path() + "/round.json";
+        QProcess& process =
+            programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "--manifest", manifest});
+        WatchingRun watch(process);
+        ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
+        for (const int key : {1, 2, 3}) {
+            ASSERT_TRUE(WaitFor([&] { return TryChange({InsertRecords(key, 9, 2, 1000)}); }));
+            const QString testNumber = QStringList{"A1", "B2", "C3"}[key - 1];
+            ASSERT_TRUE(watch.Exports({testNumber})) << watch.Err().Text().toStdString();
+            // Each round's manifest, written before its JSON line, names that round's orders.
+            const QJsonObject round = QJsonDocument::fromJson(Get(manifest)).object();
+            EXPECT_EQ(round["orders"].toArray().size(), 1) << Get(manifest).toStdString();
+            EXPECT_EQ(round["orders"][0]["testNumber"].toString(), testNumber);
+            EXPECT_TRUE(round["complete"].toBool());
+        }
+        EXPECT_TRUE(watch.Err().Contains("--changed: 1 exportiert, 2 unverändert"))
+            << watch.Err().Text().toStdString();
+        EXPECT_TRUE(watch.Err().Contains("Fingerabdrücke in "));
+        EXPECT_EQ(watch.Stop(), 130) << watch.Err().Text().toStdString();
+        const QByteArray err = watch.Err().Text() + process.readAllStandardError();
+        EXPECT_TRUE(err.contains("Angehalten zwischen zwei Runden") || err.contains("Abgebrochen"))
+            << err.toStdString();
+        EXPECT_EQ(StateOf(3)["fingerprint"].toObject()["records"].toString(), "12");
+    }
+    // An order large enough to be stopped while its file is written.
+    ASSERT_TRUE(TryChange({"insert into auftraege values (5, 'BIG', 'e')", InsertRecords(5, 1, 300000)}));
+    QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "-q"});
+    WatchingRun watch(process);
+    ASSERT_TRUE(WaitFor(
+        [&] { return WritesInto(process, exports + "/BIG") || process.state() != QProcess::Running; }));
+    ASSERT_TRUE(WritesInto(process, exports + "/BIG")) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Stop(SIGINT), 130);
+    EXPECT_EQ(QDir(exports + "/BIG").entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(Exported(Changed()), QStringList{"BIG"});
+}
+
+// A database file another program holds: a plain run fails at once, with --wait it is tried again until
+// the holder lets go, and a watching run waits (said once), then goes on where it was.
+TEST_F(BatchWatchTest, AHeldDatabaseIsWaitedForWithWaitOrWatch) {
+    const QString otherLock = root.path() + "/other-lock";
+    {
+        const HeldDatabase held(database, otherLock);
+        QElapsedTimer timer;
+        timer.start();
+        const ProgramRun plain = Batch({"A1"});
+        EXPECT_EQ(plain.exitCode, 1);
+        EXPECT_LT(timer.elapsed(), 5000) << "a plain run does not wait";
+        EXPECT_TRUE(plain.err.contains("ein anderes Programm hat die Datenbankdatei geöffnet"))
+            << plain.err.toStdString();
+    }
+    {
+        auto held = std::make_unique<HeldDatabase>(database, otherLock);
+        QProcess& waiting = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"A1", "--wait", "3"});
+        QThread::msleep(1000);
+        held.reset();
+        const ProgramRun run = AwaitEnd(waiting);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("neuer Versuch jede Sekunde, bis zu 3 s")) << run.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(exports + "/A1/Daten.csv"));
+    }
+    auto held = std::make_unique<HeldDatabase>(database, otherLock);
+    QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q"});
+    WatchingRun watch(process);
+    const QByteArray unreachable = "ist nicht erreichbar, neuer Versuch in 1 s";
+    ASSERT_TRUE(WaitFor([&] { return watch.Err().Contains(unreachable); }, 20000))
+        << watch.Err().Text().toStdString();
+    QThread::msleep(3500); // tries at 1, 2 and 4 s: none says so again
+    EXPECT_EQ(watch.Err().Text().count("neuer Versuch in"), 1) << watch.Err().Text().toStdString();
+    EXPECT_EQ(process.state(), QProcess::Running);
+    held.reset();
+    ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
+    EXPECT_TRUE(watch.Err().Contains("ist wieder erreichbar.")) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Stop(), 130);
+}
+
+// An output folder that went away (a share unmounted) is waited for, never made anew by the run; once it is
+// back, what it lacks is exported again.
+TEST_F(BatchWatchTest, AnOutputFolderThatWentAwayIsWaitedFor) {
+    const QString share = root.path() + "/share";
+    QProcess& process =
+        programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q", "-o", share});
+    WatchingRun watch(process);
+    ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
+    ASSERT_TRUE(QDir(share).removeRecursively());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return watch.Err().Contains("Der Ausgabeordner „" + share.toUtf8() + "“ ist nicht erreichbar");
+        },
+        20000))
+        << watch.Err().Text().toStdString();
+    QThread::msleep(1500);
+    EXPECT_FALSE(QFileInfo::exists(share)) << "the run made the folder of the share itself";
+    ASSERT_TRUE(QDir().mkpath(share));
+    ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
+    EXPECT_TRUE(watch.Err().Contains("ist wieder erreichbar."));
+    EXPECT_EQ(watch.Stop(), 130);
+    EXPECT_TRUE(QFileInfo::exists(share + "/B2/Daten.csv"));
+}
+
+// Many short rounds with inserts keep the memory of a watching run flat.
+TEST_F(BatchWatchTest, WatchingManyRoundsKeepsAFlatMemory) {
+    const auto residentKb = [](qint64 pid) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly)) return qint64(-1);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
+        return qint64(-1);
+    };
+    QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q"});
+    WatchingRun watch(process);
+    ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"}));
+    qint64 early = 0;
+    for (int round = 1; round <= 10; ++round) {
+        ASSERT_TRUE(WaitFor([&] { return TryChange({InsertRecords(1 + round % 3, 1, 200, 1000 * round)}); }));
+        ASSERT_TRUE(watch.Exports({QStringList{"A1", "B2", "C3"}[round % 3]}))
+            << watch.Err().Text().toStdString();
+        if (round == 3) early = residentKb(process.processId());
+    }
+    const qint64 late = residentKb(process.processId());
+    EXPECT_GT(early, 0);
+    EXPECT_LT(late - early, 4096) << "VmRSS " << early << " kB after 3 rounds, " << late << " kB after 10";
+    EXPECT_EQ(watch.Stop(), 130);
+}
+
+// A full disk under a watching run: the order that does not fit is left out (its older file kept), said
+// once however many rounds it fails, and exported once there is room again.
+TEST_F(BatchWatchTest, AFullDiskSkipsTheOrderUntilThereIsRoom) {
+    const QString share = root.path() + "/small";
+    QDir().mkpath(share);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", share}) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        QString folder;
+        ~Unmount() { QProcess::execute("umount", {folder}); }
+    } unmount{share};
+    QProcess& process =
+        programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q", "-o", share});
+    WatchingRun watch(process);
+    ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
+    const QByteArray before = Get(share + "/A1/Daten.csv");
+    {
+        QFile filler(share + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
+        }
+    }
+    ASSERT_TRUE(WaitFor([&] { return TryChange({InsertRecords(1, 1, 400, 2000)}); }));
+    const QByteArray fullDisk = QString::fromLocal8Bit(std::strerror(ENOSPC)).toUtf8();
+    ASSERT_TRUE(WaitFor([&] { return watch.Err().Contains(fullDisk); }, 20000))
+        << watch.Err().Text().toStdString();
+    QThread::msleep(2500); // two more rounds that fail the same way
+    EXPECT_EQ(watch.Err().Text().count(fullDisk), 1) << watch.Err().Text().toStdString();
+    EXPECT_EQ(Get(share + "/A1/Daten.csv"), before);
+    EXPECT_EQ(process.state(), QProcess::Running);
+    ASSERT_TRUE(QFile::remove(share + "/filler"));
+    ASSERT_TRUE(watch.Exports({"A1"})) << watch.Err().Text().toStdString();
+    EXPECT_EQ(Get(share + "/A1/Daten.csv").count('\n'), 426);
+    EXPECT_EQ(watch.Stop(), 130);
 }

@@ -184,6 +184,10 @@ TEST_F(BatchTest, BadInputIsRefusedWithExitCode2BeforeAnythingIsWritten) {
         {{"--all", "--settle", "5"}, "gelten nur mit --changed"},
         {{"--changed", "--settle", "soon"}, "--settle \"soon\": erwartet wird eine Zahl von Sekunden"},
         {{"--changed", "A100", "-o", "-"}, "--output - (die Standardausgabe) geht damit nicht"},
+        {{"--watch", "0"}, "--watch \"0\": erwartet wird eine Zahl von Sekunden (1 bis 86400)"},
+        {{"--watch", "10", "--chart", "SPANNUNG", "A100", "-o", "a.png"}, "--changed gilt nicht mit --chart"},
+        {{"--watch", "5", "--list"}, "--watch gilt nicht mit --list"},
+        {{"A100", "--wait", "-1"}, "--wait \"-1\": erwartet wird eine Zahl von Sekunden (0 bis 86400)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

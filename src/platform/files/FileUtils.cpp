@@ -344,8 +344,7 @@ TFileStamp WriteFileReplacing(const QString& path, const QByteArray& data, QByte
             discard(error);
     struct stat written {};
     if (::fstat(temporary.fd, &written) != 0) discard(errno);
-    if (::rename(temporary.name.constData(), native.constData()) != 0) {
-        const int error = errno;
+    if (const int error = RenameOver(temporary.name, native); error != 0) {
         ::unlink(temporary.name.constData());
         ::close(temporary.fd);
         // A folder with the sticky bit refuses the rename over another user's file, which may be written.

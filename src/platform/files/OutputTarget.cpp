@@ -313,6 +313,12 @@ void CloseStandardOutput() {
     int error = flushed ? 0 : errno;
     const bool lost =
         !flushed || std::ferror(stdout) != 0; // also a failed write before, whose reason is gone
+    // That reason may have been a reader that went away (a text longer than the buffer was written while
+    // still being put out): a pipe without a reader says so to poll.
+    if (lost && error == 0) {
+        pollfd out{STDOUT_FILENO, POLLOUT, 0};
+        if (::poll(&out, 1, 0) == 1 && (out.revents & POLLERR) != 0) error = EPIPE;
+    }
     // The close reports what the system could only tell then (a file on a network share).
     const bool closed = std::fclose(stdout) == 0;
     if (!closed && error == 0) error = errno;

@@ -110,11 +110,20 @@ int NameTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& 
     return EEXIST;
 }
 
+int RenameOver(const QByteArray& from, const QByteArray& to) {
+    for (int attempt = 1;; ++attempt) {
+        if (::rename(from.constData(), to.constData()) == 0) return 0;
+        const int error = errno;
+        if ((error != EBUSY && error != ETXTBSY) || attempt == 10) return error;
+        ::usleep(200 * 1000);
+    }
+}
+
 int ReplaceByTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& temporary) {
     if (::fsync(temporary.fd) != 0) return errno;
     if (temporary.name.isEmpty())
         if (const int error = NameTemporary(folder, base, temporary); error != 0) return error;
-    if (::rename(temporary.name.constData(), QByteArray(folder + base).constData()) != 0) return errno;
+    if (const int error = RenameOver(temporary.name, folder + base); error != 0) return error;
     temporary.name.clear();
     const int synced =
         ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

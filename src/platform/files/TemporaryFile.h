@@ -33,6 +33,10 @@ int NameTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& 
 // is then empty again) or the error.
 int ReplaceByTemporary(const QByteArray& folder, const QByteArray& base, TTemporary& temporary);
 
+// Renames from over to. A rename that the file system refuses for the moment (EBUSY, ETXTBSY: on an SMB or
+// NFS share, someone holds the target open) is tried again, 10 times in 2 s. Answers 0 or the error.
+int RenameOver(const QByteArray& from, const QByteArray& to);
+
 // Removes the temporary files of base in folder that ended processes left, as far as no process holds them.
 void RemoveUnheldTemporaries(const QByteArray& folder, const QByteArray& base);
 

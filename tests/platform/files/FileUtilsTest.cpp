@@ -7,10 +7,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -375,5 +379,38 @@ TEST_F(FileUtilsTest, InPlaceRewriteWritesTheChangedPartAndSetsTheLength) {
         EXPECT_EQ(Get(file), c.data);
         EXPECT_EQ(StatOf(file).st_ino, inode);
         EXPECT_EQ(FileStampOf(file), stamp);
+    }
+}
+
+// A file that the share's server holds busy (here: a file mounted over the name, whose rename fails with
+// EBUSY as an SMB share's does over a file someone has open) is tried again for a while: let go meanwhile,
+// the file is replaced; held on, the failure names the reason and the old file stays.
+TEST_F(FileUtilsTest, ARenameOverABusyFileIsTriedAgainForAWhile) {
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo);
+        Put(Path("share.csv"), "old");
+        Put(Path("holder"), "held");
+        const QByteArray target = QFile::encodeName(Path("share.csv"));
+        if (::mount(QFile::encodeName(Path("holder")).constData(), target.constData(), nullptr, MS_BIND,
+                    nullptr) != 0)
+            GTEST_SKIP() << "no bind mount here";
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(letGo ? 500 : 3000));
+            ::umount2(target.constData(), MNT_DETACH);
+        });
+        if (letGo) {
+            EXPECT_NO_THROW(WriteFileReplacing(Path("share.csv"), "new"));
+        } else {
+            try {
+                WriteFileReplacing(Path("share.csv"), "new");
+                ADD_FAILURE() << "replaced a busy file";
+            } catch (const EFileError& error) {
+                EXPECT_TRUE(
+                    QString::fromUtf8(error.what()).contains(QString::fromLocal8Bit(std::strerror(EBUSY))))
+                    << error.what();
+            }
+        }
+        release.join();
+        EXPECT_EQ(Get(Path("share.csv")), letGo ? "new" : "old");
     }
 }

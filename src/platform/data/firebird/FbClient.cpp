@@ -146,6 +146,9 @@ static_assert(kFbLoginRefused == isc_login && kFbNetworkError == isc_network_err
               kFbAlreadyOpened == isc_already_opened && kFbNoDatabaseFile == isc_bad_db_format &&
               kFbOtherFailure == isc_random && kFbOtherOnDiskStructure == isc_wrong_ods &&
               kFbTableUnknown == isc_dsql_relation_err);
+static_assert(kFbConnectionLost == isc_conn_lost && kFbNetReadError == isc_net_read_err &&
+              kFbNetWriteError == isc_net_write_err && kFbLostDbConnection == isc_lost_db_connection &&
+              kFbShutdown == isc_shutdown && kFbAttachmentShutdown == isc_att_shutdown);
 
 // ---------------------------------------------------------------- parameter blocks
 

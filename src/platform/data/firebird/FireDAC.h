@@ -68,6 +68,14 @@ constexpr intptr_t kFbOtherFailure = 335544382;
 // isc_wrong_ods: the database's on-disk structure is another Firebird version's than this engine's
 constexpr intptr_t kFbOtherOnDiskStructure = 335544379;
 constexpr intptr_t kFbTableUnknown = 335544580; // isc_dsql_relation_err: a statement names no such table
+// A connection that the network or the server took away (isc_conn_lost, isc_net_read_err, isc_net_write_err,
+// isc_lost_db_connection), or a server or database that is shutting down (isc_shutdown, isc_att_shutdown).
+constexpr intptr_t kFbConnectionLost = 335544648;
+constexpr intptr_t kFbNetReadError = 335544726;
+constexpr intptr_t kFbNetWriteError = 335544727;
+constexpr intptr_t kFbLostDbConnection = 335544741;
+constexpr intptr_t kFbShutdown = 335544528;
+constexpr intptr_t kFbAttachmentShutdown = 335544856;
 
 // For a stop of the program, from any thread: cancels what every connection's database is doing for it (a
 // statement, a fetch, a count), which then raises EDatabaseError in the thread that waited for it. Does
