@@ -92,14 +92,7 @@ void TOrderSearchField::Open() {
 
 void TOrderSearchField::Close() {
     wait_.Cancel();
-    closing_ = true;
-    edit_->clear();
-    closing_ = false;
-    edit_->hide();
-    count_->hide();
-    count_->clear();
-    opener_->show();
-    Place();
+    Fold();
     grid_.setFocus(Qt::OtherFocusReason);
     // Shows every order at once, when a search narrowed them or is due.
     if (narrowed_ || held_ || std::exchange(pending_, false) || pause_.isActive()) {
@@ -206,6 +199,12 @@ void TOrderSearchField::Reset() {
     columns_.clear();
     columnsRead_ = false;
     if (held_) Release();
+    Fold();
+    orders_.SQL = QStringList{OrdersStatement()};
+}
+
+// Back to the button alone: the text emptied without starting a search.
+void TOrderSearchField::Fold() {
     closing_ = true;
     edit_->clear();
     closing_ = false;
@@ -214,7 +213,6 @@ void TOrderSearchField::Reset() {
     count_->clear();
     opener_->show();
     Place();
-    orders_.SQL = QStringList{OrdersStatement()};
 }
 
 // At the right end of the grid's title row, over it.

@@ -74,6 +74,7 @@ private:
     QString CurrentKey();
     TFound ReadFound(const QString& key);
     void Release();
+    void Fold();
     void Place();
 
     TPackDBGrid& grid_;
