@@ -21,54 +21,6 @@ QString Quoted(const QString& text) {
 
 // ---------------------------------------------------------------- columns
 
-// The names of the list, split at "," outside double quotes; a quoted name keeps its blanks, "" is a quote.
-QStringList SplitColumnNames(const QString& text) {
-    QStringList names;
-    QString name;
-    bool quoted = false; // inside double quotes
-    bool wasQuoted = false;
-    auto finish = [&] {
-        const QString item = wasQuoted ? name : name.trimmed();
-        if (item.isEmpty())
-            throw EExportInputError(
-                QStringLiteral("Die Spaltenliste %1 enthält einen leeren Namen").arg(Quoted(text)));
-        names << item;
-        name.clear();
-        wasQuoted = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c != u'"') {
-                name += c;
-            } else if (i + 1 < text.size() && text[i + 1] == u'"') {
-                name += c;
-                ++i;
-            } else {
-                quoted = false;
-            }
-        } else if (c == u'"' && name.trimmed().isEmpty() && !wasQuoted) {
-            // Only a name that begins with a quote is quoted; elsewhere a quote is part of the name.
-            name.clear();
-            quoted = wasQuoted = true;
-        } else if (c == u',') {
-            finish();
-        } else if (wasQuoted && !c.isSpace()) {
-            throw EExportInputError(
-                QStringLiteral("In der Spaltenliste %1 folgt einem Namen in Anführungszeichen kein Komma")
-                    .arg(Quoted(text)));
-        } else if (!wasQuoted) {
-            name += c;
-        }
-    }
-    if (quoted)
-        throw EExportInputError(
-            QStringLiteral("In der Spaltenliste %1 fehlt ein schließendes Anführungszeichen")
-                .arg(Quoted(text)));
-    finish();
-    return names;
-}
-
 QString ColumnListText(const std::vector<TColumnInfo>& columns) {
     QStringList shown;
     for (const TColumnInfo& column : columns)
@@ -186,6 +138,61 @@ QString ShownRanges(const std::vector<TComponentRange>& components, const QStrin
 }
 
 } // namespace
+
+// The names of the list, split at "," outside double quotes; a quoted name keeps its blanks, "" is a quote.
+QStringList SplitColumnNames(const QString& text) {
+    QStringList names;
+    QString name;
+    bool quoted = false; // inside double quotes
+    bool wasQuoted = false;
+    auto finish = [&] {
+        const QString item = wasQuoted ? name : name.trimmed();
+        if (item.isEmpty())
+            throw EExportInputError(
+                QStringLiteral("Die Spaltenliste %1 enthält einen leeren Namen").arg(Quoted(text)));
+        names << item;
+        name.clear();
+        wasQuoted = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c != u'"') {
+                name += c;
+            } else if (i + 1 < text.size() && text[i + 1] == u'"') {
+                name += c;
+                ++i;
+            } else {
+                quoted = false;
+            }
+        } else if (c == u'"' && name.trimmed().isEmpty() && !wasQuoted) {
+            // Only a name that begins with a quote is quoted; elsewhere a quote is part of the name.
+            name.clear();
+            quoted = wasQuoted = true;
+        } else if (c == u',') {
+            finish();
+        } else if (wasQuoted && !c.isSpace()) {
+            throw EExportInputError(
+                QStringLiteral("In der Spaltenliste %1 folgt einem Namen in Anführungszeichen kein Komma")
+                    .arg(Quoted(text)));
+        } else if (!wasQuoted) {
+            name += c;
+        }
+    }
+    if (quoted)
+        throw EExportInputError(
+            QStringLiteral("In der Spaltenliste %1 fehlt ein schließendes Anführungszeichen")
+                .arg(Quoted(text)));
+    finish();
+    return names;
+}
+
+QString ColumnListName(const QString& name) {
+    if (!name.contains(u',') && !name.startsWith(u'"')) return name;
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
 
 bool TExportSelection::ChoosesComponent(int component) const {
     return components.empty() ||

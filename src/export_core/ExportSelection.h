@@ -64,6 +64,12 @@ TExportSelection ParseSelection(const TSelectionTexts& texts, const std::vector<
 // and may hold "," ("" for a quote in it); elsewhere a quote is part of the name. A field name wins over a
 // caption, both compared without regard to case. Answers field names.
 QStringList ParseColumns(const QString& text, const std::vector<TColumnInfo>& columns);
+// The names of such a list as typed, before they are looked up; raises EExportInputError for an empty name
+// or an unclosed quote.
+QStringList SplitColumnNames(const QString& text);
+// A name as the list writes it, so that SplitColumnNames reads it back: in double quotes where it holds ","
+// or begins with a quote (a quote in it doubled), else as it is.
+QString ColumnListName(const QString& name);
 // "2024-03-01T08:10:00", "2024-03-01 08:10:00.250", "2024-03-01 08:10", "2024-03-01" (00:00) or
 // "+00:10:00[.250]" after the first record; blank: open. what names the end in messages ("Von", "Bis").
 TSelectionTime ParseSelectionTime(const QString& text, const QString& what);

@@ -1,6 +1,7 @@
 #include "SelectionDialog.h"
 
 #include "export_core/ExportRules.h"
+#include "export_core/ExportSelection.h"
 #include "platform/os/MessageBox.h"
 #include "settings/MyLib_Ini.h"
 #include "settings/ProfileStore.h"
@@ -38,23 +39,14 @@ const QString kDeleteProfile = QStringLiteral("Das Profil \"%1\" löschen?");
 
 constexpr int kFieldNameRole = Qt::UserRole;
 
-// The names of a columns text: split at the commas outside double quotes, blanks around each and the
-// quotes dropped.
+// The names of a columns text as the export reads them; a text it refuses shows no column chosen (the
+// export says what is wrong).
 QStringList ColumnNames(const QString& text) {
-    QStringList names;
-    QString name;
-    bool quoted = false;
-    for (const QChar c : text) {
-        if (c == u'"')
-            quoted = !quoted;
-        else if (c == u',' && !quoted)
-            names << std::exchange(name, QString()).trimmed();
-        else
-            name += c;
+    try {
+        return SplitColumnNames(text);
+    } catch (const EExportInputError&) {
+        return {};
     }
-    names << name.trimmed();
-    names.removeAll(QString());
-    return names;
 }
 
 // The column a name stands for: a field name before a caption, letter case aside; -1 for none.
@@ -69,10 +61,6 @@ int ColumnOf(const std::vector<TSelectionColumn>& columns, const QString& name) 
 QString ColumnText(const TSelectionColumn& column) {
     if (column.caption.isEmpty() || column.caption == column.fieldName) return column.fieldName;
     return column.caption + QStringLiteral(" (") + column.fieldName + u')';
-}
-
-QString Quoted(const QString& fieldName) {
-    return fieldName.contains(u',') ? u'"' + fieldName + u'"' : fieldName;
 }
 
 void ShowRefusal(const std::exception& refused) {
@@ -223,7 +211,7 @@ QString TSelectionDialog::ColumnsText() const {
         if (item->checkState() != Qt::Checked) continue;
         const QString fieldName = item->data(kFieldNameRole).toString();
         inGivenOrder = inGivenOrder && fieldName == columns_[size_t(chosen.size())].fieldName;
-        chosen << Quoted(fieldName);
+        chosen << ColumnListName(fieldName);
     }
     if (inGivenOrder && size_t(chosen.size()) == columns_.size()) return QString();
     return chosen.join(u',');

@@ -204,5 +204,15 @@ TEST(ExportSelection, ChoosesComponentFollowsTheList) {
     EXPECT_TRUE(TExportSelection{}.ChoosesComponent(0));
 }
 
+// A name as the list writes it is read back as that name, also one with a comma or a leading quote.
+TEST(ExportSelection, ColumnListNamesAreReadBackAsWritten) {
+    const QStringList names{"STROM", "Temp, innen", "\"zitiert\"", "A\"B"};
+    QStringList written;
+    for (const QString& name : names)
+        written << ColumnListName(name);
+    EXPECT_EQ(written, (QStringList{"STROM", "\"Temp, innen\"", "\"\"\"zitiert\"\"\"", "A\"B"}));
+    EXPECT_EQ(SplitColumnNames(written.join(u',')), names);
+}
+
 } // namespace
 } // namespace qrt
