@@ -74,3 +74,15 @@ function(qrt_add_server_test)
         FIXTURES_REQUIRED fbserver RESOURCE_LOCK fbserver LABELS "server;${T_LABELS}" TIMEOUT 300
         ENVIRONMENT "${environment}")
 endfunction()
+
+# qrt_add_man_page(FILE roff LANGUAGE en|de [DEPENDS target])
+# Registers a manual page for installation: `roff` is the page as the build writes it, named <program>.1;
+# DEPENDS is the target that writes it. packaging/CMakeLists.txt compresses every registered page and installs
+# it (English: share/man/man1, German: share/man/de/man1); call this before packaging/ is added.
+function(qrt_add_man_page)
+    cmake_parse_arguments(M "" "FILE;LANGUAGE;DEPENDS" "" ${ARGN})
+    if(NOT M_LANGUAGE MATCHES "^(en|de)$")
+        message(FATAL_ERROR "qrt_add_man_page: LANGUAGE is en or de, not '${M_LANGUAGE}'")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY QRT_MAN_PAGES "${M_FILE}|${M_LANGUAGE}|${M_DEPENDS}")
+endfunction()

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian package on this machine with apt-get, runs the installed qrtexport-batch (from /usr/bin,
-# not from the build folder) against the demo database in a temporary working folder, as the caller and as a
-# plain account (nobody: not root, in no group firebird), and purges the package again, also when a step
-# fails. Needs root or password-less sudo; otherwise it says so and skips.
+# Checks the Debian package with lintian (any error fails the test; README's "Install" lists the warnings it
+# keeps on purpose), installs it on this machine with apt-get, runs the installed qrtexport-batch (from
+# /usr/bin, not from the build folder) against the demo database in a temporary working folder, as the caller
+# and as a plain account (nobody: not root, in no group firebird), and purges the package again, also when a
+# step fails. Installing needs root or password-less sudo; otherwise it says so and skips that part.
 # The machine is left as it was: the test fails when the list of installed packages differs afterwards.
 # usage: tools/test-package.sh <build folder> <qrtexport_….deb>
 set -euo pipefail
 build=$1
 deb=$(realpath "$2")
+
+echo "Package test: lintian $(basename "$deb")"
+lintian --fail-on error "$deb" || { echo "Package test: lintian reports errors" >&2; exit 1; }
 
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=()
@@ -45,7 +49,8 @@ echo "Package test: installing $(basename "$deb")"
 
 for file in /usr/bin/qrtexport /usr/bin/qrtexport-batch /usr/bin/qrtexport-password \
             /usr/share/applications/qrtexport.desktop /usr/share/icons/hicolor/scalable/apps/qrtexport.svg \
-            /usr/share/doc/qrtexport/README.md; do
+            /usr/share/doc/qrtexport/README.md /usr/share/doc/qrtexport/copyright \
+            /usr/share/doc/qrtexport/changelog.gz; do
   [ -f "$file" ] || fail "$file is missing"
 done
 grep -qx 'Exec=qrtexport --desktop' /usr/share/applications/qrtexport.desktop || fail "desktop entry without its Exec line"
