@@ -11,7 +11,7 @@
 #include "BenchInstructions.h"
 #include "export_core/MeasurementExporter.h"
 #include "grid_export/DBGridExport.h"
-#include "platform/data/MemDataSet.h"
+#include "support/MemDataSet.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The CSV exporter on real in-memory datasets and real files in a temporary folder.
 #include "grid_export/DBGridExport.h"
-#include "platform/data/MemDataSet.h"
+#include "support/MemDataSet.h"
 #include "platform/rtl/FileError.h"
 #include "platform/rtl/ValueText.h"
 #include "support/CsvReader.h"

@@ -3,7 +3,7 @@
 #include "grid_export/DBGridCsvUtf8Export.h"
 #include "grid_export/DBGridXlsxExport.h"
 #include "grid_export/WorkbookPacking.h"
-#include "platform/data/MemDataSet.h"
+#include "support/MemDataSet.h"
 #include "platform/rtl/FileError.h"
 #include "support/ProgramFormats.h"
 #include "support/ProgramProcess.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the widget tests: the application object, answered message boxes, and an in-memory
 // dataset that records how it is read.
-#include "platform/data/MemDataSet.h"
+#include "support/MemDataSet.h"
 #include "platform/os/MessageBox.h"
 #include "platform/ui/ErrorReport.h"
 #include "support/TestApp.h"

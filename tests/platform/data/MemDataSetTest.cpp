@@ -1,6 +1,6 @@
 // The dataset base (cursor, bookmarks, control notices) and the grid's column list, through the
 // in-memory dataset.
-#include "platform/data/MemDataSet.h"
+#include "support/MemDataSet.h"
 #include "platform/data/DBGrid.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // Storage is compact: one native vector per column (int16/int32/int64, double, float, packed dates and
 // times, one shared character pool per text column) and a null bitmap; values become variants only when
 // asked for one, and the value text of the fast path is written straight from the native value.
-#include "DataSet.h"
+#include "platform/data/DataSet.h"
 
 #include <memory>
 #include <vector>
