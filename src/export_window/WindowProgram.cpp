@@ -9,6 +9,7 @@
 #include "platform/os/Translations.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/ui/ErrorReport.h"
+#include "platform/ui/QtClipboard.h"
 #include "platform/ui/QtMessageBox.h"
 #include "startup/DesktopStart.h"
 #include "startup/MyInit.h"
@@ -44,6 +45,7 @@ void InstallApplicationServices() {
     InstallGermanTranslations();
     const QByteArray testBoxes = qgetenv("QRT_MESSAGE_BOXES_TO_STDERR");
     if (testBoxes.isEmpty() || testBoxes == "show") InstallQtMessageBoxes(testBoxes == "show");
+    InstallQtClipboard();
     SetWorkAreaProvider([] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry().size() : QSize(0, 0);

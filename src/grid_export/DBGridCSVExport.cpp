@@ -2,10 +2,8 @@
 #include "DBGridExport.h"
 
 #include "ExportDocument.h"
+#include "platform/os/Clipboard.h"
 #include "platform/rtl/ValueText.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <string_view>
@@ -255,10 +253,9 @@ bool TDBGridCSVExport::SaveOutput() {
         return true;
     }
     // Checked before the old file goes, so this failure deletes nothing.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        throw std::runtime_error("Cannot use the clipboard: the program runs without a graphical session");
+    RequireClipboard();
     TCustomDBGridExport::SaveOutput();
-    QGuiApplication::clipboard()->setText(FDocument->Text());
+    SetClipboardText(FDocument->Text());
     FDocument.reset();
     return true;
 }

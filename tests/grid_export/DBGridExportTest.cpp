@@ -1,18 +1,17 @@
 // The CSV exporter on real in-memory datasets and real files in a temporary folder.
 #include "grid_export/DBGridExport.h"
-#include "support/MemDataSet.h"
+#include "platform/os/Clipboard.h"
 #include "platform/rtl/FileError.h"
 #include "platform/rtl/ValueText.h"
 #include "support/CsvReader.h"
+#include "support/MemDataSet.h"
 #include "support/ProgramFormats.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -805,7 +804,7 @@ TEST_F(CsvExport, FullDiskKeepsThePreviousFile) {
 // A write that fails is named by the system's reason in the program's German message, also when Qt's own
 // texts are German (Qt's "Unknown error" then reads "Unbekannter Fehler").
 TEST_F(CsvExport, AWriteFailureNamesTheSystemsReasonInEveryLanguage) {
-    test::App<QGuiApplication>();
+    test::App();
     ds.AddFieldDef(QStringLiteral("T"), TFieldType::ftString);
     for (int i = 0; i < 40000; ++i)
         ds.AppendRecord({QString(60, u'x')});
@@ -882,13 +881,39 @@ TEST_F(CsvExport, ExistingFileIsReplaced) {
     EXPECT_EQ(Output(), "ID;V0\r\n1;v1;\r\n");
 }
 
+// The clipboard the program installed takes the text, and the file named goes; without one (the batch
+// command) the export fails before it has deleted anything.
 TEST_F(CsvExport, ClipboardDestinationDeletesTheFile) {
-    test::App<QGuiApplication>();
     DefineIds(2);
-    Write(exporter.FileName, "old");
     exporter.SetDestination(edClipboard);
-    EXPECT_TRUE(exporter.ExportGrid());
-    EXPECT_FALSE(QFile::exists(exporter.FileName));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ID;V0\r\n1;v1;\r\n2;v2;\r\n"));
-    EXPECT_EQ(reports.front(), (Report{0, 2, 0}));
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "a clipboard" : "no clipboard");
+        Write(exporter.FileName, "old");
+        QStringList copied;
+        TClipboardWriter previous = SetClipboardWriter(
+            installed ? TClipboardWriter([&](const QString& text) { copied.push_back(text); })
+                      : TClipboardWriter());
+        if (installed) {
+            EXPECT_TRUE(exporter.ExportGrid());
+            EXPECT_FALSE(QFile::exists(exporter.FileName));
+            EXPECT_EQ(copied, QStringList{QStringLiteral("ID;V0\r\n1;v1;\r\n2;v2;\r\n")});
+            EXPECT_EQ(reports.front(), (Report{0, 2, 0}));
+        } else {
+            EXPECT_THROW(
+                {
+                    try {
+                        exporter.ExportGrid();
+                    } catch (const std::runtime_error& e) {
+                        EXPECT_STREQ(
+                            e.what(),
+                            "Cannot use the clipboard: the program runs without a graphical session");
+                        throw;
+                    }
+                },
+                std::runtime_error);
+            EXPECT_EQ(Output(), "old");
+            EXPECT_TRUE(copied.isEmpty());
+        }
+        SetClipboardWriter(std::move(previous));
+    }
 }

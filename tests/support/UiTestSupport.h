@@ -1,9 +1,9 @@
 #pragma once
 // Shared pieces of the widget tests: the application object, answered message boxes, and an in-memory
 // dataset that records how it is read.
-#include "support/MemDataSet.h"
 #include "platform/os/MessageBox.h"
 #include "platform/ui/ErrorReport.h"
+#include "support/MemDataSet.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 
