@@ -14,7 +14,21 @@ if [ "${1:-}" = --dir ]; then
 fi
 ready=$dir/.qrt-ready
 
+# The test servers' folders: $dir/qrt-servers on this machine is a link to the real folder that inside the
+# chroot has the same path, so the tests and the server (which names its files by their real paths) name a
+# database file alike, and its path inside holds no link (the server refuses modules reached through one).
+server_folders() {
+  local root=$1 inner=$1$dir/qrt-servers
+  [ -d "$inner" ] && [ -L "$root/qrt-servers" ] && return 0
+  [ "$(id -u)" -eq 0 ] || return 0
+  if [ -L "$root$dir" ]; then rm "$root$dir"; fi
+  mkdir -p "$inner"
+  chmod 1777 "$inner"
+  ln -sfn "${dir#/}/qrt-servers" "$root/qrt-servers"
+}
+
 if [ -f "$ready" ]; then
+  server_folders "$dir"
   echo "Firebird 4.0 test server chroot is there: $dir"
   exit 0
 fi
@@ -27,6 +41,7 @@ mkdir -p "$(dirname "$dir")"
 exec 9>"$dir.lock"
 flock -w 1800 9 || { echo "make-fb4-chroot.sh: $dir.lock stays held" >&2; exit 1; }
 if [ -f "$ready" ]; then
+  server_folders "$dir"
   echo "Firebird 4.0 test server chroot is there: $dir"
   exit 0
 fi
@@ -86,10 +101,7 @@ grep -q '^DefaultTimeZone = Europe/Berlin$' "$conf/firebird.conf" ||
 [ -f "$conf/service-port.conf" ] || fail "no $conf/service-port.conf after installing"
 sed -i -E 's/^#?[[:space:]]*RemoteServicePort[[:space:]]*=.*/RemoteServicePort = 3050/' "$conf/service-port.conf"
 
-# The host's path of the chroot names the same folder inside it, so a test server's folder has one path
-# for the tests (outside) and for the server (inside). Relative: outside, the link leads back to itself.
-mkdir -p "$work$(dirname "$dir")"
-ln -s "$(dirname "$dir" | sed -E 's|/[^/]+|../|g')" "$work$dir"
+server_folders "$work"
 
 touch "$work/.qrt-ready"
 mv "$work" "$dir"
