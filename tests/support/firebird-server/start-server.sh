@@ -28,7 +28,7 @@ case "$version" in
     fbhome=/usr/lib/x86_64-linux-gnu/firebird/3.0
     [ -d "$fbhome" ] || fbhome=$(dirname "$(dirname "$(readlink -f "$(command -v isql-fb)")")")/lib/firebird/3.0
     security=/var/lib/firebird/3.0/system/security3.fdb
-    isql=isql-fb
+    isql="isql-fb"
     tmp=/tmp
     in_root=()
     server=/usr/sbin/firebird
