@@ -43,13 +43,16 @@ endfunction()
 # The test Firebird server on 127.0.0.1: tests/support/CMakeLists.txt starts it as the ctest fixture
 # `fbserver` and stops it after the last test that needs it.
 set(QRT_FB_SERVER_STATE ${PROJECT_BINARY_DIR}/tests/support/fbserver)
+# The same for Debian 13's Firebird 4.0 server in the chroot of tools/make-fb4-chroot.sh: fixture `fbserver4`.
+set(QRT_FB4_SERVER_STATE ${PROJECT_BINARY_DIR}/tests/support/fbserver4)
 set(QRT_FB_SERVER_SCRIPTS ${PROJECT_SOURCE_DIR}/tests/support/firebird-server)
 # Runs a test executable inside a private session bus with an unlocked keyring (pass as WRAPPER).
 set(QRT_WITH_SECRET_SERVICE ${PROJECT_SOURCE_DIR}/tests/support/with-secret-service.sh)
 
 # qrt_add_server_test(NAME name EXECUTABLE test-target [FILTER gtest-filter] [WRAPPER script] [LABELS ...])
-# Runs a test executable's server cases against the test server: under the fixture `fbserver`, one test at
-# a time (some stop and restart the server), with the server's state and scripts in the environment.
+# Runs a test executable's server cases against the test servers: as NAME against the 3.0 server (fixture
+# `fbserver`) and as NAME_fb4 against the 4.0 server (fixture `fbserver4`), each under its fixture, one test
+# at a time per server (some stop and restart it), with the server's state and scripts in the environment.
 # FILTER: the executable also has cases without a server; its own test (qrt_add_test) then leaves the server
 # cases out, and this one runs only them. Without FILTER the whole executable needs the server (made with
 # qrt_add_test(... NO_TEST)).
@@ -63,16 +66,25 @@ function(qrt_add_server_test)
         list(APPEND command --gtest_filter=${T_FILTER})
         set_property(TEST ${T_EXECUTABLE} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${T_FILTER}")
     endif()
-    add_test(NAME ${T_NAME} COMMAND ${command})
-    set(environment "QT_QPA_PLATFORM=offscreen;QRT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-                    "QRT_FB_SERVER_STATE=${QRT_FB_SERVER_STATE}" "QRT_FB_SERVER_SCRIPTS=${QRT_FB_SERVER_SCRIPTS}")
-    if(QRT_SANITIZE)
-        # LeakSanitizer's exit-time thread tracer crashes beside the Firebird client's threads.
-        list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
-    endif()
-    set_tests_properties(${T_NAME} PROPERTIES
-        FIXTURES_REQUIRED fbserver RESOURCE_LOCK fbserver LABELS "server;${T_LABELS}" TIMEOUT 300
-        ENVIRONMENT "${environment}")
+    foreach(server IN ITEMS fbserver fbserver4)
+        if(server STREQUAL fbserver)
+            set(name ${T_NAME})
+            set(state ${QRT_FB_SERVER_STATE})
+        else()
+            set(name ${T_NAME}_fb4)
+            set(state ${QRT_FB4_SERVER_STATE})
+        endif()
+        add_test(NAME ${name} COMMAND ${command})
+        set(environment "QT_QPA_PLATFORM=offscreen;QRT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                        "QRT_FB_SERVER_STATE=${state}" "QRT_FB_SERVER_SCRIPTS=${QRT_FB_SERVER_SCRIPTS}")
+        if(QRT_SANITIZE)
+            # LeakSanitizer's exit-time thread tracer crashes beside the Firebird client's threads.
+            list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+        endif()
+        set_tests_properties(${name} PROPERTIES
+            FIXTURES_REQUIRED ${server} RESOURCE_LOCK ${server} LABELS "server;${server};${T_LABELS}" TIMEOUT 300
+            ENVIRONMENT "${environment}")
+    endforeach()
 endfunction()
 
 # qrt_add_man_page(FILE roff LANGUAGE en|de [DEPENDS target])

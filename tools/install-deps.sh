@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages QRTExport needs to build, run and test.
-# Idempotent: quiet when everything is present; runs apt-get update only when something is missing.
+# Idempotent: quiet when everything is present (but for one line on the Firebird 4.0 chroot); runs apt-get
+# update only when something is missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +16,7 @@ PACKAGES=(
   libreoffice-calc-nogui
   dpkg-dev lintian
   clang libclang-rt-14-dev
+  debootstrap
 )
 
 missing=()
@@ -23,11 +25,20 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-# The server package would start a system-wide service on installation; tests start their own.
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  # The server package would start a system-wide service on installation; tests start their own.
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Debian 13's Firebird 4.0 server for the 4.0 server tests, in a chroot kept on the machine: made on the
+# first run only (it prints the time that took).
+chroot_script=$(dirname "$0")/make-fb4-chroot.sh
+if [ -f "$("$chroot_script" --dir)/.qrt-ready" ]; then
+  "$chroot_script"
+else
+  $SUDO "$chroot_script"
+fi

@@ -1,11 +1,12 @@
 #pragma once
-// The private Firebird server on 127.0.0.1 that ctest's fixture `fbserver` starts
+// The private Firebird server on 127.0.0.1 that ctest's fixture `fbserver` (3.0) or `fbserver4` (4.0) starts
 // (tests/support/firebird-server/start-server.sh): its port, folders and SYSDBA password, read from the
 // state folder named by QRT_FB_SERVER_STATE. The password stays in memory: never print it.
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace qrt::test {
@@ -27,6 +28,10 @@ struct FbTestServer {
             for (const QByteArray& line : env.readAll().split('\n')) {
                 if (line.startsWith("root=")) s.root = QString::fromLocal8Bit(line.mid(5));
                 if (line.startsWith("port=")) s.port = line.mid(5).toInt();
+                // A server the fixture could not start here (the 4.0 chroot missing, no root): its cases
+                // skip, and this says why beside their skip.
+                if (line.startsWith("unavailable="))
+                    std::fprintf(stderr, "Test server not started: %s\n", line.mid(12).constData());
             }
         }
         QFile pw(s.state + "/sysdba.pw");

@@ -6,6 +6,7 @@ set -euo pipefail
 state=$1
 mode=${2:-remove}
 [ -f "$state/server.env" ] || exit 0
+root=""
 # shellcheck disable=SC1091
 . "$state/server.env"
 if [ -f "$state/server.pid" ]; then
@@ -18,6 +19,7 @@ if [ -f "$state/server.pid" ]; then
   rm -f "$state/server.pid"
 fi
 if [ "$mode" = remove ]; then
-  case "$root" in /tmp/qrt-fbserver.*) rm -rf "$root" ;; esac
+  chroot_dir=$("$(dirname "$0")/../../../tools/make-fb4-chroot.sh" --dir)
+  case "$root" in /tmp/qrt-fbserver.* | "$chroot_dir"/qrt-servers/qrt-fbserver.*) rm -rf "$root" ;; esac
   rm -rf "$state"
 fi
