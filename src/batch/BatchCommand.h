@@ -4,6 +4,7 @@
 #include "BatchOptions.h"
 #include "OrderList.h"
 #include "export_core/ExportCore.h"
+#include "startup/ExitCodes.h"
 
 #include <QList>
 #include <QPair>
@@ -17,16 +18,6 @@ namespace qrt {
 
 class TChangedOrders;
 struct TChangedCandidate;
-
-// kExitReaderGone: standard output's reader went away; the program then ends by SIGPIPE, as a shell tool
-// does (which a shell shows as 141).
-enum TBatchExit : int {
-    kExitOk = 0,
-    kExitFailure = 1,
-    kExitUsage = 2,
-    kExitStopped = 130,
-    kExitReaderGone = 141
-};
 
 class TBatchCommand {
 public:
