@@ -416,6 +416,26 @@ TEST_F(BatchTest, AStopDuringTheAttachCancelsTheStatementAfterIt) {
     EXPECT_TRUE(err.startsWith(QStringLiteral("Abgebrochen"))) << err.toStdString();
 }
 
+// An order key beyond 2^53, where a double would lose its last digit: the list, the summary and the manifest
+// give it as the same exact number.
+TEST_F(BatchTest, AKeyBeyondDoublesStaysExactInEveryJson) {
+    const QString database = root.path() + "/bigkey.fdb";
+    MakeDatabase(database,
+                 {"create table auftraege (AUFTRAGKEY bigint, VERSUCHSNR varchar(20))",
+                  "create table Messdaten (AUFTRAGKEY bigint, BAUTEILNR integer, Zeitpunkt timestamp)",
+                  "insert into auftraege values (9007199254740993, 'GROSS')",
+                  "insert into Messdaten values (9007199254740993, 1, '2024-03-01 08:00:00')"});
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    const QByteArray key = "\"orderKey\": 9007199254740993,";
+    TRun run = Batch({"--list", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(key)) << run.out.toStdString();
+    run = Batch({"GROSS", "-q", "--json", "-o", "gross.csv", "--manifest", "gross.json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(key)) << run.out.toStdString();
+    EXPECT_TRUE(Get(work + "/gross.json").contains(key)) << Get(work + "/gross.json").toStdString();
+}
+
 // A database file that another program holds open: the command says so and points to a server.
 TEST_F(BatchTest, ADatabaseHeldByAnotherProgramIsExplained) {
     const QString database = root.path() + "/held.fdb";
