@@ -241,9 +241,7 @@ void TBatchCommand::Connect() {
     waited.start();
     for (bool told = false;; told = true) {
         try {
-            OpenDatabase(parts_->connection, parts_->driverLink, settings,
-                         options_.passwordFile.isEmpty() ? TPasswordSource(PasswordFromStore)
-                                                         : PasswordFromFile(options_.passwordFile));
+            OpenDatabase(parts_->database, settings, PasswordSource(options_.passwordFile));
             break;
         } catch (const EPasswordFileError& error) {
             throw EBadInput(QString::fromUtf8(error.what()));

@@ -40,8 +40,8 @@ inline QString StoppedFailure(const QString& lead, const std::exception& error) 
 
 // The database parts of the command: the same components the window holds, without widgets.
 struct TBatchCommand::TParts {
-    TFDPhysFBDriverLink driverLink;
-    TFDConnection connection;
+    TDatabaseLink database;
+    TFDConnection& connection = database.connection;
     TFDQuery measurements{&connection};
     TDataSource source{&measurements};
     TDBGrid grid;
@@ -72,9 +72,6 @@ struct TBatchCommand::TParts {
     bool manifestWritten = false;
 
     explicit TParts(bool quiet) : progress(*this, quiet) {
-        connection.DriverLink = &driverLink;
-        connection.LoginPrompt = false;
-        connection.AutoReconnect = true;
         measurements.SQL = MeasurementStatement();
         measurements.Unidirectional = true; // the walk reads every row once: no rows kept
         grid.SetDataSource(&source);

@@ -211,13 +211,9 @@ TLogin CheckLogin(const QString& user, const QString& database) {
     TLogin login = TLogin::Taken;
     databaseOpen = true;
     {
-        TFDPhysFBDriverLink driverLink;
-        TFDConnection connection;
-        connection.DriverLink = &driverLink;
-        connection.LoginPrompt = false;
+        TDatabaseLink database;
         try {
-            const TStoredPassword::TStatus stored =
-                OpenDatabase(connection, driverLink, settings, PasswordFromStore);
+            const TStoredPassword::TStatus stored = OpenDatabase(database, settings, PasswordSource());
             Say(IsLocalDatabaseFile(settings.database)
                     ? QStringLiteral("Die Datenbankdatei „%1“ lässt sich öffnen. Das Passwort ist nicht "
                                      "geprüft: die eingebettete Firebird-Engine nimmt jedes an.")
