@@ -1,5 +1,5 @@
 #pragma once
-// The database parts of qrtexport-batch and what its steps share: its single run (BatchCommand.cpp), its
+// The database parts of qrtexport-batch and what its pieces share: its single run (BatchCommand.cpp), its
 // export (BatchExport.cpp), its chart (BatchChart.cpp) and its watching rounds (BatchWatch.cpp).
 #include "BatchCommand.h"
 #include "BatchSelection.h"
