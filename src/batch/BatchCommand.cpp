@@ -9,7 +9,6 @@
 #include "TerminalProgress.h"
 #include "TerminalText.h"
 #include "WatchLoop.h"
-#include "chart/ChartPicture.h"
 #include "export_core/ColumnFormats.h"
 #include "export_core/Database.h"
 #include "export_core/ExportRules.h"
@@ -28,9 +27,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -44,50 +40,6 @@ namespace {
 void WriteStandardOutput(const QByteArray& text, const TOutputRules& rules) {
     TOutputFile out(QStringLiteral("-"), rules);
     out.Write(text.constData(), static_cast<size_t>(text.size()));
-}
-
-// A check of output names: a name that cannot take the output is bad input (exit 2); a link that another
-// account planted and a standard output that was closed at the start are failures (exit 1).
-template <class TCheck> void CheckedAsInput(const TCheck& check) {
-    try {
-        check();
-    } catch (const EUnsafeLinkError&) {
-        throw;
-    } catch (const EFCreateError& error) {
-        throw EBadInput(QString::fromUtf8(error.what()));
-    }
-}
-
-const QString kStoppedExport = QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen.");
-// The database ended the statement under way: a file may have been begun (it is discarded) or not.
-const QString kStoppedDuringStatement =
-    QStringLiteral("Abgebrochen: die laufende Abfrage wurde beendet; eine angefangene Datei wurde verworfen, "
-                   "fertige Dateien bleiben.");
-const QString kStoppedChart = QStringLiteral(
-    "Abgebrochen: das Diagramm wurde nicht gespeichert; eine ältere Datei dieses Namens bleibt.");
-const QString kStoppedBetweenFiles =
-    QStringLiteral("Abgebrochen: keine Datei war angefangen; die geschriebenen Dateien sind vollständig.");
-
-// A failure that a stop caused (the database cancelled the statement under way) is told as the stop,
-// with the engine's own words after it.
-QString StoppedFailure(const QString& lead, const std::exception& error) {
-    return lead + u'\n' + QString::fromUtf8(error.what());
-}
-
-// The summary on standard output; false (and said) when it could not be written whole.
-bool WriteSummary(const QJsonArray& summary, const TOutputRules& rules) {
-    try {
-        TOutputFile out(QStringLiteral("-"), rules);
-        const QByteArray text = QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed() + '\n';
-        out.Write(text.constData(), static_cast<size_t>(text.size()));
-        return true;
-    } catch (const EReaderGone&) {
-        throw;
-    } catch (const EFileError& error) {
-        Print(stderr, QStringLiteral("Die Zusammenfassung wurde nicht vollständig geschrieben. %1")
-                          .arg(QString::fromUtf8(error.what())));
-        return false;
-    }
 }
 
 } // namespace
@@ -289,9 +241,7 @@ void TBatchCommand::Connect() {
     waited.start();
     for (bool told = false;; told = true) {
         try {
-            OpenDatabase(parts_->connection, parts_->driverLink, settings,
-                         options_.passwordFile.isEmpty() ? TPasswordSource(PasswordFromStore)
-                                                         : PasswordFromFile(options_.passwordFile));
+            OpenDatabase(parts_->database, settings, PasswordSource(options_.passwordFile));
             break;
         } catch (const EPasswordFileError& error) {
             throw EBadInput(QString::fromUtf8(error.what()));
@@ -452,160 +402,6 @@ void TBatchCommand::List(const std::vector<TOrder>& orders) {
     WriteStandardOutput(text, parts_->exporter.OutputRules); // one that cannot be written fails the command
 }
 
-int TBatchCommand::Export(const std::vector<TJob>& jobs) {
-    TParts& p = *parts_;
-    QJsonArray summary;
-    // The summary is the command's result: one that cannot be written whole (a full disk under a redirection)
-    // fails the command, unless it was stopped.
-    const auto printSummary = [&](int exitCode) -> int {
-        // The manifest first: standard output may be a pipe that nobody reads.
-        exitCode = WithManifest(exitCode);
-        if (!options_.json || exitCode == kExitReaderGone) return exitCode; // nobody reads a summary
-        // A watching run: one line per round, for a reader that takes the lines as they come.
-        const QByteArray text = options_.watchSeconds > 0
-                                    ? QJsonDocument(QJsonObject{{QStringLiteral("round"), round_},
-                                                                {QStringLiteral("files"), summary}})
-                                          .toJson(QJsonDocument::Compact)
-                                    : QJsonDocument(summary).toJson(QJsonDocument::Indented).trimmed();
-        try {
-            WriteStandardOutput(text + '\n', p.exporter.OutputRules);
-        } catch (const EReaderGone&) {
-            return kExitReaderGone;
-        } catch (const EFileError& error) {
-            Print(stderr, QStringLiteral("Die Zusammenfassung wurde nicht vollständig geschrieben. %1")
-                              .arg(QString::fromUtf8(error.what())));
-            return exitCode == kExitOk ? kExitFailure : exitCode;
-        }
-        return exitCode;
-    };
-    // The files of the order under way, as they are completed (also those before a stop or a failure), in
-    // the order of their components.
-    // withoutFile: per component, the order's records that no file takes (each of its files says so).
-    const auto addWritten = [&](const TJob& job, int64_t withoutFile = 0) {
-        std::stable_sort(
-            p.written.begin(), p.written.end(),
-            [](const TExportedFile& a, const TExportedFile& b) { return a.component < b.component; });
-        for (const TExportedFile& file : p.written) {
-            QJsonObject entry{{QStringLiteral("path"), file.path},
-                              {QStringLiteral("orderKey"), file.orderKey.Value()},
-                              {QStringLiteral("testNumber"), job.order.testNumber},
-                              {QStringLiteral("component"),
-                               file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
-                              {QStringLiteral("records"), qint64(file.records)},
-                              {QStringLiteral("bytes"), qint64(file.bytes)},
-                              {QStringLiteral("format"), options_.format->Name()}};
-            if (options_.format->perComponent == TComponentOutput::Sheets)
-                entry.insert(QStringLiteral("sheets"), file.sheets);
-            if (file.textsCut > 0) entry.insert(QStringLiteral("textsCut"), qint64(file.textsCut));
-            if (options_.perComponent)
-                entry.insert(QStringLiteral("recordsWithoutFile"), qint64(withoutFile));
-            if (!selection_.ChoosesNothing())
-                entry.insert(QStringLiteral("selection"), SelectionJson(selection_));
-            summary.append(entry);
-        }
-        p.manifest.Update([&](TRunManifest& m) {
-            m.orders.back().files = p.written;
-            m.orders.back().snapshot = p.snapshot;
-        });
-    };
-    // After a stop or a failure during an order's files per component: the files it has completed stay, and
-    // the folder may still hold the other components' files of an earlier export.
-    const auto reportIncomplete = [&](const TJob& job) {
-        if (!options_.perComponent || p.written.empty()) return;
-        QStringList names;
-        for (const TExportedFile& file : p.written)
-            names << QFileInfo(file.path).fileName();
-        Print(stderr,
-              QStringLiteral("Der Export von Auftrag %1 ist unvollständig: geschrieben wurden nur %2. Andere "
-                             "Dateien dieses Auftrags in %3 stammen nicht aus diesem Export.")
-                  .arg(TerminalText(job.order.testNumber.trimmed()), names.join(QStringLiteral(", ")),
-                       QFileInfo(job.file).absolutePath()));
-    };
-    QStringList failed; // with --keep-going: the orders whose export failed
-    for (const TJob& job : jobs) {
-        if (p.core.StopRequested()) break;
-        p.written.clear();
-        p.snapshot.clear();
-        p.manifest.Update([&](TRunManifest& m) {
-            m.orders.push_back({job.key, job.order.testNumber, {}, {}});
-        });
-        p.progress.OrderBegun(job.order.testNumber);
-        try {
-            if (options_.watchSeconds > 0 && !QFileInfo(OutputRoot()).isDir())
-                throw EUnreachable(OutputRootSubject(), FolderGoneText());
-            MakeFolder(job.file);
-            // The core opens the query inside its snapshot; nothing reads it before or after.
-            p.measurements.Close();
-            p.measurements.SetParam(QStringLiteral("Auftragkey"), TVariant{job.key.Value()});
-            // No grid shows the records while they are written: one statement and one walk for all the
-            // component files of an order.
-            const TExportRequest request{.order = job.key,
-                                         .selection = selection_,
-                                         .format = options_.format,
-                                         .target = job.file,
-                                         .perComponent = options_.perComponent,
-                                         .profile = kBatchExport,
-                                         .readSnapshotMoment = !options_.manifest.isEmpty(),
-                                         .readInSnapshot = changed_
-                                                               ? changed_->FingerprintReader(Candidate(job))
-                                                               : std::function<void(TFDConnection&)>()};
-            const TExportResult result = p.core.Run(request);
-            addWritten(job, result.uncounted);
-            if (changed_ && !result.stopped) PublishChanged(job);
-            // The JSON and the manifest say it all the same; after a stop the count is no export's.
-            if (result.uncounted > 0 && !result.stopped && !options_.quiet)
-                // One pass over the arguments: a "%1" in a test number stays text.
-                Print(stderr,
-                      QStringLiteral("%1: %2 ohne %3 (Bauteilnummern %4)")
-                          .arg(TerminalText(job.order.testNumber.trimmed()), RecordsText(result.uncounted),
-                               OwnPartText(*options_.format), ComponentsWithoutFileText()));
-            if (!result.chosenWithoutFile.empty() && !result.stopped && !options_.quiet)
-                Print(stderr,
-                      QStringLiteral("%1: für die gewählten Bauteile %3 wurde nichts geschrieben (keine "
-                                     "Datensätze in der Auswahl, oder Bauteilnummern ohne %2)")
-                          .arg(TerminalText(job.order.testNumber.trimmed()), OwnPartText(*options_.format),
-                               ComponentsText(result.chosenWithoutFile)));
-            if (result.stopped) {
-                p.progress.Interrupted();
-                Print(stderr, result.fileDiscarded ? kStoppedExport : kStoppedBetweenFiles);
-                reportIncomplete(job);
-                return printSummary(kExitStopped);
-            }
-        } catch (const EReaderGone&) {
-            // Nobody reads on: the command ends at once, quietly, with the manifest.
-            p.progress.Interrupted();
-            addWritten(job);
-            return printSummary(kExitReaderGone);
-        } catch (const std::exception& error) {
-            p.progress.Interrupted();
-            const bool stopped = p.core.StopRequested();
-            if (!stopped) RaiseIfUnreachable(error); // the round ends; the next takes the order again
-            if (stopped)
-                Print(stderr, StoppedFailure(kStoppedDuringStatement, error));
-            else
-                ReportFailure(QString::fromUtf8(error.what()));
-            reportIncomplete(job);
-            addWritten(job);
-            if (stopped) return printSummary(kExitStopped);
-            // A watching run goes on with the others (a full disk may have room again next round).
-            if (!options_.keepGoing && options_.watchSeconds == 0) return printSummary(kExitFailure);
-            failed << TerminalText(job.order.testNumber.trimmed());
-        }
-    }
-    if (p.core.StopRequested()) { // between two files: every file written is complete
-        Print(stderr, kStoppedBetweenFiles);
-        return printSummary(kExitStopped);
-    }
-    if (!failed.isEmpty()) {
-        ReportFailure(QStringLiteral("%1 von %2 Aufträgen nicht exportiert: %3")
-                          .arg(failed.size())
-                          .arg(jobs.size())
-                          .arg(failed.join(QStringLiteral(", "))));
-        return printSummary(kExitFailure);
-    }
-    return printSummary(kExitOk);
-}
-
 std::vector<TBatchCommand::TJob> TBatchCommand::ChangedJobs(const std::vector<TJob>& jobs) {
     const QString state = options_.state.isEmpty()
                               ? DefaultStateFile(WorkingFolder(), options_.output, jobs.size() > 1)
@@ -632,57 +428,6 @@ void TBatchCommand::PublishChanged(const TJob& job) {
     if (WritesManifest()) parts_->manifest.WriteSoFar();
     changed_->Published(Candidate(job), parts_->written);
     ++changedExported_;
-}
-
-int TBatchCommand::Chart(const TOrder& order) {
-    if (!OrderKeyFitsStatements(order.key))
-        throw EBadInput(QStringLiteral("Das Diagramm von Auftrag %1 kann nicht gezeichnet werden: sein "
-                                       "Auftragsschlüssel %2 ist keine ganze Zahl")
-                            .arg(TerminalText(order.testNumber), TerminalText(order.key)));
-    TChartPictureRequest request;
-    request.orderKey = *OrderKeyNumber(order.key);
-    request.heading = QStringLiteral("Versuch %1").arg(order.testNumber.trimmed());
-    request.column = options_.chart;
-    request.perComponent = options_.perComponent;
-    request.size = options_.chartSize;
-    request.path = AbsoluteOutput();
-    request.rules = parts_->exporter.OutputRules;
-    request.stopAsked = [this] { return parts_->core.StopRequested(); };
-    CheckedAsInput([&] {
-        ClassifyOutputTarget(request.path, request.rules); // one picture, also with a line per component
-        if (options_.json) ClassifyOutputTarget(QStringLiteral("-"), request.rules);
-    });
-    MakeFolder(request.path);
-    TChartPictureResult result;
-    try {
-        result = RenderChartPicture(parts_->connection, request);
-    } catch (const EChartColumnError& error) {
-        throw EBadInput(QString::fromUtf8(error.what()));
-    } catch (const EChartStopped&) {
-        Print(stderr, kStoppedChart);
-        return kExitStopped;
-    } catch (const std::exception& error) {
-        if (!parts_->core.StopRequested()) throw;
-        // The database ended the statement under way for the stop.
-        Print(stderr, StoppedFailure(kStoppedChart, error));
-        return kExitStopped;
-    }
-    if (!options_.quiet)
-        Print(stderr, QStringLiteral("%1: Diagramm %2 aus %3 Messwerten")
-                          .arg(TerminalText(request.path), TerminalText(result.column.AxisTitle()),
-                               QString::number(result.points)));
-    if (!options_.json) return kExitOk;
-    const QJsonObject picture{
-        {QStringLiteral("path"), request.path},
-        {QStringLiteral("orderKey"), qint64(request.orderKey)},
-        {QStringLiteral("testNumber"), order.testNumber},
-        {QStringLiteral("column"), result.column.fieldName},
-        {QStringLiteral("format"), PictureFormatOf(request.path) == TPictureFormat::Png ? "png" : "svg"},
-        {QStringLiteral("width"), request.size.width()},
-        {QStringLiteral("height"), request.size.height()},
-        {QStringLiteral("points"), qint64(result.points)},
-        {QStringLiteral("bytes"), qint64(result.bytes)}};
-    return WriteSummary(QJsonArray{picture}, request.rules) ? kExitOk : kExitFailure;
 }
 
 } // namespace qrt

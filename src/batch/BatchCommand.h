@@ -4,29 +4,24 @@
 #include "BatchOptions.h"
 #include "OrderList.h"
 #include "export_core/ExportCore.h"
+#include "startup/ExitCodes.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qrt {
 
 class TChangedOrders;
 struct TChangedCandidate;
-
-// kExitReaderGone: standard output's reader went away; the program then ends by SIGPIPE, as a shell tool
-// does (which a shell shows as 141).
-enum TBatchExit : int {
-    kExitOk = 0,
-    kExitFailure = 1,
-    kExitUsage = 2,
-    kExitStopped = 130,
-    kExitReaderGone = 141
-};
+struct TChartPictureRequest;
 
 class TBatchCommand {
 public:
@@ -79,7 +74,26 @@ private:
     // The folder of a file; one that cannot be made is a failure of the command.
     static void MakeFolder(const QString& file);
     void List(const std::vector<TOrder>& orders);
+    // The export of the planned files (BatchExport.cpp), order by order; answers the exit code, with the
+    // manifest and the summary written.
     int Export(const std::vector<TJob>& jobs);
+    // One order's files: nothing when the export goes on, else the exit code that ends it. An order that
+    // failed where the run goes on (--keep-going, watching) is added to failed.
+    std::optional<int> ExportOrder(const TJob& job, QStringList& failed);
+    // The order begins: in the manifest, on the terminal.
+    void BeginOrder(const TJob& job);
+    TExportResult WriteOrderFiles(const TJob& job);
+    // The order's records that its files leave out (the components without a file of their own, and a
+    // chosen component without records); a stopped order's count is no export's.
+    void TellRecordsWithoutFile(const TJob& job, const TExportResult& result) const;
+    std::optional<int> OrderFailed(const TJob& job, const std::exception& error, QStringList& failed);
+    // The files of the order under way, as they are completed (also those before a stop or a failure), in
+    // the order of their components, into the summary and the manifest. withoutFile: per component, the
+    // order's records that no file takes (each of its files says so).
+    void AddWritten(const TJob& job, int64_t withoutFile = 0);
+    QJsonObject SummaryEntry(const TJob& job, const TExportedFile& file, int64_t withoutFile) const;
+    void ReportIncomplete(const TJob& job) const;
+    int EndExport(int exitCode);
     // --changed: takes the state's lock and answers the jobs of the orders to export.
     std::vector<TJob> ChangedJobs(const std::vector<TJob>& jobs);
     TChangedCandidate Candidate(const TJob& job) const;
@@ -102,8 +116,9 @@ private:
     void ReportFailure(const QString& text);
     bool WritesManifest() const;
     int WithManifest(int exitCode);
-    // --chart: the order's chart as a picture in --output.
+    // --chart: the order's chart as a picture in --output (BatchChart.cpp).
     int Chart(const TOrder& order);
+    TChartPictureRequest ChartRequest(const TOrder& order) const;
 
     TBatchOptions options_;
     bool manifestRefused_ = false; // its name is one of the run's files: it is not written
@@ -112,7 +127,8 @@ private:
     std::unique_ptr<TParts> parts_;
     std::unique_ptr<TChangedOrders> changed_; // --changed: the plan and the state, while the run holds it
     size_t changedExported_ = 0;
-    int round_ = 0;                                   // --watch: the round under way, from 1
+    QJsonArray summary_; // --json: a line per file written, in the order of the export
+    int round_ = 0;      // --watch: the round under way, from 1
     QSet<QString> roundFailures_, lastRoundFailures_; // --watch: said in this round, and in the one before
 };
 

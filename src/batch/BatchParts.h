@@ -1,7 +1,8 @@
 #pragma once
-// The database parts of qrtexport-batch, shared by its single run (BatchCommand.cpp) and its watching rounds
-// (BatchWatch.cpp).
+// The database parts of qrtexport-batch and what its pieces share: its single run (BatchCommand.cpp), its
+// export (BatchExport.cpp), its chart (BatchChart.cpp) and its watching rounds (BatchWatch.cpp).
 #include "BatchCommand.h"
+#include "BatchSelection.h"
 #include "RunManifest.h"
 #include "TerminalProgress.h"
 #include "export_core/ColumnFormats.h"
@@ -9,6 +10,7 @@
 #include "export_core/MeasurementExporter.h"
 #include "export_core/Statements.h"
 #include "platform/data/DBGrid.h"
+#include "platform/files/OutputTarget.h"
 #include "platform/os/StandardStreams.h"
 #include "settings/MyLib_Ini.h"
 
@@ -18,10 +20,28 @@
 
 namespace qrt {
 
+// A check of output names: a name that cannot take the output is bad input (exit 2); a link that another
+// account planted and a standard output that was closed at the start are failures (exit 1).
+template <class TCheck> void CheckedAsInput(const TCheck& check) {
+    try {
+        check();
+    } catch (const EUnsafeLinkError&) {
+        throw;
+    } catch (const EFCreateError& error) {
+        throw EBadInput(QString::fromUtf8(error.what()));
+    }
+}
+
+// A failure that a stop caused (the database cancelled the statement under way) is told as the stop, with
+// the engine's own words after it.
+inline QString StoppedFailure(const QString& lead, const std::exception& error) {
+    return lead + u'\n' + QString::fromUtf8(error.what());
+}
+
 // The database parts of the command: the same components the window holds, without widgets.
 struct TBatchCommand::TParts {
-    TFDPhysFBDriverLink driverLink;
-    TFDConnection connection;
+    TDatabaseLink database;
+    TFDConnection& connection = database.connection;
     TFDQuery measurements{&connection};
     TDataSource source{&measurements};
     TDBGrid grid;
@@ -52,9 +72,6 @@ struct TBatchCommand::TParts {
     bool manifestWritten = false;
 
     explicit TParts(bool quiet) : progress(*this, quiet) {
-        connection.DriverLink = &driverLink;
-        connection.LoginPrompt = false;
-        connection.AutoReconnect = true;
         measurements.SQL = MeasurementStatement();
         measurements.Unidirectional = true; // the walk reads every row once: no rows kept
         grid.SetDataSource(&source);

@@ -4,29 +4,29 @@
 #include "BatchOptions.h"
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/files/OutputTarget.h"
-#include "platform/os/Application.h"
 #include "platform/os/StandardStreams.h"
 #include "platform/os/StopSignals.h"
 #include "platform/os/Translations.h"
 #include "startup/MyInit.h"
+#include "startup/ProgramStart.h"
+#include "startup/StopPolicy.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <pthread.h>
-#include <thread>
 
 namespace qrt {
 
 namespace {
 
 std::atomic<TBatchCommand*> gCommand{nullptr};
+// The command has let go of the database: a stop needs no cancel any more.
+std::atomic<bool> gDatabaseDone{false};
 
 int Usage(const QString& message) {
     std::fprintf(stderr, "%s\n%s\n", message.toLocal8Bit().constData(), "Hilfe: qrtexport-batch --help");
@@ -34,12 +34,9 @@ int Usage(const QString& message) {
 }
 
 int RunCommand(const TBatchOptions& options, int paramCount) {
-    // The window's program: the same name, marker-free start-up and settings file.
-    SetExeName(QFileInfo(ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
     // Start-up boxes are written to stderr and answered with their first button: a box after which the
     // program would end (a missing settings file answered "Abort") ends the command.
-    if (MyInitStartup(paramCount, TStartupOptions{.singleInstance = false}) == TStartupResult::EndProcess)
-        return kExitFailure;
+    if (MyInitStartupBesideWindow(paramCount) == TStartupResult::EndProcess) return kExitFailure;
     int exitCode = kExitOk;
     {
         TBatchCommand command(options);
@@ -49,6 +46,7 @@ int RunCommand(const TBatchOptions& options, int paramCount) {
         exitCode = command.Run();
         gCommand = nullptr;
     }
+    gDatabaseDone = true;
     ShutdownDatabaseClients();
     return exitCode;
 }
@@ -109,24 +107,24 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
 } // namespace
 
 int RunBatchProgram(int argc, char* argv[]) {
-    OpenClosedStandardStreams();
+    // Before any thread exists: no library's own handler may take the stop signals. A signal from here on
+    // stays pending until the watcher takes it.
+    PrepareProgramProcess();
     // A reader that went away (`| head`) is a failed write, heard where the command can tidy up (detach the
     // database, drop temporary files, write the manifest); only then does the command end by SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-    // Before any thread exists: no library's own handler may take the stop signals. A signal from here on
-    // stays pending until the watcher takes it.
-    BlockStopSignals();
     const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QRT_VERSION));
     // The credential store's messages in German, as in the window.
     InstallGermanTranslations();
-    WatchStopSignalsOnThread(kExitStopped, [](int) {
-        if (TBatchCommand* command = gCommand) command->RequestStop();
-        // The export notices the stop at its next record; a statement that keeps the database busy (a long
-        // count) is cancelled when it has not.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        CancelDatabaseOperations();
-    });
+    // The export notices the stop at its next record; a statement that keeps the database busy (a long
+    // count) is cancelled until the command has let go of the database.
+    WatchStopSignals(
+        kExitStopped,
+        [] {
+            if (TBatchCommand* command = gCommand) command->RequestStop();
+        },
+        [] { return gDatabaseDone.load(); });
 
     TBatchOptions options;
     try {

@@ -4,7 +4,7 @@
 
 namespace qrt {
 
-// Runs the command with the process's arguments and answers its exit code (TBatchExit).
+// Runs the command with the process's arguments and answers its exit code (TExitCode).
 int RunBatchProgram(int argc, char* argv[]);
 
 } // namespace qrt

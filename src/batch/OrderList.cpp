@@ -1,12 +1,12 @@
 #include "OrderList.h"
 
+#include "SummaryJson.h"
 #include "TerminalText.h"
 #include "export_core/ExportRules.h"
 #include "export_core/OrderSearch.h"
 #include "platform/rtl/ValueText.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <charconv>
 #include <cmath>
@@ -132,15 +132,13 @@ QByteArray OrderListJson(const std::vector<TListedOrder>& orders) {
             columns.insert(name, order.columns[i].second);
             if (size_t(i) < order.values.size()) values.insert(name, OrderValueJson(order.values[size_t(i)]));
         }
-        const std::optional<qint64> number = OrderKeyNumber(order.key);
-        list.append(
-            QJsonObject{{QStringLiteral("orderKey"), number ? QJsonValue(*number) : QJsonValue(order.key)},
-                        {QStringLiteral("testNumber"), order.testNumber},
-                        {QStringLiteral("records"), qint64(order.records)},
-                        {QStringLiteral("columns"), columns},
-                        {QStringLiteral("values"), values}});
+        list.append(QJsonObject{{QStringLiteral("orderKey"), OrderKeyJson(order.key)},
+                                {QStringLiteral("testNumber"), order.testNumber},
+                                {QStringLiteral("records"), qint64(order.records)},
+                                {QStringLiteral("columns"), columns},
+                                {QStringLiteral("values"), values}});
     }
-    return QJsonDocument(list).toJson(QJsonDocument::Indented).trimmed() + '\n';
+    return SummaryText(list);
 }
 
 } // namespace qrt

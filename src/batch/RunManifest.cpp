@@ -1,5 +1,6 @@
 #include "RunManifest.h"
 
+#include "SummaryJson.h"
 #include "export_core/ExportRules.h"
 #include "platform/files/FileUtils.h"
 #include "platform/files/OutputTarget.h"
@@ -15,32 +16,23 @@ namespace qrt {
 
 namespace {
 
-QJsonValue TextOrNull(const QString& text) {
-    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
-}
-
 QJsonArray Files(const TManifestOrder& order) {
     QJsonArray files;
     for (const TExportedFile& file : order.files) {
         const QString path =
             file.path == QStringLiteral("-") ? file.path : QFileInfo(file.path).absoluteFilePath();
-        files.append(QJsonObject{
-            {QStringLiteral("path"), path},
-            {QStringLiteral("component"), file.component == 0 ? QJsonValue() : QJsonValue(file.component)},
-            {QStringLiteral("records"), qint64(file.records)},
-            {QStringLiteral("bytes"), qint64(file.bytes)},
-            {QStringLiteral("sha256"), TextOrNull(QString::fromLatin1(file.sha256))}});
+        files.append(QJsonObject{{QStringLiteral("path"), path},
+                                 {QStringLiteral("component"), ComponentJson(file.component)},
+                                 {QStringLiteral("records"), qint64(file.records)},
+                                 {QStringLiteral("bytes"), qint64(file.bytes)},
+                                 {QStringLiteral("sha256"), TextOrNull(QString::fromLatin1(file.sha256))}});
     }
     return files;
 }
 
-QJsonValue OrderKey(const std::optional<TOrderKey>& key) {
-    return key ? QJsonValue(key->Value()) : QJsonValue();
-}
-
 // The fields of one order, into the object given.
 void PutOrder(QJsonObject& object, const TManifestOrder& order) {
-    object.insert(QStringLiteral("orderKey"), OrderKey(order.orderKey));
+    object.insert(QStringLiteral("orderKey"), OrderKeyJson(order.orderKey));
     object.insert(QStringLiteral("testNumber"), TextOrNull(order.testNumber));
     object.insert(QStringLiteral("snapshot"), TextOrNull(order.snapshot));
     object.insert(QStringLiteral("files"), Files(order));

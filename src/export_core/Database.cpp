@@ -221,6 +221,12 @@ TPasswordSource PasswordFromFile(const QString& path) {
     };
 }
 
+void PrepareConnection(TFDConnection& connection, TFDPhysFBDriverLink& driverLink) {
+    connection.DriverLink = &driverLink;
+    connection.LoginPrompt = false;
+    connection.AutoReconnect = true;
+}
+
 QString PasswordCommandLine(const TDatabaseSettings& settings) {
     QString line = QStringLiteral("qrtexport-password ");
     // The command's own default is the settings file of the folder it is called in: naming another user

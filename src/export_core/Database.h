@@ -31,6 +31,26 @@ inline TStoredPassword PasswordFromStore(const TDatabaseSettings& settings) {
 // A password file as the source (see PasswordFile.h): read when the connection needs it. Raises
 // EPasswordFileError.
 TPasswordSource PasswordFromFile(const QString& path);
+// The source a program is given: the password file where one is named (qrtexport-batch --password-file),
+// else the credential store (so, like PasswordFromStore, only in the programs).
+inline TPasswordSource PasswordSource(const QString& passwordFile = {}) {
+    return passwordFile.isEmpty() ? TPasswordSource(PasswordFromStore) : PasswordFromFile(passwordFile);
+}
+
+// The connection over its driver link, as every program connects: no login prompt, and a connection that
+// the server or the network took away attached again at its next use.
+void PrepareConnection(TFDConnection& connection, TFDPhysFBDriverLink& driverLink);
+
+// A program's connection to the measurement database with the driver link it loads the client through,
+// prepared (PrepareConnection); opened by OpenDatabase.
+struct TDatabaseLink {
+    TDatabaseLink() { PrepareConnection(connection, driverLink); }
+    TDatabaseLink(const TDatabaseLink&) = delete;
+    TDatabaseLink& operator=(const TDatabaseLink&) = delete;
+
+    TFDPhysFBDriverLink driverLink;
+    TFDConnection connection;
+};
 
 // The one way the window, the batch command and the password command connect: the password from its
 // source (none: connect without one; the embedded engine needs none, a server answers for itself), then
@@ -40,6 +60,10 @@ TPasswordSource PasswordFromFile(const QString& path);
 // Answers what the source held.
 TStoredPassword::TStatus OpenDatabase(TFDConnection& connection, TFDPhysFBDriverLink& driverLink,
                                       const TDatabaseSettings& settings, const TPasswordSource& password);
+inline TStoredPassword::TStatus OpenDatabase(TDatabaseLink& link, const TDatabaseSettings& settings,
+                                             const TPasswordSource& password) {
+    return OpenDatabase(link.connection, link.driverLink, settings, password);
+}
 
 // True when the database names a file for the embedded engine: a plain path, no "host:" before it.
 bool IsLocalDatabaseFile(const QString& database);

@@ -102,9 +102,7 @@ void TFoExport::CreateComponents() {
 
     FDPhysFBDriverLink = std::make_unique<TFDPhysFBDriverLink>();
     FDConnection = std::make_unique<TFDConnection>();
-    FDConnection->DriverLink = FDPhysFBDriverLink.get();
-    FDConnection->LoginPrompt = false;
-    FDConnection->AutoReconnect = true;
+    PrepareConnection(*FDConnection, *FDPhysFBDriverLink);
 
     Auftraege = std::make_unique<TFDQuery>(FDConnection.get());
     Auftraege->SQL = QStringList{OrdersStatement()};
@@ -322,7 +320,7 @@ void TFoExport::FormCreate() {
 
 // The creation's steps from the connection on: the database, the queries over it and the column formats.
 void TFoExport::OpenWindowDatabase(const TDatabaseSettings& settings) {
-    OpenDatabase(*FDConnection, *FDPhysFBDriverLink, settings, PasswordFromStore);
+    OpenDatabase(*FDConnection, *FDPhysFBDriverLink, settings, PasswordSource());
     // No name chosen for an export may replace the database the window shows.
     CSVExport->OutputRules.keepOff = DatabaseFileOnThisMachine(*FDConnection, settings);
     CSVExport->OutputRules.inputs = {{IniFileName, QStringLiteral("seine Einstellungen")}};

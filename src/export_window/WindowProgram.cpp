@@ -12,7 +12,10 @@
 #include "platform/ui/QtClipboard.h"
 #include "platform/ui/QtMessageBox.h"
 #include "startup/DesktopStart.h"
+#include "startup/ExitCodes.h"
 #include "startup/MyInit.h"
+#include "startup/ProgramStart.h"
+#include "startup/StopPolicy.h"
 
 #include <QDialog>
 #include <QDir>
@@ -23,11 +26,9 @@
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace qrt {
 
@@ -65,7 +66,6 @@ void SetProgramIcon() {
 
 QPointer<TFoExport> gWindow;
 std::atomic<bool> gStopTaken{false}; // the main thread has begun to close
-constexpr int kStopWaitSteps = 20;   // 100 ms each
 
 // A stop signal closes the program as the window's close button does, from whatever state it is in: every
 // open box or dialog is answered as cancelled (and no new one opens, see StopRequested), and the window
@@ -82,7 +82,7 @@ void StopOnSignal() {
 int ReportFatalError(const QString& message) {
     MessageDlg(message, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
     MyInitClose();
-    return 1;
+    return kExitFailure;
 }
 
 // Shown while the window's creation opens the database, which can take long (a server that is slow or does
@@ -108,7 +108,7 @@ std::unique_ptr<QLabel> ShowConnectingNotice() {
 // Runs the window until it closes. Destroying it detaches the database; the client libraries are shut down
 // after it, so the embedded engine has let go of the database before the single-instance marker goes.
 int RunWindow(QApplication& app) {
-    int exitCode = 0;
+    int exitCode = kExitOk;
     {
         std::unique_ptr<QLabel> notice = ShowConnectingNotice();
         // Its creation reports its own failure and keeps the window (with empty grids).
@@ -150,7 +150,7 @@ std::optional<int> AnswerInformationOption(int argc, char* argv[]) {
         const bool written =
             std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout) == size_t(answer.size()) &&
             std::fflush(stdout) == 0;
-        return written ? 0 : 1;
+        return written ? kExitOk : kExitFailure;
     }
     return std::nullopt;
 }
@@ -158,36 +158,34 @@ std::optional<int> AnswerInformationOption(int argc, char* argv[]) {
 } // namespace
 
 int RunWindowProgram(int argc, char* argv[]) {
-    OpenClosedStandardStreams();
+    // Before any thread exists, so that every thread inherits the blocked stop signals.
+    PrepareProgramProcess();
     // Answered before anything starts: no display, no single-instance marker, no folder made.
     if (const std::optional<int> answered = AnswerInformationOption(argc, argv)) return *answered;
     // The desktop menu's option is the program's own and does not count as an argument.
     const bool desktopStart = TakeDesktopOption(argc, argv);
     const int paramCount = argc - 1; // before QApplication takes its own options out
-    // Before any thread exists, so that every thread inherits the blocked stop signals.
-    BlockStopSignals();
     // Before Qt's desktop integration looks for a session bus: without one, none is autolaunched.
     SessionBusAvailable();
     // Reports an exception that escapes an event handler and lets the event loop go on.
     TApplication app(argc, argv);
     InstallApplicationServices();
     SetProgramIcon();
-    // The window's end by a stop signal is an ordinary end: exit code 0, also at the deadline.
-    WatchStopSignalsOnThread(0, [&app](int) {
-        QMetaObject::invokeMethod(
-            &app, [] { StopOnSignal(); }, Qt::QueuedConnection);
-        // The main thread may be waiting on the database (a slow open, a long count) and so not see the
-        // stop: what the database does for it is cancelled until it has taken the stop.
-        for (int wait = 0; wait < kStopWaitSteps && !gStopTaken; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!gStopTaken) CancelDatabaseOperations();
-        }
-    });
+    // The window's end by a stop signal is an ordinary end: exit code 0, also at the deadline. The main
+    // thread may be waiting on the database (a slow open, a long count) and so not see the stop: what the
+    // database does for it is cancelled until it has taken the stop.
+    WatchStopSignals(
+        kExitOk,
+        [&app] {
+            QMetaObject::invokeMethod(
+                &app, [] { StopOnSignal(); }, Qt::QueuedConnection);
+        },
+        [] { return gStopTaken.load(); });
     try {
         if ((desktopStart && !EnterDesktopWorkingFolder(QDir::homePath())) ||
             MyInitStartup(paramCount) == TStartupResult::EndProcess || StopRequested()) {
             MyInitClose();
-            return 0;
+            return kExitOk;
         }
         const int exitCode = RunWindow(app);
         MyInitClose();

@@ -4,7 +4,6 @@
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/files/FileUtils.h"
 #include "platform/ini/MemIniFile.h"
-#include "platform/os/Application.h"
 #include "platform/os/PasswordFile.h"
 #include "platform/os/StandardStreams.h"
 #include "platform/os/StopSignals.h"
@@ -14,10 +13,12 @@
 #include "platform/rtl/Secret.h"
 #include "platform/rtl/StringHelpers.h"
 #include "settings/MyLib_Ini.h"
+#include "startup/ExitCodes.h"
 #include "startup/MyInit.h"
+#include "startup/ProgramStart.h"
+#include "startup/StopPolicy.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -31,8 +32,6 @@ namespace qrt {
 
 namespace {
 
-constexpr int kExitStopped = 130; // a stop by SIGINT, SIGTERM or SIGHUP
-
 termios savedTerminal;
 std::atomic<bool> echoOff{false};
 // The database is open for --check: a stop lets the engine give it up before the command ends.
@@ -43,11 +42,11 @@ void RestoreEcho() {
 }
 
 // A stop (Ctrl+C at the prompt) must not leave the terminal blind. Nothing else is under way that the
-// command would have to finish: it ends at once, unless --check has the database open.
-void OnStop(int) {
+// command would have to finish: it ends at once, unless --check has the database open (its work is then
+// cancelled until the check has let go of it).
+void OnStop() {
     RestoreEcho();
     if (!databaseOpen) _exit(kExitStopped);
-    CancelDatabaseOperations();
 }
 
 void EchoOff() {
@@ -138,7 +137,7 @@ QString UsageText() {
 
 int Usage() {
     std::cerr << UsageText().toLocal8Bit().constData();
-    return 2;
+    return kExitUsage;
 }
 
 std::optional<TArguments> ParseArguments(const QStringList& args) {
@@ -202,9 +201,8 @@ TLogin CheckLogin(const QString& user, const QString& database) {
                 .arg(WorkingFolder()));
         return TLogin::NotChecked;
     }
-    // The program's own name, so the start-up reads the program's settings (as qrtexport-batch does).
-    SetExeName(QFileInfo(ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
-    if (MyInitStartup(1, TStartupOptions{.singleInstance = false}) == TStartupResult::EndProcess)
+    // The program's own settings, as qrtexport-batch reads them.
+    if (MyInitStartupBesideWindow(1) == TStartupResult::EndProcess)
         return TLogin::NotChecked; // the start-up has said why
     TDatabaseSettings settings = ReadDatabaseSettings();
     settings.database = database;
@@ -213,13 +211,9 @@ TLogin CheckLogin(const QString& user, const QString& database) {
     TLogin login = TLogin::Taken;
     databaseOpen = true;
     {
-        TFDPhysFBDriverLink driverLink;
-        TFDConnection connection;
-        connection.DriverLink = &driverLink;
-        connection.LoginPrompt = false;
+        TDatabaseLink database;
         try {
-            const TStoredPassword::TStatus stored =
-                OpenDatabase(connection, driverLink, settings, PasswordFromStore);
+            const TStoredPassword::TStatus stored = OpenDatabase(database, settings, PasswordSource());
             Say(IsLocalDatabaseFile(settings.database)
                     ? QStringLiteral("Die Datenbankdatei „%1“ lässt sich öffnen. Das Passwort ist nicht "
                                      "geprüft: die eingebettete Firebird-Engine nimmt jedes an.")
@@ -250,22 +244,22 @@ int CheckStored(const QString& user, const QString& database) {
         Say(QStringLiteral("Nicht geprüft: „%1“ ist eine Datenbankdatei der eingebetteten Firebird-Engine, "
                            "und die nimmt jedes Passwort an.")
                 .arg(database));
-        return 0;
+        return kExitOk;
     }
     switch (CheckLogin(user, database)) {
     case TLogin::Taken:
-        return 0;
+        return kExitOk;
     case TLogin::TakenNoTables:
         Say(QStringLiteral("Das Passwort stimmt: die Anmeldung gelingt."));
-        return 0;
+        return kExitOk;
     case TLogin::Refused:
         Say(QStringLiteral("Das Passwort bleibt trotzdem gespeichert."));
-        return 1;
+        return kExitFailure;
     case TLogin::NotChecked:
         break;
     }
     Say(QStringLiteral("Das Passwort ist gespeichert, aber nicht geprüft."));
-    return 0;
+    return kExitOk;
 }
 
 int Store(const QString& user, const QString& database) {
@@ -279,11 +273,11 @@ int Store(const QString& user, const QString& database) {
     } wipe{password};
     if (!password) {
         Say(QStringLiteral("Die beiden Eingaben stimmen nicht überein; nichts gespeichert."));
-        return 1;
+        return kExitFailure;
     }
     if (password->isEmpty()) {
         Say(QStringLiteral("Kein Passwort eingegeben; nichts gespeichert."));
-        return 1;
+        return kExitFailure;
     }
     WriteDatabasePassword(user, database, *password);
     WipeText(*password);
@@ -295,42 +289,41 @@ int Clear(const QString& user, const QString& database) {
     const QString key = DatabasePasswordKey(user, database);
     if (!ClearDatabasePassword(user, database)) {
         Say(QStringLiteral("Für %1 ist kein Passwort gespeichert; nichts entfernt.").arg(key));
-        return 1;
+        return kExitFailure;
     }
     Say(QStringLiteral("Passwort für %1 entfernt.").arg(key));
-    return 0;
+    return kExitOk;
 }
 
 int Check(const QString& user, const QString& database) {
-    return CheckLogin(user, database) == TLogin::Taken ? 0 : 1;
+    return CheckLogin(user, database) == TLogin::Taken ? kExitOk : kExitFailure;
 }
 
 } // namespace
 
 int RunPasswordProgram(int argc, char* argv[]) {
-    OpenClosedStandardStreams();
+    // Before any thread exists, so that no library's own handler takes the stop signals.
+    PrepareProgramProcess();
     // The password passes through this process: no core dump of it, whatever it is doing.
     MakeProcessUndumpable();
-    // Before any thread exists, so that no library's own handler takes the stop signals.
-    BlockStopSignals();
-    WatchStopSignalsOnThread(kExitStopped, OnStop);
+    WatchStopSignals(kExitStopped, OnStop, [] { return !databaseOpen; });
     QCoreApplication app(argc, argv);
     InstallGermanTranslations();
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         std::cout << UsageText().toLocal8Bit().constData() << std::flush;
-        return std::cout ? 0 : 1;
+        return std::cout ? kExitOk : kExitFailure;
     }
     if (args.size() == 1 && (args[0] == QLatin1String("--version") || args[0] == QLatin1String("-V"))) {
         std::cout << "qrtexport-password " << QRT_VERSION << std::endl;
-        return std::cout ? 0 : 1;
+        return std::cout ? kExitOk : kExitFailure;
     }
     const std::optional<TArguments> parsed = ParseArguments(args);
     if (!parsed) return Usage();
     try {
         const QString user =
             parsed->user.isEmpty() && parsed->action != TAction::Check ? DefaultUser() : parsed->user;
-        int exitCode = 1;
+        int exitCode = kExitFailure;
         switch (parsed->action) {
         case TAction::Store:
             exitCode = Store(user, parsed->database);
@@ -346,7 +339,7 @@ int RunPasswordProgram(int argc, char* argv[]) {
         return StopRequested() ? kExitStopped : exitCode;
     } catch (const std::exception& e) {
         Say(QString::fromUtf8(e.what()));
-        return 1;
+        return kExitFailure;
     }
 }
 

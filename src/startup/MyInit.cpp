@@ -126,6 +126,11 @@ TStartupResult MyInitStartup(int paramCount, TStartupOptions options) {
     return TStartupResult::GoOn;
 }
 
+TStartupResult MyInitStartupBesideWindow(int paramCount) {
+    SetExeName(QFileInfo(ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
+    return MyInitStartup(paramCount, TStartupOptions{.singleInstance = false});
+}
+
 void MyInitClose() {
     IniFile.reset();
     Apphandle.Close();

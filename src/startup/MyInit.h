@@ -17,6 +17,11 @@ struct TStartupOptions {
 // the unguarded settings work propagate to the caller's top-level report.
 TStartupResult MyInitStartup(int paramCount, TStartupOptions options = {});
 
+// The start-up of a command beside the window (qrtexport-batch, qrtexport-password --check): under the
+// window's program name, so that it reads and completes the window's settings file, and without the
+// single-instance marker, since it may run beside the window and beside itself.
+TStartupResult MyInitStartupBesideWindow(int paramCount);
+
 // The folder the program works in (AppPath): the current folder, or the executable's folder when that is
 // the file-system root or unknown.
 QString WorkingFolder();

@@ -6,6 +6,7 @@
 #include "support/TestFiles.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -380,6 +381,59 @@ TEST_F(BatchTest, StopDuringAStatementIsToldAsTheStop) {
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_TRUE(err.startsWith(QStringLiteral("Abgebrochen"))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(work + "/slow.csv"));
+}
+
+// A stop whose first cancels find nothing to cancel: it comes while the attach runs (here the database's
+// connect trigger computes for a second), which takes no cancel, and the watching round then reads the
+// orders, which come from a procedure that computes for minutes. The command is still stopped by itself
+// within 2 s after one signal: the cancel is asked again until the command has let go of the database.
+TEST_F(BatchTest, AStopDuringTheAttachCancelsTheStatementAfterIt) {
+    const QString database = root.path() + "/slowattach.fdb";
+    MakeDatabase(database,
+                 {"create procedure slow_orders returns (AUFTRAGKEY integer, VERSUCHSNR varchar(20)) as "
+                  "declare i bigint = 0; begin while (i < 100000000000) do i = i + 1; AUFTRAGKEY = 1; "
+                  "VERSUCHSNR = 'SLOW'; suspend; end",
+                  "create view auftraege as select * from slow_orders",
+                  "create table Messdaten (AUFTRAGKEY integer, BAUTEILNR integer, Zeitpunkt timestamp)",
+                  "create trigger slow_connect on connect as declare t0 timestamp; declare i bigint = 0; "
+                  "begin t0 = cast('now' as timestamp); while (datediff(millisecond from t0 to cast('now' as "
+                  "timestamp)) < 1000) do i = i + 1; end"});
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"-a", "--watch", "5", "-o", "out"});
+    // The settings' last key is written just before the command connects.
+    ASSERT_TRUE(WaitFor([&] { return Get(work + "/Config/MORVANEK.INI").contains("DB_User="); }));
+    QThread::msleep(200);
+    ASSERT_EQ(process.state(), QProcess::Running);
+    QElapsedTimer stopped;
+    stopped.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_LT(stopped.elapsed(), 2000);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    // Told by the command itself: the deadline would have ended it without a word.
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Abgebrochen"))) << err.toStdString();
+}
+
+// An order key beyond 2^53, where a double would lose its last digit: the list, the summary and the manifest
+// give it as the same exact number.
+TEST_F(BatchTest, AKeyBeyondDoublesStaysExactInEveryJson) {
+    const QString database = root.path() + "/bigkey.fdb";
+    MakeDatabase(database,
+                 {"create table auftraege (AUFTRAGKEY bigint, VERSUCHSNR varchar(20))",
+                  "create table Messdaten (AUFTRAGKEY bigint, BAUTEILNR integer, Zeitpunkt timestamp)",
+                  "insert into auftraege values (9007199254740993, 'GROSS')",
+                  "insert into Messdaten values (9007199254740993, 1, '2024-03-01 08:00:00')"});
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
+    const QByteArray key = "\"orderKey\": 9007199254740993,";
+    TRun run = Batch({"--list", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(key)) << run.out.toStdString();
+    run = Batch({"GROSS", "-q", "--json", "-o", "gross.csv", "--manifest", "gross.json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(key)) << run.out.toStdString();
+    EXPECT_TRUE(Get(work + "/gross.json").contains(key)) << Get(work + "/gross.json").toStdString();
 }
 
 // A database file that another program holds open: the command says so and points to a server.
