@@ -106,6 +106,7 @@ QString ManualPage(const TCommandLine& line, const TManualEdition& edition) {
     QString page = QStringLiteral(".\\\" Written from the program's option table at build time.\n");
     page += QStringLiteral(".TH %1 1 %2 \"QRTExport %3\" \"QRTExport\"\n")
                 .arg(Typed(line.program.toUpper()), edition.date, edition.version);
+    page += QStringLiteral(".nh\n"); // the formatter's hyphenation patterns are not the page's language
     page += Heading(QStringLiteral("BEZEICHNUNG")) + Typed(line.program) + QStringLiteral(" \\- ") +
             Roff(line.summary) + u'\n';
     page += Synopsis(line);
