@@ -14,7 +14,7 @@ PACKAGES=(
   strace valgrind
   libxlsxwriter-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev python3-openpyxl python3-pandas
   libreoffice-calc-nogui
-  dpkg-dev lintian
+  dpkg-dev lintian groff-base
   clang libclang-rt-14-dev
   debootstrap
 )

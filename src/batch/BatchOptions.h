@@ -2,20 +2,17 @@
 // The command line of qrtexport-batch.
 #include "export_core/ExportFormat.h"
 #include "export_core/SelectionTexts.h"
+#include "platform/os/OptionTable.h"
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <stdexcept>
 
 namespace qrt {
 
 // Bad usage: the message is shown with a hint to --help, and the command ends with exit code 2.
-class EBatchUsage : public std::runtime_error {
-public:
-    explicit EBatchUsage(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
+using EBatchUsage = EUsage;
 
 struct TBatchOptions {
     QStringList testNumbers; // ORDER...: orders by test number (compared trimmed)
@@ -59,9 +56,10 @@ struct TBatchOptions {
     bool version = false;
 };
 
-// Reads the arguments (without the program's name). Raises EBatchUsage for unknown options, a --key that
-// is no integer, a --format that names none, a --manifest without a file or on standard output, both --all
-// and orders, nothing to do, "--output -" (standard output) with more than one file or with --json, and
+// Reads the arguments (without the program's name) by BatchCommandLine. Raises EBatchUsage for unknown
+// options, a --key that is no integer, a --format that names none, a --manifest without a file or on standard
+// output, both --all and orders, nothing to do, "--output -" (standard output) with more than one file or
+// with --json, and
 // --chart without one order and a picture's name in --output (.png or .svg), or with --format or
 // --manifest or a selection, and a --from, --to or --components that does not parse; --state, --settle or
 // --rebuild-state without --changed, and --changed (or --watch) with --chart or standard output, --watch with

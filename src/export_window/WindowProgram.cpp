@@ -1,6 +1,7 @@
 #include "WindowProgram.h"
 
 #include "FoExport.h"
+#include "WindowCommandLine.h"
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
@@ -28,7 +29,6 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 namespace qrt {
 
@@ -129,30 +129,14 @@ int RunWindow(QApplication& app) {
     return exitCode;
 }
 
-const char kWindowUsage[] =
-    "Aufruf: qrtexport [--desktop]\n"
-    "Zeigt die Prüfaufträge und Messdaten der Datenbank und exportiert sie (Schaltfläche \"Export\").\n"
-    "Das Programm arbeitet im aktuellen Ordner: Einstellungen in Config/MORVANEK.INI, Exporte in Export/.\n"
-    "  --desktop      im Ordner ~/QRTExport arbeiten (so startet der Eintrag im Startmenü)\n"
-    "  -h, --help     diese Hilfe\n"
-    "  -V, --version  die Version\n"
-    "Ohne Fenster exportiert qrtexport-batch; das Datenbank-Passwort speichert qrtexport-password.\n";
-
-// --help and --version: the answer on standard output, or nothing when the arguments ask for neither.
-std::optional<int> AnswerInformationOption(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        QByteArray answer;
-        if (argument == "--help" || argument == "-h") answer = kWindowUsage;
-        if (argument == "--version" || argument == "-V")
-            answer = QByteArray("qrtexport ") + QRT_VERSION + '\n';
-        if (answer.isEmpty()) continue;
-        const bool written =
-            std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout) == size_t(answer.size()) &&
-            std::fflush(stdout) == 0;
-        return written ? kExitOk : kExitFailure;
-    }
-    return std::nullopt;
+// --help or --version: the answer on standard output.
+int AnswerInformationOption(const TWindowArguments& given) {
+    const QByteArray answer = given.help ? HelpText(WindowCommandLine()).toLocal8Bit()
+                                         : QByteArray("qrtexport ") + QRT_VERSION + '\n';
+    const bool written =
+        std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout) == size_t(answer.size()) &&
+        std::fflush(stdout) == 0;
+    return written ? kExitOk : kExitFailure;
 }
 
 } // namespace
@@ -160,11 +144,12 @@ std::optional<int> AnswerInformationOption(int argc, char* argv[]) {
 int RunWindowProgram(int argc, char* argv[]) {
     // Before any thread exists, so that every thread inherits the blocked stop signals.
     PrepareProgramProcess();
-    // Answered before anything starts: no display, no single-instance marker, no folder made.
-    if (const std::optional<int> answered = AnswerInformationOption(argc, argv)) return *answered;
     // The desktop menu's option is the program's own and does not count as an argument.
-    const bool desktopStart = TakeDesktopOption(argc, argv);
-    const int paramCount = argc - 1; // before QApplication takes its own options out
+    const TWindowArguments given = TakeWindowArguments(argc, argv);
+    // Answered before anything starts: no display, no single-instance marker, no folder made.
+    if (given.help || given.version) return AnswerInformationOption(given);
+    const bool desktopStart = given.desktop;
+    const int paramCount = given.passed; // before QApplication takes its own options out
     // Before Qt's desktop integration looks for a session bus: without one, none is autolaunched.
     SessionBusAvailable();
     // Reports an exception that escapes an event handler and lets the event loop go on.

@@ -1,5 +1,6 @@
 #include "PasswordCommand.h"
 
+#include "PasswordCommandLine.h"
 #include "export_core/Database.h"
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/files/FileUtils.h"
@@ -11,7 +12,6 @@
 #include "platform/os/Undumpable.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/rtl/Secret.h"
-#include "platform/rtl/StringHelpers.h"
 #include "settings/MyLib_Ini.h"
 #include "startup/ExitCodes.h"
 #include "startup/MyInit.h"
@@ -104,67 +104,10 @@ std::optional<QString> ReadPassword(const QString& key) {
     return first;
 }
 
-enum class TAction { Store, Clear, Check };
-
-struct TArguments {
-    TAction action = TAction::Store;
-    QString user;     // empty: the settings file's DB_User
-    QString database; // as the program reads DB_QRTAK
-};
-
-QString UsageText() {
-    return QStringLiteral(
-        "Aufruf: qrtexport-password [--user NAME] <Datenbank>\n"
-        "        qrtexport-password [--user NAME] --clear <Datenbank>\n"
-        "        qrtexport-password [--user NAME] --check <Datenbank>\n"
-        "Speichert das Passwort des Firebird-Benutzers für die Datenbank (den Wert des Schlüssels DB_QRTAK)\n"
-        "im Schlüsselbund der Desktop-Sitzung (Dienst QRTExport, Schlüssel BENUTZER@Datenbank), entfernt es\n"
-        "(--clear) oder meldet sich damit an der Datenbank an und sagt, ob sie es annimmt (--check; nach\n"
-        "dem Speichern ebenso, wenn ein Server erreichbar ist: das Passwort bleibt gespeichert, auch\n"
-        "wenn er es ablehnt). Auf einen Server wird höchstens 10 s gewartet.\n"
-        "Das Passwort wird an einem Terminal zweimal ohne Echo abgefragt; aus einer Pipe wird eine Zeile\n"
-        "gelesen.\n"
-        "  --user NAME    der Firebird-Benutzer; ohne diese Angabe DB_User aus Config/MORVANEK.INI des\n"
-        "                 aktuellen Ordners, wenn es die Datei gibt, sonst SYSDBA\n"
-        "  --check        liest die Einstellungen wie das Programm (Config/MORVANEK.INI des aktuellen\n"
-        "                 Ordners, Firebird_DLL_64, DB_User)\n"
-        "  -h, --help     diese Hilfe\n"
-        "  -V, --version  die Version\n"
-        "Rückgabewert: 0 erledigt (bei --check: Anmeldung angenommen; beim Speichern auch: nicht geprüft,\n"
-        "weil eine Datenbankdatei jedes Passwort annimmt oder der Server nicht erreichbar ist),\n"
-        "1 Fehler oder Anmeldung abgelehnt, 2 falscher Aufruf, 130 abgebrochen (SIGINT, SIGTERM, SIGHUP).\n");
-}
-
+// Bad usage: the help on standard error.
 int Usage() {
-    std::cerr << UsageText().toLocal8Bit().constData();
+    std::cerr << HelpText(PasswordCommandLine()).toLocal8Bit().constData();
     return kExitUsage;
-}
-
-std::optional<TArguments> ParseArguments(const QStringList& args) {
-    TArguments parsed;
-    QStringList positional;
-    bool actionSet = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--user")) {
-            if (++i >= args.size()) return std::nullopt;
-            parsed.user = StripControls(args[i]);
-            if (parsed.user.isEmpty()) return std::nullopt;
-        } else if (arg == QLatin1String("--clear") || arg == QLatin1String("--check")) {
-            if (actionSet) return std::nullopt;
-            actionSet = true;
-            parsed.action = arg == QLatin1String("--clear") ? TAction::Clear : TAction::Check;
-        } else if (arg.startsWith(u'-') && arg.size() > 1) {
-            return std::nullopt;
-        } else {
-            positional << arg;
-        }
-    }
-    if (positional.size() != 1) return std::nullopt;
-    // The settings file gives the program its values without blanks and control characters at the ends.
-    parsed.database = StripControls(positional.front());
-    if (parsed.database.isEmpty()) return std::nullopt;
-    return parsed;
 }
 
 // The settings file of the folder the program would work in (its name in any letter case).
@@ -309,31 +252,37 @@ int RunPasswordProgram(int argc, char* argv[]) {
     WatchStopSignals(kExitStopped, OnStop, [] { return !databaseOpen; });
     QCoreApplication app(argc, argv);
     InstallGermanTranslations();
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
-        std::cout << UsageText().toLocal8Bit().constData() << std::flush;
+    TPasswordArguments parsed;
+    try {
+        parsed = ReadPasswordArguments(app.arguments().mid(1));
+    } catch (const EUsage&) {
+        return Usage();
+    }
+    if (parsed.action == TPasswordAction::Help) {
+        std::cout << HelpText(PasswordCommandLine()).toLocal8Bit().constData() << std::flush;
         return std::cout ? kExitOk : kExitFailure;
     }
-    if (args.size() == 1 && (args[0] == QLatin1String("--version") || args[0] == QLatin1String("-V"))) {
+    if (parsed.action == TPasswordAction::Version) {
         std::cout << "qrtexport-password " << QRT_VERSION << std::endl;
         return std::cout ? kExitOk : kExitFailure;
     }
-    const std::optional<TArguments> parsed = ParseArguments(args);
-    if (!parsed) return Usage();
     try {
         const QString user =
-            parsed->user.isEmpty() && parsed->action != TAction::Check ? DefaultUser() : parsed->user;
+            parsed.user.isEmpty() && parsed.action != TPasswordAction::Check ? DefaultUser() : parsed.user;
         int exitCode = kExitFailure;
-        switch (parsed->action) {
-        case TAction::Store:
-            exitCode = Store(user, parsed->database);
+        switch (parsed.action) {
+        case TPasswordAction::Store:
+            exitCode = Store(user, parsed.database);
             break;
-        case TAction::Clear:
-            exitCode = Clear(user, parsed->database);
+        case TPasswordAction::Clear:
+            exitCode = Clear(user, parsed.database);
             break;
-        case TAction::Check:
-            exitCode = Check(user, parsed->database);
+        case TPasswordAction::Check:
+            exitCode = Check(user, parsed.database);
             break;
+        case TPasswordAction::Help:
+        case TPasswordAction::Version:
+            break; // answered above
         }
         // A failure that a stop caused (a cancelled statement) is the stop.
         return StopRequested() ? kExitStopped : exitCode;

@@ -5,23 +5,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <cstring>
 
 namespace qrt {
-
-bool TakeDesktopOption(int& argc, char** argv) {
-    bool found = false;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], kDesktopOption) == 0)
-            found = true;
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    return found;
-}
 
 QString DesktopWorkingFolder(const QString& homeFolder) {
     return homeFolder + QStringLiteral("/QRTExport");

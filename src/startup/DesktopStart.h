@@ -1,17 +1,11 @@
 #pragma once
-// The start from the desktop menu. The menu entry passes kDesktopOption, and the program then works in the
+// The start from the desktop menu. The menu entry passes --desktop, and the program then works in the
 // user's own folder ~/QRTExport instead of the folder the desktop starts it in (the home folder, whose top
 // level would otherwise get Config, Data, Export and the other folders). Started from a shell without the
 // option, the program works in the current folder as always.
 #include <QString>
 
 namespace qrt {
-
-inline constexpr char kDesktopOption[] = "--desktop";
-
-// Takes every kDesktopOption out of argv and answers whether there was one. The start-up sequence counts
-// only the other arguments, so a second start from the menu is refused as a second plain start is.
-bool TakeDesktopOption(int& argc, char** argv);
 
 // homeFolder + "/QRTExport".
 QString DesktopWorkingFolder(const QString& homeFolder);

@@ -154,6 +154,7 @@ TEST_F(BatchFindTest, ListSearchFindsUmlautsInEverySetWithoutRegardToCase) {
         {"C3", {"7"}},
         {"' or '1'='1", {}},
         {"\"; --", {}},
+        {"-pr", {}}, // a text that starts with a dash is the value, not options bundled
         {"", {"1", "2", "3", "5", "6", "7"}},
     };
     for (const auto& c : cases) {
