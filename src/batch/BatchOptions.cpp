@@ -294,6 +294,12 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
         } else if (Is(argument, nullptr, "--wait")) {
             options.waitSeconds = Seconds(QStringLiteral("--wait"),
                                           TakeValue(arguments, i, argument, QStringLiteral("--wait")));
+        } else if (Is(argument, nullptr, "--lang")) {
+            const QString code = TakeValue(arguments, i, argument, QStringLiteral("--lang"));
+            options.language = LanguageOfCode(code);
+            if (!options.language)
+                throw EBatchUsage(
+                    QStringLiteral("--lang \"%1\": erlaubt sind de und en").arg(StripControls(code)));
         } else if (argument == QStringLiteral("--changed")) {
             options.changed = true;
         } else if (argument == QStringLiteral("--rebuild-state")) {
@@ -429,6 +435,8 @@ QString BatchHelpText() {
                "      --password-file DATEI\n"
                "                       das Passwort der Datenbank aus der ersten Zeile von DATEI (nur für\n"
                "                       ihren Eigentümer lesbar, chmod 600) statt aus dem Schlüsselbund\n"
+               "      --lang de|en     die Sprache der Meldungen (sonst die der Einstellung [PROGRAMM] "
+               "Sprache)\n"
                "  -h, --help           diese Hilfe\n"
                "  -V, --version        die Version\n"
                "\n"

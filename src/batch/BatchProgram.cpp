@@ -38,7 +38,8 @@ int RunCommand(const TBatchOptions& options, int paramCount) {
     SetExeName(QFileInfo(ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
     // Start-up boxes are written to stderr and answered with their first button: a box after which the
     // program would end (a missing settings file answered "Abort") ends the command.
-    if (MyInitStartup(paramCount, TStartupOptions{.singleInstance = false}) == TStartupResult::EndProcess)
+    if (MyInitStartup(paramCount, TStartupOptions{.singleInstance = false, .language = options.language}) ==
+        TStartupResult::EndProcess)
         return kExitFailure;
     int exitCode = kExitOk;
     {
@@ -118,8 +119,8 @@ int RunBatchProgram(int argc, char* argv[]) {
     BlockStopSignals();
     const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QRT_VERSION));
-    // The credential store's messages in German, as in the window.
-    InstallGermanTranslations();
+    // German until the options or the settings say otherwise, as in the window.
+    InstallTranslations(TLanguage::German);
     WatchStopSignalsOnThread(kExitStopped, [](int) {
         if (TBatchCommand* command = gCommand) command->RequestStop();
         // The export notices the stop at its next record; a statement that keeps the database busy (a long
@@ -134,6 +135,7 @@ int RunBatchProgram(int argc, char* argv[]) {
     } catch (const EBatchUsage& error) {
         return Usage(QString::fromUtf8(error.what()));
     }
+    if (options.language) InstallTranslations(*options.language);
     if (options.help) {
         std::fputs(BatchHelpText().toLocal8Bit().constData(), stdout);
         return WithStandardOutputClosed(kExitOk);

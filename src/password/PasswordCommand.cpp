@@ -13,6 +13,7 @@
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/rtl/Secret.h"
 #include "platform/rtl/StringHelpers.h"
+#include "platform/rtl/SystemError.h"
 #include "settings/MyLib_Ini.h"
 #include "startup/MyInit.h"
 
@@ -32,6 +33,14 @@ namespace qrt {
 namespace {
 
 constexpr int kExitStopped = 130; // a stop by SIGINT, SIGTERM or SIGHUP
+
+// The command's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(PasswordCommand)
+};
+
+// --lang: the command line's language, which wins over the settings' for --check.
+std::optional<TLanguage> commandLineLanguage;
 
 termios savedTerminal;
 std::atomic<bool> echoOff{false};
@@ -69,12 +78,12 @@ QString ReadLine() {
     const TPasswordLineRead read = ReadPasswordLine(STDIN_FILENO, line);
     if (read == TPasswordLineRead::TooLong)
         throw std::runtime_error(
-            "Die Eingabe ist länger als 64 KB; ein Passwort ist kürzer. Nichts gespeichert.");
-    if (read == TPasswordLineRead::Failed)
-        throw std::runtime_error(
-            QStringLiteral("Die Eingabe lässt sich nicht lesen (%1); nichts gespeichert.")
-                .arg(QString::fromLocal8Bit(std::strerror(errno)))
+            TTexts::tr("Die Eingabe ist länger als 64 KB; ein Passwort ist kürzer. Nichts gespeichert.")
                 .toStdString());
+    if (read == TPasswordLineRead::Failed)
+        throw std::runtime_error(TTexts::tr("Die Eingabe lässt sich nicht lesen (%1); nichts gespeichert.")
+                                     .arg(SystemErrorText(errno))
+                                     .toStdString());
     QString text = QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
     WipeBytes(line);
     return text;
@@ -88,11 +97,11 @@ std::optional<QString> ReadPassword(const QString& key) {
     struct TEchoBack {
         ~TEchoBack() { RestoreEcho(); } // also after a failed read
     } echoBack;
-    std::cerr << "Passwort für " << key.toLocal8Bit().constData() << ": " << std::flush;
+    std::cerr << TTexts::tr("Passwort für %1: ").arg(key).toLocal8Bit().constData() << std::flush;
     QString first = ReadLine();
     QString second;
     if (!first.isEmpty()) {
-        std::cerr << "Passwort wiederholen: " << std::flush;
+        std::cerr << TTexts::tr("Passwort wiederholen: ").toLocal8Bit().constData() << std::flush;
         second = ReadLine();
     }
     RestoreEcho();
@@ -114,7 +123,7 @@ struct TArguments {
 };
 
 QString UsageText() {
-    return QStringLiteral(
+    return TTexts::tr(
         "Aufruf: qrtexport-password [--user NAME] <Datenbank>\n"
         "        qrtexport-password [--user NAME] --clear <Datenbank>\n"
         "        qrtexport-password [--user NAME] --check <Datenbank>\n"
@@ -129,6 +138,8 @@ QString UsageText() {
         "                 aktuellen Ordners, wenn es die Datei gibt, sonst SYSDBA\n"
         "  --check        liest die Einstellungen wie das Programm (Config/MORVANEK.INI des aktuellen\n"
         "                 Ordners, Firebird_DLL_64, DB_User)\n"
+        "  --lang de|en   die Sprache der Meldungen (sonst bei --check die der Einstellung\n"
+        "                 [PROGRAMM] Sprache, ohne --check Deutsch)\n"
         "  -h, --help     diese Hilfe\n"
         "  -V, --version  die Version\n"
         "Rückgabewert: 0 erledigt (bei --check: Anmeldung angenommen; beim Speichern auch: nicht geprüft,\n"
@@ -168,6 +179,23 @@ std::optional<TArguments> ParseArguments(const QStringList& args) {
     return parsed;
 }
 
+// "--lang de" or "--lang=de", wherever it stands, taken out of args; false for an unknown language or a
+// missing one. Taken before anything else, so that the help, too, is in that language.
+bool TakeLanguageOption(QStringList& args) {
+    for (qsizetype i = 0; i < args.size();) {
+        const bool joined = args[i].startsWith(QLatin1String("--lang="));
+        if (!joined && args[i] != QLatin1String("--lang")) {
+            ++i;
+            continue;
+        }
+        if (!joined && i + 1 >= args.size()) return false;
+        commandLineLanguage = LanguageOfCode(joined ? args[i].mid(7) : args[i + 1]);
+        if (!commandLineLanguage) return false;
+        args.remove(i, joined ? 1 : 2);
+    }
+    return true;
+}
+
 // The settings file of the folder the program would work in (its name in any letter case).
 QString SettingsFile() {
     return FileNameIgnoringCase(WorkingFolder() + u'/' + kConfigFolder, kSettingsFile);
@@ -197,14 +225,15 @@ enum class TLogin { Taken, TakenNoTables, Refused, NotChecked };
 TLogin CheckLogin(const QString& user, const QString& database) {
     // Start-up would make a Config folder here and end with its own box: say where to call it instead.
     if (!FileExists(SettingsFile())) {
-        Say(QStringLiteral("Hier gibt es keine Einstellungsdatei Config/MORVANEK.INI (Arbeitsordner %1). "
-                           "Rufen Sie --check im Arbeitsordner des Programms auf.")
+        Say(TTexts::tr("Hier gibt es keine Einstellungsdatei Config/MORVANEK.INI (Arbeitsordner %1). "
+                       "Rufen Sie --check im Arbeitsordner des Programms auf.")
                 .arg(WorkingFolder()));
         return TLogin::NotChecked;
     }
     // The program's own name, so the start-up reads the program's settings (as qrtexport-batch does).
     SetExeName(QFileInfo(ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
-    if (MyInitStartup(1, TStartupOptions{.singleInstance = false}) == TStartupResult::EndProcess)
+    if (MyInitStartup(1, TStartupOptions{.singleInstance = false, .language = commandLineLanguage}) ==
+        TStartupResult::EndProcess)
         return TLogin::NotChecked; // the start-up has said why
     TDatabaseSettings settings = ReadDatabaseSettings();
     settings.database = database;
@@ -221,14 +250,14 @@ TLogin CheckLogin(const QString& user, const QString& database) {
             const TStoredPassword::TStatus stored =
                 OpenDatabase(connection, driverLink, settings, PasswordFromStore);
             Say(IsLocalDatabaseFile(settings.database)
-                    ? QStringLiteral("Die Datenbankdatei „%1“ lässt sich öffnen. Das Passwort ist nicht "
-                                     "geprüft: die eingebettete Firebird-Engine nimmt jedes an.")
+                    ? TTexts::tr("Die Datenbankdatei „%1“ lässt sich öffnen. Das Passwort ist nicht "
+                                 "geprüft: die eingebettete Firebird-Engine nimmt jedes an.")
                           .arg(settings.database)
-                    : QStringLiteral("Die Datenbank „%1“ nimmt die Anmeldung als %2 %3 an.")
+                    : TTexts::tr("Die Datenbank „%1“ nimmt die Anmeldung als %2 %3 an.")
                           .arg(settings.database, settings.user,
                                stored == TStoredPassword::TStatus::Found
-                                   ? QStringLiteral("mit dem gespeicherten Passwort")
-                                   : QStringLiteral("ohne Passwort")));
+                                   ? TTexts::tr("mit dem gespeicherten Passwort")
+                                   : TTexts::tr("ohne Passwort")));
         } catch (const EDatabaseError& error) {
             Say(QString::fromUtf8(error.what()));
             login = error.HasErrorCode(kFbLoginRefused)   ? TLogin::Refused
@@ -247,8 +276,8 @@ TLogin CheckLogin(const QString& user, const QString& database) {
 // only a refusal is a failure.
 int CheckStored(const QString& user, const QString& database) {
     if (IsLocalDatabaseFile(database)) {
-        Say(QStringLiteral("Nicht geprüft: „%1“ ist eine Datenbankdatei der eingebetteten Firebird-Engine, "
-                           "und die nimmt jedes Passwort an.")
+        Say(TTexts::tr("Nicht geprüft: „%1“ ist eine Datenbankdatei der eingebetteten Firebird-Engine, "
+                       "und die nimmt jedes Passwort an.")
                 .arg(database));
         return 0;
     }
@@ -256,15 +285,15 @@ int CheckStored(const QString& user, const QString& database) {
     case TLogin::Taken:
         return 0;
     case TLogin::TakenNoTables:
-        Say(QStringLiteral("Das Passwort stimmt: die Anmeldung gelingt."));
+        Say(TTexts::tr("Das Passwort stimmt: die Anmeldung gelingt."));
         return 0;
     case TLogin::Refused:
-        Say(QStringLiteral("Das Passwort bleibt trotzdem gespeichert."));
+        Say(TTexts::tr("Das Passwort bleibt trotzdem gespeichert."));
         return 1;
     case TLogin::NotChecked:
         break;
     }
-    Say(QStringLiteral("Das Passwort ist gespeichert, aber nicht geprüft."));
+    Say(TTexts::tr("Das Passwort ist gespeichert, aber nicht geprüft."));
     return 0;
 }
 
@@ -278,26 +307,26 @@ int Store(const QString& user, const QString& database) {
         }
     } wipe{password};
     if (!password) {
-        Say(QStringLiteral("Die beiden Eingaben stimmen nicht überein; nichts gespeichert."));
+        Say(TTexts::tr("Die beiden Eingaben stimmen nicht überein; nichts gespeichert."));
         return 1;
     }
     if (password->isEmpty()) {
-        Say(QStringLiteral("Kein Passwort eingegeben; nichts gespeichert."));
+        Say(TTexts::tr("Kein Passwort eingegeben; nichts gespeichert."));
         return 1;
     }
     WriteDatabasePassword(user, database, *password);
     WipeText(*password);
-    Say(QStringLiteral("Passwort für %1 gespeichert.").arg(key));
+    Say(TTexts::tr("Passwort für %1 gespeichert.").arg(key));
     return CheckStored(user, database);
 }
 
 int Clear(const QString& user, const QString& database) {
     const QString key = DatabasePasswordKey(user, database);
     if (!ClearDatabasePassword(user, database)) {
-        Say(QStringLiteral("Für %1 ist kein Passwort gespeichert; nichts entfernt.").arg(key));
+        Say(TTexts::tr("Für %1 ist kein Passwort gespeichert; nichts entfernt.").arg(key));
         return 1;
     }
-    Say(QStringLiteral("Passwort für %1 entfernt.").arg(key));
+    Say(TTexts::tr("Passwort für %1 entfernt.").arg(key));
     return 0;
 }
 
@@ -315,8 +344,10 @@ int RunPasswordProgram(int argc, char* argv[]) {
     BlockStopSignals();
     WatchStopSignalsOnThread(kExitStopped, OnStop);
     QCoreApplication app(argc, argv);
-    InstallGermanTranslations();
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    const bool languageKnown = TakeLanguageOption(args);
+    InstallTranslations(commandLineLanguage.value_or(TLanguage::German));
+    if (!languageKnown) return Usage();
     if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         std::cout << UsageText().toLocal8Bit().constData() << std::flush;
         return std::cout ? 0 : 1;

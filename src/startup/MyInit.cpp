@@ -4,6 +4,7 @@
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/StopSignals.h"
+#include "platform/os/Translations.h"
 #include "platform/rtl/FormatSettings.h"
 #include "settings/MyLIB_LocConst.h"
 #include "settings/MyLib_Ini.h"
@@ -123,6 +124,8 @@ TStartupResult MyInitStartup(int paramCount, TStartupOptions options) {
     } catch (const EEndApplication&) {
         return end;
     }
+    // The boxes until here are German, or in the command line's language.
+    if (!options.language) InstallTranslations(LanguageOfSetting(Sprache));
     return TStartupResult::GoOn;
 }
 

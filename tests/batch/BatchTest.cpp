@@ -522,7 +522,7 @@ TEST_F(BatchTest, AFolderThatCannotBeMadeSaysWhy) {
     Put(work + "/Export", "a file where the folder Export belongs");
     Put(work + "/datei", "a file where a folder belongs");
     const RefusedFolder refused = FolderTheSystemRefuses(root.path());
-    const QString notAFolder = QStringLiteral("\"%1\": Not a directory");
+    const QString notAFolder = QStringLiteral("\"%1\": Ist kein Ordner");
     struct Case {
         QStringList arguments;
         QString folder;
@@ -530,9 +530,9 @@ TEST_F(BatchTest, AFolderThatCannotBeMadeSaysWhy) {
     };
     std::vector<Case> cases{
         {{"A100"}, work + "/Export/A100", notAFolder.arg(work + "/Export")},
-        {{"A100", "-o", "datei/D.csv"}, work + "/datei", "Not a directory"},
+        {{"A100", "-o", "datei/D.csv"}, work + "/datei", "Ist kein Ordner"},
         {{"A100", "-k", "2", "-o", "datei/neu"}, work + "/datei/neu/A100", notAFolder.arg(work + "/datei")},
-        {{"A100", "-o", "ok.csv", "--manifest", "datei/m.json"}, work + "/datei", "Not a directory"},
+        {{"A100", "-o", "ok.csv", "--manifest", "datei/m.json"}, work + "/datei", "Ist kein Ordner"},
     };
     if (!refused.path.isEmpty())
         cases.push_back({{"A100", "-o", refused.path + "/D.csv"}, refused.path, refused.reason});

@@ -33,7 +33,7 @@ class GermanTextsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         App<TApplication>();
-        ASSERT_EQ(InstallGermanTranslations(), QStringList());
+        ASSERT_EQ(InstallTranslations(TLanguage::German), QStringList());
     }
 };
 
