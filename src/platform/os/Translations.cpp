@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTranslator>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace qrt {
@@ -27,11 +28,13 @@ std::vector<Catalogue> CataloguesOf(TLanguage language) {
     };
 }
 
-// The catalogues installed last, owned by the application (translators must live as long as it does).
+// The catalogues installed last, owned by the application (translators must live as long as it does), and
+// their language.
 QList<QPointer<QTranslator>>& Installed() {
     static QList<QPointer<QTranslator>> installed;
     return installed;
 }
+std::optional<TLanguage> installedLanguage;
 
 void RemoveInstalled() {
     for (const QPointer<QTranslator>& translator : std::as_const(Installed())) {
@@ -40,6 +43,7 @@ void RemoveInstalled() {
         delete translator;
     }
     Installed().clear();
+    installedLanguage.reset();
 }
 
 void SayMissing(TLanguage language, const QString& file) {
@@ -59,8 +63,9 @@ QString ProgramTranslationsFolder() {
 
 QStringList InstallTranslations(TLanguage language) {
     SetTextLanguage(language);
-    if (!QCoreApplication::instance()) return {};
+    if (!QCoreApplication::instance() || installedLanguage == language) return {};
     RemoveInstalled();
+    installedLanguage = language;
     QStringList missing;
     for (const Catalogue& catalogue : CataloguesOf(language)) {
         auto* translator = new QTranslator(QCoreApplication::instance());

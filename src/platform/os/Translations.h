@@ -11,8 +11,8 @@ namespace qrt {
 // Makes language the process's language (TextLanguage) and installs its catalogues on the running
 // application in place of those installed before: for German Qt's and QtKeychain's German ones, for English
 // the program's own. A catalogue that cannot be loaded is named on stderr, its texts stay in the language
-// they are written in and the program goes on; answers those. Without an application only the language
-// is set.
+// they are written in and the program goes on; answers those. The language installed already stays as it
+// is (nothing to answer); without an application only the language is set.
 QStringList InstallTranslations(TLanguage language);
 
 // The folder of the program's own catalogues: "translations" beside the executable (the build folder),
