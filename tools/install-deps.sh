@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build make pkg-config
   googletest libgtest-dev
-  qt6-base-dev qt6-translations-l10n libqt6svg6
+  qt6-base-dev qt6-translations-l10n libqt6svg6 qt6-tools-dev qt6-l10n-tools
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11 libsecret-tools
   xvfb xauth fonts-dejavu-core imagemagick xdotool

@@ -50,7 +50,7 @@ echo "Package test: installing $(basename "$deb")"
 for file in /usr/bin/qrtexport /usr/bin/qrtexport-batch /usr/bin/qrtexport-password \
             /usr/share/applications/qrtexport.desktop /usr/share/icons/hicolor/scalable/apps/qrtexport.svg \
             /usr/share/doc/qrtexport/README.md /usr/share/doc/qrtexport/copyright \
-            /usr/share/doc/qrtexport/changelog.gz; do
+            /usr/share/doc/qrtexport/changelog.gz /usr/share/qrtexport/translations/qrtexport_en.qm; do
   [ -f "$file" ] || fail "$file is missing"
 done
 grep -qx 'Exec=qrtexport --desktop' /usr/share/applications/qrtexport.desktop || fail "desktop entry without its Exec line"
@@ -64,6 +64,9 @@ echo "Package test: $version"
 orders=$(cd "$work" && /usr/bin/qrtexport-batch --list)
 [ "$(printf '%s\n' "$orders" | wc -l)" -eq 30 ] || fail "--list printed $(printf '%s\n' "$orders" | wc -l) lines, not 30 orders"
 printf '%s\n' "$orders" | grep -q $'^1\tV1001\t360$' || fail "--list lacks order 1 (V1001, 360 records)"
+# The installed programs find their English catalogue.
+english_help=$(/usr/bin/qrtexport-password --lang en --help)
+[[ "$english_help" == "Usage: qrtexport-password"* ]] || fail "qrtexport-password --lang en --help is not English"
 
 # A plain account exports from a working folder of its own, also where the engine's shared lock folder
 # /tmp/firebird is firebird's (as after any use by root or a server); its runtime folder is in $work, so the

@@ -232,6 +232,11 @@ std::vector<TOption> DatabaseOptions() {
 std::vector<TOption> ProgramOptions() {
     const QString section = "Programm";
     return {
+        {.id = Id(TBatchOption::Language),
+         .longName = "lang",
+         .valueName = "de|en",
+         .section = section,
+         .help = "die Sprache der Meldungen (sonst die der Einstellung [PROGRAMM] Sprache)"},
         {.id = Id(TBatchOption::Help),
          .longName = "help",
          .shortName = 'h',

@@ -33,6 +33,7 @@ enum class TBatchOption {
     Watch,
     Wait,
     PasswordFile,
+    Language,
     Help,
     Version,
 };

@@ -231,6 +231,11 @@ void Take(TBatchRead& read, TBatchOption option, const QString& value) {
     case TBatchOption::PasswordFile:
         TakePasswordFile(options, value);
         break;
+    case TBatchOption::Language:
+        options.language = LanguageOfCode(value);
+        if (!options.language)
+            throw EBatchUsage(QStringLiteral("--lang \"%1\": erlaubt sind de und en").arg(StripControls(value)));
+        break;
     case TBatchOption::Help:
         options.help = true;
         break;

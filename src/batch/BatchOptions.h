@@ -3,6 +3,7 @@
 #include "export_core/ExportFormat.h"
 #include "export_core/SelectionTexts.h"
 #include "platform/os/OptionTable.h"
+#include "platform/rtl/Language.h"
 
 #include <QSize>
 #include <QString>
@@ -52,6 +53,8 @@ struct TBatchOptions {
     int watchSeconds = 0;
     // --wait SECONDS: a database file another program holds is tried again every second up to this long.
     int waitSeconds = 0;
+    // --lang de|en: the language of the messages, over the settings' [PROGRAMM] Sprache.
+    std::optional<TLanguage> language;
     bool help = false;
     bool version = false;
 };

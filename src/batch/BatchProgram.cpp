@@ -36,7 +36,8 @@ int Usage(const QString& message) {
 int RunCommand(const TBatchOptions& options, int paramCount) {
     // Start-up boxes are written to stderr and answered with their first button: a box after which the
     // program would end (a missing settings file answered "Abort") ends the command.
-    if (MyInitStartupBesideWindow(paramCount) == TStartupResult::EndProcess) return kExitFailure;
+    if (MyInitStartupBesideWindow(paramCount, options.language) == TStartupResult::EndProcess)
+        return kExitFailure;
     int exitCode = kExitOk;
     {
         TBatchCommand command(options);
@@ -115,8 +116,8 @@ int RunBatchProgram(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QRT_VERSION));
-    // The credential store's messages in German, as in the window.
-    InstallGermanTranslations();
+    // German until the options or the settings say otherwise, as in the window.
+    InstallTranslations(TLanguage::German);
     // The export notices the stop at its next record; a statement that keeps the database busy (a long
     // count) is cancelled until the command has let go of the database.
     WatchStopSignals(
@@ -132,6 +133,7 @@ int RunBatchProgram(int argc, char* argv[]) {
     } catch (const EBatchUsage& error) {
         return Usage(QString::fromUtf8(error.what()));
     }
+    if (options.language) InstallTranslations(*options.language);
     if (options.help) {
         std::fputs(BatchHelpText().toLocal8Bit().constData(), stdout);
         return WithStandardOutputClosed(kExitOk);

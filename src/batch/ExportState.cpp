@@ -3,6 +3,7 @@
 #include "TerminalText.h"
 #include "platform/files/FileUtils.h"
 #include "platform/files/OutputTarget.h"
+#include "platform/rtl/SystemError.h"
 
 #include <QDateTime>
 #include <QDir>

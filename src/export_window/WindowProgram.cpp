@@ -43,7 +43,8 @@ bool TestMode() {
 }
 
 void InstallApplicationServices() {
-    InstallGermanTranslations();
+    // German until start-up has read the settings' language.
+    InstallTranslations(TLanguage::German);
     const QByteArray testBoxes = qgetenv("QRT_MESSAGE_BOXES_TO_STDERR");
     if (testBoxes.isEmpty() || testBoxes == "show") InstallQtMessageBoxes(testBoxes == "show");
     InstallQtClipboard();

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileUtils.h"
 #include "platform/files/TemporaryFile.h"
+#include "platform/rtl/SystemError.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "WorkbookPacking.h"
 
 #include "platform/files/OutputTarget.h"
+#include "platform/rtl/SystemError.h"
 
 #include <xlsxwriter.h>
 

@@ -12,6 +12,7 @@
 #include "platform/os/Undumpable.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/rtl/Secret.h"
+#include "platform/rtl/SystemError.h"
 #include "settings/MyLib_Ini.h"
 #include "startup/ExitCodes.h"
 #include "startup/MyInit.h"
@@ -31,6 +32,14 @@
 namespace qrt {
 
 namespace {
+
+// The command's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(PasswordCommand)
+};
+
+// --lang: the command line's language, which wins over the settings' for --check.
+std::optional<TLanguage> commandLineLanguage;
 
 termios savedTerminal;
 std::atomic<bool> echoOff{false};
@@ -68,12 +77,12 @@ QString ReadLine() {
     const TPasswordLineRead read = ReadPasswordLine(STDIN_FILENO, line);
     if (read == TPasswordLineRead::TooLong)
         throw std::runtime_error(
-            "Die Eingabe ist länger als 64 KB; ein Passwort ist kürzer. Nichts gespeichert.");
-    if (read == TPasswordLineRead::Failed)
-        throw std::runtime_error(
-            QStringLiteral("Die Eingabe lässt sich nicht lesen (%1); nichts gespeichert.")
-                .arg(QString::fromLocal8Bit(std::strerror(errno)))
+            TTexts::tr("Die Eingabe ist länger als 64 KB; ein Passwort ist kürzer. Nichts gespeichert.")
                 .toStdString());
+    if (read == TPasswordLineRead::Failed)
+        throw std::runtime_error(TTexts::tr("Die Eingabe lässt sich nicht lesen (%1); nichts gespeichert.")
+                                     .arg(SystemErrorText(errno))
+                                     .toStdString());
     QString text = QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
     WipeBytes(line);
     return text;
@@ -87,11 +96,11 @@ std::optional<QString> ReadPassword(const QString& key) {
     struct TEchoBack {
         ~TEchoBack() { RestoreEcho(); } // also after a failed read
     } echoBack;
-    std::cerr << "Passwort für " << key.toLocal8Bit().constData() << ": " << std::flush;
+    std::cerr << TTexts::tr("Passwort für %1: ").arg(key).toLocal8Bit().constData() << std::flush;
     QString first = ReadLine();
     QString second;
     if (!first.isEmpty()) {
-        std::cerr << "Passwort wiederholen: " << std::flush;
+        std::cerr << TTexts::tr("Passwort wiederholen: ").toLocal8Bit().constData() << std::flush;
         second = ReadLine();
     }
     RestoreEcho();
@@ -108,6 +117,23 @@ std::optional<QString> ReadPassword(const QString& key) {
 int Usage() {
     std::cerr << HelpText(PasswordCommandLine()).toLocal8Bit().constData();
     return kExitUsage;
+}
+
+// "--lang de" or "--lang=de", wherever it stands, taken out of args; false for an unknown language or a
+// missing one. Taken before anything else, so that the help, too, is in that language.
+bool TakeLanguageOption(QStringList& args) {
+    for (qsizetype i = 0; i < args.size();) {
+        const bool joined = args[i].startsWith(QLatin1String("--lang="));
+        if (!joined && args[i] != QLatin1String("--lang")) {
+            ++i;
+            continue;
+        }
+        if (!joined && i + 1 >= args.size()) return false;
+        commandLineLanguage = LanguageOfCode(joined ? args[i].mid(7) : args[i + 1]);
+        if (!commandLineLanguage) return false;
+        args.remove(i, joined ? 1 : 2);
+    }
+    return true;
 }
 
 // The settings file of the folder the program would work in (its name in any letter case).
@@ -139,13 +165,13 @@ enum class TLogin { Taken, TakenNoTables, Refused, NotChecked };
 TLogin CheckLogin(const QString& user, const QString& database) {
     // Start-up would make a Config folder here and end with its own box: say where to call it instead.
     if (!FileExists(SettingsFile())) {
-        Say(QStringLiteral("Hier gibt es keine Einstellungsdatei Config/MORVANEK.INI (Arbeitsordner %1). "
-                           "Rufen Sie --check im Arbeitsordner des Programms auf.")
+        Say(TTexts::tr("Hier gibt es keine Einstellungsdatei Config/MORVANEK.INI (Arbeitsordner %1). "
+                       "Rufen Sie --check im Arbeitsordner des Programms auf.")
                 .arg(WorkingFolder()));
         return TLogin::NotChecked;
     }
     // The program's own settings, as qrtexport-batch reads them.
-    if (MyInitStartupBesideWindow(1) == TStartupResult::EndProcess)
+    if (MyInitStartupBesideWindow(1, commandLineLanguage) == TStartupResult::EndProcess)
         return TLogin::NotChecked; // the start-up has said why
     TDatabaseSettings settings = ReadDatabaseSettings();
     settings.database = database;
@@ -158,14 +184,14 @@ TLogin CheckLogin(const QString& user, const QString& database) {
         try {
             const TStoredPassword::TStatus stored = OpenDatabase(database, settings, PasswordSource());
             Say(IsLocalDatabaseFile(settings.database)
-                    ? QStringLiteral("Die Datenbankdatei „%1“ lässt sich öffnen. Das Passwort ist nicht "
-                                     "geprüft: die eingebettete Firebird-Engine nimmt jedes an.")
+                    ? TTexts::tr("Die Datenbankdatei „%1“ lässt sich öffnen. Das Passwort ist nicht "
+                                 "geprüft: die eingebettete Firebird-Engine nimmt jedes an.")
                           .arg(settings.database)
-                    : QStringLiteral("Die Datenbank „%1“ nimmt die Anmeldung als %2 %3 an.")
+                    : TTexts::tr("Die Datenbank „%1“ nimmt die Anmeldung als %2 %3 an.")
                           .arg(settings.database, settings.user,
                                stored == TStoredPassword::TStatus::Found
-                                   ? QStringLiteral("mit dem gespeicherten Passwort")
-                                   : QStringLiteral("ohne Passwort")));
+                                   ? TTexts::tr("mit dem gespeicherten Passwort")
+                                   : TTexts::tr("ohne Passwort")));
         } catch (const EDatabaseError& error) {
             Say(QString::fromUtf8(error.what()));
             login = error.HasErrorCode(kFbLoginRefused)   ? TLogin::Refused
@@ -184,8 +210,8 @@ TLogin CheckLogin(const QString& user, const QString& database) {
 // only a refusal is a failure.
 int CheckStored(const QString& user, const QString& database) {
     if (IsLocalDatabaseFile(database)) {
-        Say(QStringLiteral("Nicht geprüft: „%1“ ist eine Datenbankdatei der eingebetteten Firebird-Engine, "
-                           "und die nimmt jedes Passwort an.")
+        Say(TTexts::tr("Nicht geprüft: „%1“ ist eine Datenbankdatei der eingebetteten Firebird-Engine, "
+                       "und die nimmt jedes Passwort an.")
                 .arg(database));
         return kExitOk;
     }
@@ -193,15 +219,15 @@ int CheckStored(const QString& user, const QString& database) {
     case TLogin::Taken:
         return kExitOk;
     case TLogin::TakenNoTables:
-        Say(QStringLiteral("Das Passwort stimmt: die Anmeldung gelingt."));
+        Say(TTexts::tr("Das Passwort stimmt: die Anmeldung gelingt."));
         return kExitOk;
     case TLogin::Refused:
-        Say(QStringLiteral("Das Passwort bleibt trotzdem gespeichert."));
+        Say(TTexts::tr("Das Passwort bleibt trotzdem gespeichert."));
         return kExitFailure;
     case TLogin::NotChecked:
         break;
     }
-    Say(QStringLiteral("Das Passwort ist gespeichert, aber nicht geprüft."));
+    Say(TTexts::tr("Das Passwort ist gespeichert, aber nicht geprüft."));
     return kExitOk;
 }
 
@@ -215,26 +241,26 @@ int Store(const QString& user, const QString& database) {
         }
     } wipe{password};
     if (!password) {
-        Say(QStringLiteral("Die beiden Eingaben stimmen nicht überein; nichts gespeichert."));
+        Say(TTexts::tr("Die beiden Eingaben stimmen nicht überein; nichts gespeichert."));
         return kExitFailure;
     }
     if (password->isEmpty()) {
-        Say(QStringLiteral("Kein Passwort eingegeben; nichts gespeichert."));
+        Say(TTexts::tr("Kein Passwort eingegeben; nichts gespeichert."));
         return kExitFailure;
     }
     WriteDatabasePassword(user, database, *password);
     WipeText(*password);
-    Say(QStringLiteral("Passwort für %1 gespeichert.").arg(key));
+    Say(TTexts::tr("Passwort für %1 gespeichert.").arg(key));
     return CheckStored(user, database);
 }
 
 int Clear(const QString& user, const QString& database) {
     const QString key = DatabasePasswordKey(user, database);
     if (!ClearDatabasePassword(user, database)) {
-        Say(QStringLiteral("Für %1 ist kein Passwort gespeichert; nichts entfernt.").arg(key));
+        Say(TTexts::tr("Für %1 ist kein Passwort gespeichert; nichts entfernt.").arg(key));
         return kExitFailure;
     }
-    Say(QStringLiteral("Passwort für %1 entfernt.").arg(key));
+    Say(TTexts::tr("Passwort für %1 entfernt.").arg(key));
     return kExitOk;
 }
 
@@ -251,10 +277,13 @@ int RunPasswordProgram(int argc, char* argv[]) {
     MakeProcessUndumpable();
     WatchStopSignals(kExitStopped, OnStop, [] { return !databaseOpen; });
     QCoreApplication app(argc, argv);
-    InstallGermanTranslations();
+    QStringList args = app.arguments().mid(1);
+    const bool languageKnown = TakeLanguageOption(args);
+    InstallTranslations(commandLineLanguage.value_or(TLanguage::German));
+    if (!languageKnown) return Usage();
     TPasswordArguments parsed;
     try {
-        parsed = ReadPasswordArguments(app.arguments().mid(1));
+        parsed = ReadPasswordArguments(args);
     } catch (const EUsage&) {
         return Usage();
     }

@@ -25,6 +25,7 @@ int Default_NKStellen = 4, Screen_Height_Max = 0, Screen_Width_Max = 0;
 QString CSV_Dateierweiterung;
 QString MyDatetimeFormat = QStringLiteral("DD.MM.YYYY hh:mm:ss");
 QString KundenProgrammHeader, Projekt;
+QString Sprache = QStringLiteral("de");
 TBoolTexts FailPass_String{QStringLiteral("fail"), QStringLiteral("pass")};
 TBoolTexts InaktivAktiv_String{QStringLiteral("inaktiv"), QStringLiteral("aktiv")};
 TBoolTexts FalseTrue_String{QStringLiteral("false"), QStringLiteral("true")};

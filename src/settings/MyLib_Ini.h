@@ -31,6 +31,8 @@ extern QString Datapath, Exportpath, CommonfilePath, CommonAppPath, Helppath, Re
 extern bool DebugModus, Logging, Fullscreen, Testmodus, Localized_Boolean;
 extern int Default_NKStellen, Screen_Height_Max, Screen_Width_Max;
 extern QString CSV_Dateierweiterung, MyDatetimeFormat, KundenProgrammHeader, Projekt;
+// [PROGRAMM] Sprache as read: "de", "en" or "auto" (LanguageOfSetting in platform/rtl/Language.h).
+extern QString Sprache;
 // Pairs of texts: [false] and [true].
 using TBoolTexts = std::array<QString, 2>;
 extern TBoolTexts FailPass_String, InaktivAktiv_String, FalseTrue_String, FalschWahr_String, AusEin_String;

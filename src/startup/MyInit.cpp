@@ -4,6 +4,7 @@
 #include "platform/os/Application.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/StopSignals.h"
+#include "platform/os/Translations.h"
 #include "platform/rtl/FormatSettings.h"
 #include "settings/MyLIB_LocConst.h"
 #include "settings/MyLib_Ini.h"
@@ -123,12 +124,14 @@ TStartupResult MyInitStartup(int paramCount, TStartupOptions options) {
     } catch (const EEndApplication&) {
         return end;
     }
+    // The boxes until here are German, or in the command line's language.
+    if (!options.language) InstallTranslations(LanguageOfSetting(Sprache));
     return TStartupResult::GoOn;
 }
 
-TStartupResult MyInitStartupBesideWindow(int paramCount) {
+TStartupResult MyInitStartupBesideWindow(int paramCount, std::optional<TLanguage> language) {
     SetExeName(QFileInfo(ExeName()).absolutePath() + QStringLiteral("/qrtexport"));
-    return MyInitStartup(paramCount, TStartupOptions{.singleInstance = false});
+    return MyInitStartup(paramCount, TStartupOptions{.singleInstance = false, .language = language});
 }
 
 void MyInitClose() {

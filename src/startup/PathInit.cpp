@@ -100,6 +100,7 @@ void ReadTextsAndHints() {
     ReadPair(FalschWahr_String, QStringLiteral("Falsch_String"), QStringLiteral("Wahr_String"));
     ReadPair(AusEin_String, QStringLiteral("aus_String"), QStringLiteral("ein_String"));
     Localized_Boolean = IniReadBool(kProgramm, QStringLiteral("Localized_Boolean"), true);
+    Sprache = IniReadString(kProgramm, QStringLiteral("Sprache"), QStringLiteral("de"));
 }
 
 } // namespace

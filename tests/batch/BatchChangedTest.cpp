@@ -496,7 +496,7 @@ TEST_F(BatchWatchTest, AFullDiskSkipsTheOrderUntilThereIsRoom) {
         }
     }
     ASSERT_TRUE(WaitFor([&] { return TryChange({InsertRecords(1, 1, 400, 2000)}); }));
-    const QByteArray fullDisk = QString::fromLocal8Bit(std::strerror(ENOSPC)).toUtf8();
+    const QByteArray fullDisk = QStringLiteral("Kein Speicherplatz mehr auf dem Gerät").toUtf8();
     ASSERT_TRUE(WaitFor([&] { return watch.Err().Contains(fullDisk); }, 20000))
         << watch.Err().Text().toStdString();
     QThread::msleep(2500); // two more rounds that fail the same way

@@ -137,7 +137,7 @@ QTemporaryDir* BatchTargetTest::suite = nullptr;
 // cannot be made is a failure (exit 1).
 TEST_F(BatchTargetTest, EveryKindOfTargetIsWrittenAsItIsOrRefusedBeforeWriting) {
     const QByteArray a100 = OrderA100();
-    const QString fullDisk = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString fullDisk = QStringLiteral("Kein Speicherplatz mehr auf dem Gerät");
     int fifoReader = -1;
     const struct {
         const char* what;
@@ -355,7 +355,7 @@ TEST_F(BatchTargetTest, LinksThatAnotherAccountPlantedAreNotFollowed) {
 // A summary or a file on standard output that cannot be written (a full disk under a redirection) fails the
 // command with a German message; so does the list.
 TEST_F(BatchTargetTest, StandardOutputThatCannotBeWrittenFails) {
-    const QString fullDisk = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString fullDisk = QStringLiteral("Kein Speicherplatz mehr auf dem Gerät");
     const struct {
         QStringList arguments;
         QString inErr;
@@ -407,7 +407,7 @@ TEST_F(BatchTargetTest, AReaderThatWentAwayEndsTheCommandBySigpipe) {
         const QString err = QString::fromUtf8(process.readAllStandardError());
         EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << err.toStdString();
         EXPECT_EQ(process.exitCode(), SIGPIPE) << err.toStdString();
-        EXPECT_FALSE(err.contains(QString::fromLocal8Bit(std::strerror(EPIPE)))) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("Der Leser der Pipe ist beendet"))) << err.toStdString();
         EXPECT_FALSE(err.contains("Standardausgabe")) << err.toStdString();
         if (!c.written.isEmpty()) {
             EXPECT_EQ(Get(work + u'/' + c.written).count("\r\n"), 1 + 5);

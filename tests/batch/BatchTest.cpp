@@ -576,7 +576,7 @@ TEST_F(BatchTest, AFolderThatCannotBeMadeSaysWhy) {
     Put(work + "/Export", "a file where the folder Export belongs");
     Put(work + "/datei", "a file where a folder belongs");
     const RefusedFolder refused = FolderTheSystemRefuses(root.path());
-    const QString notAFolder = QStringLiteral("\"%1\": Not a directory");
+    const QString notAFolder = QStringLiteral("\"%1\": Ist kein Ordner");
     struct Case {
         QStringList arguments;
         QString folder;
@@ -584,9 +584,9 @@ TEST_F(BatchTest, AFolderThatCannotBeMadeSaysWhy) {
     };
     std::vector<Case> cases{
         {{"A100"}, work + "/Export/A100", notAFolder.arg(work + "/Export")},
-        {{"A100", "-o", "datei/D.csv"}, work + "/datei", "Not a directory"},
+        {{"A100", "-o", "datei/D.csv"}, work + "/datei", "Ist kein Ordner"},
         {{"A100", "-k", "2", "-o", "datei/neu"}, work + "/datei/neu/A100", notAFolder.arg(work + "/datei")},
-        {{"A100", "-o", "ok.csv", "--manifest", "datei/m.json"}, work + "/datei", "Not a directory"},
+        {{"A100", "-o", "ok.csv", "--manifest", "datei/m.json"}, work + "/datei", "Ist kein Ordner"},
     };
     if (!refused.path.isEmpty())
         cases.push_back({{"A100", "-o", refused.path + "/D.csv"}, refused.path, refused.reason});
@@ -598,6 +598,45 @@ TEST_F(BatchTest, AFolderThatCannotBeMadeSaysWhy) {
                                                         "\" kann nicht angelegt werden. " + c.reason + u'\n'))
             << run.err.toStdString();
     }
+}
+
+// The system's reason is German unless --lang or [PROGRAMM] Sprache choose English (--lang wins); the files
+// are the same in either language: their number and date formats follow the settings alone.
+TEST_F(BatchTest, TheSystemsReasonFollowsTheLanguageAndTheFilesDoNot) {
+    Put(work + "/datei", "a file where a folder belongs");
+    const QByteArray settings = Get(work + "/Config/MORVANEK.INI");
+    const struct {
+        QStringList language;
+        QByteArray setting; // [PROGRAMM] Sprache, none when empty
+        QString reason;
+    } cases[] = {
+        {{}, {}, "Ist kein Ordner"},
+        {{"--lang", "en"}, {}, "Not a directory"},
+        {{}, "en", "Not a directory"},
+        {{"--lang=de"}, "en", "Ist kein Ordner"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(QString(c.language.join(' ') + " Sprache=" + c.setting).toStdString());
+        Put(work + "/Config/MORVANEK.INI",
+            c.setting.isEmpty() ? settings : settings + "[PROGRAMM]\r\nSprache=" + c.setting + "\r\n");
+        const TRun refused = Batch(c.language + QStringList{"A100", "-o", "datei/D.csv"});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(QString::fromUtf8(refused.err).endsWith(". " + c.reason + u'\n'))
+            << refused.err.toStdString();
+        for (const QString format : {"csv", "csv-utf8", "xlsx"}) {
+            // The first case's file is the German one, which every other case's must equal.
+            const QString name =
+                root.path() + u'/' + format + QStringLiteral("-%1.") + (format == "xlsx" ? "xlsx" : "csv");
+            ASSERT_EQ(Batch(c.language + QStringList{"A100", "--format", format, "-o", name.arg(i)}).exitCode,
+                      0);
+            EXPECT_EQ(Get(name.arg(i)), Get(name.arg(0))) << name.arg(i).toStdString();
+        }
+    }
+    // A settings file without the key gets the default written back, as every key.
+    Put(work + "/Config/MORVANEK.INI", settings);
+    ASSERT_EQ(Batch({"--list"}).exitCode, 0);
+    EXPECT_TRUE(Get(work + "/Config/MORVANEK.INI").contains("\r\nSprache=de\r\n"));
 }
 
 // Per component, the records that no file takes (components 0, 10, 20, 30 and any outside 1-29) are counted

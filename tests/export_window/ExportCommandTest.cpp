@@ -707,7 +707,7 @@ TEST_F(WindowTest, AnOrderFolderThatCannotBeMadeSaysWhy) {
     Open(StandardDb());
     ASSERT_TRUE(boxes->boxes.empty());
     const QString exportFolder = dir.filePath(QStringLiteral("Export"));
-    const QString notAFolder = QStringLiteral("\"%1\": Not a directory");
+    const QString notAFolder = QStringLiteral("\"%1\": Ist kein Ordner");
     struct Case {
         const char* what;
         QString working;  // the working folder at the click
@@ -716,7 +716,7 @@ TEST_F(WindowTest, AnOrderFolderThatCannotBeMadeSaysWhy) {
     };
     std::vector<Case> cases{
         {"a file named Export", dir.path(), exportFolder, notAFolder.arg(exportFolder)},
-        {"a file named as the order's folder", dir.path(), exportFolder + "/A100", "Not a directory"},
+        {"a file named as the order's folder", dir.path(), exportFolder + "/A100", "Ist kein Ordner"},
     };
     // A working folder in which the system refuses the folder Export (read-only; for root: /sys).
     const RefusedFolder refused = FolderTheSystemRefuses(dir.path());

@@ -777,8 +777,7 @@ TEST_F(CsvExport, FullDiskKeepsThePreviousFile) {
             exporter.ExportGrid();
             ADD_FAILURE() << "the write must fail";
         } catch (const EWriteError& error) { // the system's reason, not "Unknown error"
-            EXPECT_TRUE(
-                QString::fromUtf8(error.what()).endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            EXPECT_TRUE(QString::fromUtf8(error.what()).endsWith(QStringLiteral("Datei zu groß")))
                 << error.what();
         }
     }
@@ -839,10 +838,11 @@ TEST_F(CsvExport, AWriteFailureNamesTheSystemsReasonInEveryLanguage) {
             exporter.ExportGrid();
             ADD_FAILURE() << "the write must fail";
         } catch (const EWriteError& error) {
-            EXPECT_EQ(QString::fromUtf8(error.what()),
-                      QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2")
-                          .arg(exporter.FileName,
-                               QString::fromLocal8Bit(std::strerror(c.device ? ENOSPC : EFBIG))));
+            EXPECT_EQ(
+                QString::fromUtf8(error.what()),
+                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2")
+                    .arg(exporter.FileName, c.device ? QStringLiteral("Kein Speicherplatz mehr auf dem Gerät")
+                                                     : QStringLiteral("Datei zu groß")));
         }
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);

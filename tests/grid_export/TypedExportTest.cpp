@@ -411,7 +411,7 @@ TEST(WorkbookLimits, TheZipLimitIsNamed) {
          QString()},
         {"the library's zip error", PackingFailure(LXW_ERROR_ZIP_BAD_ZIP_FILE, ENOENT), limit},
         {"a full disk", PackingFailure(LXW_ERROR_ZIP_FILE_OPERATION, ENOSPC),
-         QString::fromLocal8Bit(std::strerror(ENOSPC))},
+         QStringLiteral("Kein Speicherplatz mehr auf dem Gerät")},
         {"another error", PackingFailure(LXW_ERROR_MEMORY_MALLOC_FAILED, 0),
          QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED))},
     };
@@ -434,7 +434,7 @@ TEST_F(TypedExport, FullDeviceFailsWithoutLeavingFiles) {
         } catch (const EWriteError& error) {
             EXPECT_EQ(QString::fromUtf8(error.what()),
                       QStringLiteral("Die Datei \"/dev/full\" kann nicht geschrieben werden. %1")
-                          .arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+                          .arg(QStringLiteral("Kein Speicherplatz mehr auf dem Gerät")));
         }
         EXPECT_TRUE(Files().isEmpty()) << Files().join(u' ').toStdString();
     }
@@ -462,7 +462,7 @@ TEST_F(TypedExport, FullDiskKeepsTheOlderFile) {
             ADD_FAILURE() << "the write must fail";
         } catch (const EWriteError& error) {
             EXPECT_TRUE(
-                QString::fromUtf8(error.what()).endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                QString::fromUtf8(error.what()).endsWith(QStringLiteral("Datei zu groß")))
                 << error.what();
         }
         setrlimit(RLIMIT_FSIZE, &saved);

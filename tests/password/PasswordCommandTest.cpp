@@ -279,6 +279,51 @@ TEST_F(PasswordCommandTest, CheckOnADatabaseFileChecksOnlyThatItOpens) {
         << check.output.toStdString();
 }
 
+// The messages are German unless --lang or, for --check, the settings' [PROGRAMM] Sprache say otherwise;
+// --lang wins over the setting, and "auto" follows the system's language.
+TEST_F(PasswordCommandTest, MessagesFollowLangAndTheSettingsLanguage) {
+    QTemporaryDir workRoot;
+    const TestFolder work(workRoot);
+    const QString database = work.filePath("sprache.fdb");
+    test::MakeDatabase(database, test::StandardSchema());
+    const QString key = "SYSDBA@/srv/nothing-stored.fdb";
+    const QString germanClear = "Für " + key + " ist kein Passwort gespeichert; nichts entfernt.";
+    const QString englishClear = "No password is stored for " + key + "; nothing removed.";
+    const QString germanCheck = "Die Datenbankdatei „" + database + "“ lässt sich öffnen.";
+    const QString englishCheck = "The database file “" + database + "” opens.";
+    const struct {
+        QStringList args;
+        QByteArray setting; // [PROGRAMM] Sprache, none when empty
+        QByteArray systemLanguage;
+        int exitCode;
+        QString said;
+    } cases[] = {
+        {{"--clear", "/srv/nothing-stored.fdb"}, {}, "en_US.UTF-8", 1, germanClear},
+        {{"--lang", "en", "--clear", "/srv/nothing-stored.fdb"}, {}, "de_DE.UTF-8", 1, englishClear},
+        {{"--clear", "/srv/nothing-stored.fdb", "--lang=de"}, {}, "en_US.UTF-8", 1, germanClear},
+        {{"--lang", "en", "--help"}, {}, "de_DE.UTF-8", 0, "Usage: qrtexport-password [--user NAME]"},
+        {{"--check", database}, {}, "en_US.UTF-8", 0, germanCheck},
+        {{"--check", database}, "en", "de_DE.UTF-8", 0, englishCheck},
+        {{"--lang", "de", "--check", database}, "en", "en_US.UTF-8", 0, germanCheck},
+        {{"--check", database}, "auto", "de_DE.UTF-8", 0, germanCheck},
+        {{"--check", database}, "auto", "C", 0, englishCheck},
+        {{"--lang", "fr", "--check", database}, {}, "C", 2, "Aufruf: qrtexport-password"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            QString(c.args.join(' ') + " Sprache=" + c.setting + " LANG=" + c.systemLanguage).toStdString());
+        QByteArray settings = "[PATH]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n";
+        if (!c.setting.isEmpty()) settings += "[PROGRAMM]\r\nSprache=" + c.setting + "\r\n";
+        test::Put(work.filePath("Config/MORVANEK.INI"), settings);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+            env.insert(name, QString::fromLatin1(c.systemLanguage));
+        const CommandResult run = RunCommand(c.args, {}, env, work.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(c.said)) << run.output.toStdString();
+    }
+}
+
 // --check on a database without the program's tables: it connects, and says which tables are missing.
 TEST_F(PasswordCommandTest, CheckNamesTheTablesADatabaseLacks) {
     QTemporaryDir workRoot;

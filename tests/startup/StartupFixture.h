@@ -35,7 +35,7 @@ inline TLayout ExpectedFirstStartLayout() {
         {"PROGRAMM",
          {"DebugModus", "Logging", "Default_NKStellen", "Fullscreen", "Screen_Height_Max", "Screen_Width_Max",
           "CSV_Kommazeichen_Wert", "CSV_Trennzeichen_Wert", "CSV_Dateierweiterung", "MyDatetimeFormat",
-          "Testmodus", "KundenProgrammHeader", "Projekt", "Hintdauer", "Localized_Boolean"}},
+          "Testmodus", "KundenProgrammHeader", "Projekt", "Hintdauer", "Localized_Boolean", "Sprache"}},
         {"STRING_CONSTANTS",
          {"fail_String", "Pass_String", "Inaktiv_String", "Aktiv_String", "False_String", "True_String",
           "Falsch_String", "Wahr_String", "aus_String", "ein_String"}}};

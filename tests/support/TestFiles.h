@@ -1,6 +1,8 @@
 #pragma once
 // Helpers the test executables share: whole files put and got in one call, and QString shown as text
 // in failure messages.
+#include "platform/rtl/SystemError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -50,7 +52,7 @@ inline RefusedFolder FolderTheSystemRefuses(const QString& base) {
         ::rmdir(QFile::encodeName(path).constData());
         return {};
     }
-    return {path, QString::fromLocal8Bit(std::strerror(errno))};
+    return {path, SystemErrorText(errno)};
 }
 
 } // namespace qrt::test

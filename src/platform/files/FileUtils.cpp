@@ -2,6 +2,7 @@
 
 #include "OutputTarget.h"
 #include "TemporaryFile.h"
+#include "platform/rtl/SystemError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,10 +22,6 @@ namespace qrt {
 namespace {
 [[noreturn]] void Fail(const QString& what, const QString& path, const QString& reason) {
     throw EFileError(what.arg(path) + QStringLiteral(": ") + reason);
-}
-
-QString ErrnoText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // Makes the folder and every missing one above it, each as the system's mkdir does (a link on the way is
@@ -149,10 +146,10 @@ TFileStamp RewriteInPlace(const QString& path, const QByteArray& native, const Q
     int fd = ::open(native.constData(), O_RDWR | flags);
     const bool readable = fd >= 0;
     if (!readable) fd = ::open(native.constData(), O_WRONLY | flags);
-    if (fd < 0) Fail(what, path, ErrnoText(errno));
+    if (fd < 0) Fail(what, path, SystemErrorText(errno));
     const auto fail = [&](int error) {
         ::close(fd);
-        Fail(what, path, ErrnoText(error));
+        Fail(what, path, SystemErrorText(error));
     };
     struct stat info {};
     if (::fstat(fd, &info) != 0) fail(errno);
@@ -172,7 +169,7 @@ TFileStamp RewriteInPlace(const QString& path, const QByteArray& native, const Q
     if ((!readable || old.size() != data.size()) && ::ftruncate(fd, static_cast<off_t>(data.size())) != 0)
         fail(errno);
     if (::fsync(fd) != 0 || ::fstat(fd, &info) != 0) fail(errno);
-    if (::close(fd) != 0) Fail(what, path, ErrnoText(errno));
+    if (::close(fd) != 0) Fail(what, path, SystemErrorText(errno));
     return StampOf(info);
 }
 
@@ -221,7 +218,7 @@ void MakeFolderPath(const QString& path) {
     const int error = path.isEmpty() ? ENOENT : MakeFolderChain(path, failedAt);
     if (error == 0) return;
     const QString shown = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString reason = ErrnoText(error);
+    QString reason = SystemErrorText(error);
     if (!failedAt.isEmpty() && failedAt != shown) reason = QStringLiteral("\"%1\": %2").arg(failedAt, reason);
     throw EFCreateError(
         QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden. %2").arg(shown, reason));
@@ -270,18 +267,18 @@ QByteArray ReadWholeFile(const QString& path, TFileStamp* stamp) {
     const QString what = QStringLiteral("Die Datei %1 kann nicht gelesen werden");
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
-    if (::stat(native.constData(), &info) != 0) Fail(what, path, ErrnoText(errno));
+    if (::stat(native.constData(), &info) != 0) Fail(what, path, SystemErrorText(errno));
     if (!S_ISREG(info.st_mode)) Fail(what, path, NotRegularText());
     // Not blocking and checked once more: a FIFO put in its place meanwhile must not hold the read up.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) Fail(what, path, ErrnoText(errno));
+    if (fd < 0) Fail(what, path, SystemErrorText(errno));
     QByteArray data;
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     const bool read = regular && ReadAll(fd, data);
     const int error = errno;
     ::close(fd);
     if (!regular) Fail(what, path, NotRegularText());
-    if (!read) Fail(what, path, ErrnoText(error));
+    if (!read) Fail(what, path, SystemErrorText(error));
     if (stamp) *stamp = StampOf(info);
     return data;
 }
@@ -326,13 +323,13 @@ TFileStamp WriteFileReplacing(const QString& path, const QByteArray& data, QByte
     if (const int error = OpenTemporary(target.folder, target.base, temporary, 0600); error != 0) {
         if (exists && (error == EACCES || error == EPERM))
             return RewriteInPlace(path, native, data, filler, what);
-        Fail(what, path, ErrnoText(error));
+        Fail(what, path, SystemErrorText(error));
     }
     // Closing the descriptor releases the lock: only after the rename, or with the name removed.
     const auto discard = [&](int error) {
         if (!temporary.name.isEmpty()) ::unlink(temporary.name.constData());
         ::close(temporary.fd);
-        Fail(what, path, ErrnoText(error));
+        Fail(what, path, SystemErrorText(error));
     };
     if (exists)
         TakeOverAttributes(temporary.fd, old, native);
@@ -350,7 +347,7 @@ TFileStamp WriteFileReplacing(const QString& path, const QByteArray& data, QByte
         // A folder with the sticky bit refuses the rename over another user's file, which may be written.
         if (exists && (error == EACCES || error == EPERM))
             return RewriteInPlace(path, native, data, filler, what);
-        Fail(what, path, ErrnoText(error));
+        Fail(what, path, SystemErrorText(error));
     }
     ::close(temporary.fd); // synced before: nothing left to lose
     SyncFolder(target.folder);

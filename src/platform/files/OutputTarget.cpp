@@ -2,6 +2,7 @@
 
 #include "FileUtils.h"
 #include "TemporaryFile.h"
+#include "platform/rtl/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,12 +231,6 @@ bool NamesSameFile(const QString& a, const QString& b) {
     const bool bThere = ::stat(QFile::encodeName(Shown(b)).constData(), &sb) == 0;
     if (aThere || bThere) return aThere && bThere && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return ResolvedNewName(a) == ResolvedNewName(b);
-}
-
-QString SystemErrorText(int error) {
-    char buffer[256];
-    // The GNU form answers a pointer to the text, which need not be the buffer.
-    return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
 }
 
 TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rules) {

@@ -89,9 +89,6 @@ void CheckFolderLink(const QString& folder);
 // (with %1 the name), that link and its account, then fix; EFCreateError when a link cannot be read.
 QByteArray FollowKeptFileLinks(const QString& name, const QString& lead, const QString& fix);
 
-// The system's reason for an errno value, in the C library's words: never an "unknown error".
-QString SystemErrorText(int error);
-
 // Raises EWriteError for the target with the system's reason for error; EReaderGone for EPIPE.
 [[noreturn]] void RaiseWriteFailure(const TOutputTarget& target, int error);
 

@@ -1,8 +1,15 @@
 #include "OptionTable.h"
 
+#include <QCoreApplication>
+
 namespace qrt {
 
 namespace {
+
+// The readers' texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(OptionTable)
+};
 
 constexpr qsizetype kHelpWidth = 100;
 
@@ -66,7 +73,7 @@ private:
             if (!option && letter == 1) return Unknown(argument);
             if (!option)
                 throw EUsage(
-                    QStringLiteral("Unbekannte Option -%1 (in %2)").arg(argument[letter]).arg(argument));
+                    TTexts::tr("Unbekannte Option -%1 (in %2)").arg(argument[letter]).arg(argument));
             if (option->valueName.isEmpty()) {
                 Use(*option, {});
                 continue;
@@ -79,12 +86,12 @@ private:
 
     QString NextValue(const TOption& option) {
         if (at + 1 >= arguments.size())
-            throw EUsage(QStringLiteral("Option %1 braucht einen Wert").arg(NameOf(option)));
+            throw EUsage(TTexts::tr("Option %1 braucht einen Wert").arg(NameOf(option)));
         return arguments[++at];
     }
 
     void Unknown(const QString& argument) {
-        if (!line.passUnknown) throw EUsage(QStringLiteral("Unbekannte Option %1").arg(argument));
+        if (!line.passUnknown) throw EUsage(TTexts::tr("Unbekannte Option %1").arg(argument));
         read.operands << argument;
     }
 
@@ -125,7 +132,7 @@ QString Wrapped(const QString& prefix, const QString& text, qsizetype indent) {
 }
 
 QString UsageLines(const TCommandLine& line) {
-    const QString label = QStringLiteral("Aufruf: ");
+    const QString label = TTexts::tr("Aufruf: ");
     QString lines;
     for (qsizetype i = 0; i < line.usage.size(); ++i)
         lines += (i == 0 ? label : QString(label.size(), u' ')) + line.program + u' ' + line.usage[i] + u'\n';

@@ -2,6 +2,7 @@
 
 #include "Undumpable.h"
 #include "platform/rtl/Secret.h"
+#include "platform/rtl/SystemError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,8 +24,7 @@ namespace {
 QString ReadPasswordFile(const QString& path) {
     // O_NONBLOCK: a FIFO named here must not hold the command at its open.
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        Refuse(path, QStringLiteral("ist nicht lesbar (%1).").arg(QString::fromLocal8Bit(strerror(errno))));
+    if (fd < 0) Refuse(path, QStringLiteral("ist nicht lesbar (%1).").arg(SystemErrorText(errno)));
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -44,7 +44,7 @@ QString ReadPasswordFile(const QString& path) {
     const int error = errno;
     ::close(fd);
     if (read == TPasswordLineRead::Failed)
-        Refuse(path, QStringLiteral("ist nicht lesbar (%1).").arg(QString::fromLocal8Bit(strerror(error))));
+        Refuse(path, QStringLiteral("ist nicht lesbar (%1).").arg(SystemErrorText(error)));
     if (read == TPasswordLineRead::TooLong)
         Refuse(path,
                QStringLiteral("hat eine erste Zeile von mehr als 64 KB; ihre erste Zeile ist das Passwort."));

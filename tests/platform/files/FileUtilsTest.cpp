@@ -64,8 +64,8 @@ TEST_F(FileUtilsTest, MakeFolderPathSaysWhyAFolderCannotBeMade) {
         QString folder;
         QString reason; // after "Der Ordner "<folder>" kann nicht angelegt werden. "
     };
-    std::vector<Case> cases{{Path("file"), "Not a directory"},
-                            {Path("file/sub/deeper"), u'"' + Path("file") + "\": Not a directory"}};
+    std::vector<Case> cases{{Path("file"), "Ist kein Ordner"},
+                            {Path("file/sub/deeper"), u'"' + Path("file") + "\": Ist kein Ordner"}};
     if (!refused.path.isEmpty()) {
         cases.push_back({refused.path, refused.reason});
         cases.push_back({refused.path + "/tiefer", u'"' + refused.path + "\": " + refused.reason});
@@ -406,7 +406,7 @@ TEST_F(FileUtilsTest, ARenameOverABusyFileIsTriedAgainForAWhile) {
                 ADD_FAILURE() << "replaced a busy file";
             } catch (const EFileError& error) {
                 EXPECT_TRUE(
-                    QString::fromUtf8(error.what()).contains(QString::fromLocal8Bit(std::strerror(EBUSY))))
+                    QString::fromUtf8(error.what()).contains(QStringLiteral("Gerät oder Ressource belegt")))
                     << error.what();
             }
         }

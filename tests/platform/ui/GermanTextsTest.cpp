@@ -33,27 +33,43 @@ class GermanTextsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         App<TApplication>();
-        ASSERT_EQ(InstallGermanTranslations(), QStringList());
+        ASSERT_EQ(InstallTranslations(TLanguage::German), QStringList());
     }
 };
 
-TEST_F(GermanTextsTest, BoxesHaveGermanButtonsAndTheProgramsTitle) {
-    const TMessageBoxHandler previous = SetMessageBoxHandler({});
-    InstallQtMessageBoxes();
+struct TShownBox {
     QString title;
     QStringList buttons;
+};
+
+TShownBox ShowBox() {
+    const TMessageBoxHandler previous = SetMessageBoxHandler({});
+    InstallQtMessageBoxes();
+    TShownBox shown;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        buttons = ButtonTexts(*box);
+        shown = {box->windowTitle(), ButtonTexts(*box)};
         box->reject();
     });
     MessageDlg(QStringLiteral("Export beendet"), TMsgDlgType::mtConfirmation,
                {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel, TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo});
     SetMessageBoxHandler(previous);
-    EXPECT_EQ(title, kProgramTitle);
-    EXPECT_EQ(buttons, QStringList({"&Ja", "&Nein", "Abbrechen", "OK"}));
+    return shown;
+}
+
+TEST_F(GermanTextsTest, BoxesHaveGermanButtonsAndTheProgramsTitle) {
+    const TShownBox shown = ShowBox();
+    EXPECT_EQ(shown.title, kProgramTitle);
+    EXPECT_EQ(shown.buttons, QStringList({"&Ja", "&Nein", "Abbrechen", "OK"}));
+}
+
+// With English chosen Qt's own texts are its English ones, and German again after German is chosen.
+TEST_F(GermanTextsTest, QtsOwnTextsFollowTheChosenLanguage) {
+    InstallTranslations(TLanguage::English); // this test's folder has no catalogue of the program's own
+    EXPECT_EQ(ShowBox().buttons, QStringList({"&No", "&Yes", "Cancel", "OK"}));
+    ASSERT_EQ(InstallTranslations(TLanguage::German), QStringList());
+    EXPECT_EQ(ShowBox().buttons, QStringList({"&Ja", "&Nein", "Abbrechen", "OK"}));
 }
 
 TEST_F(GermanTextsTest, SaveDialogSpeaksGerman) {

@@ -1,6 +1,7 @@
 #include "EngineLockFolder.h"
 
 #include "platform/data/DataSet.h"
+#include "platform/rtl/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,7 @@ void RemoveEntriesOfOthers(const QString& folder) {
     DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
     if (!dir) {
         if (fd >= 0) close(fd);
-        RaiseUnusableOwnFolder(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        RaiseUnusableOwnFolder(folder, SystemErrorText(errno));
     }
     const auto refuse = [&](const QString& why) {
         closedir(dir);
@@ -65,7 +66,7 @@ void RemoveEntriesOfOthers(const QString& folder) {
         struct stat info {};
         if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT) continue; // gone meanwhile
-            refuse(QString::fromLocal8Bit(std::strerror(errno)));
+            refuse(SystemErrorText(errno));
         }
         if (info.st_uid == geteuid() || info.st_uid == 0) continue;
         const QString shown = QFile::decodeName(name);
@@ -73,7 +74,7 @@ void RemoveEntriesOfOthers(const QString& folder) {
             refuse(QStringLiteral("er enthält den Ordner „%1“ eines anderen Kontos").arg(shown));
         if (unlinkat(fd, entry->d_name, 0) != 0 && errno != ENOENT)
             refuse(QStringLiteral("„%1“ eines anderen Kontos darin lässt sich nicht entfernen (%2)")
-                       .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+                       .arg(shown, SystemErrorText(errno)));
     }
     closedir(dir);
 }
@@ -83,10 +84,10 @@ void RemoveEntriesOfOthers(const QString& folder) {
 void MakeOwnFolder(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
     if (mkdir(name, 0700) != 0 && errno != EEXIST)
-        RaiseUnusableOwnFolder(folder, QStringLiteral("er kann nicht angelegt werden (%1)")
-                                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        RaiseUnusableOwnFolder(
+            folder, QStringLiteral("er kann nicht angelegt werden (%1)").arg(SystemErrorText(errno)));
     struct stat info {};
-    if (lstat(name, &info) != 0) RaiseUnusableOwnFolder(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    if (lstat(name, &info) != 0) RaiseUnusableOwnFolder(folder, SystemErrorText(errno));
     if (S_ISLNK(info.st_mode)) RaiseUnusableOwnFolder(folder, QStringLiteral("er ist ein symbolischer Link"));
     if (!S_ISDIR(info.st_mode)) RaiseUnusableOwnFolder(folder, QStringLiteral("er ist kein Ordner"));
     if (info.st_uid != geteuid())
