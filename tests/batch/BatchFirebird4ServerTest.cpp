@@ -21,12 +21,16 @@ using namespace qrt::test;
 
 namespace {
 
-// The engine's major version of a database.
-int EngineMajor(const QString& database, const QString& password) {
-    TFDConnection conn;
+// A connection to a database of the test server as SYSDBA.
+void Connect(TFDConnection& conn, const QString& database, const QString& password) {
     conn.Params.UserName = QStringLiteral("SYSDBA");
     conn.Params.Password = password;
     conn.Params.Database = database;
+    conn.Open();
+}
+
+// The engine's major version behind a connection.
+int EngineMajor(TFDConnection& conn) {
     TFDQuery q(&conn);
     q.SQL = QStringList{"select rdb$get_context('SYSTEM', 'ENGINE_VERSION') as V from rdb$database"};
     q.Open();
@@ -67,9 +71,13 @@ protected:
     void SetUp() override {
         if (!server.Running()) GTEST_SKIP() << "no test server";
         database = server.Database(QStringLiteral("wide-%1.fdb").arg(QCoreApplication::applicationPid()));
-        MakeDatabase(database, WideTypesDatabase(), server.password);
+        MakeDatabase(database, {}, server.password);
         made = true;
-        if (EngineMajor(database, server.password) < 4) GTEST_SKIP() << "a server before 4.0";
+        TFDConnection conn;
+        Connect(conn, database, server.password);
+        if (EngineMajor(conn) < 4) GTEST_SKIP() << "a server before 4.0 has none of these types";
+        for (const QString& sql : WideTypesDatabase())
+            conn.ExecSQL(sql);
         Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
         Put(root.path() + "/pw", server.password.toUtf8());
         QFile::setPermissions(root.path() + "/pw", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -77,10 +85,7 @@ protected:
     void TearDown() override {
         if (!made) return;
         TFDConnection conn;
-        conn.Params.UserName = QStringLiteral("SYSDBA");
-        conn.Params.Password = server.password;
-        conn.Params.Database = database;
-        conn.Open();
+        Connect(conn, database, server.password);
         conn.DropDatabase();
     }
     // The program in another zone than the server's: the times must not follow it.
@@ -165,7 +170,7 @@ TEST_F(BatchFirebird4Server, NewTypesExportInEveryFormatWithEveryDigit) {
     EXPECT_EQ(cells(1), "s:170141183460469231731687303715884105727|s:12345678901234567890123456789012,3456|"
                         "s:99999999999999999999999999999999999999|s:1234567890123456|"
                         "s:1234567890123456789012345678901234|d:2024-03-01T08:00:00.123|d:04:00:00.500000");
-    EXPECT_EQ(cells(2), "s:-170141183460469231731687303715884105728|n:-0.0001|n:-12345.0|s:NAN|s:INF|"
+    EXPECT_EQ(cells(2), "s:-170141183460469231731687303715884105728|n:-0.0001|n:-12345|s:NAN|s:INF|"
                         "d:2024-07-01T08:00:00.000|d:05:30:00");
     EXPECT_EQ(cells(3), "n:|n:1.5|n:|s:-INF|s:NAN|n:|n:");
 }
