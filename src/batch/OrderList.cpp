@@ -4,6 +4,7 @@
 #include "TerminalText.h"
 #include "export_core/ExportRules.h"
 #include "export_core/OrderSearch.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/ValueText.h"
 
 #include <QJsonArray>
@@ -55,6 +56,20 @@ QJsonValue BcdJson(const TBcd& value) {
     return QByteArray::fromStdString(text).toDouble();
 }
 
+// A wide decimal as a number while a double keeps it (integers only up to 2^53), else as its exact text.
+QJsonValue DecimalJson(const TDecimal& value) {
+    double d = 0;
+    const bool exact = DecimalToDouble(value, d);
+    if (!std::isfinite(d)) return RealJson(d);
+    const bool integral = value.exponent >= 0;
+    if (exact && SignificantDigits(value) <= kDecimalDigitsInDouble &&
+        (!integral || std::fabs(d) <= double(kExactInDouble)))
+        return d;
+    std::string text;
+    AppendDecimalText(value, text, TFormatSettings{}); // "." before the fraction, no grouping
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 template <class TValue, void (*Append)(const TValue&, std::string&)> QJsonValue IsoJson(const TValue& value) {
     std::string text;
     Append(value, text);
@@ -79,6 +94,8 @@ QJsonValue OrderValueJson(const TVariant& value) {
                 return SingleJson(v);
             else if constexpr (std::is_same_v<T, TBcd>)
                 return BcdJson(v);
+            else if constexpr (std::is_same_v<T, TDecimal>)
+                return DecimalJson(v);
             else if constexpr (std::is_same_v<T, TSqlDate>)
                 return IsoJson<TSqlDate, AppendIsoDate>(v);
             else if constexpr (std::is_same_v<T, TSqlTime>)

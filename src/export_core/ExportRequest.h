@@ -45,7 +45,7 @@ struct TExportRequest {
     QString target{}; // the single file, or the file the component files are named after
     bool perComponent = false;
     TExportProfile profile = kWindowExport;
-    // Reads the database's CURRENT_TIMESTAMP as the snapshot's first statement (TExportResult::snapshot).
+    // Reads the database's LOCALTIMESTAMP as the snapshot's first statement (TExportResult::snapshot).
     bool readSnapshotMoment = false;
     // Reads what the front end records beside the files (the order's fingerprint) inside the export's
     // snapshot, before its records: it then describes exactly the records the files hold. Empty: nothing.

@@ -124,10 +124,10 @@ QString OnePassStatement(TOrderKey orderKey) {
            QStringLiteral(" order by BAUTEILNR, Zeitpunkt");
 }
 
-// CURRENT_TIMESTAMP carries a time zone on newer engines: as TIMESTAMP it is the local time on every one.
+// LOCALTIMESTAMP is the session's local time without a zone on 3.0 and on 4.0 and later alike, where
+// CURRENT_TIMESTAMP carries the zone.
 QString SnapshotMomentStatement() {
-    return QStringLiteral(
-        "select cast(cast(current_timestamp as timestamp) as varchar(30)) as MOMENT from rdb$database");
+    return QStringLiteral("select cast(localtimestamp as varchar(30)) as MOMENT from rdb$database");
 }
 
 namespace {

@@ -67,22 +67,6 @@ bool NeedsQuotes(std::basic_string_view<Char> text, std::basic_string_view<Char>
     return false;
 }
 
-bool IsNumberField(const TField& field) {
-    switch (field.DataType()) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc:
-    case TFieldType::ftFloat:
-    case TFieldType::ftSingle:
-    case TFieldType::ftBCD:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::u16string_view Utf16(const QString& text) {
     return {QStringView(text).utf16(), static_cast<size_t>(text.size())};
 }
@@ -236,7 +220,8 @@ bool TDBGridCSVExport::WriteRecords() {
     const bool scanNumbers = NumberTextMayNeedQuotes();
     scanCells_.clear();
     for (const TRecordColumn& entry : FRecordColumns)
-        scanCells_.push_back(scanNumbers || !entry.Field || !IsNumberField(*entry.Field) ? 1 : 0);
+        scanCells_.push_back(scanNumbers || !entry.Field || !IsNumberFieldType(entry.Field->DataType()) ? 1
+                                                                                                        : 0);
 
     return WalkRecords();
 }

@@ -1,6 +1,7 @@
 #include "DBGridCsvUtf8Export.h"
 
 #include "ExportDocument.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/ValueText.h"
 
 #include <algorithm>
@@ -71,6 +72,17 @@ template <class Real> void AppendReal(std::string& out, Real value) {
                          [](char c) { return c == '.' || c == 'e'; }))
             out.append(".0");
     }
+}
+
+// Every digit of a wide decimal; its special values as a double's.
+void AppendDecimal(std::string& out, const TDecimal& value) {
+    if (value.kind == TDecimal::TKind::Finite) {
+        AppendDecimalText(value, out, DotFormats());
+        return;
+    }
+    double special = 0;
+    DecimalToDouble(value, special);
+    AppendReal(out, special);
 }
 
 void AppendText(std::string& out, const QString& text) {
@@ -150,6 +162,8 @@ void TDBGridCsvUtf8Export::AppendCell(const TTypedColumn& column, std::string& o
                 AppendReal(out, v);
             } else if constexpr (std::is_same_v<T, TBcd>) {
                 AppendBcdText(v, out, DotFormats());
+            } else if constexpr (std::is_same_v<T, TDecimal>) {
+                AppendDecimal(out, v);
             } else if constexpr (std::is_same_v<T, TSqlDate>) {
                 AppendIsoDate(v, out);
             } else if constexpr (std::is_same_v<T, TSqlTime>) {

@@ -17,7 +17,9 @@ struct TColumnStyle {
     int DecimalPlaces = -1; // places shown of its numbers; -1: none given
 };
 
-// How a column's values are written.
+// How a column's values are written. Bcd: exact decimals, TBcd values or, for ftFMTBcd fields, TDecimal ones
+// (Firebird 4's wide numbers, DECFLOAT's NaN and infinities included); a writer that keeps numbers as
+// doubles asks DecimalToDouble (platform/rtl/Decimal.h) whether a double holds one exactly.
 enum class TCellKind { Empty, Integer, Float, Single, Bcd, Date, Time, TimeStamp, Boolean, Text };
 
 struct TTypedColumn {

@@ -3,6 +3,7 @@
 #include "PackedParts.h"
 #include "WorkbookFile.h"
 #include "WorkbookPacking.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/ValueText.h"
 
 #include <xlsxwriter.h>
@@ -366,6 +367,19 @@ private:
         Text(col, VarToStr(value));
         ++valuesAsText;
     }
+    // A number cell of up to 15 significant digits (what a workbook keeps of a number), in its own places
+    // unless the column gives some; else, and for NaN and the infinities, the classic file's text.
+    void WriteDecimal(lxw_col_t col, const TDecimal& value, lxw_format* columnFormat) {
+        double d = 0;
+        const bool exact = DecimalToDouble(value, d);
+        if (!exact || SignificantDigits(value) > 15 || !(std::fabs(d) <= kMaxNumber)) {
+            ClassicText(col, value);
+            return;
+        }
+        const int places = std::max(0, -value.exponent);
+        lxw_format* const own = places <= 15 ? Format(PlacesFormat(places)) : nullptr;
+        Number(col, d, columnFormat ? columnFormat : own);
+    }
     void Fixed(lxw_col_t col, double value, lxw_format* format, int chars) {
         Check(worksheet_write_number(sheet_, recordsInSheet_, col, value, format));
         widths_[col].chars = std::max(widths_[col].chars, chars);
@@ -443,6 +457,8 @@ void TDBGridXlsxExport::TWorkbook::WriteCell(size_t column, TField& field) {
                 }
                 const double d = static_cast<double>(v.unscaled) / std::pow(10.0, v.scale);
                 Number(col, d, typed.DecimalPlaces >= 0 ? format : Format(PlacesFormat(v.scale)));
+            } else if constexpr (std::is_same_v<T, TDecimal>) {
+                WriteDecimal(col, v, typed.DecimalPlaces >= 0 ? format : nullptr);
             } else if constexpr (std::is_same_v<T, TSqlDate>) {
                 if (v.year < 1900)
                     ClassicText(col, value);

@@ -1,5 +1,6 @@
 #include "MemDataSet.h"
 
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/ValueText.h"
 
 #include <cmath>
@@ -39,6 +40,11 @@ double NumberOf(const TVariant& v) {
     if (auto f = std::get_if<float>(&v)) return *f;
     if (auto i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
     if (auto b = std::get_if<TBcd>(&v)) return static_cast<double>(b->unscaled) / std::pow(10.0, b->scale);
+    if (auto d = std::get_if<TDecimal>(&v)) {
+        double x = 0;
+        DecimalToDouble(*d, x);
+        return x;
+    }
     TypeMismatch();
 }
 
@@ -94,6 +100,26 @@ struct BcdTraits {
     static TVariant To(const TBcd& v) { return v; }
     static bool Text(const TBcd& v, std::string& out, const TFormatSettings& fs) {
         return AppendBcdText(v, out, fs);
+    }
+};
+
+struct DecimalTraits {
+    static TDecimal From(const TVariant& v) {
+        if (auto d = std::get_if<TDecimal>(&v)) return *d;
+        TDecimal d;
+        if (auto b = std::get_if<TBcd>(&v)) {
+            ParseDecimal(VarToStr(*b, TFormatSettings{}).toStdString(), d); // "." before the fraction
+            return d;
+        }
+        if (auto i = std::get_if<int64_t>(&v)) {
+            ParseDecimal(std::to_string(*i), d);
+            return d;
+        }
+        TypeMismatch();
+    }
+    static TVariant To(const TDecimal& v) { return v; }
+    static bool Text(const TDecimal& v, std::string& out, const TFormatSettings& fs) {
+        return AppendDecimalText(v, out, fs);
     }
 };
 
@@ -281,8 +307,9 @@ std::unique_ptr<TMemColumn> MakeColumn(TFieldType type) {
     case F::ftBoolean:
         return std::make_unique<TNativeColumn<uint8_t, BoolTraits>>();
     case F::ftBCD:
-    case F::ftFMTBcd:
         return std::make_unique<TNativeColumn<TBcd, BcdTraits>>();
+    case F::ftFMTBcd:
+        return std::make_unique<TNativeColumn<TDecimal, DecimalTraits>>();
     case F::ftDate:
         return std::make_unique<TNativeColumn<PackedDate, DateTraits>>();
     case F::ftTime:

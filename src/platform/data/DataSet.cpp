@@ -1,5 +1,6 @@
 #include "DataSet.h"
 
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/ValueText.h"
 
 #include <algorithm>
@@ -63,6 +64,12 @@ int TField::AsInteger() const {
     if (auto f = std::get_if<float>(&v)) return checked(std::round(*f));
     if (auto bcd = std::get_if<TBcd>(&v))
         return checked(std::round(bcd->unscaled / std::pow(10.0L, bcd->scale)));
+    if (auto decimal = std::get_if<TDecimal>(&v)) {
+        double x = 0;
+        DecimalToDouble(*decimal, x);
+        if (std::isnan(x)) throw EDatabaseError(QStringLiteral("'NaN' is not a valid integer value"));
+        return checked(std::round(x));
+    }
     if (auto s = std::get_if<QString>(&v)) {
         bool ok = false;
         const int n = s->trimmed().toInt(&ok);

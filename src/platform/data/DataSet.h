@@ -82,6 +82,24 @@ enum class TFieldType : int {
     ftSingle
 };
 
+// The field types of numbers: what grids right-align, and what the writers write as numbers.
+constexpr bool IsNumberFieldType(TFieldType type) {
+    switch (type) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftFloat:
+    case TFieldType::ftSingle:
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A failure of the data layer; what() is the message a user sees (Firebird's own where it comes from there).
 // ErrorCodes: Firebird's error codes of the failure (its status vector's isc_arg_gds entries, first to
 // last), so callers can tell failures apart without reading the server's English text; empty when the

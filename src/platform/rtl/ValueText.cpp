@@ -4,6 +4,7 @@
 
 #include "CodePage.h"
 #include "DateTimeText.h"
+#include "Decimal.h"
 #include "FloatDigits.h"
 #include "TextOut.h"
 
@@ -110,6 +111,59 @@ template <class Out> void PutBcd(Out& out, const TBcd& b, const TFormatSettings&
     }
 }
 
+// Positions of the leading digit written in plain notation; beyond them, mantissa E exponent.
+constexpr int kPlainDecimalLowest = -39;
+constexpr int kPlainDecimalHighest = 38;
+
+template <class Out> void PutDecimal(Out& out, const TDecimal& d, const TFormatSettings& fs) {
+    using K = TDecimal::TKind;
+    if (d.kind == K::NaN || d.kind == K::SignalingNaN) {
+        out.ascii("NAN", 3);
+        return;
+    }
+    if (d.kind == K::Infinity) {
+        d.negative ? out.ascii("-INF", 4) : out.ascii("INF", 3);
+        return;
+    }
+    std::string digits = CoefficientDigits(d);
+    if (digits == "0") {
+        out.put(u'0');
+        return;
+    }
+    // digits x 10^exponent with the trailing zeros moved into the exponent.
+    int64_t exponent = d.exponent;
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    const int64_t lead = exponent + int64_t(digits.size()) - 1; // position of the leading digit
+    if (d.negative) out.put(u'-');
+    if (lead < kPlainDecimalLowest || lead > kPlainDecimalHighest) {
+        out.put(static_cast<char16_t>(digits[0]));
+        if (digits.size() > 1) {
+            out.put(fs.DecimalSeparator);
+            out.ascii(digits.data() + 1, digits.size() - 1);
+        }
+        out.put(u'E');
+        PutNumber(out, lead);
+    } else if (exponent >= 0) {
+        out.ascii(digits.data(), digits.size());
+        for (int64_t i = 0; i < exponent; ++i)
+            out.put(u'0');
+    } else if (lead >= 0) {
+        const size_t whole = size_t(lead + 1);
+        out.ascii(digits.data(), whole);
+        out.put(fs.DecimalSeparator);
+        out.ascii(digits.data() + whole, digits.size() - whole);
+    } else {
+        out.put(u'0');
+        out.put(fs.DecimalSeparator);
+        for (int64_t i = -1; i > lead; --i)
+            out.put(u'0');
+        out.ascii(digits.data(), digits.size());
+    }
+}
+
 template <class Out> struct VariantWriter {
     Out& out;
     const TFormatSettings& fs;
@@ -120,6 +174,7 @@ template <class Out> struct VariantWriter {
     void operator()(float f) const { PutSingle(out, f, fs); }
     void operator()(const QString& s) const { out.text(s); }
     void operator()(const TBcd& b) const { PutBcd(out, b, fs); }
+    void operator()(const TDecimal& d) const { PutDecimal(out, d, fs); }
     void operator()(const TSqlDate& d) const { PutDateTime(out, fs.ShortDateFormat, d, TSqlTime{}, fs); }
     void operator()(const TSqlTime& t) const { PutDateTime(out, fs.LongTimeFormat, TSqlDate{}, t, fs); }
     void operator()(const TSqlTimeStamp& ts) const { PutTimeStamp(out, ts, fs); }
@@ -163,6 +218,10 @@ bool AppendSingleText(float value, std::string& out, const TFormatSettings& fs) 
 
 bool AppendBcdText(const TBcd& value, std::string& out, const TFormatSettings& fs) {
     return AsAscii(out, [&](AsciiOut& o) { PutBcd(o, value, fs); });
+}
+
+bool AppendDecimalText(const TDecimal& value, std::string& out, const TFormatSettings& fs) {
+    return AsAscii(out, [&](AsciiOut& o) { PutDecimal(o, value, fs); });
 }
 
 } // namespace qrt

@@ -9,6 +9,9 @@
 //   infinities "NAN", "INF", "-INF".
 // - float (ftSingle): the shortest digits that read back as the same single-precision value, same layout.
 // - TBcd: the exact decimal, the fraction without trailing zeros.
+// - TDecimal: the same, in plain notation while the leading digit's position p (the value's power of ten)
+//   is -39 <= p <= 38 (every INT128 and NUMERIC(38,x) value), else as mantissa "E" exponent the way doubles
+//   are written ("1,5E400", "1E-45"). Zero and -0 give "0"; NaN and sNaN "NAN"; the infinities "INF", "-INF".
 // - Time stamps: ShortDateFormat, then, unless hours, minutes, seconds and milliseconds are all 0, " " and
 //   LongTimeFormat. Dates: ShortDateFormat. Times: LongTimeFormat. Byte strings: read as Windows-1252.
 #include "FormatSettings.h"
@@ -33,6 +36,7 @@ void AppendShortestText(double value, std::string& out);
 bool AppendFloatText(double value, std::string& out, const TFormatSettings& fs = FormatSettings());
 bool AppendSingleText(float value, std::string& out, const TFormatSettings& fs = FormatSettings());
 bool AppendBcdText(const TBcd& value, std::string& out, const TFormatSettings& fs = FormatSettings());
+bool AppendDecimalText(const TDecimal& value, std::string& out, const TFormatSettings& fs = FormatSettings());
 bool AppendDateText(const TSqlDate& value, std::string& out, const TFormatSettings& fs = FormatSettings());
 bool AppendTimeText(const TSqlTime& value, std::string& out, const TFormatSettings& fs = FormatSettings());
 bool AppendTimeStampText(const TSqlTimeStamp& value, std::string& out,

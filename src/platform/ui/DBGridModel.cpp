@@ -58,6 +58,7 @@ QString TDBGridModel::ReadCell(TDataSet& dataSet, int row, int column) const {
 }
 
 QVariant TDBGridModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::TextAlignmentRole) return Alignment(index);
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_ || index.column() >= columns_)
         return {};
     const int row = index.row();
@@ -74,6 +75,15 @@ QVariant TDBGridModel::data(const QModelIndex& index, int role) const {
     texts.resize(columns_);
     texts[column] = text;
     return text;
+}
+
+// Numbers to the right, as a column of figures is read; everything else as the view aligns text.
+QVariant TDBGridModel::Alignment(const QModelIndex& index) const {
+    if (!index.isValid() || index.column() >= columns_ || index.column() >= grid_.Columns().Count())
+        return {};
+    const TField* field = grid_.Columns()[index.column()].Field;
+    if (!field || !IsNumberFieldType(field->DataType())) return {};
+    return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -56,6 +56,7 @@ private:
     TDataSet* FetchableDataSet() const { return fetchPaused_ ? nullptr : LiveDataSet(); }
     void ForgetRow(int row);
     QString ReadCell(TDataSet& dataSet, int row, int column) const;
+    QVariant Alignment(const QModelIndex& index) const;
 
     TDBGrid& grid_;
     TDataSet* shownDataSet_ = nullptr; // the dataset the rows were loaded from

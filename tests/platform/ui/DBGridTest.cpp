@@ -1,3 +1,4 @@
+#include "platform/rtl/Decimal.h"
 #include "platform/ui/PackDBGrid.h"
 #include "support/UiTestSupport.h"
 
@@ -72,6 +73,36 @@ TEST_F(DBGridTest, ShowsColumnsTitlesAndDisplayTextReadOnly) {
     EXPECT_EQ(grid.rowHeight(0), 17);
     EXPECT_EQ(grid.horizontalHeader()->height(), 17);
     EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+// Numbers stand to the right, the wide exact decimals (Firebird 4's INT128, NUMERIC(38), DECFLOAT) with every
+// digit; texts and dates as the view aligns text.
+TEST_F(DBGridTest, NumbersStandToTheRightWideDecimalsWithEveryDigit) {
+    TMemDataSet ds;
+    ds.AddFieldDef("NR", TFieldType::ftInteger);
+    ds.AddFieldDef("WERT", TFieldType::ftFloat);
+    ds.AddFieldDef("BETRAG", TFieldType::ftBCD);
+    ds.AddFieldDef("GROSS", TFieldType::ftFMTBcd);
+    ds.AddFieldDef("NAME", TFieldType::ftString, 10);
+    ds.AddFieldDef("ZEIT", TFieldType::ftTimeStamp);
+    TDecimal wide;
+    ASSERT_TRUE(ParseDecimal("-170141183460469231731687303715884105728", wide));
+    ds.AppendRecord(
+        {int64_t{1}, 2.5, TBcd{15, 1}, wide, QStringLiteral("a"), TSqlTimeStamp{{2024, 3, 1}, {}}});
+    TDataSource source(&ds);
+    TPackDBGrid grid;
+    grid.SetDataSource(&source);
+    ds.Open();
+    Show(grid);
+
+    EXPECT_EQ(Cell(grid, 0, 3), QString("-170141183460469231731687303715884105728"));
+    const auto alignment = [&](int column) {
+        return grid.model()->data(grid.model()->index(0, column), Qt::TextAlignmentRole);
+    };
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(alignment(column).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter) << column;
+    EXPECT_FALSE(alignment(4).isValid());
+    EXPECT_FALSE(alignment(5).isValid());
 }
 
 // A column is as wide as the wider of its caption and its values, also when the caption or the display

@@ -130,6 +130,20 @@ void EndTransaction(fb::Client& client, ITransaction*& tra, bool commit) {
 
 // ---------------------------------------------------------------- attachment
 
+namespace {
+
+// isc_dpb_set_bind of Firebird 4's headers, missing from 3.0's: the session's SET BIND rules, given at the
+// attach so that every attachment has them, a new one after a lost connection included (a SET BIND
+// statement would go with the attachment). A 3.0 client passes the tag on; a 3.0 engine ignores it.
+constexpr unsigned char kDpbSetBind = 93;
+// What a 3.0 client cannot read becomes what it can, every digit kept: the wide numbers (INT128, and with it
+// NUMERIC/DECIMAL of 19 to 38 digits, which are stored as INT128; DECFLOAT) as their exact text, which the
+// query reads back as numbers; the types with a time zone as the session's local time (LEGACY: without the
+// zone, in the session's time zone, which is the server's default zone).
+constexpr const char* kWideTypeBindings = "int128 to varchar;decfloat to varchar;time zone to legacy";
+
+} // namespace
+
 static std::string Dpb(fb::Client& client, const TFDConnectionParams& params) {
     fb::Status st(client);
     Ref<IXpbBuilder> dpb(client.util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
@@ -141,6 +155,7 @@ static std::string Dpb(fb::Client& client, const TFDConnectionParams& params) {
     if (!password.isEmpty()) dpb->insertString(&st, isc_dpb_password, password.constData());
     WipeBytes(password);
     if (params.ConnectTimeout > 0) dpb->insertInt(&st, isc_dpb_connect_timeout, params.ConnectTimeout);
+    dpb->insertString(&st, kDpbSetBind, kWideTypeBindings);
     std::string bytes(reinterpret_cast<const char*>(dpb->getBuffer(&st)), dpb->getBufferLength(&st));
     // The builder's own copy of the password goes with it: cleared first.
     explicit_bzero(const_cast<unsigned char*>(dpb->getBuffer(&st)), dpb->getBufferLength(&st));
@@ -166,6 +181,13 @@ void TFDConnection::Impl::Attach() {
     RegisterForCancel(this, att, client);
     ++epoch;
     lost = false;
+    serverMajor.reset();
+    wideFields.clear();
+}
+
+int TFDConnection::Impl::ServerMajorVersion() {
+    if (!serverMajor) serverMajor = Guard([&] { return fb::ServerMajorVersion(*client, att); });
+    return *serverMajor;
 }
 
 void TFDConnection::Impl::DropAttachment() {

@@ -39,6 +39,7 @@ void TFDQuery::Impl::Execute() {
             cols = ColumnsOf(cl, out.get());
             messageLength = out->getMessageLength(&st);
         });
+        fb::MarkWideDecimals(Conn(), tra, cols);
     } catch (...) {
         ReleaseHandles(true);
         throw;

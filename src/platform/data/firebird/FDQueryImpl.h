@@ -39,6 +39,7 @@ enum class Kind : unsigned char {
     Boolean,
     Char,
     VarChar,
+    Decimal, // a wide number that the server sends as text (see MarkWideDecimals)
     Blob,
     Other
 };
@@ -67,6 +68,16 @@ struct Column {
 
 // The columns of a statement's output message, with their field types and read kinds.
 std::vector<Column> ColumnsOf(Client& client, Firebird::IMessageMetadata* meta);
+
+// A Firebird 4 server sends the wide numbers (INT128, NUMERIC/DECIMAL(19..38), DECFLOAT) to this client as
+// VARCHAR text, bound so at the attach. Of a statement's VARCHAR columns that come straight from a table's
+// field, those declared as such numbers become ftFMTBcd fields of Kind::Decimal, read as TDecimal. The
+// declared types are read in tra from the system tables, once per table and attachment (cache); servers
+// before 4.0 have no such types and are not asked. A computed column stays text.
+void MarkWideDecimals(TFDConnection::Impl& conn, Firebird::ITransaction* tra, std::vector<Column>& cols);
+
+// A Decimal column's value, or EDatabaseError naming the column when its text is no number.
+TDecimal DecimalValue(const Column& c, const unsigned char* row);
 
 // A packed row: a bitmap of the NULL values, then every value with its own size and no padding (values are
 // read with memcpy), then the bytes of the VARCHAR values. Answers the size of the fixed part.
@@ -213,6 +224,8 @@ struct TFDQuery::Impl {
             return TSqlTimeStamp{Date(LoadPacked<int32_t>(p)), fb::DecodeTime(LoadPacked<uint32_t>(p + 4))};
         case Kind::Boolean:
             return *p != 0;
+        case Kind::Decimal:
+            return fb::DecimalValue(c, base);
         case Kind::Int16: // numbers: read above
         case Kind::Int32:
         case Kind::Int64:

@@ -64,6 +64,8 @@ bool TFDQuery::RowAppendAsciiText(int64_t row, int field, std::string& out, cons
     case Kind::TimeStamp:
         return AppendTimeStampText(
             {d.Date(LoadPacked<int32_t>(p)), fb::DecodeTime(LoadPacked<uint32_t>(p + 4))}, out, fs);
+    case Kind::Decimal:
+        return AppendDecimalText(fb::DecimalValue(c, base), out, fs);
     case Kind::Char:
     case Kind::VarChar: {
         if (!fb::IsAsciiCompatible(c.charSet)) break;

@@ -6,6 +6,7 @@
 #include "FireDAC.h"
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cstring>
 #include <dlfcn.h>
@@ -149,6 +150,31 @@ static_assert(kFbLoginRefused == isc_login && kFbNetworkError == isc_network_err
 static_assert(kFbConnectionLost == isc_conn_lost && kFbNetReadError == isc_net_read_err &&
               kFbNetWriteError == isc_net_write_err && kFbLostDbConnection == isc_lost_db_connection &&
               kFbShutdown == isc_shutdown && kFbAttachmentShutdown == isc_att_shutdown);
+
+// ---------------------------------------------------------------- server version
+
+int MajorVersionOf(std::string_view text) {
+    // "<platform>-<kind><major>.<minor>...": the digits after the first "-" and a letter.
+    const size_t dash = text.find('-');
+    if (dash == text.npos || dash + 2 >= text.size()) return 0;
+    int major = 0;
+    const char* from = text.data() + dash + 2;
+    const auto [end, error] = std::from_chars(from, text.data() + text.size(), major);
+    return error == std::errc() && end != from && end < text.data() + text.size() && *end == '.' ? major : 0;
+}
+
+int ServerMajorVersion(Client& client, IAttachment* att) {
+    Status st(client);
+    const unsigned char items[] = {isc_info_firebird_version, isc_info_end};
+    unsigned char answer[512] = {};
+    att->getInfo(&st, sizeof items, items, sizeof answer, answer);
+    // isc_info_firebird_version, 2 bytes of length, a count of texts, then each text with a length byte: the
+    // engine's first, then those of the layers between it and this client.
+    if (answer[0] != isc_info_firebird_version || answer[3] == 0) return 0;
+    const size_t length = answer[4];
+    if (5 + length > sizeof answer) return 0;
+    return MajorVersionOf(std::string_view(reinterpret_cast<const char*>(answer) + 5, length));
+}
 
 // ---------------------------------------------------------------- parameter blocks
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qrt::fb {
@@ -59,6 +60,12 @@ private:
     Firebird::IStatus* status_;
     Firebird::ThrowStatusWrapper wrapper_;
 };
+
+// The major version of the engine behind an attachment (3 for Firebird 3.0, 4 for 4.0), from its version
+// text ("LI-V4.0.5.3140 Firebird 4.0"); 0 when the text names none.
+int ServerMajorVersion(Client& client, Firebird::IAttachment* att);
+// The major version in such a text.
+int MajorVersionOf(std::string_view versionText);
 
 // Parameter blocks.
 std::string ReadTpb();     // read-only, read committed, record versions, no wait

@@ -3,9 +3,12 @@
 #include "FbClient.h"
 #include "FireDAC.h"
 
+#include <QHash>
+#include <QSet>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -31,6 +34,12 @@ struct TFDConnection::Impl {
     // its own, so that what the handler runs meanwhile reaches the engine directly.
     std::function<bool()> waiting;
     bool inWait = false;
+
+    // Of the attachment: the server's major version, read at its first need; and per table the fields that
+    // a Firebird 4 server sends as text although they hold numbers (see fb::MarkWideDecimals).
+    std::optional<int> serverMajor;
+    QHash<QString, QSet<QString>> wideFields;
+    int ServerMajorVersion();
 
     fb::Client& Client() { return *client; }
     // Cancels the engine's operation under way on the attachment, if any; callable from any thread.
