@@ -129,6 +129,7 @@ int TBatchCommand::Run() {
         parts_->manifest.Update([&](TRunManifest& m) {
             m.version = QStringLiteral(QRT_VERSION);
             m.format = options_.format;
+            m.matVersion = options_.matVersion;
             m.severalOrders = options_.all || options_.testNumbers.size() + options_.keys.size() > 1;
         });
     }
@@ -494,8 +495,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
                               {QStringLiteral("records"), qint64(file.records)},
                               {QStringLiteral("bytes"), qint64(file.bytes)},
                               {QStringLiteral("format"), options_.format->Name()}};
-            if (options_.format->perComponent == TComponentOutput::Sheets)
-                entry.insert(QStringLiteral("sheets"), file.sheets);
+            if (options_.format->partsKey)
+                entry.insert(QString::fromLatin1(options_.format->partsKey), file.parts);
             if (file.textsCut > 0) entry.insert(QStringLiteral("textsCut"), qint64(file.textsCut));
             if (options_.perComponent)
                 entry.insert(QStringLiteral("recordsWithoutFile"), qint64(withoutFile));
@@ -543,6 +544,8 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
                                          .selection = selection_,
                                          .format = options_.format,
                                          .target = job.file,
+                                         .testNumber = job.order.testNumber,
+                                         .matVersion = options_.matVersion,
                                          .perComponent = options_.perComponent,
                                          .profile = kBatchExport,
                                          .readSnapshotMoment = !options_.manifest.isEmpty(),
@@ -616,8 +619,8 @@ std::vector<TBatchCommand::TJob> TBatchCommand::ChangedJobs(const std::vector<TJ
     std::vector<TChangedCandidate> candidates;
     for (const TJob& job : jobs)
         candidates.push_back(Candidate(job));
-    const QByteArray options = OptionsHash(parts_->connection, *options_.format, options_.perComponent,
-                                           selection_, QStringLiteral(QRT_VERSION));
+    const QByteArray options = OptionsHash(parts_->connection, *options_.format, options_.matVersion,
+                                           options_.perComponent, selection_, QStringLiteral(QRT_VERSION));
     std::vector<TJob> chosen;
     for (const size_t i : changed_->Plan(parts_->connection, candidates, options, options_.all))
         chosen.push_back(jobs[i]);

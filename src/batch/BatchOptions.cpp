@@ -217,6 +217,7 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
     bool onlyOrders = false; // after "--" every argument is a test number
     bool sizeGiven = false;
     bool formatGiven = false;
+    bool matVersionGiven = false;
     bool searchGiven = false;
     bool settleGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -242,6 +243,14 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
                                       .arg(StripControls(name), FormatNamesText()));
             options.format = format;
             options.formatGiven = formatGiven = true;
+        } else if (Is(argument, nullptr, "--mat-version")) {
+            const QString version =
+                TakeValue(arguments, i, argument, QStringLiteral("--mat-version")).trimmed();
+            if (version != QStringLiteral("7") && version != QStringLiteral("7.3"))
+                throw EBatchUsage(QStringLiteral("--mat-version \"%1\": erlaubt sind 7 und 7.3")
+                                      .arg(StripControls(version)));
+            options.matVersion = version == QStringLiteral("7") ? TMatVersion::V7 : TMatVersion::V73;
+            matVersionGiven = true;
         } else if (Is(argument, nullptr, "--manifest")) {
             const QString file = TakeValue(arguments, i, argument, QStringLiteral("--manifest"));
             if (file.isEmpty() || file == QStringLiteral("-"))
@@ -330,6 +339,8 @@ TBatchOptions ParseBatchOptions(const QStringList& given) {
     if (!options.all && !named)
         throw EBatchUsage(QStringLiteral("Kein Auftrag angegeben (Versuchsnummer, --key oder --all)"));
     CheckChartOptions(options, sizeGiven, formatGiven);
+    if (matVersionGiven && (!options.chart.isEmpty() || (formatGiven && options.format->Name() != u"mat")))
+        throw EBatchUsage(QStringLiteral("--mat-version gilt nur für MATLAB-Dateien (--format mat)"));
     CheckStandardOutput(options);
     // Before anything connects: a contradiction is the call's fault whatever the database says.
     if (!options.all && options.chart.isEmpty())
@@ -376,6 +387,9 @@ QString BatchHelpText() {
                "  -a, --all            alle Aufträge, nach Versuchsnummer\n"
                "  -p, --per-component  eine Datei je Bauteilnummer, wie \"Datei pro Bauteil\"\n") +
            FormatHelp() +
+           HelpEntry(
+               QStringLiteral("    --mat-version V"),
+               QStringLiteral("mit --format mat: 7 (gepackt, Vorgabe) oder 7.3 (HDF5, nur Zahlenspalten)")) +
            HelpEntry(QStringLiteral("-o, --output PFAD"),
                      QStringLiteral("die Datei (sonst Export/<Versuchsnr>/%1 im Arbeitsordner);")
                          .arg(DefaultFileNames())) +

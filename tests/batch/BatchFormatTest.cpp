@@ -266,16 +266,22 @@ TEST_F(BatchFormatTest, TheHelpAndTheRefusalNameEveryFormat) {
     const ProgramRun help = Batch({"--help"});
     ASSERT_EQ(help.exitCode, 0) << help.err.toStdString();
     const QString text = QString::fromLocal8Bit(help.out);
-    for (const char* lines : {"\n      --format FORMAT  csv (die klassische Datei, Vorgabe), csv-utf8 (CSV "
-                              "für Analyse-Werkzeuge)\n"
-                              "                       oder xlsx (Excel-Arbeitsmappe; je Bauteil ein Blatt)\n",
-                              "\n  -o, --output PFAD    die Datei (sonst Export/<Versuchsnr>/Daten.csv bzw. "
-                              ".xlsx im Arbeitsordner);\n"
-                              "                       bei mehreren Aufträgen"})
+    for (const char* lines :
+         {"\n      --format FORMAT  csv (die klassische Datei, Vorgabe), csv-utf8 (CSV "
+          "für Analyse-Werkzeuge),\n"
+          "                       xlsx (Excel-Arbeitsmappe; je Bauteil ein Blatt) oder mat "
+          "(MATLAB, Octave,\n"
+          "                       scipy; je Bauteil eine Variable)\n"
+          "      --mat-version V  mit --format mat: 7 (gepackt, Vorgabe) oder 7.3 (HDF5, nur "
+          "Zahlenspalten)\n",
+          "\n  -o, --output PFAD    die Datei (sonst Export/<Versuchsnr>/Daten.csv, .xlsx "
+          "bzw. .mat im\n"
+          "                       Arbeitsordner);\n"
+          "                       bei mehreren Aufträgen"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(lines))) << text.toStdString();
     const ProgramRun refused = Batch({"A100", "--format", "ods"});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_TRUE(refused.err.contains("--format \"ods\": erlaubt sind csv, csv-utf8 und xlsx"))
+    EXPECT_TRUE(refused.err.contains("--format \"ods\": erlaubt sind csv, csv-utf8, xlsx und mat"))
         << refused.err.toStdString();
     EXPECT_TRUE(Files(work).filter("Export").isEmpty());
 }
