@@ -1,5 +1,5 @@
-// The real qrtexport-batch writing CSV UTF-8 and xlsx (--format), read back by pandas and openpyxl, and its
-// manifest (--manifest) after a complete, a failed and a stopped run.
+// The real qrtexport-batch writing CSV UTF-8, xlsx and MAT files (--format), read back by pandas, openpyxl,
+// Octave and h5py, and its manifest (--manifest) after a complete, a failed and a stopped run.
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/PythonReaders.h"
@@ -185,6 +185,67 @@ TEST_F(BatchFormatTest, EachFormatOneFileAndPerComponent) {
 
     for (const QStringList& bad : {QStringList{"--format", "xls", "A100"}, QStringList{"--format", "A100"},
                                    QStringList{"--manifest", "-", "A100"}}) {
+        run = Batch(bad);
+        EXPECT_EQ(run.exitCode, 2) << bad.join(' ').toStdString() << run.err.toStdString();
+    }
+}
+
+// MAT files as Octave's load and h5py read them: one file with Daten, per component one file with a
+// variable per component; the JSON summary and the terminal count the variables, standard output gets the
+// same bytes as the file; v7.3 takes numeric columns only and says which column it refuses.
+TEST_F(BatchFormatTest, MatFilesOneAndPerComponent) {
+    ProgramRun run = Batch({"--format", "mat", "A100", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString one = work + "/Export/A100/Daten.mat";
+    QJsonObject mat = RunOctave("read_mat.m", {one}).object();
+    const QJsonObject daten = mat["Daten"].toObject();
+    EXPECT_TRUE(daten["names"].toArray().contains(QJsonValue("ZEITPUNKT"))) << run.out.toStdString();
+    EXPECT_TRUE(daten["names"].toArray().contains(QJsonValue("KOMMENTAR")));
+    for (const QJsonValue& name : daten["names"].toArray())
+        EXPECT_EQ(daten["fields"].toObject()[name.toString()].toObject()["size"].toArray(),
+                  QJsonArray({5, 1}))
+            << name.toString().toStdString();
+    const QJsonObject info = mat["Info"].toObject()["fields"].toObject();
+    EXPECT_EQ(info["Pruefnummer"].toObject()["text"].toString(), "A100");
+    EXPECT_EQ(info["Auftragskey"].toObject()["values"].toArray(), QJsonArray({"1"}));
+    QJsonObject file = QJsonDocument::fromJson(run.out).array()[0].toObject();
+    EXPECT_EQ(file["format"].toString(), "mat");
+    EXPECT_EQ(file["variables"].toInt(), 1);
+    EXPECT_EQ(file["bytes"].toInt(), QFileInfo(one).size());
+    run = Batch({"--format", "mat", "A100", "-o", "-", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, Get(one)); // the same records, the same bytes
+
+    run = Batch({"-p", "TIE", "-o", "TIE.mat"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("3 Variablen")) << run.err.toStdString();
+    mat = RunOctave("read_mat.m", {work + "/TIE.mat"}).object();
+    EXPECT_EQ(mat.keys(), (QStringList{"Bauteil_01", "Bauteil_02", "Bauteil_03", "Info"}));
+    const QList<int> perComponent{3, 4, 2};
+    for (int component = 1; component <= 3; ++component) {
+        const QJsonObject part = mat[QStringLiteral("Bauteil_0%1").arg(component)].toObject();
+        EXPECT_EQ(part["fields"].toObject()["SPANNUNG"].toObject()["size"].toArray(),
+                  QJsonArray({perComponent[component - 1], 1}))
+            << component;
+    }
+
+    run = Batch({"--format", "mat", "--mat-version", "7.3", "A100", "-o", "v73.mat", "--manifest", "m.json",
+                 "--columns", "Zeitpunkt,Spannung", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    mat = RunReader("read_mat.py", {work + "/v73.mat", "h5py"}).object();
+    EXPECT_TRUE(mat["header"].toString().startsWith("MATLAB 7.3 MAT-file"))
+        << mat["header"].toString().toStdString();
+    EXPECT_EQ(mat["Daten"].toObject()["names"].toArray(), QJsonArray({"ZEITPUNKT", "SPANNUNG"}));
+    const QJsonObject manifest = QJsonDocument::fromJson(Get(work + "/m.json")).object();
+    EXPECT_EQ(manifest["format"].toString(), "mat");
+    EXPECT_EQ(manifest["matVersion"].toString(), "7.3");
+    run = Batch({"--format", "mat", "--mat-version", "7.3", "A100", "-o", "v73.mat", "-q"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("die Spalte \"KOMMENTAR\" hält Texte")) << run.err.toStdString();
+    EXPECT_EQ(mat, RunReader("read_mat.py", {work + "/v73.mat", "h5py"}).object()); // the older file stays
+
+    for (const QStringList& bad : {QStringList{"--mat-version", "7.4", "A100"},
+                                   QStringList{"--format", "csv", "--mat-version", "7.3", "A100"}}) {
         run = Batch(bad);
         EXPECT_EQ(run.exitCode, 2) << bad.join(' ').toStdString() << run.err.toStdString();
     }
