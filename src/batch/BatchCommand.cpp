@@ -81,6 +81,7 @@ int TBatchCommand::Run() {
         parts_->manifest.Update([&](TRunManifest& m) {
             m.version = QStringLiteral(QRT_VERSION);
             m.format = options_.format;
+            m.matVersion = options_.matVersion;
             m.severalOrders = options_.all || options_.testNumbers.size() + options_.keys.size() > 1;
         });
     }
@@ -412,8 +413,8 @@ std::vector<TBatchCommand::TJob> TBatchCommand::ChangedJobs(const std::vector<TJ
     std::vector<TChangedCandidate> candidates;
     for (const TJob& job : jobs)
         candidates.push_back(Candidate(job));
-    const QByteArray options = OptionsHash(parts_->connection, *options_.format, options_.perComponent,
-                                           selection_, QStringLiteral(QRT_VERSION));
+    const QByteArray options = OptionsHash(parts_->connection, *options_.format, options_.matVersion,
+                                           options_.perComponent, selection_, QStringLiteral(QRT_VERSION));
     std::vector<TJob> chosen;
     for (const size_t i : changed_->Plan(parts_->connection, candidates, options, options_.all))
         chosen.push_back(jobs[i]);

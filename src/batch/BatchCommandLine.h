@@ -12,6 +12,7 @@ enum class TBatchOption {
     All,
     PerComponent,
     Format,
+    MatVersion,
     Output,
     List,
     Search,

@@ -96,6 +96,8 @@ TExportResult TBatchCommand::WriteOrderFiles(const TJob& job) {
                                  .selection = selection_,
                                  .format = options_.format,
                                  .target = job.file,
+                                 .testNumber = job.order.testNumber,
+                                 .matVersion = options_.matVersion,
                                  .perComponent = options_.perComponent,
                                  .profile = kBatchExport,
                                  .readSnapshotMoment = !options_.manifest.isEmpty(),
@@ -162,8 +164,8 @@ QJsonObject TBatchCommand::SummaryEntry(const TJob& job, const TExportedFile& fi
                       {QStringLiteral("records"), qint64(file.records)},
                       {QStringLiteral("bytes"), qint64(file.bytes)},
                       {QStringLiteral("format"), options_.format->Name()}};
-    if (options_.format->perComponent == TComponentOutput::Sheets)
-        entry.insert(QStringLiteral("sheets"), file.sheets);
+    if (options_.format->partsKey)
+        entry.insert(QString::fromLatin1(options_.format->partsKey), file.parts);
     if (file.textsCut > 0) entry.insert(QStringLiteral("textsCut"), qint64(file.textsCut));
     if (options_.perComponent) entry.insert(QStringLiteral("recordsWithoutFile"), qint64(withoutFile));
     if (!selection_.ChoosesNothing()) entry.insert(QStringLiteral("selection"), SelectionJson(selection_));

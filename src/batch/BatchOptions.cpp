@@ -20,6 +20,7 @@ struct TGiven {
     bool size = false;
     bool search = false;
     bool settle = false;
+    bool matVersion = false;
 };
 
 struct TBatchRead {
@@ -96,6 +97,22 @@ int Seconds(const QString& option, const QString& text, int least = 0) {
 }
 
 // The options of --changed belong to it; it writes files a state file can follow, one per name.
+// --mat-version 7|7.3: the MAT file's version.
+void TakeMatVersion(TBatchOptions& options, const QString& given) {
+    const QString version = given.trimmed();
+    if (version != QStringLiteral("7") && version != QStringLiteral("7.3"))
+        throw EBatchUsage(
+            QStringLiteral("--mat-version \"%1\": erlaubt sind 7 und 7.3").arg(StripControls(version)));
+    options.matVersion = version == QStringLiteral("7") ? TMatVersion::V7 : TMatVersion::V73;
+}
+
+// A version for a file that is no MAT file would be left aside silently.
+void CheckMatVersion(const TBatchOptions& options, const TGiven& given) {
+    if (given.matVersion &&
+        (!options.chart.isEmpty() || (options.formatGiven && options.format->Name() != u"mat")))
+        throw EBatchUsage(QStringLiteral("--mat-version gilt nur für MATLAB-Dateien (--format mat)"));
+}
+
 void CheckChangedOptions(const TBatchOptions& options, const TGiven& given) {
     if (!options.changed) {
         if (!options.state.isEmpty() || given.settle || options.rebuildState)
@@ -160,6 +177,10 @@ void Take(TBatchRead& read, TBatchOption option, const QString& value) {
         break;
     case TBatchOption::Format:
         TakeFormat(options, value);
+        break;
+    case TBatchOption::MatVersion:
+        TakeMatVersion(options, value);
+        read.given.matVersion = true;
         break;
     case TBatchOption::Output:
         if (value.isEmpty()) throw EBatchUsage(QStringLiteral("--output braucht einen Pfad"));
@@ -296,6 +317,7 @@ TBatchOptions ParseBatchOptions(const QStringList& arguments) {
     CheckChangedOptions(options, read.given);
     CheckOrderChoice(options);
     CheckChartOptions(options, read.given);
+    CheckMatVersion(options, read.given);
     CheckStandardOutput(options);
     // Before anything connects: a contradiction is the call's fault whatever the database says.
     if (!options.all && options.chart.isEmpty())

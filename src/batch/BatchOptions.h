@@ -4,6 +4,7 @@
 #include "export_core/SelectionTexts.h"
 #include "platform/os/OptionTable.h"
 #include "platform/rtl/Language.h"
+#include "grid_export/MatVersion.h"
 
 #include <QSize>
 #include <QString>
@@ -21,8 +22,9 @@ struct TBatchOptions {
     bool all = false;
     bool perComponent = false;
     const TExportFormat* format = &ClassicFormat(); // --format: the classic file unless named; never none
-    bool formatGiven = false; // --format was given (else --output's extension may decide)
-    QString manifest;         // --manifest: the manifest's file (absolute), else none
+    bool formatGiven = false;                 // --format was given (else --output's extension may decide)
+    TMatVersion matVersion = TMatVersion::V7; // --mat-version 7|7.3: of a MAT file
+    QString manifest;                         // --manifest: the manifest's file (absolute), else none
     QString output; // --output: the file ("-": standard output), or with several orders a folder of one
                     // folder per test number
     bool list = false;

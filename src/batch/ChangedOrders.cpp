@@ -52,12 +52,14 @@ QByteArray OrderOptions(const QByteArray& optionsHash, const TChangedCandidate& 
 
 } // namespace
 
-QByteArray OptionsHash(TFDConnection& connection, const TExportFormat& format, bool perComponent,
-                       const TExportSelection& selection, const QString& programVersion) {
+QByteArray OptionsHash(TFDConnection& connection, const TExportFormat& format, TMatVersion matVersion,
+                       bool perComponent, const TExportSelection& selection, const QString& programVersion) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const auto add = [&](const QString& part) { hash.addData((part + u'\n').toUtf8()); };
     add(programVersion);
     add(format.Name());
+    if (matVersion == TMatVersion::V73)
+        add(QStringLiteral("MAT v7.3")); // v7 hashes as before it was a choice
     add(perComponent ? QStringLiteral("per component") : QStringLiteral("one file"));
     add(QString::fromUtf8(QJsonDocument(SelectionJson(selection)).toJson(QJsonDocument::Compact)));
     TFDQuery columns(&connection);

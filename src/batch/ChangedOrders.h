@@ -42,8 +42,8 @@ struct TChangedCandidate {
 // The hash over everything besides the records that reaches the files' bytes: the format, per component, the
 // resolved selection, the program's version, the measurement table's columns (names, types, order) and each
 // column's settings (caption, unit, decimal places).
-QByteArray OptionsHash(TFDConnection& connection, const TExportFormat& format, bool perComponent,
-                       const TExportSelection& selection, const QString& programVersion);
+QByteArray OptionsHash(TFDConnection& connection, const TExportFormat& format, TMatVersion matVersion,
+                       bool perComponent, const TExportSelection& selection, const QString& programVersion);
 
 class TChangedOrders {
 public:

@@ -45,6 +45,9 @@ QByteArray ManifestJson(const TRunManifest& manifest) {
                        {QStringLiteral("database"), manifest.database},
                        {QStringLiteral("format"), manifest.format->Name()},
                        {QStringLiteral("complete"), manifest.complete}};
+    if (*manifest.format == *FormatByName(QStringLiteral("mat")))
+        object.insert(QStringLiteral("matVersion"),
+                      manifest.matVersion == TMatVersion::V73 ? QStringLiteral("7.3") : QStringLiteral("7"));
     if (!manifest.selection.isEmpty()) object.insert(QStringLiteral("selection"), manifest.selection);
     if (manifest.severalOrders) {
         QJsonArray orders;

@@ -37,6 +37,7 @@ struct TRunManifest {
     QString version;
     QString database;                               // as the settings name it
     const TExportFormat* format = &ClassicFormat(); // never none
+    TMatVersion matVersion = TMatVersion::V7;       // of a MAT file
     bool severalOrders = false;
     QJsonObject selection; // empty: nothing chosen
     bool complete = false;

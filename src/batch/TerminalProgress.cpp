@@ -39,13 +39,16 @@ bool TTerminalProgress::Progress(uint32_t position) {
     return true;
 }
 
-bool TTerminalProgress::Packing(uint32_t step, uint32_t steps) {
+bool TTerminalProgress::Packing(uint32_t step, uint32_t steps, const QString& text) {
     if (quiet_ || !terminal_ || clock_.elapsed() - lastDraw_ < kRedrawMs) return true;
     lastDraw_ = clock_.elapsed();
     const int done =
         steps > 0 ? static_cast<int>(kBarWidth * std::min<double>(1.0, double(step) / steps)) : 0;
-    const QString line = QStringLiteral("\r[%1%2] Arbeitsmappe wird gepackt  %3")
-                             .arg(QString(done, u'#'), QString(kBarWidth - done, u'.'),
+    QString phase = text;
+    while (phase.endsWith(u'.'))
+        phase.chop(1);
+    const QString line = QStringLiteral("\r[%1%2] %3  %4")
+                             .arg(QString(done, u'#'), QString(kBarWidth - done, u'.'), phase,
                                   order_ + u' ' + QFileInfo(path_).fileName());
     std::fputs(line.toLocal8Bit().constData(), out_);
     std::fputs("\x1b[K", out_);
@@ -78,14 +81,15 @@ void TTerminalProgress::FileWritten(const TExportedFile& file) {
     if (quiet_) return;
     if (terminal_) {
         DrawBar(static_cast<uint32_t>(file.records));
-        if (file.sheets > 0) std::fprintf(out_, "  %s", SheetsText(file.sheets).toLocal8Bit().constData());
+        if (file.parts > 0)
+            std::fprintf(out_, "  %s", PartsText(*file.format, file.parts).toLocal8Bit().constData());
         std::fputs("\n", out_);
         barOpen_ = false;
         return;
     }
     QString line =
         QStringLiteral("%1: %2, %3 Bytes").arg(file.path, RecordsText(file.records)).arg(file.bytes);
-    if (file.sheets > 0) line += QStringLiteral(", %1").arg(SheetsText(file.sheets));
+    if (file.parts > 0) line += QStringLiteral(", %1").arg(PartsText(*file.format, file.parts));
     std::fprintf(out_, "%s\n", line.toLocal8Bit().constData());
     std::fflush(out_);
 }

@@ -17,7 +17,7 @@ public:
     void OrderBegun(const QString& testNumber);
     void FileBegun(const QString& path, int component, int records) override;
     bool Progress(uint32_t position) override;
-    bool Packing(uint32_t step, uint32_t steps) override;
+    bool Packing(uint32_t step, uint32_t steps, const QString& text) override;
     void FileWritten(const TExportedFile& file) override;
     // Ends a bar line that a failure or a stop interrupted.
     void Interrupted();

@@ -3,6 +3,7 @@
 #include "ColumnFormats.h"
 #include "ExportRules.h"
 #include "Statements.h"
+#include "grid_export/DBGridMatExport.h"
 #include "platform/data/DBGrid.h"
 
 #include <QFileInfo>
@@ -203,7 +204,8 @@ TExportCore::TExportCore(TFDQuery& measurements, TDBGridCSVExport& exporter, TEx
 
 TExportCore::~TExportCore() = default;
 
-void TExportCore::ChooseWriter(const TExportFormat& format) {
+void TExportCore::ChooseWriter(const TExportRequest& request) {
+    const TExportFormat& format = *request.format;
     format_ = &format;
     typed_.reset();
     writer_ = &exporter_;
@@ -212,6 +214,9 @@ void TExportCore::ChooseWriter(const TExportFormat& format) {
     typed_->Grid = exporter_.Grid;
     typed_->OutputRules = exporter_.OutputRules;
     typed_->Silent = false;
+    typed_->TestNumber = request.testNumber;
+    typed_->OrderKey = request.order.Value();
+    if (auto* mat = dynamic_cast<TDBGridMatExport*>(typed_.get())) mat->Version = request.matVersion;
     writer_ = typed_.get();
 }
 
@@ -263,7 +268,7 @@ TExportResult TExportCore::Run(const TExportRequest& request) {
     sheetRecords_ = 0;
     selected_ = {};
     normalStatement_ = measurements_.SQL;
-    ChooseWriter(*request.format);
+    ChooseWriter(request);
     TExportResult result;
     TFDConnection& connection = ConnectionOf(measurements_);
     const struct TWaitScope {
@@ -356,7 +361,7 @@ TComponentCounts TExportCore::CountChosen(const QString& statement, TExportResul
 }
 
 void TExportCore::ExportPerComponent(const TExportRequest& request, TExportResult& result) {
-    if (format_->perComponent == TComponentOutput::Sheets) {
+    if (format_->perComponent == TComponentOutput::Parts) {
         ExportPartsPerComponent(request, result);
         return;
     }
@@ -480,16 +485,17 @@ void TExportCore::ExportPartsPerComponent(const TExportRequest& request, TExport
         return;
     }
     FileDone({request.target, request.order, 0, sheetRecords_, workbook.BytesWritten(), workbook.PartCount(),
-              workbook.TextsCut(), workbook.Sha256()},
+              workbook.TextsCut(), workbook.Sha256(), format_},
              result);
 }
 
 TExportProgressEvent TExportCore::ProgressHandler(bool& stopAsked) {
     return [this, &stopAsked](TCustomDBGridExport& sender, uint32_t, uint32_t max, uint32_t position,
-                              const QString&, bool& aContinue) {
+                              const QString& text, bool& aContinue) {
         // The workbook's packing reports steps of its own, not records.
         const bool packing = sender.Phase() == TExportPhase::Packing;
-        aContinue = (packing ? progress_.Packing(position, max) : progress_.Progress(position)) && !stop_;
+        aContinue =
+            (packing ? progress_.Packing(position, max, text) : progress_.Progress(position)) && !stop_;
         if (!aContinue) stopAsked = true;
     };
 }
@@ -551,7 +557,7 @@ void TExportCore::WriteFile(const TExportRequest& request, const QString& path, 
         return;
     }
     FileDone({path, request.order, component, writer.RecordsWritten(), writer.BytesWritten(),
-              typed_ ? typed_->PartCount() : 0, typed_ ? typed_->TextsCut() : 0, writer.Sha256()},
+              typed_ ? typed_->PartCount() : 0, typed_ ? typed_->TextsCut() : 0, writer.Sha256(), format_},
              result);
 }
 

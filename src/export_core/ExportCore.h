@@ -56,9 +56,10 @@ struct TExportedFile {
     int component = 0; // 0: the single file, or the workbook of every component
     int64_t records = 0;
     int64_t bytes = 0;
-    int sheets = 0;        // xlsx: the workbook's sheets
+    int parts = 0;         // a format of parts: the file's parts (a workbook's sheets)
     uint64_t textsCut = 0; // xlsx: texts cut at the cell limit
     QByteArray sha256;     // of the bytes written (hexadecimal); empty: no regular file
+    const TExportFormat* format = &ClassicFormat();
 };
 
 struct TExportResult {
@@ -91,9 +92,10 @@ public:
     // After `position` records of the current file (0 before the first; the count once more at the end).
     // False asks for a stop; the exporter then ends the file after that record.
     virtual bool Progress(uint32_t /*position*/) { return true; }
-    // While a workbook is packed after its records: step of steps (0..steps, estimated). False asks for a
-    // stop, which discards the workbook; asked every few tens of milliseconds.
-    virtual bool Packing(uint32_t /*step*/, uint32_t /*steps*/) { return true; }
+    // While a file is packed or written after its records (a workbook, a MAT file): step of steps (0..steps,
+    // estimated), with the writer's text of it ("Arbeitsmappe wird gepackt..."). False asks for a stop, which
+    // discards the file; asked every few tens of milliseconds.
+    virtual bool Packing(uint32_t /*step*/, uint32_t /*steps*/, const QString& /*text*/) { return true; }
     // A file is complete on disk.
     virtual void FileWritten(const TExportedFile& /*file*/) {}
     // Asked when a stop has ended a file short: true discards it (the previous file of its name stays) also
@@ -126,7 +128,7 @@ private:
     void ExportSingleFile(const TExportRequest& request, TExportResult& result);
     void ExportPartsPerComponent(const TExportRequest& request, TExportResult& result);
     // The writer of the export's format, set up like the front end's CSV exporter.
-    void ChooseWriter(const TExportFormat& format);
+    void ChooseWriter(const TExportRequest& request);
     // The exporter's progress handler for one file: record positions to Progress, packing to Packing.
     TExportProgressEvent ProgressHandler(bool& stopAsked);
     void FileDone(const TExportedFile& file, TExportResult& result);

@@ -1,6 +1,7 @@
 #include "ExportFormat.h"
 
 #include "grid_export/DBGridCsvUtf8Export.h"
+#include "grid_export/DBGridMatExport.h"
 #include "grid_export/DBGridXlsxExport.h"
 #include "settings/MyLib_Ini.h"
 
@@ -16,7 +17,7 @@ template <class TWriter> std::unique_ptr<TCustomDBGridTypedExport> MakeWriter() 
 }
 
 // In the order of the save dialog's file types.
-const std::array<TExportFormat, 3> kFormats{{
+const std::array<TExportFormat, 4> kFormats{{
     {.name = "csv",
      .extension = "csv",
      .fileType = "CSV-Datei (*.csv)",
@@ -24,6 +25,10 @@ const std::array<TExportFormat, 3> kFormats{{
      .perComponent = TComponentOutput::Files,
      .needsSeekableFile = false,
      .stopKeeps = TStopKeeps::LinesSoFar,
+     .partOne = nullptr,
+     .partMany = nullptr,
+     .partsKey = nullptr,
+     .ownPart = "eigene Datei",
      .makeWriter = nullptr},
     {.name = "csv-utf8",
      .extension = "csv",
@@ -32,15 +37,35 @@ const std::array<TExportFormat, 3> kFormats{{
      .perComponent = TComponentOutput::Files,
      .needsSeekableFile = false,
      .stopKeeps = TStopKeeps::Nothing,
+     .partOne = nullptr,
+     .partMany = nullptr,
+     .partsKey = nullptr,
+     .ownPart = "eigene Datei",
      .makeWriter = &MakeWriter<TDBGridCsvUtf8Export>},
     {.name = "xlsx",
      .extension = "xlsx",
      .fileType = "Excel-Arbeitsmappe (*.xlsx)",
      .purpose = "Excel-Arbeitsmappe; je Bauteil ein Blatt",
-     .perComponent = TComponentOutput::Sheets,
+     .perComponent = TComponentOutput::Parts,
      .needsSeekableFile = true,
      .stopKeeps = TStopKeeps::Nothing,
+     .partOne = "Blatt",
+     .partMany = "Blätter",
+     .partsKey = "sheets",
+     .ownPart = "eigenes Blatt",
      .makeWriter = &MakeWriter<TDBGridXlsxExport>},
+    {.name = "mat",
+     .extension = "mat",
+     .fileType = "MATLAB-Datei (*.mat)",
+     .purpose = "MATLAB, Octave, scipy; je Bauteil eine Variable",
+     .perComponent = TComponentOutput::Parts,
+     .needsSeekableFile = true,
+     .stopKeeps = TStopKeeps::Nothing,
+     .partOne = "Variable",
+     .partMany = "Variablen",
+     .partsKey = "variables",
+     .ownPart = "eigene Variable",
+     .makeWriter = &MakeWriter<TDBGridMatExport>},
 }};
 
 const QString kSettingsSection = QStringLiteral("PROGRAMM");
@@ -114,12 +139,12 @@ TChosenExport ChooseExportFile(const QString& fileName, const TExportFormat& sho
 }
 
 QString OwnPartText(const TExportFormat& format) {
-    return format.perComponent == TComponentOutput::Sheets ? QStringLiteral("eigenes Blatt")
-                                                           : QStringLiteral("eigene Datei");
+    return QString::fromUtf8(format.ownPart);
 }
 
-QString SheetsText(int sheets) {
-    return sheets == 1 ? QStringLiteral("1 Blatt") : QStringLiteral("%1 Blätter").arg(sheets);
+QString PartsText(const TExportFormat& format, int parts) {
+    return QStringLiteral("%1 %2").arg(parts).arg(
+        QString::fromUtf8(parts == 1 ? format.partOne : format.partMany));
 }
 
 const TExportFormat& ReadExportFormatSetting() {

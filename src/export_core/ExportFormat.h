@@ -15,7 +15,8 @@ class TCustomDBGridTypedExport;
 // What an export per component writes.
 enum class TComponentOutput {
     Files, // a file per component, named after the confirmed one ("Daten_01.csv")
-    Sheets // one file under the confirmed name with a part per component ("Bauteil 01")
+    Parts  // one file under the confirmed name with a part per component (a sheet "Bauteil 01", a variable
+           // "Bauteil_01")
 };
 
 // What a stop leaves of the file being written.
@@ -35,6 +36,13 @@ struct TExportFormat {
     // FIFO (WorkbookFile.h).
     bool needsSeekableFile;
     TStopKeeps stopKeeps;
+    // Of a format of parts: what a part is called, one and several ("Blatt", "Blätter"; UTF-8), and the key
+    // of its count in the JSON summary; none for a format of files.
+    const char* partOne;
+    const char* partMany;
+    const char* partsKey;
+    // What a component outside the component set goes without ("eigenes Blatt"; UTF-8).
+    const char* ownPart;
     // The format's own writer; none: the front end's classic CSV exporter, which it sets up itself.
     std::unique_ptr<TCustomDBGridTypedExport> (*makeWriter)();
 
@@ -53,7 +61,7 @@ std::span<const TExportFormat> ExportFormats();
 const TExportFormat& ClassicFormat();
 // The format a name stands for (exact, lower case); none for any other text.
 const TExportFormat* FormatByName(const QString& name);
-// The names of every format as a user reads them: "csv, csv-utf8 und xlsx".
+// The names of every format as a user reads them: "csv, csv-utf8, xlsx und mat".
 QString FormatNamesText();
 
 // The save dialog's file types, one per format in the order of the table.
@@ -78,10 +86,10 @@ const TExportFormat& FormatOfName(const QString& fileName, const TExportFormat& 
 // through).
 TChosenExport ChooseExportFile(const QString& fileName, const TExportFormat& shownType);
 
-// "eigene Datei" or "eigenes Blatt": what a component outside the component set goes without.
+// "eigene Datei", "eigenes Blatt": what a component outside the component set goes without.
 QString OwnPartText(const TExportFormat& format);
-// "1 Blatt", "3 Blätter": a workbook's sheets as the front ends tell them.
-QString SheetsText(int sheets);
+// "1 Blatt", "3 Blätter", "2 Variablen": a file's parts as the front ends tell them.
+QString PartsText(const TExportFormat& format, int parts);
 
 // [PROGRAMM] Exportformat through the settings store: the format the window last wrote (the classic file
 // when the key is missing or names none), and keeping a new choice.

@@ -5,6 +5,7 @@
 #include "ExportFormat.h"
 #include "ExportSelection.h"
 #include "OrderKey.h"
+#include "grid_export/MatVersion.h"
 
 #include <QString>
 #include <functional>
@@ -42,7 +43,9 @@ struct TExportRequest {
     TOrderKey order;
     TExportSelection selection{};                   // nothing chosen: the whole order
     const TExportFormat* format = &ClassicFormat(); // a row of the format table, never none
-    QString target{}; // the single file, or the file the component files are named after
+    QString target{};     // the single file, or the file the component files are named after
+    QString testNumber{}; // the order's, for the formats that tell it (a MAT file's Info)
+    TMatVersion matVersion = TMatVersion::V7; // of a MAT file
     bool perComponent = false;
     TExportProfile profile = kWindowExport;
     // Reads the database's LOCALTIMESTAMP as the snapshot's first statement (TExportResult::snapshot).

@@ -25,8 +25,9 @@ void TExportTally::Add(const TExportResult& result) {
     for (const TExportedFile& file : result.files) {
         ++files;
         records += file.records;
-        if (file.sheets > 0)
-            details << QStringLiteral("%1: %2").arg(QFileInfo(file.path).fileName(), SheetsText(file.sheets));
+        if (file.parts > 0)
+            details << QStringLiteral("%1: %2").arg(QFileInfo(file.path).fileName(),
+                                                    PartsText(*file.format, file.parts));
     }
     if (!result.stopped) withoutFile += result.uncounted;
     if (!result.chosenWithoutFile.empty()) details << WithoutFileText(result.chosenWithoutFile);

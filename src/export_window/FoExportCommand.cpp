@@ -71,6 +71,7 @@ void TFoExport::BtnExportClick() {
     // Before any folder, dialog or statement.
     TExportRequest request{
         .order = TOrderKey::FromText(Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString()),
+        .testNumber = testNumber,
         .perComponent = perComponent,
         .profile = kWindowExport};
     const std::optional<TChosenExport> chosen = AskExportFile(testNumber);

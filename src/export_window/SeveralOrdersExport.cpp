@@ -97,6 +97,7 @@ TExportTally TSeveralOrdersExport::Run() {
                                                    .selection = w_.Selection().Selection(),
                                                    .format = format_,
                                                    .target = files_[i].file,
+                                                   .testNumber = order.order.testNumber,
                                                    .perComponent = perComponent_,
                                                    .profile = kWindowExport});
             tally.Add(result);

@@ -44,7 +44,7 @@ bool TWindowExportProgress::Progress(uint32_t position) {
     return aContinue;
 }
 
-bool TWindowExportProgress::Packing(uint32_t step, uint32_t steps) {
+bool TWindowExportProgress::Packing(uint32_t step, uint32_t steps, const QString&) {
     if (w_.ProgressBar->maximum() != static_cast<int>(steps))
         w_.ProgressBar->setRange(0, static_cast<int>(steps));
     w_.ProgressBar->setValue(static_cast<int>(std::min(step, steps)));

@@ -18,7 +18,7 @@ public:
     void FileBegun(const QString&, int component, int records) override;
     bool Progress(uint32_t position) override;
     // The workbook's packing moves the bar through its own steps; "Abbruch" is heard at every report.
-    bool Packing(uint32_t step, uint32_t steps) override;
+    bool Packing(uint32_t step, uint32_t steps, const QString& text) override;
     bool DiscardStoppedFile() override;
 
     // The records announced for the files begun so far.

@@ -62,6 +62,8 @@ void TCustomDBGridTypedExport::ReadTypedColumns() {
             column.Kind = CellKind(entry.Field->DataType());
         }
         column.Caption = CaptionWithUnit(entry.ColumnName, style.Unit);
+        column.Title = entry.ColumnName;
+        column.Unit = style.Unit;
         column.DecimalPlaces = style.DecimalPlaces;
         FTypedColumns.push_back(std::move(column));
     }

@@ -7,6 +7,7 @@
 #include "DBGridExport.h"
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 namespace qrt {
@@ -26,6 +27,7 @@ struct TTypedColumn {
     TField* Field = nullptr; // none for a visible column whose field cannot be exported
     TCellKind Kind = TCellKind::Empty;
     QString Caption;        // with its unit
+    QString Title, Unit;    // the caption alone and the unit alone
     int DecimalPlaces = -1; // from the column's style
 };
 
@@ -33,6 +35,9 @@ class TCustomDBGridTypedExport : public TCustomDBGridExport {
 public:
     // By grid column position; columns further right have no style.
     std::vector<TColumnStyle> ColumnStyles;
+    // The order the records belong to, for the formats that tell it beside them (a MAT file's Info).
+    QString TestNumber;
+    int64_t OrderKey = 0;
 
     // One file over several walks, a part per walk (a workbook's sheets), for the writers whose format
     // holds components as parts of one file (DBGridXlsxExport.h has the contract). A writer without parts

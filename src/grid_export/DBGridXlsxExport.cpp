@@ -1,6 +1,7 @@
 #include "DBGridXlsxExport.h"
 
 #include "PackedParts.h"
+#include "TypedNumbers.h"
 #include "WorkbookFile.h"
 #include "WorkbookPacking.h"
 #include "platform/rtl/Decimal.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -45,16 +45,6 @@ constexpr uint64_t kSheetDataTags = sizeof("<sheetData></sheetData>") - 1;
 // which the file's own time already does. 0 means "now" to the library.
 constexpr time_t kWorkbookCreated = 946684800;
 
-// Days from 1970-01-01 of a date in the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 // Excel's day number (1900 date system), which counts a 29 February 1900 that never was.
 double ExcelDay(const TSqlDate& d) {
     const int64_t days = DaysFromCivil(d.year, d.month, d.day) - DaysFromCivil(1899, 12, 30);
@@ -63,8 +53,7 @@ double ExcelDay(const TSqlDate& d) {
 
 // A time as a fraction of the day, to the millisecond (a rest below it is dropped, as in the text).
 double ExcelTime(const TSqlTime& t) {
-    const int64_t ms = ((int64_t{t.hour} * 60 + t.minute) * 60 + t.second) * 1000 + t.fraction / 10;
-    return static_cast<double>(ms) / 86400000.0;
+    return static_cast<double>(MillisecondsOfDay(t)) / 86400000.0;
 }
 
 int SignificantDigits(const TBcd& v) {
@@ -444,12 +433,7 @@ void TDBGridXlsxExport::TWorkbook::WriteCell(size_t column, TField& field) {
                     ClassicText(col, value);
                     return;
                 }
-                // The float's shortest digits as a double: 0.1f is the cell 0.1, not 0.100000001490116.
-                char buf[32];
-                const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-                double d = v;
-                std::from_chars(buf, end, d);
-                Number(col, d, format);
+                Number(col, ShortestAsDouble(v), format);
             } else if constexpr (std::is_same_v<T, TBcd>) {
                 if (SignificantDigits(v) > 15) {
                     ClassicText(col, value);

@@ -67,6 +67,29 @@ int64_t TWorkbookFile::Size() const {
     return ::fstat(fd_, &st) == 0 ? st.st_size : 0;
 }
 
+const QByteArray& TWorkbookFile::NamedPath() {
+    if (!temporary_.isEmpty()) return temporary_;
+    TTemporary temporary{fd_, {}};
+    int error = 0;
+    if (target_.kind == TOutputKind::File) {
+        error = NameTemporary(folder_ + '/', target_.path.mid(target_.path.lastIndexOf('/') + 1), temporary);
+    } else {
+        // A scratch file can never have a name: an empty one that can takes its place.
+        const QByteArray base("qrtexport-workbook");
+        error = OpenTemporary(folder_ + '/', base, temporary, 0600, true);
+        if (error == 0 && temporary.name.isEmpty()) error = NameTemporary(folder_ + '/', base, temporary);
+        if (error == 0) {
+            ::close(fd_);
+            fd_ = temporary.fd;
+        } else if (temporary.fd >= 0 && temporary.fd != fd_) {
+            ::close(temporary.fd);
+        }
+    }
+    if (error != 0) WriteFailed(error);
+    temporary_ = temporary.name;
+    return temporary_;
+}
+
 void TWorkbookFile::Discard() {
     if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
     temporary_.clear();

@@ -35,6 +35,11 @@ public:
     int64_t Size() const;
     // The temporary file's own descriptor, to read back what was packed into it.
     int Descriptor() const { return fd_; }
+    // A name of the temporary file, for a library that resolves the path it is given (HDF5), where
+    // "/proc/self/fd/N" of a file without a name does not resolve: the file gets its temporary name now
+    // (the one a rename takes from it; for standard output, a device or a FIFO one in the system's temporary
+    // folder, as long as nothing was written). Raises EWriteError when it cannot have one.
+    const QByteArray& NamedPath();
     // Removes the temporary file's name now; the file goes when its last descriptor is closed.
     void Discard();
     // Brings the temporary file to the target (EWriteError with the system's reason). goOn is asked between

@@ -1,5 +1,5 @@
-// The real qrtexport-batch writing CSV UTF-8 and xlsx (--format), read back by pandas and openpyxl, and its
-// manifest (--manifest) after a complete, a failed and a stopped run.
+// The real qrtexport-batch writing CSV UTF-8, xlsx and MAT files (--format), read back by pandas, openpyxl,
+// Octave and h5py, and its manifest (--manifest) after a complete, a failed and a stopped run.
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/PythonReaders.h"
@@ -190,6 +190,67 @@ TEST_F(BatchFormatTest, EachFormatOneFileAndPerComponent) {
     }
 }
 
+// MAT files as Octave's load and h5py read them: one file with Daten, per component one file with a
+// variable per component; the JSON summary and the terminal count the variables, standard output gets the
+// same bytes as the file; v7.3 takes numeric columns only and says which column it refuses.
+TEST_F(BatchFormatTest, MatFilesOneAndPerComponent) {
+    ProgramRun run = Batch({"--format", "mat", "A100", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString one = work + "/Export/A100/Daten.mat";
+    QJsonObject mat = RunOctave("read_mat.m", {one}).object();
+    const QJsonObject daten = mat["Daten"].toObject();
+    EXPECT_TRUE(daten["names"].toArray().contains(QJsonValue("ZEITPUNKT"))) << run.out.toStdString();
+    EXPECT_TRUE(daten["names"].toArray().contains(QJsonValue("KOMMENTAR")));
+    for (const QJsonValue& name : daten["names"].toArray())
+        EXPECT_EQ(daten["fields"].toObject()[name.toString()].toObject()["size"].toArray(),
+                  QJsonArray({5, 1}))
+            << name.toString().toStdString();
+    const QJsonObject info = mat["Info"].toObject()["fields"].toObject();
+    EXPECT_EQ(info["Pruefnummer"].toObject()["text"].toString(), "A100");
+    EXPECT_EQ(info["Auftragskey"].toObject()["values"].toArray(), QJsonArray({"1"}));
+    QJsonObject file = QJsonDocument::fromJson(run.out).array()[0].toObject();
+    EXPECT_EQ(file["format"].toString(), "mat");
+    EXPECT_EQ(file["variables"].toInt(), 1);
+    EXPECT_EQ(file["bytes"].toInt(), QFileInfo(one).size());
+    run = Batch({"--format", "mat", "A100", "-o", "-", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, Get(one)); // the same records, the same bytes
+
+    run = Batch({"-p", "TIE", "-o", "TIE.mat"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("3 Variablen")) << run.err.toStdString();
+    mat = RunOctave("read_mat.m", {work + "/TIE.mat"}).object();
+    EXPECT_EQ(mat.keys(), (QStringList{"Bauteil_01", "Bauteil_02", "Bauteil_03", "Info"}));
+    const QList<int> perComponent{3, 4, 2};
+    for (int component = 1; component <= 3; ++component) {
+        const QJsonObject part = mat[QStringLiteral("Bauteil_0%1").arg(component)].toObject();
+        EXPECT_EQ(part["fields"].toObject()["SPANNUNG"].toObject()["size"].toArray(),
+                  QJsonArray({perComponent[component - 1], 1}))
+            << component;
+    }
+
+    run = Batch({"--format", "mat", "--mat-version", "7.3", "A100", "-o", "v73.mat", "--manifest", "m.json",
+                 "--columns", "Zeitpunkt,Spannung", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    mat = RunReader("read_mat.py", {work + "/v73.mat", "h5py"}).object();
+    EXPECT_TRUE(mat["header"].toString().startsWith("MATLAB 7.3 MAT-file"))
+        << mat["header"].toString().toStdString();
+    EXPECT_EQ(mat["Daten"].toObject()["names"].toArray(), QJsonArray({"ZEITPUNKT", "SPANNUNG"}));
+    const QJsonObject manifest = QJsonDocument::fromJson(Get(work + "/m.json")).object();
+    EXPECT_EQ(manifest["format"].toString(), "mat");
+    EXPECT_EQ(manifest["matVersion"].toString(), "7.3");
+    run = Batch({"--format", "mat", "--mat-version", "7.3", "A100", "-o", "v73.mat", "-q"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("die Spalte \"KOMMENTAR\" hält Texte")) << run.err.toStdString();
+    EXPECT_EQ(mat, RunReader("read_mat.py", {work + "/v73.mat", "h5py"}).object()); // the older file stays
+
+    for (const QStringList& bad : {QStringList{"--mat-version", "7.4", "A100"},
+                                   QStringList{"--format", "csv", "--mat-version", "7.3", "A100"}}) {
+        run = Batch(bad);
+        EXPECT_EQ(run.exitCode, 2) << bad.join(' ').toStdString() << run.err.toStdString();
+    }
+}
+
 // The name's extension decides where it names a format (letter case aside), and a --format that says
 // otherwise is refused; no or another extension takes --format; the per-component names cut the base name
 // as always.
@@ -266,16 +327,22 @@ TEST_F(BatchFormatTest, TheHelpAndTheRefusalNameEveryFormat) {
     const ProgramRun help = Batch({"--help"});
     ASSERT_EQ(help.exitCode, 0) << help.err.toStdString();
     const QString text = QString::fromLocal8Bit(help.out);
-    for (const char* lines : {"\n      --format FORMAT  csv (die klassische Datei, Vorgabe), csv-utf8 (CSV "
-                              "für Analyse-Werkzeuge)\n"
-                              "                       oder xlsx (Excel-Arbeitsmappe; je Bauteil ein Blatt)\n",
-                              "\n  -o, --output PFAD    die Datei (sonst Export/<Versuchsnr>/Daten.csv bzw. "
-                              ".xlsx im Arbeitsordner);\n"
-                              "                       bei mehreren Aufträgen"})
+    for (const char* lines :
+         {"\n      --format FORMAT  csv (die klassische Datei, Vorgabe), csv-utf8 (CSV "
+          "für Analyse-Werkzeuge),\n"
+          "                       xlsx (Excel-Arbeitsmappe; je Bauteil ein Blatt) oder mat "
+          "(MATLAB, Octave,\n"
+          "                       scipy; je Bauteil eine Variable)\n"
+          "      --mat-version V  mit --format mat: 7 (gepackt, Vorgabe) oder 7.3 (HDF5, nur "
+          "Zahlenspalten)\n",
+          "\n  -o, --output PFAD    die Datei (sonst Export/<Versuchsnr>/Daten.csv, .xlsx "
+          "bzw. .mat im\n"
+          "                       Arbeitsordner);\n"
+          "                       bei mehreren Aufträgen"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(lines))) << text.toStdString();
     const ProgramRun refused = Batch({"A100", "--format", "ods"});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_TRUE(refused.err.contains("--format \"ods\": erlaubt sind csv, csv-utf8 und xlsx"))
+    EXPECT_TRUE(refused.err.contains("--format \"ods\": erlaubt sind csv, csv-utf8, xlsx und mat"))
         << refused.err.toStdString();
     EXPECT_TRUE(Files(work).filter("Export").isEmpty());
 }

@@ -18,7 +18,7 @@ const TExportFormat& Row(const char* name) {
 
 TEST(ExportFormats, EveryRowIsFoundByItsNameAndItsFileType) {
     const std::span<const TExportFormat> formats = ExportFormats();
-    ASSERT_EQ(formats.size(), 3u);
+    ASSERT_EQ(formats.size(), 4u);
     EXPECT_EQ(&formats.front(), &ClassicFormat());
     const QStringList types = ExportFileTypes();
     ASSERT_EQ(types.size(), qsizetype(formats.size()));
@@ -41,9 +41,9 @@ TEST(ExportFormats, EveryRowIsFoundByItsNameAndItsFileType) {
         }
     }
     EXPECT_EQ(&FormatOfFileType(0), &ClassicFormat());
-    EXPECT_EQ(&FormatOfFileType(4), &ClassicFormat());
+    EXPECT_EQ(&FormatOfFileType(5), &ClassicFormat());
     EXPECT_EQ(FormatByName(QStringLiteral("csv ")), nullptr);
-    EXPECT_EQ(FormatNamesText(), QStringLiteral("csv, csv-utf8 und xlsx"));
+    EXPECT_EQ(FormatNamesText(), QStringLiteral("csv, csv-utf8, xlsx und mat"));
 }
 
 // Per component the CSV formats write files, the workbook one file of sheets, built where it can seek.
@@ -52,10 +52,12 @@ TEST(ExportFormats, PerComponentFilesOrSheets) {
         const char* name;
         TComponentOutput perComponent;
         bool seekable;
+        QString ownPart, twoParts, jsonKey;
     } cases[] = {
-        {"csv", TComponentOutput::Files, false},
-        {"csv-utf8", TComponentOutput::Files, false},
-        {"xlsx", TComponentOutput::Sheets, true},
+        {"csv", TComponentOutput::Files, false, "eigene Datei", {}, {}},
+        {"csv-utf8", TComponentOutput::Files, false, "eigene Datei", {}, {}},
+        {"xlsx", TComponentOutput::Parts, true, "eigenes Blatt", "2 Blätter", "sheets"},
+        {"mat", TComponentOutput::Parts, true, "eigene Variable", "2 Variablen", "variables"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,8 +66,12 @@ TEST(ExportFormats, PerComponentFilesOrSheets) {
         EXPECT_EQ(format.needsSeekableFile, c.seekable);
         EXPECT_EQ(format.FilePerComponent(true), c.perComponent == TComponentOutput::Files);
         EXPECT_FALSE(format.FilePerComponent(false));
-        EXPECT_EQ(OwnPartText(format),
-                  c.perComponent == TComponentOutput::Files ? "eigene Datei" : "eigenes Blatt");
+        EXPECT_EQ(OwnPartText(format), c.ownPart);
+        if (format.perComponent == TComponentOutput::Parts) {
+            EXPECT_EQ(PartsText(format, 2), c.twoParts);
+            EXPECT_EQ(PartsText(format, 1), QStringLiteral("1 ") + QString::fromUtf8(format.partOne));
+        }
+        EXPECT_EQ(QString::fromLatin1(format.partsKey), c.jsonKey);
     }
     // A writer of files has no parts to begin.
     EXPECT_THROW(Row("csv-utf8").makeWriter()->BeginParts(), EExportDBGridException);

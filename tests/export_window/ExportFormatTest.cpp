@@ -45,7 +45,7 @@ TEST_F(ExportFormatTest, TheChosenFileTypeDecidesAndIsProposedAgain) {
     answerType = 3; // "Excel-Arbeitsmappe (*.xlsx)"
     ExportTo(answerFile, false);
     EXPECT_EQ(lastDialog.Filters, (QStringList{"CSV-Datei (*.csv)", "CSV UTF-8 für Analyse-Werkzeuge (*.csv)",
-                                               "Excel-Arbeitsmappe (*.xlsx)"}));
+                                               "Excel-Arbeitsmappe (*.xlsx)", "MATLAB-Datei (*.mat)"}));
     EXPECT_EQ(lastDialog.FilterIndex, 1);
     EXPECT_EQ(lastDialog.FileName, folder + "Daten.csv");
     QJsonArray book = RunReader("read_xlsx.py", {folder + "Daten.xlsx"}).array();

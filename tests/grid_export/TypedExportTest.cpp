@@ -1,5 +1,7 @@
-// The typed writers (CSV UTF-8 and xlsx) on real in-memory datasets and real files in a temporary folder,
-// their files read back by the readers users have: pandas and openpyxl (Debian's python3).
+// The typed writers (CSV UTF-8 and xlsx; MAT files in MatExportTest.cpp) on real in-memory datasets and
+// real files in a temporary folder, their files read back by the readers users have: pandas and openpyxl
+// (Debian's python3).
+#include "TypedExportFixture.h"
 #include "grid_export/DBGridCsvUtf8Export.h"
 #include "grid_export/DBGridXlsxExport.h"
 #include "grid_export/WorkbookPacking.h"
@@ -34,56 +36,9 @@ using namespace qrt;
 using qrt::test::Get;
 using qrt::test::Put;
 using qrt::test::RunReader;
+using qrt::test::TypedExport;
 
 namespace {
-
-class TypedExport : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", dir.path().toUtf8()); // where a workbook for a device is built
-        grid.SetDataSource(&source);
-        for (TCustomDBGridExport* e :
-             {static_cast<TCustomDBGridExport*>(&csv), static_cast<TCustomDBGridExport*>(&xlsx)}) {
-            e->Grid = &grid;
-            e->Silent = false;
-            e->OnProgress = [this](TCustomDBGridExport& sender, uint32_t, uint32_t max, uint32_t position,
-                                   const QString& text, bool& aContinue) {
-                reports.push_back({max, position, text, sender.Phase()});
-                if (stop && stop(max, position, text)) aContinue = false;
-            };
-        }
-        csv.FileName = Path("Daten.csv");
-        xlsx.FileName = Path("Daten.xlsx");
-    }
-    void TearDown() override { qputenv("TMPDIR", savedTmp); }
-
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
-    QJsonArray ReadXlsx() const { return RunReader(QStringLiteral("read_xlsx.py"), {xlsx.FileName}).array(); }
-    QJsonObject ReadCsv(const QString& timeColumn) const {
-        return RunReader(QStringLiteral("read_csv.py"), {csv.FileName, timeColumn}).object();
-    }
-    void Open() { ds.Open(); }
-
-    struct Report {
-        uint32_t max, position;
-        QString text;
-        TExportPhase phase;
-    };
-
-    qrt::test::ProgramFormats formats;
-    QTemporaryDir dir;
-    QByteArray savedTmp;
-    TMemDataSet ds;
-    TDataSource source{&ds};
-    TDBGrid grid;
-    TDBGridCsvUtf8Export csv;
-    TDBGridXlsxExport xlsx;
-    std::vector<Report> reports;
-    std::function<bool(uint32_t max, uint32_t position, const QString& text)> stop;
-};
 
 // One column per case, one record: the cell each writer makes of an awkward value.
 struct AwkwardCase {
@@ -361,6 +316,9 @@ TEST_F(TypedExport, AStopDiscardsTheFile) {
         {"xlsx in the walk", &xlsx, [](uint32_t, uint32_t p, const QString&) { return p == 30000; }},
         {"xlsx while packing", &xlsx,
          [this](uint32_t, uint32_t, const QString& text) { return text == xlsx.PackingCaption; }},
+        {"mat in the walk", &mat, [](uint32_t, uint32_t p, const QString&) { return p == 30000; }},
+        {"mat while writing", &mat,
+         [this](uint32_t, uint32_t, const QString& text) { return text == mat.WritingCaption; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -426,7 +384,8 @@ TEST_F(TypedExport, FullDeviceFailsWithoutLeavingFiles) {
         ds.AppendRecord({int64_t{i}});
     Open();
     for (TCustomDBGridExport* writer :
-         {static_cast<TCustomDBGridExport*>(&csv), static_cast<TCustomDBGridExport*>(&xlsx)}) {
+         {static_cast<TCustomDBGridExport*>(&csv), static_cast<TCustomDBGridExport*>(&xlsx),
+          static_cast<TCustomDBGridExport*>(&mat)}) {
         writer->FileName = QStringLiteral("/dev/full");
         try {
             writer->ExportGrid();

@@ -1,0 +1,304 @@
+#include "MatVariables.h"
+
+#include "MatNames.h"
+#include "TypedNumbers.h"
+#include "platform/rtl/ValueText.h"
+
+#include <matio.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace qrt {
+
+namespace {
+
+constexpr int64_t kMaxExactDouble = int64_t{1} << 53;
+constexpr int64_t kMsPerDay = 86400000;
+// MATLAB's date number of 1970-01-01: datenum counts days from the year 0.
+constexpr int64_t kDatenum1970 = 719529;
+// The frame of a variable's element in the file: its tag, flags, dimensions, name and data tag.
+constexpr uint64_t kElementBytes = 56;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+uint64_t Padded(uint64_t bytes) {
+    return (bytes + 7) / 8 * 8;
+}
+
+// A date (and a time of day) as MATLAB's date number: days from the year 0 with the milliseconds as the
+// day's fraction. The milliseconds are counted whole first, so the one division rounds once.
+double Datenum(const TSqlDate& d, int64_t msOfDay) {
+    const int64_t days = DaysFromCivil(d.year, d.month, d.day) + kDatenum1970;
+    return static_cast<double>(days * kMsPerDay + msOfDay) / static_cast<double>(kMsPerDay);
+}
+
+double NumberOf(const TVariant& value) {
+    return std::visit(
+        [](const auto& v) -> double {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                return v ? 1.0 : 0.0;
+            else if constexpr (std::is_same_v<T, int64_t>)
+                return static_cast<double>(v);
+            else if constexpr (std::is_same_v<T, double>)
+                return v;
+            else if constexpr (std::is_same_v<T, float>)
+                return std::isfinite(v) ? ShortestAsDouble(v) : static_cast<double>(v);
+            else if constexpr (std::is_same_v<T, TSqlDate>)
+                return Datenum(v, 0);
+            else if constexpr (std::is_same_v<T, TSqlTime>)
+                return static_cast<double>(MillisecondsOfDay(v)) / static_cast<double>(kMsPerDay);
+            else if constexpr (std::is_same_v<T, TSqlTimeStamp>)
+                return Datenum(v.date, MillisecondsOfDay(v.time));
+            else
+                return kNaN; // NULL
+        },
+        value);
+}
+
+TMatColumnKind KindOf(TCellKind cell) {
+    switch (cell) {
+    case TCellKind::Integer:
+    case TCellKind::Bcd:
+        return TMatColumnKind::Exact;
+    case TCellKind::Text:
+        return TMatColumnKind::Text;
+    default:
+        return TMatColumnKind::Number;
+    }
+}
+
+// "-12.50" of an unscaled value and its scale.
+std::string ExactText(int64_t unscaled, int scale) {
+    const bool negative = unscaled < 0;
+    const uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(unscaled) : static_cast<uint64_t>(unscaled);
+    std::string digits = std::to_string(magnitude);
+    if (scale > 0) {
+        if (digits.size() <= size_t(scale)) digits.insert(0, size_t(scale) + 1 - digits.size(), '0');
+        digits.insert(digits.size() - size_t(scale), 1, '.');
+    }
+    return negative ? '-' + digits : digits;
+}
+
+void Check(matvar_t* variable) {
+    if (!variable) throw std::runtime_error("Die MAT-Variable kann nicht angelegt werden.");
+}
+
+matvar_t* NumbersVariable(std::vector<double>& numbers) {
+    size_t dims[2] = {numbers.size(), 1};
+    matvar_t* variable = Mat_VarCreate(nullptr, MAT_C_DOUBLE, MAT_T_DOUBLE, 2, dims,
+                                       numbers.empty() ? nullptr : numbers.data(), MAT_F_DONT_COPY_DATA);
+    Check(variable);
+    return variable;
+}
+
+// A char of UTF-16 units; copy: the variable keeps data of its own (else it points into text).
+matvar_t* CharVariable(const char16_t* text, size_t length, bool copy) {
+    size_t dims[2] = {length == 0 ? 0u : 1u, length};
+    matvar_t* variable =
+        Mat_VarCreate(nullptr, MAT_C_CHAR, MAT_T_UTF16, 2, dims,
+                      length == 0 ? nullptr : const_cast<char16_t*>(text), copy ? 0 : MAT_F_DONT_COPY_DATA);
+    Check(variable);
+    return variable;
+}
+
+matvar_t* CharVariable(const QString& text) {
+    return CharVariable(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()), true);
+}
+
+matvar_t* TextsVariable(const std::u16string& text, const std::vector<uint64_t>& ends) {
+    size_t dims[2] = {ends.size(), 1};
+    matvar_t* cells = Mat_VarCreate(nullptr, MAT_C_CELL, MAT_T_CELL, 2, dims, nullptr, 0);
+    Check(cells);
+    uint64_t begin = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        matvar_t* cell = nullptr;
+        try {
+            cell = CharVariable(text.data() + begin, ends[i] - begin, false);
+        } catch (...) {
+            Mat_VarFree(cells);
+            throw;
+        }
+        Mat_VarSetCell(cells, int(i), cell);
+        begin = ends[i];
+    }
+    return cells;
+}
+
+// An exact column as doubles when each value is one exactly, else as its texts; its integers go.
+void ResolveExact(TMatColumn& column) {
+    if (column.beyondDouble) {
+        for (size_t i = 0; i < column.exact.size(); ++i) {
+            if (!column.nulls[i]) {
+                const std::string text = ExactText(column.exact[i], column.scale);
+                column.text.append(text.begin(), text.end());
+            }
+            column.ends.push_back(column.text.size());
+        }
+    } else {
+        const double divisor = std::pow(10.0, column.scale); // exact up to 10^22
+        column.numbers.reserve(column.exact.size());
+        for (size_t i = 0; i < column.exact.size(); ++i)
+            column.numbers.push_back(column.nulls[i] ? kNaN : static_cast<double>(column.exact[i]) / divisor);
+    }
+    std::vector<int64_t>().swap(column.exact);
+    std::vector<bool>().swap(column.nulls);
+    column.kind = column.beyondDouble ? TMatColumnKind::Text : TMatColumnKind::Number;
+}
+
+// A struct of one record with the fields names, field i made by make(i). name: none for a field's struct.
+matvar_t* StructOf(const char* name, std::vector<const char*> names,
+                   const std::function<matvar_t*(size_t)>& make) {
+    const size_t count = names.size();
+    names.push_back(nullptr);
+    size_t dims[2] = {1, 1};
+    matvar_t* variable = Mat_VarCreateStruct2(name, 2, dims, names.data());
+    Check(variable);
+    try {
+        for (size_t i = 0; i < count; ++i)
+            Mat_VarSetStructFieldByIndex(variable, i, 0, make(i));
+    } catch (...) {
+        Mat_VarFree(variable);
+        throw;
+    }
+    return variable;
+}
+
+std::vector<const char*> NamesOf(const std::vector<TMatColumn>& columns) {
+    std::vector<const char*> names;
+    for (const TMatColumn& column : columns)
+        names.push_back(column.name.constData());
+    return names;
+}
+
+matvar_t* NumberVariable(double value) {
+    size_t dims[2] = {1, 1};
+    matvar_t* variable = Mat_VarCreate(nullptr, MAT_C_DOUBLE, MAT_T_DOUBLE, 2, dims, &value, 0);
+    Check(variable);
+    return variable;
+}
+
+// An empty double, []: nothing given.
+matvar_t* EmptyVariable() {
+    size_t dims[2] = {0, 0};
+    matvar_t* variable = Mat_VarCreate(nullptr, MAT_C_DOUBLE, MAT_T_DOUBLE, 2, dims, nullptr, 0);
+    Check(variable);
+    return variable;
+}
+
+QString TimeHint(const std::vector<TMatColumn>& columns) {
+    QString field = QStringLiteral("ZEITPUNKT");
+    for (const TMatColumn& column : columns)
+        if (column.cell == TCellKind::TimeStamp) {
+            field = QString::fromLatin1(column.name);
+            break;
+        }
+    return QStringLiteral(
+               "Zeitpunkte und Datumswerte sind Datumszahlen (Tage ab dem Jahr 0, Millisekunden als "
+               "Tagesbruchteil). MATLAB: datetime(Daten.%1, 'ConvertFrom', 'datenum'); Octave: "
+               "datestr(Daten.%1, 'yyyy-mm-dd HH:MM:SS.FFF'), für Diagramme datetick.")
+        .arg(field);
+}
+
+} // namespace
+
+uint64_t TMatColumn::Append() {
+    const TVariant value = field->Value();
+    switch (kind) {
+    case TMatColumnKind::Number:
+        numbers.push_back(NumberOf(value));
+        return 8;
+    case TMatColumnKind::Exact: {
+        int64_t unscaled = 0;
+        if (const auto* i = std::get_if<int64_t>(&value)) {
+            unscaled = *i;
+        } else if (const auto* bcd = std::get_if<TBcd>(&value)) {
+            unscaled = bcd->unscaled;
+            scale = bcd->scale; // one scale per column: the field's
+        }
+        exact.push_back(unscaled);
+        nulls.push_back(VarIsNull(value));
+        beyondDouble |= unscaled > kMaxExactDouble || unscaled < -kMaxExactDouble;
+        return 8;
+    }
+    case TMatColumnKind::Text: {
+        const uint64_t begin = text.size();
+        if (const auto* s = std::get_if<QString>(&value))
+            text.append(reinterpret_cast<const char16_t*>(s->utf16()), size_t(s->size()));
+        else if (!VarIsNull(value))
+            text.append(reinterpret_cast<const char16_t*>(VarToStr(value).utf16()));
+        ends.push_back(text.size());
+        return kElementBytes + Padded((text.size() - begin) * 2);
+    }
+    }
+    return 0;
+}
+
+std::vector<TMatColumn> MatColumns(const std::vector<TTypedColumn>& typed) {
+    std::vector<TMatColumn> columns;
+    TMatNames names;
+    for (const TTypedColumn& t : typed) {
+        if (!t.Field || t.Kind == TCellKind::Empty) continue;
+        TMatColumn column;
+        column.field = t.Field;
+        column.fieldName = t.Field->FieldName();
+        column.name = names.Unique(column.fieldName);
+        column.caption = t.Title;
+        column.unit = t.Unit;
+        column.decimalPlaces = t.DecimalPlaces;
+        column.cell = t.Kind;
+        column.kind = KindOf(t.Kind);
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+uint64_t StructBytes(const std::vector<TMatColumn>& columns) {
+    return kElementBytes + 16 + columns.size() * (kElementBytes + kMaxMatName + 1);
+}
+
+matvar_t* PartVariable(TMatPart& part) {
+    for (TMatColumn& column : part.columns)
+        if (column.kind == TMatColumnKind::Exact) ResolveExact(column);
+    return StructOf(part.name.constData(), NamesOf(part.columns), [&](size_t i) {
+        TMatColumn& column = part.columns[i];
+        return column.kind == TMatColumnKind::Text ? TextsVariable(column.text, column.ends)
+                                                   : NumbersVariable(column.numbers);
+    });
+}
+
+matvar_t* InfoVariable(const TMatInfo& info, const std::vector<TMatColumn>& columns) {
+    // A struct with a field per column.
+    const auto perColumn = [&](matvar_t* (*make)(const TMatColumn&)) {
+        return StructOf(nullptr, NamesOf(columns), [&](size_t i) { return make(columns[i]); });
+    };
+    const std::vector<std::pair<const char*, std::function<matvar_t*()>>> fields{
+        {"Pruefnummer", [&] { return CharVariable(info.testNumber); }},
+        {"Auftragskey", [&] { return NumberVariable(static_cast<double>(info.orderKey)); }},
+        {"Version", [&] { return CharVariable(info.version); }},
+        {"Feldname",
+         [&] { return perColumn([](const TMatColumn& c) { return CharVariable(c.fieldName); }); }},
+        {"Beschriftung",
+         [&] { return perColumn([](const TMatColumn& c) { return CharVariable(c.caption); }); }},
+        {"Einheit", [&] { return perColumn([](const TMatColumn& c) { return CharVariable(c.unit); }); }},
+        {"Nachkommastellen",
+         [&] {
+             return perColumn([](const TMatColumn& c) {
+                 return c.decimalPlaces >= 0 ? NumberVariable(c.decimalPlaces) : EmptyVariable();
+             });
+         }},
+        {"Zeit", [&] { return CharVariable(TimeHint(columns)); }},
+    };
+    std::vector<const char*> names;
+    for (const auto& field : fields)
+        names.push_back(field.first);
+    return StructOf("Info", names, [&](size_t i) { return fields[i].second(); });
+}
+
+} // namespace qrt

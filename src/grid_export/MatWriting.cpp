@@ -1,0 +1,149 @@
+#include "MatWriting.h"
+
+#include <hdf5.h>
+#include <matio.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace qrt {
+
+namespace {
+
+thread_local std::string matioMessage;
+
+void KeepMessage(int level, char* message) {
+    if (level & (MATIO_LOG_LEVEL_ERROR | MATIO_LOG_LEVEL_CRITICAL)) matioMessage = message ? message : "";
+}
+
+} // namespace
+
+void QuietMatio() {
+    static std::once_flag logging;
+    std::call_once(logging, [] { Mat_LogInitFunc("qrtexport", &KeepMessage); });
+    // HDF5 built thread-safe keeps its error stack, and whether it prints it, per thread.
+    H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+}
+
+QString TakeMatioMessage() {
+    const QString message = QString::fromStdString(matioMessage);
+    matioMessage.clear();
+    return message;
+}
+
+struct TMatWriting::TState {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    QString error;
+    int systemError = 0;
+    int lastSystemError = 0;
+};
+
+namespace {
+
+// Writes every variable into mat and closes it; answers the failure's text, empty when written.
+QString WriteAll(mat_t* mat, std::vector<TMatPart>& parts, const TMatInfo& info, bool compress,
+                 int& systemError) {
+    const auto compression = compress ? MAT_COMPRESSION_ZLIB : MAT_COMPRESSION_NONE;
+    QString failure;
+    const auto write = [&](matvar_t* variable) {
+        errno = 0;
+        const int error = Mat_VarWrite(mat, variable, compression);
+        Mat_VarFree(variable);
+        if (error != 0 && failure.isEmpty()) {
+            systemError = errno;
+            failure = TakeMatioMessage();
+            if (failure.isEmpty()) failure = QStringLiteral("libmatio meldet Fehler %1").arg(error);
+        }
+    };
+    try {
+        for (TMatPart& part : parts) {
+            if (!failure.isEmpty()) break;
+            write(PartVariable(part));
+            for (TMatColumn& column : part.columns) { // the records are in the file: their memory goes
+                std::vector<double>().swap(column.numbers);
+                std::u16string().swap(column.text);
+                std::vector<uint64_t>().swap(column.ends);
+            }
+        }
+        if (failure.isEmpty())
+            write(InfoVariable(info, parts.empty() ? std::vector<TMatColumn>{} : parts.front().columns));
+    } catch (const std::exception& e) {
+        if (failure.isEmpty()) failure = QString::fromUtf8(e.what());
+    }
+    errno = 0;
+    if (Mat_Close(mat) != 0 && failure.isEmpty()) {
+        systemError = errno;
+        failure = TakeMatioMessage();
+        if (failure.isEmpty()) failure = QStringLiteral("Die Datei kann nicht geschlossen werden.");
+    }
+    return failure;
+}
+
+} // namespace
+
+TMatWriting::TMatWriting(mat_t* mat, std::vector<TMatPart> parts, TMatInfo info, bool compress)
+    : state_(std::make_shared<TState>()) {
+    // The thread holds the state too: it may outlive this object (the caller gave the writing up).
+    std::thread([state = state_, mat, parts = std::move(parts), info = std::move(info), compress]() mutable {
+        QuietMatio();
+        int systemError = 0;
+        errno = 0;
+        const QString error = WriteAll(mat, parts, info, compress, systemError);
+        const int lastSystemError = errno;
+        parts.clear(); // before the end is told: whoever waits may start the next export at once
+        const std::lock_guard<std::mutex> lock(state->mutex);
+        state->error = error;
+        state->systemError = systemError;
+        state->lastSystemError = lastSystemError;
+        state->done = true;
+        state->ended.notify_all();
+    }).detach();
+}
+
+TMatWriting::~TMatWriting() = default;
+
+bool TMatWriting::WaitFor(std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    return state_->ended.wait_for(lock, wait, [this] { return state_->done; });
+}
+
+QString TMatWriting::Error() const {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->error;
+}
+
+int TMatWriting::SystemError() const {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->systemError;
+}
+
+int TMatWriting::LastSystemError() const {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->lastSystemError;
+}
+
+bool MatElementsWhole(int fd, size_t variables) {
+    constexpr off_t kHeaderBytes = 128;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    off_t at = kHeaderBytes;
+    for (size_t i = 0; i < variables; ++i) {
+        uint32_t tag[2] = {0, 0}; // type, bytes (little-endian, as libmatio writes on this platform)
+        if (::pread(fd, tag, sizeof tag, at) != ssize_t(sizeof tag)) return false;
+        // An element packed by zlib (type 15) has no padding; others are padded to 8 bytes.
+        const uint64_t bytes = tag[0] == MAT_T_COMPRESSED ? tag[1] : (uint64_t{tag[1]} + 7) / 8 * 8;
+        at += off_t(sizeof tag + bytes);
+        if (at > st.st_size) return false;
+    }
+    return at == st.st_size;
+}
+
+} // namespace qrt
