@@ -11,7 +11,7 @@ WERROR     := $(if $(CI),ON,OFF)
 
 QRTEXPORT  := $(BUILD)/qrtexport
 RUN_TARGETS := qrtexport make-demo-db qrtexport-password
-PACKAGE_TARGETS := qrtexport qrtexport-batch qrtexport-password make-demo-db qrt_package_files
+PACKAGE_TARGETS := qrtexport qrtexport-batch qrtexport-password make-demo-db qrt_package_files qrt_translations
 SHOT_DIR   ?= screenshots
 
 deps:
