@@ -38,6 +38,7 @@ run: configure
 # Every test, then the non-GUI tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # each fuzz target for a short while.
 test: build
+	@tools/install-deps.sh --test-servers
 	@cd $(BUILD) && ctest --output-on-failure -j 2
 	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQRT_SANITIZE=ON -DQRT_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages QRTExport needs to build, run and test.
-# Idempotent: quiet when everything is present (but for one line on the Firebird 4.0 chroot); runs apt-get
-# update only when something is missing.
+# Idempotent: quiet when everything is present (with --test-servers, one line on the Firebird 4.0 chroot);
+# runs apt-get update only when something is missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -35,11 +35,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Debian 13's Firebird 4.0 server for the 4.0 server tests, in a chroot kept on the machine: made on the
-# first run only (it prints the time that took).
-chroot_script=$(dirname "$0")/make-fb4-chroot.sh
-if [ -f "$("$chroot_script" --dir)/.qrt-ready" ]; then
-  "$chroot_script"
-else
-  $SUDO "$chroot_script"
+# With --test-servers: Debian 13's Firebird 4.0 server for the 4.0 server tests, in a chroot kept on the
+# machine: made on the first run only (it prints the time that took). Only `make test` asks for it. Where it
+# cannot be made (no root, no archive) the 4.0 cases skip and say why; under CI that fails the run instead,
+# so a CI run never passes without them.
+if [ "${1:-}" = "--test-servers" ]; then
+  chroot_script=$(dirname "$0")/make-fb4-chroot.sh
+  if [ -f "$("$chroot_script" --dir)/.qrt-ready" ]; then
+    "$chroot_script"
+  elif ! $SUDO "$chroot_script"; then
+    [ -n "${CI:-}" ] && exit 1
+    echo "install-deps.sh: no Firebird 4.0 test server; its tests will be skipped" >&2
+  fi
 fi

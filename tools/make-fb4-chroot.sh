@@ -55,6 +55,7 @@ mirror=$(awk '$1 == "URIs:" && $2 ~ /\/debian\/?$/ { print $2; exit }' /etc/apt/
 
 work=$dir.new
 log=$(dirname "$dir")/fb4-chroot.log
+echo "Making the Firebird 4.0 test server's chroot from $mirror (first run only, about a minute): $dir"
 # debootstrap mounts these itself while it works and should unmount them; a failed run may leave them.
 unmount_proc() {
   local m
