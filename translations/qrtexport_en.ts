@@ -2,6 +2,136 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>CredentialStore</name>
+    <message>
+        <source>kein Schlüsselbund erreichbar (diese Sitzung hat keinen D-Bus, der antwortet: weder unter DBUS_SESSION_BUS_ADDRESS noch, wenn das nicht gesetzt ist, unter $XDG_RUNTIME_DIR/bus)</source>
+        <translation>no keyring reachable (this session has no D-Bus that answers: neither at DBUS_SESSION_BUS_ADDRESS nor, when that is not set, at $XDG_RUNTIME_DIR/bus)</translation>
+    </message>
+    <message>
+        <source>kein Schlüsselbund erreichbar</source>
+        <translation>no keyring reachable</translation>
+    </message>
+    <message>
+        <source>das Entsperren des Schlüsselbunds wurde abgebrochen</source>
+        <translation>unlocking the keyring was cancelled</translation>
+    </message>
+    <message>
+        <source>der Schlüsselbund verweigert den Zugriff</source>
+        <translation>the keyring denies access</translation>
+    </message>
+    <message>
+        <source>der Schlüsselbund meldet einen Fehler</source>
+        <translation>the keyring reports an error</translation>
+    </message>
+    <message>
+        <source>Das Passwort für %1 konnte nicht gespeichert werden: %2</source>
+        <translation>The password for %1 could not be stored: %2</translation>
+    </message>
+    <message>
+        <source>Das Passwort für %1 konnte nicht gelöscht werden: %2</source>
+        <translation>The password for %1 could not be deleted: %2</translation>
+    </message>
+</context>
+<context>
+    <name>EngineLockFolder</name>
+    <message>
+        <source>nehmen Sie das Konto in die Gruppe firebird auf (als root: usermod -aG firebird %1, danach neu anmelden)</source>
+        <translation>add the account to the group firebird (as root: usermod -aG firebird %1, then log in again)</translation>
+    </message>
+    <message>
+        <source>Der Sperrordner %1 der Firebird-Engine ist dem Konto %2 verschlossen, und der eigene Sperrordner „%3“ ist nicht zu gebrauchen: %4. Entfernen Sie ihn (er wird dann neu angelegt), setzen Sie FIREBIRD_LOCK auf einen Ordner dieses Kontos, oder %5.</source>
+        <translation>The Firebird engine's lock folder %1 is closed to the account %2, and the account's own lock folder “%3” cannot be used: %4. Remove it (it is then created again), set FIREBIRD_LOCK to a folder of this account, or %5.</translation>
+    </message>
+    <message>
+        <source>er enthält den Ordner „%1“ eines anderen Kontos</source>
+        <translation>it holds the folder “%1” of another account</translation>
+    </message>
+    <message>
+        <source>„%1“ eines anderen Kontos darin lässt sich nicht entfernen (%2)</source>
+        <translation>“%1” of another account in it cannot be removed (%2)</translation>
+    </message>
+    <message>
+        <source>er kann nicht angelegt werden (%1)</source>
+        <translation>it cannot be created (%1)</translation>
+    </message>
+    <message>
+        <source>er ist ein symbolischer Link</source>
+        <translation>it is a symbolic link</translation>
+    </message>
+    <message>
+        <source>er ist kein Ordner</source>
+        <translation>it is not a folder</translation>
+    </message>
+    <message>
+        <source>er gehört einem anderen Konto</source>
+        <translation>it belongs to another account</translation>
+    </message>
+    <message>
+        <source>Der Sperrordner %1 der Firebird-Engine ist dem Konto %2 verschlossen, und ein eigener Sperrordner wäre nicht sicher: firebird.conf setzt ServerMode = %3, und so könnten zwei Programme mit verschiedenen Sperrordnern dieselbe Datenbankdatei zugleich beschreiben. Setzen Sie ServerMode = Super, legen Sie die Datenbank auf einen Firebird-Server (DB_QRTAK=Rechner:Pfad), oder %4.</source>
+        <translation>The Firebird engine's lock folder %1 is closed to the account %2, and a lock folder of its own would not be safe: firebird.conf sets ServerMode = %3, so two programs with different lock folders could write the same database file at once. Set ServerMode = Super, put the database on a Firebird server (DB_QRTAK=host:path), or %4.</translation>
+    </message>
+</context>
+<context>
+    <name>FDConnection</name>
+    <message>
+        <source>Die Verbindung zur Datenbank ist abgerissen.</source>
+        <translation>The connection to the database was lost.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zur Datenbank wurde während einer Momentaufnahme (einer Sicht auf die Datenbank zu einem Zeitpunkt, aus der mehrere Abfragen lesen) geschlossen. Die Momentaufnahme kann nicht fortgesetzt werden: beenden Sie den Vorgang und beginnen Sie ihn neu.</source>
+        <translation>The connection to the database was closed during a snapshot (a view of the database at one point in time that several queries read from). The snapshot cannot be continued: end the operation and start it again.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zur Datenbank ist während einer Momentaufnahme (einer Sicht auf die Datenbank zu einem Zeitpunkt, aus der mehrere Abfragen lesen) abgerissen. Eine neue Verbindung kann sie nicht fortsetzen: beenden Sie den Vorgang und beginnen Sie ihn neu.</source>
+        <translation>The connection to the database was lost during a snapshot (a view of the database at one point in time that several queries read from). A new connection cannot continue it: end the operation and start it again.</translation>
+    </message>
+</context>
+<context>
+    <name>FDQueryColumns</name>
+    <message>
+        <source>Der Wert "%1" der Spalte %2 ist keine Zahl.</source>
+        <translation>The value "%1" of column %2 is not a number.</translation>
+    </message>
+</context>
+<context>
+    <name>FDQueryRows</name>
+    <message>
+        <source>Die Verbindung zur Datenbank ist beim Lesen der Abfrage abgerissen.</source>
+        <translation>The connection to the database was lost while the query was being read.</translation>
+    </message>
+</context>
+<context>
+    <name>FileUtils</name>
+    <message>
+        <source>sie ist keine gewöhnliche Datei</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht geschrieben werden</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+    <message>
+        <source>entfernen Sie ihn</source>
+        <translation>remove it</translation>
+    </message>
+    <message>
+        <source>Der Ordner "%1" kann nicht angelegt werden. %2</source>
+        <translation>Cannot create the folder "%1". %2</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht gelesen werden</source>
+        <translation>Cannot read the file %1</translation>
+    </message>
+    <message>
+        <source>ein Ordner dieses Namens existiert</source>
+        <translation>a folder of this name exists</translation>
+    </message>
+    <message>
+        <source>die Datei ist schreibgeschützt</source>
+        <translation>the file is read-only</translation>
+    </message>
+</context>
+<context>
     <name>OptionTable</name>
     <message>
         <source>Unbekannte Option -%1 (in %2)</source>
@@ -18,6 +148,121 @@
     <message>
         <source>Aufruf: </source>
         <translation>Usage: </translation>
+    </message>
+</context>
+<context>
+    <name>OutputTarget</name>
+    <message>
+        <source>Die Datei "%1" kann nicht angelegt werden. %2</source>
+        <translation>Cannot create the file "%1". %2</translation>
+    </message>
+    <message>
+        <source>entfernen Sie ihn oder nennen Sie einen anderen Namen</source>
+        <translation>remove it or give another name</translation>
+    </message>
+    <message>
+        <source>"%1" ist ein symbolischer Verweis, den ein anderes Konto (%2) angelegt hat. Solchen Verweisen folgt das Programm nicht; %3.</source>
+        <translation>"%1" is a symbolic link that another account (%2) made. The program does not follow such links; %3.</translation>
+    </message>
+    <message>
+        <source>Ein Ordner trägt diesen Namen.</source>
+        <translation>A folder has this name.</translation>
+    </message>
+    <message>
+        <source>Unter diesem Namen liegt ein Socket.</source>
+        <translation>This name is a socket.</translation>
+    </message>
+    <message>
+        <source>Unter diesem Namen liegt ein blockorientiertes Gerät.</source>
+        <translation>This name is a block device.</translation>
+    </message>
+    <message>
+        <source>Unter diesem Namen liegt keine gewöhnliche Datei.</source>
+        <translation>This name is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Die Standardausgabe kann nicht geschrieben werden.</source>
+        <translation>Cannot write to standard output.</translation>
+    </message>
+    <message>
+        <source>Standardeingabe</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>Standardausgabe</source>
+        <translation>standard output</translation>
+    </message>
+    <message>
+        <source>Standardfehlerausgabe</source>
+        <translation>standard error</translation>
+    </message>
+    <message>
+        <source>Auf die %1 kann nicht geschrieben werden: die %1 ist geschlossen (das Programm wurde ohne sie gestartet).</source>
+        <translation>Cannot write to %1: %1 is closed (the program was started without it).</translation>
+    </message>
+    <message>
+        <source>Die Standardausgabe führt in die Datenbank %1; sie wird nicht überschrieben.</source>
+        <translation>Standard output leads into the database %1; it is not overwritten.</translation>
+    </message>
+    <message>
+        <source>Die Standardausgabe führt in die Datei %1, aus der das Programm %2 liest; sie wird nicht überschrieben.</source>
+        <translation>Standard output leads into the file %1, from which the program reads %2; it is not overwritten.</translation>
+    </message>
+    <message>
+        <source>Es ist kein Dateiname angegeben.</source>
+        <translation>No file name is given.</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" wird nicht benutzt</source>
+        <translation>The file "%1" is not used</translation>
+    </message>
+    <message>
+        <source>Unter diesem Namen liegt die geöffnete Datenbank %1; sie wird nicht überschrieben.</source>
+        <translation>This name is the open database %1; it is not overwritten.</translation>
+    </message>
+    <message>
+        <source>Aus dieser Datei liest das Programm %1; sie wird nicht überschrieben.</source>
+        <translation>The program reads %1 from this file; it is not overwritten.</translation>
+    </message>
+    <message>
+        <source>Ausgegeben wird in eine Datei, ein zeichenorientiertes Gerät oder eine FIFO.</source>
+        <translation>Output goes to a file, a character device or a FIFO.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist schreibgeschützt.</source>
+        <translation>The file is read-only.</translation>
+    </message>
+    <message>
+        <source>Aus dem Namen "%1" lassen sich keine Dateinamen ableiten: er nennt %2, keine Datei in einem Ordner.</source>
+        <translation>No file names can be derived from the name "%1": it names %2, not a file in a folder.</translation>
+    </message>
+    <message>
+        <source>die Standardausgabe</source>
+        <translation>standard output</translation>
+    </message>
+    <message>
+        <source>eine FIFO</source>
+        <translation>a FIFO</translation>
+    </message>
+    <message>
+        <source>ein Gerät</source>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <source>Der Ordner "%1" wird nicht benutzt</source>
+        <translation>The folder "%1" is not used</translation>
+    </message>
+    <message>
+        <source>Unter diesem Namen liegt inzwischen etwas anderes.</source>
+        <translation>Something else has taken this name meanwhile.</translation>
+    </message>
+    <message>
+        <source>Abgebrochen, während die Ausgabe keine Daten annahm.</source>
+        <translation>Cancelled while the output took no data.</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" kann nicht geschrieben werden. %2</source>
+        <translation>Cannot write the file "%1". %2</translation>
     </message>
 </context>
 <context>
@@ -224,6 +469,29 @@ because a database file accepts any password or the server cannot be reached)</t
     <message>
         <source>Nennen Sie genau eine Datenbank</source>
         <translation>Name exactly one database</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordFile</name>
+    <message>
+        <source>Die Passwortdatei %1 ist nicht lesbar (%2).</source>
+        <translation>The password file %1 cannot be read (%2).</translation>
+    </message>
+    <message>
+        <source>Die Passwortdatei %1 ist keine gewöhnliche Datei.</source>
+        <translation>The password file %1 is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Die Passwortdatei %1 darf nur für ihren Eigentümer lesbar sein (Rechte %2). Setzen Sie: chmod 600 %1</source>
+        <translation>The password file %1 must be readable by its owner only (mode %2). Run: chmod 600 %1</translation>
+    </message>
+    <message>
+        <source>Die Passwortdatei %1 hat eine erste Zeile von mehr als 64 KB; ihre erste Zeile ist das Passwort.</source>
+        <translation>The password file %1 has a first line of more than 64 KB; its first line is the password.</translation>
+    </message>
+    <message>
+        <source>Die Passwortdatei %1 ist leer: ihre erste Zeile ist das Passwort.</source>
+        <translation>The password file %1 is empty: its first line is the password.</translation>
     </message>
 </context>
 </TS>

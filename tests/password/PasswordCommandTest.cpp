@@ -324,6 +324,40 @@ TEST_F(PasswordCommandTest, MessagesFollowLangAndTheSettingsLanguage) {
     }
 }
 
+// The keyring's refusals read in the chosen language: with no session bus, storing and removing each say
+// why, in German unless --lang en asks for English.
+TEST_F(PasswordCommandTest, KeyringFailuresReadInTheChosenLanguage) {
+    QTemporaryDir workRoot;
+    const TestFolder work(workRoot);
+    QProcessEnvironment noBus = QProcessEnvironment::systemEnvironment();
+    noBus.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + workRoot.filePath("no-session-bus"));
+    noBus.remove("XDG_RUNTIME_DIR");
+    const QString key = "SYSDBA@/srv/kein-bus.fdb";
+    const struct {
+        QStringList args;
+        QString said;
+    } cases[] = {
+        {{"/srv/kein-bus.fdb"},
+         "Das Passwort für " + key +
+             " konnte nicht gespeichert werden: kein Schlüsselbund erreichbar (diese "
+             "Sitzung hat keinen D-Bus, der antwortet"},
+        {{"--lang", "en", "/srv/kein-bus.fdb"},
+         "The password for " + key +
+             " could not be stored: no keyring reachable (this session has no D-Bus "
+             "that answers"},
+        {{"--clear", "/srv/kein-bus.fdb"},
+         "Das Passwort für " + key + " konnte nicht gelöscht werden: kein Schlüsselbund erreichbar"},
+        {{"--lang", "en", "--clear", "/srv/kein-bus.fdb"},
+         "The password for " + key + " could not be deleted: no keyring reachable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CommandResult run = RunCommand(c.args, "pw\n", noBus, work.path());
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(c.said)) << run.output.toStdString();
+    }
+}
+
 // --check on a database without the program's tables: it connects, and says which tables are missing.
 TEST_F(PasswordCommandTest, CheckNamesTheTablesADatabaseLacks) {
     QTemporaryDir workRoot;

@@ -4,6 +4,7 @@
 #include "TemporaryFile.h"
 #include "platform/rtl/SystemError.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,12 @@
 namespace qrt {
 
 namespace {
+
+// The file layer's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(FileUtils)
+};
+
 [[noreturn]] void Fail(const QString& what, const QString& path, const QString& reason) {
     throw EFileError(what.arg(path) + QStringLiteral(": ") + reason);
 }
@@ -50,7 +57,7 @@ int MakeFolderChain(const QString& path, QString& failedAt) {
 }
 
 QString NotRegularText() {
-    return QStringLiteral("sie ist keine gewöhnliche Datei");
+    return TTexts::tr("sie ist keine gewöhnliche Datei");
 }
 
 // Writes all of data at offset; false with errno set on failure. A regular file takes it in one call, so a
@@ -191,8 +198,8 @@ struct TTarget {
 // or root's links are followed (EUnsafeLinkError otherwise): in a folder that others may write, another
 // account's link could lead a save to any file the program may write.
 TTarget TargetOf(const QString& path) {
-    TTarget target{FollowKeptFileLinks(path, QStringLiteral("Die Datei %1 kann nicht geschrieben werden"),
-                                       QStringLiteral("entfernen Sie ihn")),
+    TTarget target{FollowKeptFileLinks(path, TTexts::tr("Die Datei %1 kann nicht geschrieben werden"),
+                                       TTexts::tr("entfernen Sie ihn")),
                    {},
                    {}};
     const qsizetype slash = target.native.lastIndexOf('/');
@@ -220,8 +227,7 @@ void MakeFolderPath(const QString& path) {
     const QString shown = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QString reason = SystemErrorText(error);
     if (!failedAt.isEmpty() && failedAt != shown) reason = QStringLiteral("\"%1\": %2").arg(failedAt, reason);
-    throw EFCreateError(
-        QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden. %2").arg(shown, reason));
+    throw EFCreateError(TTexts::tr("Der Ordner \"%1\" kann nicht angelegt werden. %2").arg(shown, reason));
 }
 
 bool CopyFileNoOverwrite(const QString& source, const QString& target) {
@@ -264,7 +270,7 @@ std::optional<TFileStamp> FileStampOf(const QString& path) {
 }
 
 QByteArray ReadWholeFile(const QString& path, TFileStamp* stamp) {
-    const QString what = QStringLiteral("Die Datei %1 kann nicht gelesen werden");
+    const QString what = TTexts::tr("Die Datei %1 kann nicht gelesen werden");
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
     if (::stat(native.constData(), &info) != 0) Fail(what, path, SystemErrorText(errno));
@@ -307,16 +313,15 @@ bool FileHoldsBytes(const QString& path, qint64 size, const QByteArray& sha256) 
 }
 
 TFileStamp WriteFileReplacing(const QString& path, const QByteArray& data, QByteArrayView filler) {
-    const QString what = QStringLiteral("Die Datei %1 kann nicht geschrieben werden");
+    const QString what = TTexts::tr("Die Datei %1 kann nicht geschrieben werden");
     const TTarget target = TargetOf(path);
     const QByteArray& native = target.native;
     struct stat old {};
     const bool exists = ::stat(native.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
-        Fail(what, path, QStringLiteral("ein Ordner dieses Namens existiert"));
+    if (exists && S_ISDIR(old.st_mode)) Fail(what, path, TTexts::tr("ein Ordner dieses Namens existiert"));
     if (exists && !S_ISREG(old.st_mode)) Fail(what, path, NotRegularText());
     if (exists && (!(old.st_mode & S_IWUSR) || ::access(native.constData(), W_OK) != 0))
-        Fail(what, path, QStringLiteral("die Datei ist schreibgeschützt"));
+        Fail(what, path, TTexts::tr("die Datei ist schreibgeschützt"));
 
     RemoveUnheldTemporaries(target.folder, target.base);
     TTemporary temporary;

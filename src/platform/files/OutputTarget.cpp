@@ -4,6 +4,7 @@
 #include "TemporaryFile.h"
 #include "platform/rtl/SystemError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,11 @@ namespace qrt {
 
 namespace {
 
+// The output's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(OutputTarget)
+};
+
 constexpr int kMaxLinks = 40; // as the kernel allows in one name
 
 QString Shown(const QString& name) {
@@ -34,7 +40,7 @@ QString Shown(const QString& name) {
 }
 
 [[noreturn]] void CannotCreate(const QString& shown, const QString& reason) {
-    throw EFCreateError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. %2").arg(shown, reason));
+    throw EFCreateError(TTexts::tr("Die Datei \"%1\" kann nicht angelegt werden. %2").arg(shown, reason));
 }
 
 QString AccountName(uid_t uid) {
@@ -65,14 +71,16 @@ struct TFollowed {
 };
 
 // The refusal's close for a name the user gives: another name helps as well as the link's removal.
-const QString kRemoveOrRename = QStringLiteral("entfernen Sie ihn oder nennen Sie einen anderen Namen");
+QString RemoveOrRename() {
+    return TTexts::tr("entfernen Sie ihn oder nennen Sie einen anderen Namen");
+}
 
 // A link that another account planted on the way to shown: lead (with %1 the name), which link, and fix.
 [[noreturn]] void RefuseLink(const QString& shown, const QString& lead, const QByteArray& path,
                              const struct stat& st, const QString& fix) {
-    throw EUnsafeLinkError(lead.arg(shown) +
-                           QStringLiteral(": \"%1\" ist ein symbolischer Verweis, den ein anderes Konto (%2) "
-                                          "angelegt hat. Solchen Verweisen folgt das Programm nicht; %3.")
+    throw EUnsafeLinkError(lead.arg(shown) + QStringLiteral(": ") +
+                           TTexts::tr("\"%1\" ist ein symbolischer Verweis, den ein anderes Konto (%2) "
+                                      "angelegt hat. Solchen Verweisen folgt das Programm nicht; %3.")
                                .arg(QFile::decodeName(path), AccountName(st.st_uid), fix));
 }
 
@@ -157,24 +165,27 @@ bool IsStream(mode_t mode) {
 }
 
 QString KindText(mode_t mode) {
-    if (S_ISDIR(mode)) return QStringLiteral("Ein Ordner trägt diesen Namen.");
-    if (S_ISSOCK(mode)) return QStringLiteral("Unter diesem Namen liegt ein Socket.");
-    if (S_ISBLK(mode)) return QStringLiteral("Unter diesem Namen liegt ein blockorientiertes Gerät.");
-    return QStringLiteral("Unter diesem Namen liegt keine gewöhnliche Datei.");
+    if (S_ISDIR(mode)) return TTexts::tr("Ein Ordner trägt diesen Namen.");
+    if (S_ISSOCK(mode)) return TTexts::tr("Unter diesem Namen liegt ein Socket.");
+    if (S_ISBLK(mode)) return TTexts::tr("Unter diesem Namen liegt ein blockorientiertes Gerät.");
+    return TTexts::tr("Unter diesem Namen liegt keine gewöhnliche Datei.");
 }
 
-const QString kStandardOutputFailed = QStringLiteral("Die Standardausgabe kann nicht geschrieben werden.");
+QString StandardOutputFailed() {
+    return TTexts::tr("Die Standardausgabe kann nicht geschrieben werden.");
+}
 
 // The standard streams' names in messages, by descriptor.
-const QString kStreamNames[3] = {QStringLiteral("Standardeingabe"), QStringLiteral("Standardausgabe"),
-                                 QStringLiteral("Standardfehlerausgabe")};
+const char* const kStreamNames[3] = {QT_TRANSLATE_NOOP("OutputTarget", "Standardeingabe"),
+                                     QT_TRANSLATE_NOOP("OutputTarget", "Standardausgabe"),
+                                     QT_TRANSLATE_NOOP("OutputTarget", "Standardfehlerausgabe")};
 
 // A standard stream closed at the start leads to /dev/null now: a result written there would be lost.
 void RefuseClosedStream(const TOutputRules& rules, int descriptor) {
     if (!rules.closedAtStart[size_t(descriptor)]) return;
-    const QString& stream = kStreamNames[descriptor];
-    throw EWriteError(QStringLiteral("Auf die %1 kann nicht geschrieben werden: die %1 ist geschlossen (das "
-                                     "Programm wurde ohne sie gestartet).")
+    const QString stream = TTexts::tr(kStreamNames[descriptor]);
+    throw EWriteError(TTexts::tr("Auf die %1 kann nicht geschrieben werden: die %1 ist geschlossen (das "
+                                 "Programm wurde ohne sie gestartet).")
                           .arg(stream));
 }
 
@@ -185,15 +196,14 @@ void CheckStandardOutput(const TOutputRules& rules) {
     struct stat st {};
     if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return;
     if (SameFile(st, rules.keepOff))
-        throw EFCreateError(QStringLiteral("Die Standardausgabe führt in die Datenbank %1; sie wird nicht "
-                                           "überschrieben.")
+        throw EFCreateError(TTexts::tr("Die Standardausgabe führt in die Datenbank %1; sie wird nicht "
+                                       "überschrieben.")
                                 .arg(rules.keepOff));
     for (const auto& [input, holds] : rules.inputs)
         if (SameFile(st, input))
-            throw EFCreateError(
-                QStringLiteral("Die Standardausgabe führt in die Datei %1, aus der das Programm "
-                               "%2 liest; sie wird nicht überschrieben.")
-                    .arg(input, holds));
+            throw EFCreateError(TTexts::tr("Die Standardausgabe führt in die Datei %1, aus der das Programm "
+                                           "%2 liest; sie wird nicht überschrieben.")
+                                    .arg(input, holds));
 }
 
 // The standard stream (0, 1 or 2) the name leads through (/dev/stdout, /dev/fd/2, /proc/self/fd/0, or a link
@@ -243,59 +253,54 @@ TOutputTarget ClassifyOutputTarget(const QString& name, const TOutputRules& rule
     }
     target.shown = Shown(name);
     if (name.isEmpty() || name.endsWith(u'/'))
-        CannotCreate(target.shown, QStringLiteral("Es ist kein Dateiname angegeben."));
+        CannotCreate(target.shown, TTexts::tr("Es ist kein Dateiname angegeben."));
     if (const int stream = StandardStreamNamed(target.shown); stream >= 0) RefuseClosedStream(rules, stream);
-    const TFollowed at = FollowTrustedLinks(
-        target.shown, QStringLiteral("Die Datei \"%1\" wird nicht benutzt"), kRemoveOrRename);
+    const TFollowed at =
+        FollowTrustedLinks(target.shown, TTexts::tr("Die Datei \"%1\" wird nicht benutzt"), RemoveOrRename());
     target.path = at.path;
     target.exists = at.exists;
     target.throughDescriptor = at.throughDescriptor;
     if (!at.exists) return target;
     if (SameFile(at.st, rules.keepOff))
-        CannotCreate(target.shown, QStringLiteral("Unter diesem Namen liegt die geöffnete Datenbank %1; sie "
-                                                  "wird nicht überschrieben.")
+        CannotCreate(target.shown, TTexts::tr("Unter diesem Namen liegt die geöffnete Datenbank %1; sie "
+                                              "wird nicht überschrieben.")
                                        .arg(rules.keepOff));
     for (const auto& [input, holds] : rules.inputs)
         if (SameFile(at.st, input))
-            CannotCreate(target.shown,
-                         QStringLiteral("Aus dieser Datei liest das Programm %1; sie wird nicht "
-                                        "überschrieben.")
-                             .arg(holds));
+            CannotCreate(target.shown, TTexts::tr("Aus dieser Datei liest das Programm %1; sie wird nicht "
+                                                  "überschrieben.")
+                                           .arg(holds));
     if (IsStream(at.st.st_mode)) {
         target.kind = TOutputKind::Stream;
         return target;
     }
     if (!S_ISREG(at.st.st_mode))
-        CannotCreate(target.shown,
-                     KindText(at.st.st_mode) +
-                         QStringLiteral(" Ausgegeben wird in eine Datei, ein zeichenorientiertes "
-                                        "Gerät oder eine FIFO."));
+        CannotCreate(target.shown, KindText(at.st.st_mode) + u' ' +
+                                       TTexts::tr("Ausgegeben wird in eine Datei, ein zeichenorientiertes "
+                                                  "Gerät oder eine FIFO."));
     // A file without its owner's write bit is read-only for every user: the rename would replace it even
     // for root, who may write anything.
     if (!(at.st.st_mode & S_IWUSR) || ::access(at.path.constData(), W_OK) != 0)
-        CannotCreate(target.shown, QStringLiteral("Die Datei ist schreibgeschützt."));
+        CannotCreate(target.shown, TTexts::tr("Die Datei ist schreibgeschützt."));
     target.oldMode = at.st.st_mode & 0777;
     return target;
 }
 
 void CheckNameForDerivedFiles(const QString& name, const TOutputRules& rules) {
     const auto refuse = [&](const QString& what) {
-        throw EFCreateError(
-            QStringLiteral("Aus dem Namen \"%1\" lassen sich keine Dateinamen ableiten: er nennt "
-                           "%2, keine Datei in einem Ordner.")
-                .arg(name, what));
+        throw EFCreateError(TTexts::tr("Aus dem Namen \"%1\" lassen sich keine Dateinamen ableiten: er nennt "
+                                       "%2, keine Datei in einem Ordner.")
+                                .arg(name, what));
     };
-    if (rules.dashIsStandardOutput && name == QStringLiteral("-"))
-        refuse(QStringLiteral("die Standardausgabe"));
+    if (rules.dashIsStandardOutput && name == QStringLiteral("-")) refuse(TTexts::tr("die Standardausgabe"));
     struct stat st {};
     if (!name.isEmpty() && ::stat(QFile::encodeName(Shown(name)).constData(), &st) == 0 &&
         IsStream(st.st_mode))
-        refuse(S_ISFIFO(st.st_mode) ? QStringLiteral("eine FIFO") : QStringLiteral("ein Gerät"));
+        refuse(S_ISFIFO(st.st_mode) ? TTexts::tr("eine FIFO") : TTexts::tr("ein Gerät"));
 }
 
 void CheckFolderLink(const QString& folder) {
-    FollowTrustedLinks(Shown(folder), QStringLiteral("Der Ordner \"%1\" wird nicht benutzt"),
-                       kRemoveOrRename);
+    FollowTrustedLinks(Shown(folder), TTexts::tr("Der Ordner \"%1\" wird nicht benutzt"), RemoveOrRename());
 }
 
 QByteArray FollowKeptFileLinks(const QString& name, const QString& lead, const QString& fix) {
@@ -318,9 +323,9 @@ void CloseStandardOutput() {
     const bool closed = std::fclose(stdout) == 0;
     if (!closed && error == 0) error = errno;
     if (!lost && closed) return;
-    if (error == EPIPE) throw EReaderGone(kStandardOutputFailed + u' ' + SystemErrorText(error));
-    throw EWriteError(error != 0 ? kStandardOutputFailed + u' ' + SystemErrorText(error)
-                                 : kStandardOutputFailed);
+    if (error == EPIPE) throw EReaderGone(StandardOutputFailed() + u' ' + SystemErrorText(error));
+    throw EWriteError(error != 0 ? StandardOutputFailed() + u' ' + SystemErrorText(error)
+                                 : StandardOutputFailed());
 }
 
 // ---------------------------------------------------------------- TOutputFile
@@ -383,7 +388,7 @@ void TOutputFile::OpenStream() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !IsStream(st.st_mode)) {
         ::close(std::exchange(fd_, -1));
-        CannotCreate(target_.shown, QStringLiteral("Unter diesem Namen liegt inzwischen etwas anderes."));
+        CannotCreate(target_.shown, TTexts::tr("Unter diesem Namen liegt inzwischen etwas anderes."));
     }
 }
 
@@ -414,13 +419,13 @@ void TOutputFile::WaitUntilWritable() {
 }
 
 void TOutputFile::GiveUpAtStop() {
-    RaiseWriteError(target_, QStringLiteral("Abgebrochen, während die Ausgabe keine Daten annahm."));
+    RaiseWriteError(target_, TTexts::tr("Abgebrochen, während die Ausgabe keine Daten annahm."));
 }
 
 namespace {
 QString WriteErrorText(const TOutputTarget& target, const QString& reason) {
-    if (target.kind == TOutputKind::StandardOutput) return kStandardOutputFailed + u' ' + reason;
-    return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2").arg(target.shown, reason);
+    if (target.kind == TOutputKind::StandardOutput) return StandardOutputFailed() + u' ' + reason;
+    return TTexts::tr("Die Datei \"%1\" kann nicht geschrieben werden. %2").arg(target.shown, reason);
 }
 } // namespace
 

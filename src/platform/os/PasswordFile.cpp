@@ -4,6 +4,7 @@
 #include "platform/rtl/Secret.h"
 #include "platform/rtl/SystemError.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,8 +16,14 @@ namespace qrt {
 
 namespace {
 
-[[noreturn]] void Refuse(const QString& path, const QString& why) {
-    throw EPasswordFileError(QStringLiteral("Die Passwortdatei %1 %2").arg(path, why));
+// The password file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(PasswordFile)
+};
+
+[[noreturn]] void RefuseUnreadable(const QString& path, int error) {
+    throw EPasswordFileError(
+        TTexts::tr("Die Passwortdatei %1 ist nicht lesbar (%2).").arg(path, SystemErrorText(error)));
 }
 
 } // namespace
@@ -24,18 +31,18 @@ namespace {
 QString ReadPasswordFile(const QString& path) {
     // O_NONBLOCK: a FIFO named here must not hold the command at its open.
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) Refuse(path, QStringLiteral("ist nicht lesbar (%1).").arg(SystemErrorText(errno)));
+    if (fd < 0) RefuseUnreadable(path, errno);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        Refuse(path, QStringLiteral("ist keine gewöhnliche Datei."));
+        throw EPasswordFileError(TTexts::tr("Die Passwortdatei %1 ist keine gewöhnliche Datei.").arg(path));
     }
     if (info.st_mode & (S_IRWXG | S_IRWXO)) {
         ::close(fd);
-        Refuse(path, QStringLiteral(
-                         "darf nur für ihren Eigentümer lesbar sein (Rechte %1). Setzen Sie: chmod 600 %2")
-                         .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'))
-                         .arg(path));
+        throw EPasswordFileError(
+            TTexts::tr("Die Passwortdatei %1 darf nur für ihren Eigentümer lesbar sein (Rechte %2). "
+                       "Setzen Sie: chmod 600 %1")
+                .arg(path, QString::number(info.st_mode & 07777, 8).rightJustified(4, u'0')));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     MakeProcessUndumpable(); // before the password is in memory
@@ -43,12 +50,15 @@ QString ReadPasswordFile(const QString& path) {
     const TPasswordLineRead read = ReadPasswordLine(fd, line);
     const int error = errno;
     ::close(fd);
-    if (read == TPasswordLineRead::Failed)
-        Refuse(path, QStringLiteral("ist nicht lesbar (%1).").arg(SystemErrorText(error)));
+    if (read == TPasswordLineRead::Failed) RefuseUnreadable(path, error);
     if (read == TPasswordLineRead::TooLong)
-        Refuse(path,
-               QStringLiteral("hat eine erste Zeile von mehr als 64 KB; ihre erste Zeile ist das Passwort."));
-    if (line.empty()) Refuse(path, QStringLiteral("ist leer: ihre erste Zeile ist das Passwort."));
+        throw EPasswordFileError(
+            TTexts::tr("Die Passwortdatei %1 hat eine erste Zeile von mehr als 64 KB; ihre erste Zeile ist "
+                       "das Passwort.")
+                .arg(path));
+    if (line.empty())
+        throw EPasswordFileError(
+            TTexts::tr("Die Passwortdatei %1 ist leer: ihre erste Zeile ist das Passwort.").arg(path));
     QString password = QString::fromUtf8(line.data(), qsizetype(line.size()));
     WipeBytes(line);
     return password;

@@ -1,6 +1,8 @@
 #include "platform/files/FileUtils.h"
 #include "platform/files/OutputTarget.h"
+#include "platform/os/Translations.h"
 #include "support/KillAtSyscall.h"
+#include "support/TestApp.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -412,5 +415,63 @@ TEST_F(FileUtilsTest, ARenameOverABusyFileIsTriedAgainForAWhile) {
         }
         release.join();
         EXPECT_EQ(Get(Path("share.csv")), letGo ? "new" : "old");
+    }
+}
+
+// The refusals read in the chosen language, with the system's reason in it too: German unless English is
+// chosen (the catalogue lies beside this test as beside the programs).
+TEST_F(FileUtilsTest, RefusalsReadInTheChosenLanguage) {
+    qrt::test::App();
+    Put(Path("file"), "x");
+    Put(Path("readonly.csv"), "old");
+    ::chmod(QFile::encodeName(Path("readonly.csv")).constData(), 0444);
+    QDir().mkpath(Path("folder"));
+    TOutputRules rules;
+    rules.dashIsStandardOutput = true;
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+        QString german;
+        QString english;
+    } cases[] = {
+        {"folder named as output", [&] { ClassifyOutputTarget(Path("folder"), rules); },
+         "Die Datei \"" + Path("folder") +
+             "\" kann nicht angelegt werden. Ein Ordner trägt diesen Namen. "
+             "Ausgegeben wird in eine Datei, ein zeichenorientiertes Gerät oder eine FIFO.",
+         "Cannot create the file \"" + Path("folder") +
+             "\". A folder has this name. Output goes to a file, a "
+             "character device or a FIFO."},
+        {"read-only output", [&] { ClassifyOutputTarget(Path("readonly.csv"), rules); },
+         "Die Datei ist schreibgeschützt.", "The file is read-only."},
+        {"names derived from standard output", [&] { CheckNameForDerivedFiles("-", rules); },
+         "er nennt die Standardausgabe, keine Datei in einem Ordner.",
+         "it names standard output, not a file in a folder."},
+        {"folder under a file", [&] { MakeFolderPath(Path("file/sub")); },
+         "Der Ordner \"" + Path("file/sub") + "\" kann nicht angelegt werden. \"" + Path("file") +
+             "\": Ist kein Ordner",
+         "Cannot create the folder \"" + Path("file/sub") + "\". \"" + Path("file") + "\": Not a directory"},
+        {"missing file read", [&] { ReadWholeFile(Path("none.ini")); },
+         "Die Datei " + Path("none.ini") + " kann nicht gelesen werden: Datei oder Ordner nicht gefunden",
+         "Cannot read the file " + Path("none.ini") + ": No such file or directory"},
+        {"kept file over a folder", [&] { WriteFileReplacing(Path("folder"), "x"); },
+         "Die Datei " + Path("folder") + " kann nicht geschrieben werden: ein Ordner dieses Namens existiert",
+         "Cannot write the file " + Path("folder") + ": a folder of this name exists"},
+    };
+    const auto message = [](const std::function<void()>& fail) {
+        try {
+            fail();
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QStringLiteral("<not refused>");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(InstallTranslations(TLanguage::English), QStringList());
+        const QString english = message(c.fail);
+        ASSERT_EQ(InstallTranslations(TLanguage::German), QStringList());
+        const QString german = message(c.fail);
+        EXPECT_TRUE(english.contains(c.english)) << english.toStdString();
+        EXPECT_TRUE(german.contains(c.german)) << german.toStdString();
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SystemError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -20,21 +21,25 @@ namespace qrt::fb {
 
 namespace {
 
+// The lock folder's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(EngineLockFolder)
+};
+
 // Set once this process has given the engine a lock folder of its own choosing.
 bool gOwnFolderChosen = false;
 
 QString JoinGroupFix() {
-    return QStringLiteral(
-               "nehmen Sie das Konto in die Gruppe firebird auf (als root: usermod -aG firebird %1, "
-               "danach neu anmelden)")
+    return TTexts::tr("nehmen Sie das Konto in die Gruppe firebird auf (als root: usermod -aG firebird %1, "
+                      "danach neu anmelden)")
         .arg(AccountName());
 }
 
 [[noreturn]] void RaiseUnusableOwnFolder(const QString& folder, const QString& why) {
     throw EDatabaseError(
-        QStringLiteral("Der Sperrordner %1 der Firebird-Engine ist dem Konto %2 verschlossen, und der eigene "
-                       "Sperrordner „%3“ ist nicht zu gebrauchen: %4. Entfernen Sie ihn (er wird dann neu "
-                       "angelegt), setzen Sie FIREBIRD_LOCK auf einen Ordner dieses Kontos, oder %5.")
+        TTexts::tr("Der Sperrordner %1 der Firebird-Engine ist dem Konto %2 verschlossen, und der eigene "
+                   "Sperrordner „%3“ ist nicht zu gebrauchen: %4. Entfernen Sie ihn (er wird dann neu "
+                   "angelegt), setzen Sie FIREBIRD_LOCK auf einen Ordner dieses Kontos, oder %5.")
             .arg(kSharedEngineLockFolder, AccountName(), folder, why, JoinGroupFix()));
 }
 
@@ -71,9 +76,9 @@ void RemoveEntriesOfOthers(const QString& folder) {
         if (info.st_uid == geteuid() || info.st_uid == 0) continue;
         const QString shown = QFile::decodeName(name);
         if (S_ISDIR(info.st_mode))
-            refuse(QStringLiteral("er enthält den Ordner „%1“ eines anderen Kontos").arg(shown));
+            refuse(TTexts::tr("er enthält den Ordner „%1“ eines anderen Kontos").arg(shown));
         if (unlinkat(fd, entry->d_name, 0) != 0 && errno != ENOENT)
-            refuse(QStringLiteral("„%1“ eines anderen Kontos darin lässt sich nicht entfernen (%2)")
+            refuse(TTexts::tr("„%1“ eines anderen Kontos darin lässt sich nicht entfernen (%2)")
                        .arg(shown, SystemErrorText(errno)));
     }
     closedir(dir);
@@ -84,14 +89,13 @@ void RemoveEntriesOfOthers(const QString& folder) {
 void MakeOwnFolder(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
     if (mkdir(name, 0700) != 0 && errno != EEXIST)
-        RaiseUnusableOwnFolder(
-            folder, QStringLiteral("er kann nicht angelegt werden (%1)").arg(SystemErrorText(errno)));
+        RaiseUnusableOwnFolder(folder,
+                               TTexts::tr("er kann nicht angelegt werden (%1)").arg(SystemErrorText(errno)));
     struct stat info {};
     if (lstat(name, &info) != 0) RaiseUnusableOwnFolder(folder, SystemErrorText(errno));
-    if (S_ISLNK(info.st_mode)) RaiseUnusableOwnFolder(folder, QStringLiteral("er ist ein symbolischer Link"));
-    if (!S_ISDIR(info.st_mode)) RaiseUnusableOwnFolder(folder, QStringLiteral("er ist kein Ordner"));
-    if (info.st_uid != geteuid())
-        RaiseUnusableOwnFolder(folder, QStringLiteral("er gehört einem anderen Konto"));
+    if (S_ISLNK(info.st_mode)) RaiseUnusableOwnFolder(folder, TTexts::tr("er ist ein symbolischer Link"));
+    if (!S_ISDIR(info.st_mode)) RaiseUnusableOwnFolder(folder, TTexts::tr("er ist kein Ordner"));
+    if (info.st_uid != geteuid()) RaiseUnusableOwnFolder(folder, TTexts::tr("er gehört einem anderen Konto"));
     if ((info.st_mode & 07777) != 0700) chmod(name, 0700); // the account's own: nobody else's business
     RemoveEntriesOfOthers(folder);
 }
@@ -154,12 +158,11 @@ void CheckEngineLockFolder(Firebird::IMaster* master) {
     conf->release();
     if (ServerModeLocksFilesExclusively(mode)) return;
     throw EDatabaseError(
-        QStringLiteral(
-            "Der Sperrordner %1 der Firebird-Engine ist dem Konto %2 verschlossen, und ein eigener "
-            "Sperrordner wäre nicht sicher: firebird.conf setzt ServerMode = %3, und so könnten "
-            "zwei Programme mit verschiedenen Sperrordnern dieselbe Datenbankdatei zugleich "
-            "beschreiben. Setzen Sie ServerMode = Super, legen Sie die Datenbank auf einen "
-            "Firebird-Server (DB_QRTAK=Rechner:Pfad), oder %4.")
+        TTexts::tr("Der Sperrordner %1 der Firebird-Engine ist dem Konto %2 verschlossen, und ein eigener "
+                   "Sperrordner wäre nicht sicher: firebird.conf setzt ServerMode = %3, und so könnten "
+                   "zwei Programme mit verschiedenen Sperrordnern dieselbe Datenbankdatei zugleich "
+                   "beschreiben. Setzen Sie ServerMode = Super, legen Sie die Datenbank auf einen "
+                   "Firebird-Server (DB_QRTAK=Rechner:Pfad), oder %4.")
             .arg(kSharedEngineLockFolder, AccountName(), mode, JoinGroupFix()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Secret.h"
 
+#include <QCoreApplication>
 #include <cstring>
 #include <ibase.h>
 
@@ -14,6 +15,13 @@
 namespace qrt {
 
 using namespace Firebird;
+
+namespace {
+// The connection's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(FDConnection)
+};
+} // namespace
 
 // ---------------------------------------------------------------- driver link
 
@@ -205,7 +213,7 @@ void TFDConnection::Impl::EnsureAttached() {
     if (!lost) return;
     if (inSnapshot) RaiseSnapshotLost({});
     if (!owner.AutoReconnect)
-        throw fb::FbError(QStringLiteral("Die Verbindung zur Datenbank ist abgerissen."), false);
+        throw fb::FbError(TTexts::tr("Die Verbindung zur Datenbank ist abgerissen."), false);
     DropAttachment();
     Attach();
 }
@@ -264,15 +272,12 @@ void TFDConnection::Impl::WaitForStatement(
 // ---------------------------------------------------------------- snapshot
 
 namespace {
-const char* const kSnapshotWhat =
-    "(einer Sicht auf die Datenbank zu einem Zeitpunkt, aus der mehrere Abfragen lesen)";
-
 QString SnapshotClosedMessage() {
-    return QStringLiteral(
-               "Die Verbindung zur Datenbank wurde während einer Momentaufnahme %1 geschlossen. Die "
-               "Momentaufnahme kann nicht fortgesetzt werden: beenden Sie den Vorgang und beginnen Sie ihn "
-               "neu.")
-        .arg(QLatin1String(kSnapshotWhat));
+    return TTexts::tr(
+        "Die Verbindung zur Datenbank wurde während einer Momentaufnahme (einer Sicht auf die "
+        "Datenbank zu einem Zeitpunkt, aus der mehrere Abfragen lesen) geschlossen. Die "
+        "Momentaufnahme kann nicht fortgesetzt werden: beenden Sie den Vorgang und beginnen Sie "
+        "ihn neu.");
 }
 } // namespace
 
@@ -301,10 +306,10 @@ void TFDConnection::Impl::AbandonSnapshot(const QString& why) {
 
 void TFDConnection::Impl::RaiseSnapshotLost(const QString& cause) {
     QString message =
-        QStringLiteral("Die Verbindung zur Datenbank ist während einer Momentaufnahme %1 "
-                       "abgerissen. Eine neue Verbindung kann sie nicht fortsetzen: beenden Sie den "
-                       "Vorgang und beginnen Sie ihn neu.")
-            .arg(QLatin1String(kSnapshotWhat));
+        TTexts::tr("Die Verbindung zur Datenbank ist während einer Momentaufnahme (einer Sicht auf "
+                   "die Datenbank zu einem Zeitpunkt, aus der mehrere Abfragen lesen) abgerissen. "
+                   "Eine neue Verbindung kann sie nicht fortsetzen: beenden Sie den Vorgang und "
+                   "beginnen Sie ihn neu.");
     if (!cause.isEmpty()) message += u'\n' + cause;
     throw fb::FbError(message, true);
 }

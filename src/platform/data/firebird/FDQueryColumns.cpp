@@ -4,11 +4,18 @@
 
 #include "platform/rtl/Decimal.h"
 
+#include <QCoreApplication>
+
 namespace qrt::fb {
 
 using namespace Firebird;
 
 namespace {
+
+// The columns' texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(FDQueryColumns)
+};
 
 struct ColumnType {
     TFieldType fieldType;
@@ -164,7 +171,7 @@ TDecimal DecimalValue(const Column& c, const unsigned char* row) {
     const auto [text, size] = TextBytes(c, row);
     TDecimal value;
     if (!ParseDecimal(std::string_view(text, size), value))
-        throw EDatabaseError(QStringLiteral("Der Wert \"%1\" der Spalte %2 ist keine Zahl.")
+        throw EDatabaseError(TTexts::tr("Der Wert \"%1\" der Spalte %2 ist keine Zahl.")
                                  .arg(QString::fromLatin1(text, qsizetype(size)), c.name));
     return value;
 }

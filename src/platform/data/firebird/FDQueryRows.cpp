@@ -1,6 +1,8 @@
 // Fetching a query's rows and packing each into the row store.
 #include "FDQueryImpl.h"
 
+#include <QCoreApplication>
+
 namespace qrt {
 
 using namespace Firebird;
@@ -8,6 +10,11 @@ using namespace Firebird;
 namespace fb {
 
 namespace {
+
+// The rows' texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(FDQueryRows)
+};
 
 // The kinds a field reads inline from a packed row: the numbers whose value is the stored value itself.
 TPackedKind PackedKindOf(Kind kind) {
@@ -123,7 +130,7 @@ bool TFDQuery::Impl::FetchOne() {
                 QStringLiteral("The snapshot this query was reading in has ended before all its rows were "
                                "read: open or refresh the query to read them"));
         throw EDatabaseError(
-            QStringLiteral("Die Verbindung zur Datenbank ist beim Lesen der Abfrage abgerissen."));
+            fb::TTexts::tr("Die Verbindung zur Datenbank ist beim Lesen der Abfrage abgerissen."));
     }
     if (fetchAhead) return FetchOneAhead();
     int rc = 0;

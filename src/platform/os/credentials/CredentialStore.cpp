@@ -3,6 +3,7 @@
 
 #include "platform/os/Undumpable.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <cctype>
 #include <qt6keychain/keychain.h>
@@ -12,13 +13,19 @@ namespace qrt {
 
 namespace {
 
+// The keyring's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(CredentialStore)
+};
+
 const QString kService = QStringLiteral("QRTExport");
 
 // Why the store is not asked when no session bus runs.
-const QString kNoSessionBus =
-    QStringLiteral("kein Schlüsselbund erreichbar (diese Sitzung hat keinen D-Bus, der antwortet: weder "
-                   "unter DBUS_SESSION_BUS_ADDRESS noch, wenn das nicht gesetzt ist, unter "
-                   "$XDG_RUNTIME_DIR/bus)");
+QString NoSessionBus() {
+    return TTexts::tr("kein Schlüsselbund erreichbar (diese Sitzung hat keinen D-Bus, der antwortet: weder "
+                      "unter DBUS_SESSION_BUS_ADDRESS noch, wenn das nicht gesetzt ist, unter "
+                      "$XDG_RUNTIME_DIR/bus)");
+}
 
 // A D-Bus address value: bytes outside [-0-9A-Za-z_/.\*] are written as %XX.
 QString EscapeBusAddressValue(const QString& value) {
@@ -53,24 +60,28 @@ QString StoreProblem(const QKeychain::Job& job) {
     QString problem;
     switch (job.error()) {
     case QKeychain::NoBackendAvailable:
-        problem = QStringLiteral("kein Schlüsselbund erreichbar");
+        problem = TTexts::tr("kein Schlüsselbund erreichbar");
         break;
     case QKeychain::AccessDeniedByUser:
-        problem = QStringLiteral("das Entsperren des Schlüsselbunds wurde abgebrochen");
+        problem = TTexts::tr("das Entsperren des Schlüsselbunds wurde abgebrochen");
         break;
     case QKeychain::AccessDenied:
-        problem = QStringLiteral("der Schlüsselbund verweigert den Zugriff");
+        problem = TTexts::tr("der Schlüsselbund verweigert den Zugriff");
         break;
     default:
-        problem = QStringLiteral("der Schlüsselbund meldet einen Fehler");
+        problem = TTexts::tr("der Schlüsselbund meldet einen Fehler");
         break;
     }
     return QStringLiteral("%1 (%2)").arg(problem, job.errorString());
 }
 
-[[noreturn]] void Fail(const QString& action, const QString& key, const QString& problem) {
-    throw ECredentialStoreError(
-        QStringLiteral("Das Passwort für %1 konnte nicht %2 werden: %3").arg(key, action, problem));
+enum class TAction { Store, Clear };
+
+[[noreturn]] void Fail(TAction action, const QString& key, const QString& problem) {
+    const QString text = action == TAction::Store
+                             ? TTexts::tr("Das Passwort für %1 konnte nicht gespeichert werden: %2")
+                             : TTexts::tr("Das Passwort für %1 konnte nicht gelöscht werden: %2");
+    throw ECredentialStoreError(text.arg(key, problem));
 }
 
 struct TReadAnswer {
@@ -122,7 +133,7 @@ bool SessionBusAvailable() {
 
 TStoredPassword ReadDatabasePassword(const QString& user, const QString& database) {
     using TStatus = TStoredPassword::TStatus;
-    if (!SessionBusAvailable()) return {TStatus::Unavailable, {}, kNoSessionBus};
+    if (!SessionBusAvailable()) return {TStatus::Unavailable, {}, NoSessionBus()};
     TReadAnswer answer = Read(DatabasePasswordKey(user, database));
     if (answer.error == QKeychain::NoError) return {TStatus::Found, std::move(answer.password), {}};
     if (answer.error == QKeychain::EntryNotFound) return {TStatus::NotStored, {}, {}};
@@ -132,24 +143,24 @@ TStoredPassword ReadDatabasePassword(const QString& user, const QString& databas
 
 void WriteDatabasePassword(const QString& user, const QString& database, const QString& password) {
     const QString key = DatabasePasswordKey(user, database);
-    if (!SessionBusAvailable()) Fail(QStringLiteral("gespeichert"), key, kNoSessionBus);
+    if (!SessionBusAvailable()) Fail(TAction::Store, key, NoSessionBus());
     QKeychain::WritePasswordJob job(kService);
     job.setTextData(password);
     RunJob(job, key);
-    if (job.error() != QKeychain::NoError) Fail(QStringLiteral("gespeichert"), key, StoreProblem(job));
+    if (job.error() != QKeychain::NoError) Fail(TAction::Store, key, StoreProblem(job));
 }
 
 bool ClearDatabasePassword(const QString& user, const QString& database) {
     const QString key = DatabasePasswordKey(user, database);
-    if (!SessionBusAvailable()) Fail(QStringLiteral("gelöscht"), key, kNoSessionBus);
+    if (!SessionBusAvailable()) Fail(TAction::Clear, key, NoSessionBus());
     // The store answers a delete of nothing as a success: whether there was an entry is asked first.
     const TReadAnswer before = Read(key);
     if (before.error == QKeychain::EntryNotFound) return false;
-    if (before.error != QKeychain::NoError) Fail(QStringLiteral("gelöscht"), key, before.problem);
+    if (before.error != QKeychain::NoError) Fail(TAction::Clear, key, before.problem);
     QKeychain::DeletePasswordJob job(kService);
     RunJob(job, key);
     if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
-        Fail(QStringLiteral("gelöscht"), key, StoreProblem(job));
+        Fail(TAction::Clear, key, StoreProblem(job));
     return true;
 }
 
