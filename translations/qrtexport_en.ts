@@ -746,7 +746,7 @@ The previous one stays (%2).</translation>
     <name>qrt::TFoExport</name>
     <message>
         <source>Bauteil</source>
-        <translation>Component</translation>
+        <translation>Comp.</translation>
     </message>
     <message>
         <source>Anzahl</source>
@@ -758,7 +758,7 @@ The previous one stays (%2).</translation>
     </message>
     <message>
         <source>Datei pro Bauteil</source>
-        <translation>File per component</translation>
+        <translation>Per component</translation>
     </message>
     <message>
         <source>Abbruch</source>

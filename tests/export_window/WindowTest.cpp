@@ -341,7 +341,7 @@ TEST_F(WindowTest, TheWindowAndItsFailuresSpeakTheSettingsLanguage) {
         {"", "Datenbank öffnen…", "Keine Verbindung zur Datenbank:\n", "Datei pro Bauteil",
          "1 Datei, 63 Datensätze", "\nWählen Sie im folgenden Dialog einen anderen Ordner.",
          "Die Auswahl wurde nicht übernommen: ", "Den Ordner %1 gibt es nicht mehr"},
-        {"en", "Open database…", "No connection to the database:\n", "File per component",
+        {"en", "Open database…", "No connection to the database:\n", "Per component",
          "1 file, 63 records", "\nChoose another folder in the following dialog.",
          "The selection was not taken: ", "The folder %1 no longer exists"},
     };
