@@ -6,6 +6,8 @@
 #   save-dialog.png  the screen after a click on "Export": the save dialog over the window;
 #   chart.png        the chart window that Ctrl+D opens (after the dialog is cancelled) for the first order:
 #                    its first measurement column over time, with caption and unit on the axis.
+# Then it starts the program again with [PROGRAMM] Sprache=en and saves the same three as window-en.png,
+# save-dialog-en.png and chart-en.png; the settings file names German again afterwards.
 # The program and the display are ended by their own pids within a bounded wait.
 # usage: tools/screenshot.sh <build folder> <working folder> <output folder>
 set -euo pipefail
@@ -70,43 +72,63 @@ main_window() {
   return 1
 }
 
-# exec: the subshell becomes the program, so $! is the program's pid.
-(cd "$dir" && exec env XDG_RUNTIME_DIR="$tmp" "$build/qrtexport") 2>"$tmp/program.log" &
-program_pid=$!
-wait_for 30 "the window did not appear" main_window
-window=$(main_window)
-sleep 2 # the grids fetch their rows and the record count shows half a second after the selection settles
-import -window "$window" "$out/window.png"
+# The settings' language, written back by every start (German by default).
+set_language() {
+  local ini="$dir/Config/MORVANEK.INI"
+  if grep -q '^Sprache=' "$ini"; then
+    sed -i "s/^Sprache=[^\r]*/Sprache=$1/" "$ini"
+  else
+    printf '[PROGRAMM]\r\nSprache=%s\r\n' "$1" >>"$ini"
+  fi
+}
 
-# "Export" sits in the tool row below the orders' grid (273 pixels high), 544 to 619 pixels from the left.
-xdotool mousemove --window "$window" 581 293 click 1
-dialog_open() { [ "$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)" -ge 2 ]; }
-wait_for 10 "no save dialog after the click on Export" dialog_open
-sleep 1
-# The screen as far as the window reaches: the dialog is a window of its own, drawn over it.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/save-dialog.png"
+# One start of the program in the settings' language: the window, the save dialog and the chart window as
+# PNGs whose names end in suffix; chart_title: the chart window's title in that language.
+shoot() {
+  local suffix=$1 chart_title=$2
+  # exec: the subshell becomes the program, so $! is the program's pid.
+  (cd "$dir" && exec env XDG_RUNTIME_DIR="$tmp" "$build/qrtexport") 2>"$tmp/program.log" &
+  program_pid=$!
+  wait_for 30 "the window did not appear" main_window
+  window=$(main_window)
+  sleep 2 # the grids fetch their rows and the record count shows half a second after the selection settles
+  import -window "$window" "$out/window$suffix.png"
 
-# Escape cancels the dialog; then Ctrl+D in the window opens the chart of the selected (first) order.
-xdotool key Escape
-dialog_closed() { [ "$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)" -eq 1 ]; }
-wait_for 10 "the save dialog did not close on Escape" dialog_closed
-xdotool windowfocus --sync "$window"
-xdotool key ctrl+d
-wait_for 30 "no chart window after Ctrl+D" xdotool search --onlyvisible --name '^QRT Daten Export - Diagramm$'
-chart=$(xdotool search --onlyvisible --name '^QRT Daten Export - Diagramm$' | head -1)
-sleep 2 # the chart lays itself out and draws the reduced curve
-import -window "$chart" "$out/chart.png"
+  # "Export" sits in the tool row below the orders' grid (273 pixels high), 544 to 619 pixels from the left.
+  xdotool mousemove --window "$window" 581 293 click 1
+  dialog_open() { [ "$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)" -ge 2 ]; }
+  wait_for 10 "no save dialog after the click on Export" dialog_open
+  sleep 1
+  # The screen as far as the window reaches: the dialog is a window of its own, drawn over it.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/save-dialog$suffix.png"
 
-# SIGTERM closes the windows as the close button does; the program ends with 0 by itself.
-kill -TERM "$program_pid"
-for ((i = 0; i < 50; i++)); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$program_pid" 2>/dev/null; then
-  echo "screenshot: qrtexport did not end within 5 s of SIGTERM" >&2
-  exit 1
-fi
-status=0
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || { echo "screenshot: qrtexport ended with $status" >&2; exit 1; }
-echo "screenshot: $out/window.png $out/save-dialog.png $out/chart.png"
+  # Escape cancels the dialog; then Ctrl+D in the window opens the chart of the selected (first) order.
+  xdotool key Escape
+  dialog_closed() { [ "$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)" -eq 1 ]; }
+  wait_for 10 "the save dialog did not close on Escape" dialog_closed
+  xdotool windowfocus --sync "$window"
+  xdotool key ctrl+d
+  wait_for 30 "no chart window after Ctrl+D" xdotool search --onlyvisible --name "^$chart_title\$"
+  chart=$(xdotool search --onlyvisible --name "^$chart_title\$" | head -1)
+  sleep 2 # the chart lays itself out and draws the reduced curve
+  import -window "$chart" "$out/chart$suffix.png"
+
+  # SIGTERM closes the windows as the close button does; the program ends with 0 by itself.
+  kill -TERM "$program_pid"
+  for ((i = 0; i < 50; i++)); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    echo "screenshot: qrtexport did not end within 5 s of SIGTERM" >&2
+    exit 1
+  fi
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || { echo "screenshot: qrtexport ended with $status" >&2; exit 1; }
+}
+
+shoot "" "QRT Daten Export - Diagramm"
+set_language en
+shoot -en "QRT Daten Export - Chart"
+set_language de
+echo "screenshot: $out/window.png $out/save-dialog.png $out/chart.png (and -en.png in English)"

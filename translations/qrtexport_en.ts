@@ -2,6 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>ChartPicture</name>
+    <message>
+        <source>Für ein Bild von %1 × %2 Pixeln reicht der Speicher nicht.</source>
+        <translation>There is not enough memory for a picture of %1 × %2 pixels.</translation>
+    </message>
+    <message>
+        <source>Das Bild ließ sich nicht als PNG kodieren.</source>
+        <translation>The picture could not be encoded as PNG.</translation>
+    </message>
+    <message>
+        <source>Der Dateiname „%1“ muss auf .png oder .svg enden: so wird das Bildformat gewählt.</source>
+        <translation>The file name “%1” must end in .png or .svg: that chooses the picture format.</translation>
+    </message>
+</context>
+<context>
+    <name>ChartReading</name>
+    <message>
+        <source>Das Diagramm wurde abgebrochen und nicht gespeichert.</source>
+        <translation>The chart was cancelled and not saved.</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Die Spalte „%1“ gibt es nicht als Messgröße. Möglich sind: %2</source>
+        <translation>There is no measured quantity “%1”. Possible are: %2</translation>
+    </message>
+</context>
+<context>
     <name>CredentialStore</name>
     <message>
         <source>kein Schlüsselbund erreichbar (diese Sitzung hat keinen D-Bus, der antwortet: weder unter DBUS_SESSION_BUS_ADDRESS noch, wenn das nicht gesetzt ist, unter $XDG_RUNTIME_DIR/bus)</source>
@@ -69,6 +99,60 @@
     <message>
         <source>Der Sperrordner %1 der Firebird-Engine ist dem Konto %2 verschlossen, und ein eigener Sperrordner wäre nicht sicher: firebird.conf setzt ServerMode = %3, und so könnten zwei Programme mit verschiedenen Sperrordnern dieselbe Datenbankdatei zugleich beschreiben. Setzen Sie ServerMode = Super, legen Sie die Datenbank auf einen Firebird-Server (DB_QRTAK=Rechner:Pfad), oder %4.</source>
         <translation>The Firebird engine's lock folder %1 is closed to the account %2, and a lock folder of its own would not be safe: firebird.conf sets ServerMode = %3, so two programs with different lock folders could write the same database file at once. Set ServerMode = Super, put the database on a Firebird server (DB_QRTAK=host:path), or %4.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>ExportTally</name>
+    <message>
+        <source>Abgebrochen nach %1 von %2 Datensatz</source>
+        <translation>Cancelled after %1 of %2 record</translation>
+    </message>
+    <message>
+        <source>Abgebrochen nach %1 von %2 Datensätzen</source>
+        <translation>Cancelled after %1 of %2 records</translation>
+    </message>
+    <message>
+        <source> (Auftrag %1 von %2)</source>
+        <translation> (order %1 of %2)</translation>
+    </message>
+    <message>
+        <source>%1 Aufträge: </source>
+        <translation>%1 orders: </translation>
+    </message>
+    <message>
+        <source>%1 Datei</source>
+        <translation>%1 file</translation>
+    </message>
+    <message>
+        <source>%1 Dateien</source>
+        <translation>%1 files</translation>
+    </message>
+    <message>
+        <source>%1 Datensatz</source>
+        <translation>%1 record</translation>
+    </message>
+    <message>
+        <source>%1 Datensätze</source>
+        <translation>%1 records</translation>
+    </message>
+    <message>
+        <source>, %1 Datensatz ohne %2 (Bauteile %3)</source>
+        <translation>, %1 record without %2 (components %3)</translation>
+    </message>
+    <message>
+        <source>, %1 Datensätze ohne %2 (Bauteile %3)</source>
+        <translation>, %1 records without %2 (components %3)</translation>
+    </message>
+    <message>
+        <source>nicht exportiert: %1</source>
+        <translation>not exported: %1</translation>
     </message>
 </context>
 <context>
@@ -148,6 +232,21 @@
     <message>
         <source>Aufruf: </source>
         <translation>Usage: </translation>
+    </message>
+</context>
+<context>
+    <name>OrderSearchField</name>
+    <message>
+        <source>Suche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Prüfnummer oder Text eines Auftrags (Esc: alle Aufträge)</source>
+        <translation>Test number or text of an order (Esc: all orders)</translation>
+    </message>
+    <message>
+        <source>Aufträge suchen (Strg+F)</source>
+        <translation>Search orders (Ctrl+F)</translation>
     </message>
 </context>
 <context>
@@ -492,6 +591,526 @@ because a database file accepts any password or the server cannot be reached)</t
     <message>
         <source>Die Passwortdatei %1 ist leer: ihre erste Zeile ist das Passwort.</source>
         <translation>The password file %1 is empty: its first line is the password.</translation>
+    </message>
+</context>
+<context>
+    <name>QtMessageBox</name>
+    <message>
+        <source>Weiter</source>
+        <translation>Continue</translation>
+    </message>
+</context>
+<context>
+    <name>SelectionDialog</name>
+    <message>
+        <source>Auswahl für den Export</source>
+        <translation>Selection for the export</translation>
+    </message>
+    <message>
+        <source>(kein Profil)</source>
+        <translation>(no profile)</translation>
+    </message>
+    <message>
+        <source>Zeit wie 2024-03-01T08:10:00 oder 2024-03-01 08:10:00.250, oder ab dem ersten Datensatz wie +00:10:00; Von einschließlich, Bis ausschließlich; leer: offen</source>
+        <translation>Time like 2024-03-01T08:10:00 or 2024-03-01 08:10:00.250, or from the first record like +00:10:00; From inclusive, To exclusive; empty: open</translation>
+    </message>
+    <message>
+        <source>Bauteile wie 3-5,11,21-29; leer: alle</source>
+        <translation>Components like 3-5,11,21-29; empty: all</translation>
+    </message>
+    <message>
+        <source>Wählen Sie mindestens eine Spalte.</source>
+        <translation>Choose at least one column.</translation>
+    </message>
+    <message>
+        <source>Die Auswahl kann so nicht übernommen werden: %1
+
+Ändern Sie die Angabe, oder wählen Sie „Abbrechen“.</source>
+        <translation>The selection cannot be taken like this: %1
+
+Change the entry, or choose “Cancel”.</translation>
+    </message>
+    <message>
+        <source>Diese Spalten gibt es nicht, sie sind nicht ausgewählt: %1</source>
+        <translation>These columns do not exist and are not selected: %1</translation>
+    </message>
+    <message>
+        <source>Das Profil "%1" gibt es schon. Ersetzen?</source>
+        <translation>The profile "%1" exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>Das Profil "%1" löschen?</source>
+        <translation>Delete the profile "%1"?</translation>
+    </message>
+    <message>
+        <source>Speichern unter…</source>
+        <translation>Save as…</translation>
+    </message>
+    <message>
+        <source>Umbenennen…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Profil:</source>
+        <translation>Profile:</translation>
+    </message>
+    <message>
+        <source>Spalten (angehakte in dieser Reihenfolge):</source>
+        <translation>Columns (the ticked ones in this order):</translation>
+    </message>
+    <message>
+        <source>Nach oben</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Nach unten</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>offen</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>alle</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>Von:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <source>Bis:</source>
+        <translation>To:</translation>
+    </message>
+    <message>
+        <source>Bauteile:</source>
+        <translation>Components:</translation>
+    </message>
+    <message>
+        <source>Alles</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Alle Spalten, alle Datensätze, alle Bauteile</source>
+        <translation>All columns, all records, all components</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Profil speichern</source>
+        <translation>Save profile</translation>
+    </message>
+    <message>
+        <source>Name des Profils:</source>
+        <translation>Name of the profile:</translation>
+    </message>
+    <message>
+        <source>Profil umbenennen</source>
+        <translation>Rename profile</translation>
+    </message>
+    <message>
+        <source>Neuer Name des Profils "%1":</source>
+        <translation>New name of the profile "%1":</translation>
+    </message>
+</context>
+<context>
+    <name>SeveralOrdersExport</name>
+    <message>
+        <source>exportieren Sie sie einzeln</source>
+        <translation>export them one by one</translation>
+    </message>
+    <message>
+        <source>Auftrag %1 von %2</source>
+        <translation>Order %1 of %2</translation>
+    </message>
+    <message>
+        <source>Der Export von Auftrag %1 ist fehlgeschlagen: %2</source>
+        <translation>The export of order %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>%1
+
+Mit den übrigen Aufträgen weitermachen?</source>
+        <translation>%1
+
+Go on with the remaining orders?</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLabel</name>
+    <message>
+        <source>Ordner öffnen</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Den Ordner %1 gibt es nicht mehr</source>
+        <translation>The folder %1 no longer exists</translation>
+    </message>
+    <message>
+        <source>Der Ordner %1 konnte nicht geöffnet werden: kein Dateimanager antwortet</source>
+        <translation>The folder %1 could not be opened: no file manager answers</translation>
+    </message>
+</context>
+<context>
+    <name>WindowCommandLine</name>
+    <message>
+        <source>zeigt Prüfaufträge und Messdaten einer Firebird-Datenbank und exportiert sie</source>
+        <translation>shows test orders and measurement records of a Firebird database and exports them</translation>
+    </message>
+    <message>
+        <source>Zeigt die Prüfaufträge und Messdaten der Datenbank und exportiert sie (Schaltfläche "Export").
+Das Programm arbeitet im aktuellen Ordner: Einstellungen in Config/MORVANEK.INI, Exporte in Export/.</source>
+        <translation>Shows the test orders and measurement records of the database and exports them (button "Export").
+The program works in the current folder: settings in Config/MORVANEK.INI, exports in Export/.</translation>
+    </message>
+    <message>
+        <source>jedes andere Argument wertet das Programm nicht aus, es ist nie ein Fehler; mit einem Argument darf es ein zweites Mal neben einem laufenden Fenster starten</source>
+        <translation>the program reads no other argument, and none is an error; with an argument it may start a second time beside a running window</translation>
+    </message>
+    <message>
+        <source>im Ordner ~/QRTExport arbeiten (so startet der Eintrag im Startmenü)</source>
+        <translation>work in the folder ~/QRTExport (so the entry in the start menu starts it)</translation>
+    </message>
+    <message>
+        <source>diese Hilfe</source>
+        <translation>this help</translation>
+    </message>
+    <message>
+        <source>die Version</source>
+        <translation>the version</translation>
+    </message>
+    <message>
+        <source>Rückgabewerte:</source>
+        <translation>Exit codes:</translation>
+    </message>
+    <message>
+        <source>das Fenster ist geschlossen, auch durch SIGINT, SIGTERM oder SIGHUP, oder der Start endete nach einer Meldung</source>
+        <translation>the window is closed, also by SIGINT, SIGTERM or SIGHUP, or the start ended after a message</translation>
+    </message>
+    <message>
+        <source>ein Fehler, den das Programm nicht abfangen konnte (er wird gemeldet)</source>
+        <translation>an error that the program could not catch (it is reported)</translation>
+    </message>
+    <message>
+        <source>Ohne Fenster exportiert qrtexport-batch; das Datenbank-Passwort speichert qrtexport-password.</source>
+        <translation>qrtexport-batch exports without a window; qrtexport-password stores the database password.</translation>
+    </message>
+    <message>
+        <source>Beim Start liest das Programm Config/MORVANEK.INI, führt das Update-Skript aus und öffnet die Datenbank. Ohne Argument läuft es nur einmal: ein zweiter Start meldet, dass es schon läuft. Ein Start mit einem Argument (außer --desktop) darf ein zweites Fenster öffnen.
+
+Das Datenbank-Passwort kommt aus dem Schlüsselbund der Desktop-Sitzung (qrtexport-password legt es dort ab).</source>
+        <translation>At the start the program reads Config/MORVANEK.INI, runs the update script and opens the database. Without an argument it runs only once: a second start says that it is running already. A start with an argument (other than --desktop) may open a second window.
+
+The database password comes from the keyring of the desktop session (qrtexport-password stores it there).</translation>
+    </message>
+    <message>
+        <source>die Einstellungen im Arbeitsordner</source>
+        <translation>the settings in the working folder</translation>
+    </message>
+    <message>
+        <source>die Exporte, je Auftrag ein Ordner mit seiner Versuchsnummer</source>
+        <translation>the exports, a folder per order named by its test number</translation>
+    </message>
+    <message>
+        <source>der Arbeitsordner mit --desktop</source>
+        <translation>the working folder with --desktop</translation>
+    </message>
+    <message>
+        <source>startet wie der Eintrag im Startmenü</source>
+        <translation>starts as the entry in the start menu does</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProgram</name>
+    <message>
+        <source>Programmsymbol nicht lesbar: das SVG-Modul von Qt fehlt (Paket libqt6svg6)
+</source>
+        <translation>Program icon not readable: Qt's SVG module is missing (package libqt6svg6)
+</translation>
+    </message>
+    <message>
+        <source>QRT Daten Export
+
+Die Datenbank wird geöffnet …
+(Beenden mit Strg+C oder über die Taskleiste)</source>
+        <translation>QRT Daten Export
+
+Opening the database …
+(End with Ctrl+C or from the taskbar)</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler beim Programmstart</source>
+        <translation>Unknown error at the program's start</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSelection</name>
+    <message>
+        <source>Die Auswahl wurde nicht übernommen: %1
+
+Es bleibt bei der bisherigen (%2).</source>
+        <translation>The selection was not taken: %1
+
+The previous one stays (%2).</translation>
+    </message>
+    <message>
+        <source>ohne Datei: Bauteil %1</source>
+        <translation>without a file: component %1</translation>
+    </message>
+    <message>
+        <source>ohne Datei: Bauteile %1</source>
+        <translation>without a file: components %1</translation>
+    </message>
+</context>
+<context>
+    <name>qrt::TChartLegend</name>
+    <message>
+        <source>Ein Klick auf einen Eintrag blendet seine Linie aus oder wieder ein</source>
+        <translation>A click on an entry hides its line or shows it again</translation>
+    </message>
+    <message>
+        <source>%1: ein Klick blendet die Linie aus</source>
+        <translation>%1: a click hides the line</translation>
+    </message>
+    <message>
+        <source>%1: ausgeblendet, ein Klick zeigt die Linie wieder</source>
+        <translation>%1: hidden, a click shows the line again</translation>
+    </message>
+</context>
+<context>
+    <name>qrt::TChartWindow</name>
+    <message>
+        <source>Versuch %1</source>
+        <translation>Test %1</translation>
+    </message>
+    <message>
+        <source>QRT Daten Export - Diagramm</source>
+        <translation>QRT Daten Export - Chart</translation>
+    </message>
+    <message>
+        <source>Serie pro Bauteil</source>
+        <translation>Series per component</translation>
+    </message>
+    <message>
+        <source>Bild speichern</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Zeitbereich übernehmen</source>
+        <translation>Take time range</translation>
+    </message>
+    <message>
+        <source>Der gezeigte Zeitbereich wird der Zeitbereich des Exports; reicht er bis zum Anfang oder Ende des Auftrags, bleibt diese Seite offen</source>
+        <translation>The time range shown becomes the export's time range; where it reaches the order's start or end, that side stays open</translation>
+    </message>
+    <message>
+        <source>Die Messgröße auf der senkrechten Achse</source>
+        <translation>The measured quantity on the vertical axis</translation>
+    </message>
+    <message>
+        <source>Mit der Maus einen Zeitbereich aufziehen zum Vergrößern, Doppelklick zeigt wieder den ganzen Auftrag</source>
+        <translation>Drag a time range with the mouse to zoom in; a double click shows the whole order again</translation>
+    </message>
+    <message>
+        <source>Messgröße:</source>
+        <translation>Measured quantity:</translation>
+    </message>
+    <message>
+        <source>%1 Messwerte</source>
+        <translation>%1 measured values</translation>
+    </message>
+    <message>
+        <source>Diagramm als Bild speichern (.png oder .svg)</source>
+        <translation>Save chart as picture (.png or .svg)</translation>
+    </message>
+    <message>
+        <source>PNG-Bild (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG-Grafik (*.svg)</source>
+        <translation>SVG graphic (*.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>qrt::TConnectionHelp</name>
+    <message>
+        <source>Keine Verbindung zur Datenbank:
+%1
+
+„Datenbank öffnen…“ wählt eine Datenbankdatei und trägt sie als DB_QRTAK in die Einstellungen ein, sobald die Verbindung steht. „Erneut verbinden“ versucht die Datenbank aus DB_QRTAK noch einmal, etwa nachdem die Datei dort abgelegt, der Server gestartet oder das Passwort mit qrtexport-password gespeichert wurde. Wo die Datenbank liegen muss, steht in %2 (Abschnitt „Install“).</source>
+        <translation>No connection to the database:
+%1
+
+“Open database…” chooses a database file and enters it as DB_QRTAK in the settings once the connection stands. “Connect again” tries the database of DB_QRTAK once more, for instance after the file was put there, the server was started or the password was stored with qrtexport-password. Where the database must lie is said in %2 (section “Install”).</translation>
+    </message>
+    <message>
+        <source>Datenbank öffnen…</source>
+        <translation>Open database…</translation>
+    </message>
+    <message>
+        <source>Erneut verbinden</source>
+        <translation>Connect again</translation>
+    </message>
+</context>
+<context>
+    <name>qrt::TDBNavigator</name>
+    <message>
+        <source>Erster Datensatz</source>
+        <translation>First record</translation>
+    </message>
+    <message>
+        <source>Voriger Datensatz</source>
+        <translation>Previous record</translation>
+    </message>
+    <message>
+        <source>Nächster Datensatz</source>
+        <translation>Next record</translation>
+    </message>
+    <message>
+        <source>Letzter Datensatz</source>
+        <translation>Last record</translation>
+    </message>
+    <message>
+        <source>Datensatz einfügen</source>
+        <translation>Insert record</translation>
+    </message>
+    <message>
+        <source>Datensatz löschen</source>
+        <translation>Delete record</translation>
+    </message>
+    <message>
+        <source>Datensatz bearbeiten</source>
+        <translation>Edit record</translation>
+    </message>
+    <message>
+        <source>Bearbeitung speichern</source>
+        <translation>Save the edit</translation>
+    </message>
+    <message>
+        <source>Bearbeitung abbrechen</source>
+        <translation>Cancel the edit</translation>
+    </message>
+    <message>
+        <source>Daten aktualisieren</source>
+        <translation>Refresh data</translation>
+    </message>
+    <message>
+        <source>Datensatz löschen?</source>
+        <translation>Delete the record?</translation>
+    </message>
+</context>
+<context>
+    <name>qrt::TFoExport</name>
+    <message>
+        <source>Bauteil</source>
+        <translation>Comp.</translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Datei pro Bauteil</source>
+        <translation>Per component</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Diagramm</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Die Kurve einer Messgröße des gewählten Auftrags (Strg+D)</source>
+        <translation>The curve of a measured quantity of the selected order (Ctrl+D)</translation>
+    </message>
+    <message>
+        <source>Auswahl…</source>
+        <translation>Selection…</translation>
+    </message>
+    <message>
+        <source>Spalten, Zeitbereich und Bauteile für den Export wählen, Profile speichern und wählen</source>
+        <translation>Choose columns, time range and components for the export; save and choose profiles</translation>
+    </message>
+    <message>
+        <source>Auswahl aufheben: den ganzen Auftrag exportieren</source>
+        <translation>Clear the selection: export the whole order</translation>
+    </message>
+    <message>
+        <source>seine Einstellungen</source>
+        <translation>its settings</translation>
+    </message>
+    <message>
+        <source>Datenbank öffnen</source>
+        <translation>Open database</translation>
+    </message>
+    <message>
+        <source>Firebird-Datenbanken (*.fdb *.FDB *.gdb)</source>
+        <translation>Firebird databases (*.fdb *.FDB *.gdb)</translation>
+    </message>
+    <message>
+        <source>Kein Auftrag ausgewählt: das Diagramm zeigt den Auftrag, der in der oberen Tabelle markiert ist.</source>
+        <translation>No order selected: the chart shows the order that is marked in the upper table.</translation>
+    </message>
+    <message>
+        <source>Der Auftragsschlüssel "%1" ist keine ganze Zahl. Das Diagramm kann den Auftrag nicht lesen.</source>
+        <translation>The order key "%1" is not a whole number. The chart cannot read the order.</translation>
+    </message>
+    <message>
+        <source>%1
+Wählen Sie im folgenden Dialog einen anderen Ordner.</source>
+        <translation>%1
+Choose another folder in the following dialog.</translation>
+    </message>
+</context>
+<context>
+    <name>qrt::TOrderChart</name>
+    <message>
+        <source>ohne Bauteil</source>
+        <translation>no component</translation>
+    </message>
+    <message>
+        <source>Bauteil %1</source>
+        <translation>Component %1</translation>
+    </message>
+    <message>
+        <source>Zeitpunkt</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>%1 (keine Messwerte)</source>
+        <translation>%1 (no measured values)</translation>
+    </message>
+    <message>
+        <source>Alle Bauteile</source>
+        <translation>All components</translation>
+    </message>
+    <message>
+        <source>%1 (Werte ÷ %2)</source>
+        <translation>%1 (values ÷ %2)</translation>
+    </message>
+</context>
+<context>
+    <name>qrt::TPackDBGrid</name>
+    <message>
+        <source>Datensatz löschen?</source>
+        <translation>Delete the record?</translation>
     </message>
 </context>
 </TS>

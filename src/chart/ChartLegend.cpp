@@ -25,7 +25,7 @@ TChartLegend::TChartLegend(TOrderChart& chart, QWidget* parent) : QListWidget(pa
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    setToolTip(QStringLiteral("Ein Klick auf einen Eintrag blendet seine Linie aus oder wieder ein"));
+    setToolTip(tr("Ein Klick auf einen Eintrag blendet seine Linie aus oder wieder ein"));
     connect(&chart_, &TOrderChart::LinesChanged, this, [this] { Fill(); });
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const size_t line = size_t(row(item));
@@ -46,7 +46,7 @@ void TChartLegend::Fill() {
         for (const TLegendEntry& entry : entries)
             addItem(entry.name);
     }
-    int widest = QFontMetrics(font()).horizontalAdvance(QStringLiteral("ohne Bauteil"));
+    int widest = QFontMetrics(font()).horizontalAdvance(ComponentLegend(kNoComponent));
     for (int i = 0; i < count(); ++i) {
         ShowEntry(*item(i), entries[size_t(i)]);
         widest = std::max(widest, QFontMetrics(font()).horizontalAdvance(entries[size_t(i)].name));
@@ -62,9 +62,8 @@ void TChartLegend::ShowEntry(QListWidgetItem& item, const TLegendEntry& entry) c
     item.setFont(struck);
     item.setForeground(palette().color(entry.shown ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     item.setIcon(Swatch(entry.shown ? entry.color : palette().color(QPalette::Disabled, QPalette::Text)));
-    item.setToolTip(
-        entry.shown ? QStringLiteral("%1: ein Klick blendet die Linie aus").arg(entry.name)
-                    : QStringLiteral("%1: ausgeblendet, ein Klick zeigt die Linie wieder").arg(entry.name));
+    item.setToolTip(entry.shown ? tr("%1: ein Klick blendet die Linie aus").arg(entry.name)
+                                : tr("%1: ausgeblendet, ein Klick zeigt die Linie wieder").arg(entry.name));
 }
 
 } // namespace qrt

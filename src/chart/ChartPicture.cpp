@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QChart>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QImage>
@@ -18,6 +19,11 @@ namespace qrt {
 
 namespace {
 
+// The pictures' messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ChartPicture)
+};
+
 const QString kPictureTitle = QStringLiteral("QRT Daten Export - Diagramm");
 
 // The rows of a picture drawn at a time: a picture of thousands of rows takes seconds to draw and to
@@ -25,7 +31,7 @@ const QString kPictureTitle = QStringLiteral("QRT Daten Export - Diagramm");
 constexpr int kBandRows = 512;
 
 void ThrowWhenStopped(const TChartStop& stopAsked) {
-    if (stopAsked && stopAsked()) throw EChartStopped(kChartStoppedText);
+    if (stopAsked && stopAsked()) throw EChartStopped();
 }
 
 // A buffer that takes no more bytes once a stop is asked for: the PNG writer gives up at its next write,
@@ -48,7 +54,7 @@ private:
 QByteArray PngBytes(QSize size, const TPaint& paint, const TChartStop& stopAsked) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        throw EWriteError(QStringLiteral("Für ein Bild von %1 × %2 Pixeln reicht der Speicher nicht.")
+        throw EWriteError(TTexts::tr("Für ein Bild von %1 × %2 Pixeln reicht der Speicher nicht.")
                               .arg(size.width())
                               .arg(size.height()));
     // Each band on an image of its own: the raster engine passes over what lies outside its image, so a
@@ -70,7 +76,7 @@ QByteArray PngBytes(QSize size, const TPaint& paint, const TChartStop& stopAsked
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) {
         ThrowWhenStopped(stopAsked);
-        throw EWriteError(QStringLiteral("Das Bild ließ sich nicht als PNG kodieren."));
+        throw EWriteError(TTexts::tr("Das Bild ließ sich nicht als PNG kodieren."));
     }
     return bytes;
 }
@@ -98,7 +104,7 @@ TPictureFormat PictureFormatOf(const QString& path) {
     if (suffix == u"png") return TPictureFormat::Png;
     if (suffix == u"svg") return TPictureFormat::Svg;
     throw EPictureNameError(
-        QStringLiteral("Der Dateiname „%1“ muss auf .png oder .svg enden: so wird das Bildformat gewählt.")
+        TTexts::tr("Der Dateiname „%1“ muss auf .png oder .svg enden: so wird das Bildformat gewählt.")
             .arg(path)
             .toStdString());
 }

@@ -2,6 +2,7 @@
 
 #include "export_core/ColumnFormats.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,11 @@
 namespace qrt {
 
 namespace {
+
+// The reading's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ChartReading)
+};
 
 // A field name as a quoted identifier, so it is read exactly as the table's metadata names it.
 QString QuotedIdentifier(const QString& name) {
@@ -45,7 +51,11 @@ private:
 
 } // namespace
 
-const char* const kChartStoppedText = "Das Diagramm wurde abgebrochen und nicht gespeichert.";
+const char* const kChartStoppedText =
+    QT_TRANSLATE_NOOP("ChartReading", "Das Diagramm wurde abgebrochen und nicht gespeichert.");
+
+EChartStopped::EChartStopped()
+    : std::runtime_error(QCoreApplication::translate("ChartReading", kChartStoppedText).toStdString()) {}
 
 double PointTimeOf(const TSqlTimeStamp& stamp) {
     const TSqlDate& d = stamp.date;
@@ -107,8 +117,8 @@ const TChartColumn& FindChartColumn(const std::vector<TChartColumn>& columns, co
         choices << (column.caption == column.fieldName
                         ? column.fieldName
                         : QStringLiteral("%1 (%2)").arg(column.fieldName, column.caption));
-    const QString list = choices.isEmpty() ? QStringLiteral("keine") : choices.join(QStringLiteral(", "));
-    throw EChartColumnError(QStringLiteral("Die Spalte „%1“ gibt es nicht als Messgröße. Möglich sind: %2")
+    const QString list = choices.isEmpty() ? TTexts::tr("keine") : choices.join(QStringLiteral(", "));
+    throw EChartColumnError(TTexts::tr("Die Spalte „%1“ gibt es nicht als Messgröße. Möglich sind: %2")
                                 .arg(name, list)
                                 .toStdString());
 }
@@ -135,7 +145,7 @@ TChartData ReadChartData(TFDConnection& connection, int64_t orderKey, const QStr
     int64_t read = 0;
     for (; !query.Eof(); query.Next()) {
         // Asked once a block of records: at once for a person, and nothing against the reading's cost.
-        if (stopAsked && (++read % 1024) == 0 && stopAsked()) throw EChartStopped(kChartStoppedText);
+        if (stopAsked && (++read % 1024) == 0 && stopAsked()) throw EChartStopped();
         const TVariant stamp = time.Value();
         const TVariant number = value.Value();
         // The statement leaves NULL out already; a value of another type is none either.

@@ -26,10 +26,11 @@ struct TChartColumn {
 // EChartStopped (a stop signal in the batch command).
 using TChartStop = std::function<bool()>;
 
-// The work ended because a stop was asked for: nothing was written. Its message: kChartStoppedText.
+// The work ended because a stop was asked for: nothing was written. Its message: kChartStoppedText in the
+// chosen language.
 class EChartStopped : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    EChartStopped();
 };
 extern const char* const kChartStoppedText;
 

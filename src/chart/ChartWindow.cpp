@@ -31,7 +31,7 @@ public:
 };
 
 QString Heading(const QString& testNumber) {
-    return testNumber.isEmpty() ? QString() : QStringLiteral("Versuch %1").arg(testNumber);
+    return testNumber.isEmpty() ? QString() : TChartWindow::tr("Versuch %1").arg(testNumber);
 }
 
 } // namespace
@@ -46,20 +46,20 @@ TChartWindow::TChartWindow(QWidget* parent)
       takeRangeButton_(new QPushButton), saveButton_(new QPushButton), counts_(new QLabel),
       view_(new TChartView(new QChart)), order_(new TOrderChart(view_->chart(), this)),
       legend_(new TChartLegend(*order_)) {
-    setWindowTitle(QStringLiteral("QRT Daten Export - Diagramm"));
-    perComponentBox_->setText(QStringLiteral("Serie pro Bauteil"));
-    saveButton_->setText(QStringLiteral("Bild speichern"));
-    takeRangeButton_->setText(QStringLiteral("Zeitbereich übernehmen"));
-    takeRangeButton_->setToolTip(QStringLiteral("Der gezeigte Zeitbereich wird der Zeitbereich des Exports; "
-                                                "reicht er bis zum Anfang oder Ende des Auftrags, bleibt "
-                                                "diese Seite offen"));
-    columnBox_->setToolTip(QStringLiteral("Die Messgröße auf der senkrechten Achse"));
+    setWindowTitle(tr("QRT Daten Export - Diagramm"));
+    perComponentBox_->setText(tr("Serie pro Bauteil"));
+    saveButton_->setText(tr("Bild speichern"));
+    takeRangeButton_->setText(tr("Zeitbereich übernehmen"));
+    takeRangeButton_->setToolTip(tr("Der gezeigte Zeitbereich wird der Zeitbereich des Exports; "
+                                    "reicht er bis zum Anfang oder Ende des Auftrags, bleibt "
+                                    "diese Seite offen"));
+    columnBox_->setToolTip(tr("Die Messgröße auf der senkrechten Achse"));
     view_->setRubberBand(QChartView::HorizontalRubberBand);
     view_->setRenderHint(QPainter::Antialiasing);
-    view_->setToolTip(QStringLiteral("Mit der Maus einen Zeitbereich aufziehen zum Vergrößern, "
-                                     "Doppelklick zeigt wieder den ganzen Auftrag"));
+    view_->setToolTip(tr("Mit der Maus einen Zeitbereich aufziehen zum Vergrößern, "
+                         "Doppelklick zeigt wieder den ganzen Auftrag"));
 
-    auto* label = new QLabel(QStringLiteral("Messgröße:"));
+    auto* label = new QLabel(tr("Messgröße:"));
     label->setBuddy(columnBox_);
     auto* controls = new QHBoxLayout;
     controls->addWidget(label);
@@ -134,7 +134,7 @@ void TChartWindow::ReadCurve() {
 void TChartWindow::ShowPoints() {
     const QLocale german(QLocale::German, QLocale::Germany);
     const int64_t points = order_->Data().PointCount();
-    counts_->setText(QStringLiteral("%1 Messwerte").arg(german.toString(qlonglong(points))));
+    counts_->setText(tr("%1 Messwerte").arg(german.toString(qlonglong(points))));
     takeRangeButton_->setEnabled(controlsEnabled_ && points > 0);
 }
 
@@ -176,11 +176,11 @@ void TChartWindow::SaveImage(const QString& path, const TOutputRules& rules) {
 
 void TChartWindow::AskAndSaveImage() {
     TSaveDialog dialog(this);
-    dialog.Title = QStringLiteral("Diagramm als Bild speichern (.png oder .svg)");
+    dialog.Title = tr("Diagramm als Bild speichern (.png oder .svg)");
     dialog.InitialDir = Exportpath;
     dialog.DefaultExt = QStringLiteral("png");
     // The file types show the two formats; the chosen one gives a name typed without an extension its own.
-    dialog.Filters = {QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("SVG-Grafik (*.svg)")};
+    dialog.Filters = {tr("PNG-Bild (*.png)"), tr("SVG-Grafik (*.svg)")};
     // The test number as the export's folder names it: a "/" in it must not lead the name elsewhere.
     const QString order = SafeFolderName(testNumber_);
     const QString column = order_->Column().fieldName;

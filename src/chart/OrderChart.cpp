@@ -146,8 +146,8 @@ constexpr int kLeastValueTicks = 5;
 } // namespace
 
 QString ComponentLegend(int64_t component) {
-    if (component == kNoComponent) return QStringLiteral("ohne Bauteil");
-    return QStringLiteral("Bauteil %1").arg(component, 2, 10, QChar(u'0'));
+    if (component == kNoComponent) return TOrderChart::tr("ohne Bauteil");
+    return TOrderChart::tr("Bauteil %1").arg(component, 2, 10, QChar(u'0'));
 }
 
 double TOrderChart::AxisTime(double pointTime) {
@@ -175,7 +175,7 @@ TOrderChart::TOrderChart(QChart* chart, QObject* parent)
     chart_->setLocale(QLocale(QLocale::German, QLocale::Germany));
     chart_->setLocalizeNumbers(true);
     chart_->legend()->hide();
-    timeAxis_->setTitleText(QStringLiteral("Zeitpunkt"));
+    timeAxis_->setTitleText(tr("Zeitpunkt"));
     for (QCategoryAxis* axis : {timeAxis_, valueAxis_})
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
@@ -195,7 +195,7 @@ void TOrderChart::SetData(TChartData data, const TChartColumn& column, const QSt
     column_ = column;
     QString title =
         heading.isEmpty() ? column.caption : QStringLiteral("%1: %2").arg(heading, column.caption);
-    if (data_.PointCount() == 0) title += QStringLiteral(" (keine Messwerte)");
+    if (data_.PointCount() == 0) title = tr("%1 (keine Messwerte)").arg(title);
     chart_->setTitle(title);
     BuildSeries();
     ShowAll();
@@ -253,7 +253,7 @@ void TOrderChart::BuildSeries() {
         for (const TChartSeries& one : data_.series)
             names << ComponentLegend(one.component);
     else
-        names << QStringLiteral("Alle Bauteile");
+        names << tr("Alle Bauteile");
     for (const QString& name : names) {
         auto* line = new QLineSeries;
         line->setName(name);
@@ -322,9 +322,8 @@ void TOrderChart::Redraw() {
             points.append(QPointF(AxisTime(p.time), p.value * scale));
         lines_[i]->replace(points);
     }
-    const QString title = scale == 1
-                              ? column_.AxisTitle()
-                              : QStringLiteral("%1 (Werte ÷ %2)").arg(column_.AxisTitle()).arg(1 / scale);
+    const QString title =
+        scale == 1 ? column_.AxisTitle() : tr("%1 (Werte ÷ %2)").arg(column_.AxisTitle()).arg(1 / scale);
     if (valueAxis_->titleText() != title) valueAxis_->setTitleText(title);
     const auto [low, high] = LabelledRange(ValueRange({bounds.first * scale, bounds.second * scale}),
                                            column_.places, kLeastValueTicks);

@@ -18,7 +18,7 @@ constexpr int kWidestText = 760; // a line a reader takes in at once
 } // namespace
 
 QString ConnectionHelpText(const QString& failure) {
-    return QStringLiteral(
+    return TConnectionHelp::tr(
                "Keine Verbindung zur Datenbank:\n%1\n\n„Datenbank öffnen…“ wählt eine "
                "Datenbankdatei und trägt sie als DB_QRTAK in die Einstellungen ein, sobald die "
                "Verbindung steht. „Erneut verbinden“ versucht die Datenbank aus DB_QRTAK noch "
@@ -38,9 +38,9 @@ TConnectionHelp::TConnectionHelp(QAbstractScrollArea& grid) : QWidget(&grid), gr
     text_->setTextFormat(Qt::PlainText);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    open_ = new QPushButton(QStringLiteral("Datenbank öffnen…"), this);
+    open_ = new QPushButton(tr("Datenbank öffnen…"), this);
     open_->setObjectName(QStringLiteral("BtnDatenbankOeffnen"));
-    reconnect_ = new QPushButton(QStringLiteral("Erneut verbinden"), this);
+    reconnect_ = new QPushButton(tr("Erneut verbinden"), this);
     reconnect_->setObjectName(QStringLiteral("BtnErneutVerbinden"));
     connect(open_, &QPushButton::clicked, this, &TConnectionHelp::OpenDatabaseClicked);
     connect(reconnect_, &QPushButton::clicked, this, &TConnectionHelp::ReconnectClicked);

@@ -3,6 +3,7 @@
 #include "WindowSelection.h"
 #include "export_core/Statements.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -10,13 +11,40 @@ namespace qrt {
 
 namespace {
 
+// The tally's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ExportTally)
+};
+
 // German digit grouping whatever the program's number settings: "12.345".
 QString Count(int64_t n) {
     return QLocale(QLocale::German, QLocale::Germany).toString(qlonglong(n));
 }
 
+// "1 Datei", "3 Dateien": the singular for exactly one.
 QString Counted(int64_t n, const QString& one, const QString& many) {
-    return QStringLiteral("%1 %2").arg(Count(n), n == 1 ? one : many);
+    return (n == 1 ? one : many).arg(Count(n));
+}
+
+QString StoppedText(const TExportTally& tally) {
+    QString text = (tally.announced == 1 ? TTexts::tr("Abgebrochen nach %1 von %2 Datensatz")
+                                         : TTexts::tr("Abgebrochen nach %1 von %2 Datensätzen"))
+                       .arg(Count(tally.records), Count(tally.announced));
+    if (tally.orders > 1)
+        text += TTexts::tr(" (Auftrag %1 von %2)").arg(tally.stoppedOrder).arg(tally.orders);
+    return text;
+}
+
+QString WrittenText(const TExportTally& tally) {
+    QString text;
+    if (tally.orders > 1) text = TTexts::tr("%1 Aufträge: ").arg(Count(tally.orders));
+    text += Counted(tally.files, TTexts::tr("%1 Datei"), TTexts::tr("%1 Dateien")) + QStringLiteral(", ") +
+            Counted(tally.records, TTexts::tr("%1 Datensatz"), TTexts::tr("%1 Datensätze"));
+    if (tally.withoutFile > 0)
+        text += Counted(tally.withoutFile, TTexts::tr(", %1 Datensatz ohne %2 (Bauteile %3)"),
+                        TTexts::tr(", %1 Datensätze ohne %2 (Bauteile %3)"))
+                    .arg(OwnPartText(*tally.format), ComponentsWithoutFileText());
+    return text;
 }
 
 } // namespace
@@ -35,28 +63,10 @@ void TExportTally::Add(const TExportResult& result) {
 }
 
 QString TallyText(const TExportTally& tally) {
-    QString text;
-    if (tally.stopped) {
-        text = QStringLiteral("Abgebrochen nach %1 von %2")
-                   .arg(Count(tally.records),
-                        Counted(tally.announced, QStringLiteral("Datensatz"), QStringLiteral("Datensätzen")));
-        if (tally.orders > 1)
-            text += QStringLiteral(" (Auftrag %1 von %2)").arg(tally.stoppedOrder).arg(tally.orders);
-    } else {
-        if (tally.orders > 1) text = QStringLiteral("%1 Aufträge: ").arg(Count(tally.orders));
-        text += Counted(tally.files, QStringLiteral("Datei"), QStringLiteral("Dateien")) +
-                QStringLiteral(", ") +
-                Counted(tally.records, QStringLiteral("Datensatz"), QStringLiteral("Datensätze"));
-        if (tally.withoutFile > 0)
-            text += QStringLiteral(", %1 ohne %2 (Bauteile %3)")
-                        .arg(Counted(tally.withoutFile, QStringLiteral("Datensatz"),
-                                     QStringLiteral("Datensätze")),
-                             OwnPartText(*tally.format), ComponentsWithoutFileText());
-    }
-    QStringList said{text};
+    QStringList said{tally.stopped ? StoppedText(tally) : WrittenText(tally)};
     said << tally.details;
     if (!tally.failed.isEmpty())
-        said << QStringLiteral("nicht exportiert: %1").arg(tally.failed.join(QStringLiteral(", ")));
+        said << TTexts::tr("nicht exportiert: %1").arg(tally.failed.join(QStringLiteral(", ")));
     return said.join(QStringLiteral("; "));
 }
 

@@ -196,7 +196,7 @@ void TFoExport::BuildToolRow() {
     DBNavigator1->setGeometry(16, 6, 240, 29);
     DBNavigator1->SetDataSource(DSMessdaten.get());
 
-    Label1 = new QLabel(QStringLiteral("Bauteil"), Panel1);
+    Label1 = new QLabel(tr("Bauteil"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(270, 17);
     Label1->adjustSize();
@@ -207,7 +207,7 @@ void TFoExport::BuildToolRow() {
     // The window shows here what it exports and counts; it never reads the two fields back.
     EDBt->setReadOnly(true);
 
-    Label2 = new QLabel(QStringLiteral("Anzahl"), Panel1);
+    Label2 = new QLabel(tr("Anzahl"), Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(390, 17);
     Label2->adjustSize();
@@ -217,12 +217,12 @@ void TFoExport::BuildToolRow() {
     EdAnzDut->setGeometry(429, 10, 79, 19);
     EdAnzDut->setReadOnly(true);
 
-    BtnExport = new QPushButton(QStringLiteral("Export"), Panel1);
+    BtnExport = new QPushButton(tr("Export"), Panel1);
     BtnExport->setObjectName(QStringLiteral("BtnExport"));
     BtnExport->setGeometry(544, 6, 75, 29);
     connect(BtnExport, &QPushButton::clicked, this, [this] { CallReported([this] { BtnExportClick(); }); });
 
-    Check_Datei_Pro_bauteil = new QCheckBox(QStringLiteral("Datei pro Bauteil"), Panel1);
+    Check_Datei_Pro_bauteil = new QCheckBox(tr("Datei pro Bauteil"), Panel1);
     Check_Datei_Pro_bauteil->setObjectName(QStringLiteral("Check_Datei_Pro_bauteil"));
     // 97 wide at the design font; a wider substitute font may take the room up to the progress bar.
     Check_Datei_Pro_bauteil->setGeometry(
@@ -237,32 +237,32 @@ void TFoExport::BuildToolRow() {
     ProgressBar->setValue(0);
     ProgressBar->hide();
 
-    AbbruchBtn = new QPushButton(QStringLiteral("Abbruch"), Panel1);
+    AbbruchBtn = new QPushButton(tr("Abbruch"), Panel1);
     AbbruchBtn->setObjectName(QStringLiteral("AbbruchBtn"));
     AbbruchBtn->setGeometry(1048, 6, 75, 29);
     AbbruchBtn->hide();
     connect(AbbruchBtn, &QPushButton::clicked, this, [this] { CallReported([this] { AbbruchBtnClick(); }); });
 
     // From x = 1130 on: the places up to it keep the tool row's design.
-    btnDiagramm_ = new QPushButton(QStringLiteral("Diagramm"), Panel1);
+    btnDiagramm_ = new QPushButton(tr("Diagramm"), Panel1);
     btnDiagramm_->setObjectName(QStringLiteral("BtnDiagramm"));
     btnDiagramm_->setGeometry(1130, 6, 75, 29);
     btnDiagramm_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    btnDiagramm_->setToolTip(QStringLiteral("Die Kurve einer Messgröße des gewählten Auftrags (Strg+D)"));
+    btnDiagramm_->setToolTip(tr("Die Kurve einer Messgröße des gewählten Auftrags (Strg+D)"));
     connect(btnDiagramm_, &QPushButton::clicked, this, [this] { CallReported([this] { DiagrammClick(); }); });
 
-    btnAuswahl_ = new QPushButton(QStringLiteral("Auswahl…"), Panel1);
+    btnAuswahl_ = new QPushButton(tr("Auswahl…"), Panel1);
     btnAuswahl_->setObjectName(QStringLiteral("BtnAuswahl"));
     btnAuswahl_->setGeometry(1209, 6, 62, 29);
-    btnAuswahl_->setToolTip(QStringLiteral("Spalten, Zeitbereich und Bauteile für den Export wählen, "
-                                           "Profile speichern und wählen"));
+    btnAuswahl_->setToolTip(tr("Spalten, Zeitbereich und Bauteile für den Export wählen, "
+                               "Profile speichern und wählen"));
     connect(btnAuswahl_, &QPushButton::clicked, this, [this] { CallReported([this] { AuswahlClick(); }); });
 
     btnAlles_ = new QToolButton(Panel1);
     btnAlles_->setObjectName(QStringLiteral("BtnAlles"));
     btnAlles_->setText(QStringLiteral("×"));
     btnAlles_->setGeometry(1273, 10, 21, 21);
-    btnAlles_->setToolTip(QStringLiteral("Auswahl aufheben: den ganzen Auftrag exportieren"));
+    btnAlles_->setToolTip(tr("Auswahl aufheben: den ganzen Auftrag exportieren"));
     btnAlles_->hide();
     connect(btnAlles_, &QToolButton::clicked, this, [this] { CallReported([this] { AllesClick(); }); });
 
@@ -323,7 +323,7 @@ void TFoExport::OpenWindowDatabase(const TDatabaseSettings& settings) {
     OpenDatabase(*FDConnection, *FDPhysFBDriverLink, settings, PasswordSource());
     // No name chosen for an export may replace the database the window shows.
     CSVExport->OutputRules.keepOff = DatabaseFileOnThisMachine(*FDConnection, settings);
-    CSVExport->OutputRules.inputs = {{IniFileName, QStringLiteral("seine Einstellungen")}};
+    CSVExport->OutputRules.inputs = {{IniFileName, tr("seine Einstellungen")}};
     // A FIFO whose reader takes nothing holds the event loop; a stop signal must still close the window.
     CSVExport->OutputRules.stopAsked = [] { return StopRequested(); };
 
@@ -370,8 +370,8 @@ void TFoExport::OpenDatabaseClick() {
     const QString folder = IsLocalDatabaseFile(configured.database) && current.dir().exists()
                                ? current.absolutePath()
                                : Datapath;
-    const QString file = AskFileToOpen(this, QStringLiteral("Datenbank öffnen"), folder,
-                                       QStringLiteral("Firebird-Datenbanken (*.fdb *.FDB *.gdb)"));
+    const QString file =
+        AskFileToOpen(this, tr("Datenbank öffnen"), folder, tr("Firebird-Datenbanken (*.fdb *.FDB *.gdb)"));
     if (file.isEmpty()) return;
     TDatabaseSettings chosen = configured;
     chosen.database = file;
@@ -512,12 +512,12 @@ void TFoExport::ShowOrderInChart() {
     chartFollow_->stop();
     const QString key = Auftraege->FieldByName(QStringLiteral("AUFTRAGKEY")).AsString();
     if (key.isEmpty())
-        throw EExportInputError(QStringLiteral("Kein Auftrag ausgewählt: das Diagramm zeigt den Auftrag, der "
-                                               "in der oberen Tabelle markiert ist."));
+        throw EExportInputError(tr("Kein Auftrag ausgewählt: das Diagramm zeigt den Auftrag, der "
+                                   "in der oberen Tabelle markiert ist."));
     if (!OrderKeyFitsStatements(key))
         throw EExportInputError(
-            QStringLiteral("Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Das Diagramm kann den Auftrag "
-                           "nicht lesen.")
+            tr("Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Das Diagramm kann den Auftrag "
+               "nicht lesen.")
                 .arg(key));
     const qint64 orderKey = *OrderKeyNumber(key);
     chartOrderKey_.reset(); // until its points are read

@@ -119,8 +119,8 @@ std::optional<TChosenExport> TFoExport::AskExportFile(const QString& testNumber)
         MakeFolderPath(orderFolder);
     } catch (const EFCreateError& error) {
         folderFailure = error;
-        MessageDlg(QString::fromUtf8(error.what()) +
-                       QStringLiteral("\nWählen Sie im folgenden Dialog einen anderen Ordner."),
+        MessageDlg(tr("%1\nWählen Sie im folgenden Dialog einen anderen Ordner.")
+                       .arg(QString::fromUtf8(error.what())),
                    TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
     }
     // The file type of the last export is proposed again, with its extension.

@@ -6,6 +6,7 @@
 #include "platform/ui/ErrorReport.h"
 #include "platform/ui/PackDBGrid.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +20,11 @@
 namespace qrt {
 
 namespace {
+// The field's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(OrderSearchField)
+};
+
 const QString kKeyField = QStringLiteral("AUFTRAGKEY");
 constexpr int kEditWidth = 160;
 // The rows walked for the current order's place and the count; beyond them a count statement counts. A
@@ -40,14 +46,14 @@ TOrderSearchField::TOrderSearchField(TPackDBGrid& grid, TFDQuery& orders, TFDCon
     count_->setContentsMargins(4, 0, 4, 0);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("SearchText"));
-    edit_->setPlaceholderText(QStringLiteral("Suche"));
-    edit_->setToolTip(QStringLiteral("Prüfnummer oder Text eines Auftrags (Esc: alle Aufträge)"));
+    edit_->setPlaceholderText(TTexts::tr("Suche"));
+    edit_->setToolTip(TTexts::tr("Prüfnummer oder Text eines Auftrags (Esc: alle Aufträge)"));
     edit_->setFixedSize(kEditWidth, height);
     edit_->installEventFilter(this);
     opener_ = new QToolButton(this);
     opener_->setObjectName(QStringLiteral("BtnSuche"));
-    opener_->setText(QStringLiteral("Suche"));
-    opener_->setToolTip(QStringLiteral("Aufträge suchen (Strg+F)"));
+    opener_->setText(TTexts::tr("Suche"));
+    opener_->setToolTip(TTexts::tr("Aufträge suchen (Strg+F)"));
     opener_->setFixedHeight(height);
     opener_->setAutoRaise(true);
 

@@ -7,6 +7,7 @@
 #include "settings/ProfileStore.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,20 +23,33 @@ namespace qrt {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Auswahl für den Export");
-const QString kNoProfile = QStringLiteral("(kein Profil)");
-const QString kTimeHint =
-    QStringLiteral("Zeit wie 2024-03-01T08:10:00 oder 2024-03-01 08:10:00.250, oder ab dem "
-                   "ersten Datensatz wie +00:10:00; Von einschließlich, Bis ausschließlich; "
-                   "leer: offen");
-const QString kComponentsHint = QStringLiteral("Bauteile wie 3-5,11,21-29; leer: alle");
-const QString kNoColumn = QStringLiteral("Wählen Sie mindestens eine Spalte.");
-const QString kRefused =
-    QStringLiteral("Die Auswahl kann so nicht übernommen werden: %1\n\nÄndern Sie die Angabe, "
-                   "oder wählen Sie „Abbrechen“.");
-const QString kUnknownColumns = QStringLiteral("Diese Spalten gibt es nicht, sie sind nicht ausgewählt: %1");
-const QString kReplaceProfile = QStringLiteral("Das Profil \"%1\" gibt es schon. Ersetzen?");
-const QString kDeleteProfile = QStringLiteral("Das Profil \"%1\" löschen?");
+// The dialog's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(SelectionDialog)
+};
+
+const char* const kTitle = QT_TRANSLATE_NOOP("SelectionDialog", "Auswahl für den Export");
+const char* const kNoProfile = QT_TRANSLATE_NOOP("SelectionDialog", "(kein Profil)");
+const char* const kTimeHint = QT_TRANSLATE_NOOP(
+    "SelectionDialog", "Zeit wie 2024-03-01T08:10:00 oder 2024-03-01 08:10:00.250, oder ab dem "
+                       "ersten Datensatz wie +00:10:00; Von einschließlich, Bis ausschließlich; "
+                       "leer: offen");
+const char* const kComponentsHint =
+    QT_TRANSLATE_NOOP("SelectionDialog", "Bauteile wie 3-5,11,21-29; leer: alle");
+const char* const kNoColumn = QT_TRANSLATE_NOOP("SelectionDialog", "Wählen Sie mindestens eine Spalte.");
+const char* const kRefused = QT_TRANSLATE_NOOP(
+    "SelectionDialog", "Die Auswahl kann so nicht übernommen werden: %1\n\nÄndern Sie die Angabe, "
+                       "oder wählen Sie „Abbrechen“.");
+const char* const kUnknownColumns =
+    QT_TRANSLATE_NOOP("SelectionDialog", "Diese Spalten gibt es nicht, sie sind nicht ausgewählt: %1");
+const char* const kReplaceProfile =
+    QT_TRANSLATE_NOOP("SelectionDialog", "Das Profil \"%1\" gibt es schon. Ersetzen?");
+const char* const kDeleteProfile = QT_TRANSLATE_NOOP("SelectionDialog", "Das Profil \"%1\" löschen?");
+
+// One of the texts above in the chosen language.
+QString Translated(const char* text) {
+    return QCoreApplication::translate("SelectionDialog", text);
+}
 
 constexpr int kFieldNameRole = Qt::UserRole;
 
@@ -78,7 +92,7 @@ TSelectionDialog::TSelectionDialog(std::vector<TSelectionColumn> columns, const 
                                    QWidget* parent)
     : QDialog(parent), columns_(std::move(columns)), format_(current.format),
       perComponent_(current.perComponent) {
-    setWindowTitle(kTitle);
+    setWindowTitle(Translated(kTitle));
     BuildLayout();
     Connect();
     ShowSelection(current.selection);
@@ -93,28 +107,28 @@ void TSelectionDialog::BuildLayout() {
     profiles_ = new QComboBox(this);
     profiles_->setObjectName(QStringLiteral("profileCombo"));
     profiles_->setMinimumContentsLength(20);
-    saveProfile_ = new QPushButton(QStringLiteral("Speichern unter…"), this);
+    saveProfile_ = new QPushButton(TTexts::tr("Speichern unter…"), this);
     saveProfile_->setObjectName(QStringLiteral("saveProfileButton"));
-    renameProfile_ = new QPushButton(QStringLiteral("Umbenennen…"), this);
+    renameProfile_ = new QPushButton(TTexts::tr("Umbenennen…"), this);
     renameProfile_->setObjectName(QStringLiteral("renameProfileButton"));
-    deleteProfile_ = new QPushButton(QStringLiteral("Löschen"), this);
+    deleteProfile_ = new QPushButton(TTexts::tr("Löschen"), this);
     deleteProfile_->setObjectName(QStringLiteral("deleteProfileButton"));
-    profileRow->addWidget(new QLabel(QStringLiteral("Profil:"), this));
+    profileRow->addWidget(new QLabel(TTexts::tr("Profil:"), this));
     profileRow->addWidget(profiles_, 1);
     profileRow->addWidget(saveProfile_);
     profileRow->addWidget(renameProfile_);
     profileRow->addWidget(deleteProfile_);
     layout->addLayout(profileRow);
 
-    layout->addWidget(new QLabel(QStringLiteral("Spalten (angehakte in dieser Reihenfolge):"), this));
+    layout->addWidget(new QLabel(TTexts::tr("Spalten (angehakte in dieser Reihenfolge):"), this));
     auto* columnRow = new QHBoxLayout;
     columnList_ = new QListWidget(this);
     columnList_->setObjectName(QStringLiteral("columnList"));
     columnList_->setDragDropMode(QAbstractItemView::InternalMove);
     auto* moveButtons = new QVBoxLayout;
-    up_ = new QPushButton(QStringLiteral("Nach oben"), this);
+    up_ = new QPushButton(TTexts::tr("Nach oben"), this);
     up_->setObjectName(QStringLiteral("upButton"));
-    down_ = new QPushButton(QStringLiteral("Nach unten"), this);
+    down_ = new QPushButton(TTexts::tr("Nach unten"), this);
     down_->setObjectName(QStringLiteral("downButton"));
     moveButtons->addWidget(up_);
     moveButtons->addWidget(down_);
@@ -131,27 +145,27 @@ void TSelectionDialog::BuildLayout() {
     components_ = new QLineEdit(this);
     components_->setObjectName(QStringLiteral("componentsEdit"));
     // Empty fields choose nothing: the placeholders say so, the hints below give the forms.
-    from_->setPlaceholderText(QStringLiteral("offen"));
-    to_->setPlaceholderText(QStringLiteral("offen"));
-    components_->setPlaceholderText(QStringLiteral("alle"));
-    fields->addWidget(new QLabel(QStringLiteral("Von:"), this), 0, 0);
+    from_->setPlaceholderText(TTexts::tr("offen"));
+    to_->setPlaceholderText(TTexts::tr("offen"));
+    components_->setPlaceholderText(TTexts::tr("alle"));
+    fields->addWidget(new QLabel(TTexts::tr("Von:"), this), 0, 0);
     fields->addWidget(from_, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Bis:"), this), 0, 2);
+    fields->addWidget(new QLabel(TTexts::tr("Bis:"), this), 0, 2);
     fields->addWidget(to_, 0, 3);
-    auto* timeHint = new QLabel(kTimeHint, this);
+    auto* timeHint = new QLabel(Translated(kTimeHint), this);
     timeHint->setWordWrap(true);
     fields->addWidget(timeHint, 1, 0, 1, 4);
-    fields->addWidget(new QLabel(QStringLiteral("Bauteile:"), this), 2, 0);
+    fields->addWidget(new QLabel(TTexts::tr("Bauteile:"), this), 2, 0);
     fields->addWidget(components_, 2, 1, 1, 3);
-    fields->addWidget(new QLabel(kComponentsHint, this), 3, 0, 1, 4);
+    fields->addWidget(new QLabel(Translated(kComponentsHint), this), 3, 0, 1, 4);
     layout->addLayout(fields);
 
     auto* buttons = new QDialogButtonBox(this);
-    all_ = buttons->addButton(QStringLiteral("Alles"), QDialogButtonBox::ResetRole);
+    all_ = buttons->addButton(TTexts::tr("Alles"), QDialogButtonBox::ResetRole);
     all_->setObjectName(QStringLiteral("allButton"));
-    all_->setToolTip(QStringLiteral("Alle Spalten, alle Datensätze, alle Bauteile"));
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    all_->setToolTip(TTexts::tr("Alle Spalten, alle Datensätze, alle Bauteile"));
+    buttons->addButton(TTexts::tr("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(TTexts::tr("Abbrechen"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &TSelectionDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TSelectionDialog::reject);
     layout->addWidget(buttons);
@@ -199,8 +213,8 @@ void TSelectionDialog::ShowSelection(const TSelectionTexts& selection) {
     components_->setText(selection.components.trimmed());
     showing_ = false;
     if (!unknown.isEmpty())
-        MessageDlg(kUnknownColumns.arg(unknown.join(QStringLiteral(", "))), TMsgDlgType::mtWarning,
-                   {TMsgDlgBtn::mbOK});
+        MessageDlg(Translated(kUnknownColumns).arg(unknown.join(QStringLiteral(", "))),
+                   TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
 }
 
 QString TSelectionDialog::ColumnsText() const {
@@ -229,14 +243,14 @@ void TSelectionDialog::accept() {
     for (int row = 0; row < columnList_->count(); ++row)
         anyColumn = anyColumn || columnList_->item(row)->checkState() == Qt::Checked;
     if (!anyColumn) {
-        MessageDlg(kNoColumn, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+        MessageDlg(Translated(kNoColumn), TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
         return;
     }
     if (check_) {
         try {
             check_(Choice());
         } catch (const EExportInputError& refused) {
-            MessageDlg(kRefused.arg(QString::fromUtf8(refused.what())), TMsgDlgType::mtWarning,
+            MessageDlg(Translated(kRefused).arg(QString::fromUtf8(refused.what())), TMsgDlgType::mtWarning,
                        {TMsgDlgBtn::mbOK});
             return;
         }
@@ -272,7 +286,7 @@ QString TSelectionDialog::ChosenProfileName() const {
 void TSelectionDialog::FillProfiles(const QString& chosen) {
     showing_ = true;
     profiles_->clear();
-    profiles_->addItem(kNoProfile);
+    profiles_->addItem(Translated(kNoProfile));
     try {
         for (const QString& name : ProfileNames()) {
             profiles_->addItem(name);
@@ -315,13 +329,13 @@ void TSelectionDialog::LeaveChangedProfile() {
 void TSelectionDialog::SaveProfileAs() {
     bool ok = false;
     const QString typed =
-        QInputDialog::getText(this, QStringLiteral("Profil speichern"), QStringLiteral("Name des Profils:"),
+        QInputDialog::getText(this, TTexts::tr("Profil speichern"), TTexts::tr("Name des Profils:"),
                               QLineEdit::Normal, ChosenProfileName(), &ok);
     if (!ok) return;
     try {
         const QString name = CheckedProfileName(typed);
         if (!SameProfileName(name, ChosenProfileName()) && ProfileExists(name) &&
-            !Confirmed(kReplaceProfile.arg(name)))
+            !Confirmed(Translated(kReplaceProfile).arg(name)))
             return;
         TNamedProfile profile = Choice();
         profile.name = name;
@@ -337,8 +351,8 @@ void TSelectionDialog::RenameChosenProfile() {
     const QString oldName = ChosenProfileName();
     if (oldName.isEmpty()) return;
     bool ok = false;
-    const QString typed = QInputDialog::getText(this, QStringLiteral("Profil umbenennen"),
-                                                QStringLiteral("Neuer Name des Profils \"%1\":").arg(oldName),
+    const QString typed = QInputDialog::getText(this, TTexts::tr("Profil umbenennen"),
+                                                TTexts::tr("Neuer Name des Profils \"%1\":").arg(oldName),
                                                 QLineEdit::Normal, oldName, &ok);
     if (!ok) return;
     try {
@@ -351,7 +365,7 @@ void TSelectionDialog::RenameChosenProfile() {
 
 void TSelectionDialog::DeleteChosenProfile() {
     const QString name = ChosenProfileName();
-    if (name.isEmpty() || !Confirmed(kDeleteProfile.arg(name))) return;
+    if (name.isEmpty() || !Confirmed(Translated(kDeleteProfile).arg(name))) return;
     try {
         DeleteProfile(name);
         FillProfiles(QString());

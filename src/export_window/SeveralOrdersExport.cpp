@@ -8,6 +8,7 @@
 #include "platform/files/OutputTarget.h"
 #include "platform/os/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -15,6 +16,11 @@
 namespace qrt {
 
 namespace {
+
+// The export's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(SeveralOrdersExport)
+};
 
 // "Anzahl" and the bar count the order under way: the count the window showed is another order's.
 class TOrderProgress : public TWindowExportProgress {
@@ -62,7 +68,7 @@ TSeveralOrdersExport::TSeveralOrdersExport(TFoExport& window, std::vector<TGridO
     files_ = PlanOrderFiles(named, {.workingFolder = w_.currentdir,
                                     .outputFolder = exportRule ? QString() : chosenFolder,
                                     .fileName = file.fileName(),
-                                    .sameFileAdvice = QStringLiteral("exportieren Sie sie einzeln")});
+                                    .sameFileAdvice = TTexts::tr("exportieren Sie sie einzeln")});
     CheckTargets();
 }
 
@@ -87,7 +93,7 @@ TExportTally TSeveralOrdersExport::Run() {
     for (; i < orders_.size() && !w_.abbruch; ++i) {
         const TGridOrder& order = orders_[i];
         w_.StatusLabel->SetPart(TStatusPart::LastExport,
-                                QStringLiteral("Auftrag %1 von %2").arg(i + 1).arg(orders_.size()));
+                                TTexts::tr("Auftrag %1 von %2").arg(i + 1).arg(orders_.size()));
         try {
             MakeFolderPath(files_[i].orderFolder);
             // The lower grid shows the order under way: the export reads it as the export of that order
@@ -118,13 +124,13 @@ TExportTally TSeveralOrdersExport::Run() {
 
 bool TSeveralOrdersExport::GoOnAfter(const TGridOrder& order, const std::exception& failure,
                                      bool last) const {
-    const QString said = QStringLiteral("Der Export von Auftrag %1 ist fehlgeschlagen: %2")
+    const QString said = TTexts::tr("Der Export von Auftrag %1 ist fehlgeschlagen: %2")
                              .arg(order.order.testNumber.trimmed(), QString::fromUtf8(failure.what()));
     if (last) {
         MessageDlg(said, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
         return false;
     }
-    return MessageDlg(said + QStringLiteral("\n\nMit den übrigen Aufträgen weitermachen?"),
+    return MessageDlg(TTexts::tr("%1\n\nMit den übrigen Aufträgen weitermachen?").arg(said),
                       TMsgDlgType::mtError,
                       {TMsgDlgBtn::mbContinue, TMsgDlgBtn::mbCancel}) == TModalResult::mrContinue;
 }

@@ -1,5 +1,6 @@
 #include "StatusLabel.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -12,10 +13,19 @@
 
 namespace qrt {
 
+namespace {
+
+// The label's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(StatusLabel)
+};
+
+} // namespace
+
 TStatusLabel::TStatusLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
-    openFolder_ = new QAction(QStringLiteral("Ordner öffnen"), this);
+    openFolder_ = new QAction(TTexts::tr("Ordner öffnen"), this);
     openFolder_->setEnabled(false);
     connect(openFolder_, &QAction::triggered, this, &TStatusLabel::OpenFolder);
     addAction(openFolder_);
@@ -35,11 +45,11 @@ void TStatusLabel::OpenFolder() {
     if (folder_.isEmpty()) return;
     const QString shown = QDir::toNativeSeparators(folder_);
     if (!QFileInfo(folder_).isDir())
-        SetPart(TStatusPart::LastExport, QStringLiteral("Den Ordner %1 gibt es nicht mehr").arg(shown));
+        SetPart(TStatusPart::LastExport, TTexts::tr("Den Ordner %1 gibt es nicht mehr").arg(shown));
     else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder_)))
-        SetPart(TStatusPart::LastExport,
-                QStringLiteral("Der Ordner %1 konnte nicht geöffnet werden: kein Dateimanager antwortet")
-                    .arg(shown));
+        SetPart(
+            TStatusPart::LastExport,
+            TTexts::tr("Der Ordner %1 konnte nicht geöffnet werden: kein Dateimanager antwortet").arg(shown));
 }
 
 void TStatusLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,8 +1,15 @@
 #include "WindowCommandLine.h"
 
+#include <QCoreApplication>
+
 namespace qrt {
 
 namespace {
+
+// The table's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(WindowCommandLine)
+};
 
 enum class TWindowOption { Other, Desktop, Help, Version };
 
@@ -15,45 +22,51 @@ constexpr int Id(TWindowOption option) {
 TCommandLine WindowCommandLine() {
     return {
         .program = "qrtexport",
-        .summary = "zeigt Prüfaufträge und Messdaten einer Firebird-Datenbank und exportiert sie",
+        .summary = TTexts::tr("zeigt Prüfaufträge und Messdaten einer Firebird-Datenbank und exportiert sie"),
         .usage = {"[--desktop]"},
-        .description = "Zeigt die Prüfaufträge und Messdaten der Datenbank und exportiert sie (Schaltfläche "
+        .description =
+            TTexts::tr("Zeigt die Prüfaufträge und Messdaten der Datenbank und exportiert sie (Schaltfläche "
                        "\"Export\").\nDas Programm arbeitet im aktuellen Ordner: Einstellungen in "
-                       "Config/MORVANEK.INI, Exporte in Export/.",
+                       "Config/MORVANEK.INI, Exporte in Export/."),
         .options =
             {
                 {.id = Id(TWindowOption::Other),
                  .valueName = "ARGUMENT...",
-                 .help = "jedes andere Argument wertet das Programm nicht aus, es ist nie ein Fehler; mit "
-                         "einem Argument darf es ein zweites Mal neben einem laufenden Fenster starten",
+                 .help = TTexts::tr(
+                     "jedes andere Argument wertet das Programm nicht aus, es ist nie ein Fehler; mit "
+                     "einem Argument darf es ein zweites Mal neben einem laufenden Fenster starten"),
                  .inHelp = false},
                 {.id = Id(TWindowOption::Desktop),
                  .longName = "desktop",
-                 .help = "im Ordner ~/QRTExport arbeiten (so startet der Eintrag im Startmenü)"},
-                {.id = Id(TWindowOption::Help), .longName = "help", .shortName = 'h', .help = "diese Hilfe"},
+                 .help = TTexts::tr("im Ordner ~/QRTExport arbeiten (so startet der Eintrag im Startmenü)")},
+                {.id = Id(TWindowOption::Help),
+                 .longName = "help",
+                 .shortName = 'h',
+                 .help = TTexts::tr("diese Hilfe")},
                 {.id = Id(TWindowOption::Version),
                  .longName = "version",
                  .shortName = 'V',
-                 .help = "die Version"},
+                 .help = TTexts::tr("die Version")},
             },
         .passUnknown = true,
         .layout = {.column = 17, .alignLongNames = false, .blankLines = false, .exitCodes = false},
-        .exitLabel = "Rückgabewerte:",
-        .exitCodes = {{"0", "das Fenster ist geschlossen, auch durch SIGINT, SIGTERM oder SIGHUP, oder der "
-                            "Start endete nach einer Meldung"},
-                      {"1", "ein Fehler, den das Programm nicht abfangen konnte (er wird gemeldet)"}},
-        .helpEnd =
-            "Ohne Fenster exportiert qrtexport-batch; das Datenbank-Passwort speichert qrtexport-password.",
-        .manualDescription =
+        .exitLabel = TTexts::tr("Rückgabewerte:"),
+        .exitCodes =
+            {{"0", TTexts::tr("das Fenster ist geschlossen, auch durch SIGINT, SIGTERM oder SIGHUP, oder der "
+                              "Start endete nach einer Meldung")},
+             {"1", TTexts::tr("ein Fehler, den das Programm nicht abfangen konnte (er wird gemeldet)")}},
+        .helpEnd = TTexts::tr(
+            "Ohne Fenster exportiert qrtexport-batch; das Datenbank-Passwort speichert qrtexport-password."),
+        .manualDescription = TTexts::tr(
             "Beim Start liest das Programm Config/MORVANEK.INI, führt das Update-Skript aus und öffnet die "
             "Datenbank. Ohne Argument läuft es nur einmal: ein zweiter Start meldet, dass es schon läuft. "
             "Ein Start mit einem Argument (außer --desktop) darf ein zweites Fenster öffnen.\n\n"
             "Das Datenbank-Passwort kommt aus dem Schlüsselbund der Desktop-Sitzung (qrtexport-password "
-            "legt es dort ab).",
-        .files = {{"Config/MORVANEK.INI", "die Einstellungen im Arbeitsordner"},
-                  {"Export/", "die Exporte, je Auftrag ein Ordner mit seiner Versuchsnummer"},
-                  {"~/QRTExport", "der Arbeitsordner mit --desktop"}},
-        .examples = {{"qrtexport --desktop", "startet wie der Eintrag im Startmenü"}},
+            "legt es dort ab)."),
+        .files = {{"Config/MORVANEK.INI", TTexts::tr("die Einstellungen im Arbeitsordner")},
+                  {"Export/", TTexts::tr("die Exporte, je Auftrag ein Ordner mit seiner Versuchsnummer")},
+                  {"~/QRTExport", TTexts::tr("der Arbeitsordner mit --desktop")}},
+        .examples = {{"qrtexport --desktop", TTexts::tr("startet wie der Eintrag im Startmenü")}},
         .seeAlso = {"qrtexport-batch(1)", "qrtexport-password(1)"},
     };
 }

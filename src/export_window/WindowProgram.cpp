@@ -34,6 +34,12 @@ namespace qrt {
 
 namespace {
 
+// The window program's own texts: written in German, given in the chosen language by the translation
+// catalogue (German until start-up has read the settings' language).
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(WindowProgram)
+};
+
 // QRT_MESSAGE_BOXES_TO_STDERR (tests only): "1" leaves the default box handler in place, which writes every
 // box to stderr and answers it with its first button, so a test can watch the boxes of a real process;
 // "show" writes each box to stderr and then shows it as usual, so a test knows that a box is open. In both
@@ -61,7 +67,10 @@ void SetProgramIcon() {
     QGuiApplication::setDesktopFileName(QStringLiteral("qrtexport"));
     const QIcon icon(QStringLiteral(":/icons/qrtexport.svg"));
     if (icon.pixmap(32, 32).isNull())
-        std::fputs("Programmsymbol nicht lesbar: das SVG-Modul von Qt fehlt (Paket libqt6svg6)\n", stderr);
+        std::fputs(TTexts::tr("Programmsymbol nicht lesbar: das SVG-Modul von Qt fehlt (Paket libqt6svg6)\n")
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
     QApplication::setWindowIcon(icon);
 }
 
@@ -91,8 +100,8 @@ int ReportFatalError(const QString& message) {
 // once; the event loop does not run until the database answers.
 std::unique_ptr<QLabel> ShowConnectingNotice() {
     auto notice = std::make_unique<QLabel>(
-        QStringLiteral("QRT Daten Export\n\nDie Datenbank wird geöffnet …\n(Beenden mit Strg+C oder über die "
-                       "Taskleiste)"));
+        TTexts::tr("QRT Daten Export\n\nDie Datenbank wird geöffnet …\n(Beenden mit Strg+C oder über die "
+                   "Taskleiste)"));
     notice->setWindowTitle(kProgramTitle);
     notice->setAlignment(Qt::AlignCenter);
     notice->setMargin(24);
@@ -179,7 +188,7 @@ int RunWindowProgram(int argc, char* argv[]) {
     } catch (const std::exception& error) {
         return ReportFatalError(QString::fromUtf8(error.what()));
     } catch (...) {
-        return ReportFatalError(QStringLiteral("Unbekannter Fehler beim Programmstart"));
+        return ReportFatalError(TTexts::tr("Unbekannter Fehler beim Programmstart"));
     }
 }
 

@@ -2,7 +2,18 @@
 
 #include "export_core/ExportRules.h"
 
+#include <QCoreApplication>
+
 namespace qrt {
+
+namespace {
+
+// The selection's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(WindowSelection)
+};
+
+} // namespace
 
 void TWindowSelection::Choose(const TSelectionTexts& texts, const QString& profileName,
                               const std::vector<TColumnInfo>& columns) {
@@ -10,7 +21,7 @@ void TWindowSelection::Choose(const TSelectionTexts& texts, const QString& profi
         selection_ = ParseSelection(texts, columns);
     } catch (const EExportInputError& refused) {
         throw EExportInputError(
-            QStringLiteral("Die Auswahl wurde nicht übernommen: %1\n\nEs bleibt bei der bisherigen (%2).")
+            TTexts::tr("Die Auswahl wurde nicht übernommen: %1\n\nEs bleibt bei der bisherigen (%2).")
                 .arg(QString::fromUtf8(refused.what()), SelectionStatusText(selection_)));
     }
     texts_ = texts;
@@ -40,8 +51,8 @@ int TWindowSelection::ProgressCount(int shownCount, int announced) const {
 
 QString WithoutFileText(const std::vector<TComponentRange>& components) {
     const bool one = components.size() == 1 && components[0].first == components[0].last;
-    return (one ? QStringLiteral("ohne Datei: Bauteil ") : QStringLiteral("ohne Datei: Bauteile ")) +
-           ComponentsText(components);
+    return (one ? TTexts::tr("ohne Datei: Bauteil %1") : TTexts::tr("ohne Datei: Bauteile %1"))
+        .arg(ComponentsText(components));
 }
 
 } // namespace qrt

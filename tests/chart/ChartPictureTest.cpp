@@ -3,6 +3,7 @@
 // and the curve's path; the order's chart by field name or caption, per component, and the refusals.
 #include "chart/ChartPicture.h"
 #include "ChartTestSupport.h"
+#include "platform/os/Translations.h"
 
 #include <QDir>
 #include <QFile>
@@ -487,6 +488,50 @@ TEST_F(OrderPicture, AnOrderWithoutRecordsIsSaidSo) {
     request.orderKey = 99;
     RenderChartPicture(Connection(), request);
     EXPECT_TRUE(Get(work.filePath("leer.svg")).contains("Versuch V1: Spannung (keine Messwerte)"));
+}
+
+// The picture's texts and the failures of a picture in the chosen language: German unless English is chosen.
+TEST_F(OrderPicture, TextsAndFailuresInTheChosenLanguage) {
+    struct Case {
+        TLanguage language;
+        QString emptyTitle, unknownColumn, badName, stopped;
+    } cases[] = {
+        {TLanguage::German, "Versuch V1: Spannung (keine Messwerte)",
+         "Die Spalte „ZAEHLER“ gibt es nicht als Messgröße. Möglich sind: ",
+         "Der Dateiname „%1“ muss auf .png oder .svg enden: so wird das Bildformat gewählt.",
+         "Das Diagramm wurde abgebrochen und nicht gespeichert."},
+        {TLanguage::English, "Versuch V1: Spannung (no measured values)",
+         "There is no measured quantity “ZAEHLER”. Possible are: ",
+         "The file name “%1” must end in .png or .svg: that chooses the picture format.",
+         "The chart was cancelled and not saved."},
+    };
+    struct TBack {
+        ~TBack() { InstallTranslations(TLanguage::German); }
+    } back;
+    auto failure = [this](const TChartPictureRequest& request) {
+        try {
+            RenderChartPicture(Connection(), request);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("<no failure>");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language == TLanguage::English ? "English" : "German");
+        ASSERT_EQ(InstallTranslations(c.language), QStringList());
+        TChartPictureRequest empty = Request(QStringLiteral("SPANNUNG"), QStringLiteral("leer.svg"));
+        empty.orderKey = 99;
+        RenderChartPicture(Connection(), empty);
+        EXPECT_TRUE(QString::fromUtf8(Get(work.filePath("leer.svg"))).contains(c.emptyTitle));
+        EXPECT_TRUE(
+            failure(Request(QStringLiteral("ZAEHLER"), QStringLiteral("z.png"))).startsWith(c.unknownColumn));
+        const QString badName = work.filePath("bild.jpg");
+        EXPECT_EQ(failure(Request(QStringLiteral("SPANNUNG"), QStringLiteral("bild.jpg"))),
+                  c.badName.arg(badName));
+        TChartPictureRequest stopped = Request(QStringLiteral("SPANNUNG"), QStringLiteral("stop.png"));
+        stopped.stopAsked = [] { return true; };
+        EXPECT_EQ(failure(stopped), c.stopped);
+    }
 }
 
 } // namespace

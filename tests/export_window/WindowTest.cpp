@@ -1,11 +1,14 @@
 // The export window's creation over real embedded databases: settings, connection, grids, record count,
 // column formats and the failure path.
 #include "WindowFixture.h"
+#include "export_core/ExportRules.h"
 #include "export_window/ConnectionHelp.h"
 #include "export_window/WindowGeometry.h"
+#include "platform/os/Translations.h"
 #include "platform/os/credentials/CredentialStore.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/QtMessageBox.h"
+#include "startup/MyInit.h"
 #include "support/HeldDatabase.h"
 
 #include <QCheckBox>
@@ -326,6 +329,74 @@ TEST_F(WindowTest, AFailedConnectionOffersToConnectAgain) {
     EXPECT_TRUE(w.DiagrammButton()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(w.EdAnzDut->text(), QStringLiteral("3"), 3000);
     ExpectDesignedPlaces(QSize(1410, 1146));
+}
+
+// [PROGRAMM] Sprache=en, read by the start-up as the program reads it, gives the window and its failure paths
+// in English; without the key every text is the German of today.
+TEST_F(WindowTest, TheWindowAndItsFailuresSpeakTheSettingsLanguage) {
+    struct Case {
+        QByteArray setting; // none when empty
+        QString openButton, noConnection, exportButton, tally, folderFailure, refusedSelection, folderGone;
+    } cases[] = {
+        {"", "Datenbank öffnen…", "Keine Verbindung zur Datenbank:\n", "Datei pro Bauteil",
+         "1 Datei, 63 Datensätze", "\nWählen Sie im folgenden Dialog einen anderen Ordner.",
+         "Die Auswahl wurde nicht übernommen: ", "Den Ordner %1 gibt es nicht mehr"},
+        {"en", "Open database…", "No connection to the database:\n", "Per component",
+         "1 file, 63 records", "\nChoose another folder in the following dialog.",
+         "The selection was not taken: ", "The folder %1 no longer exists"},
+    };
+    struct TBack {
+        ~TBack() {
+            InstallTranslations(TLanguage::German);
+            Sprache = QStringLiteral("de");
+            SetExeName({});
+        }
+    } back;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.isEmpty() ? "no Sprache" : "Sprache=" + c.setting.toStdString());
+        window.reset();
+        boxes->boxes.clear();
+        const QString database = dir.filePath(QStringLiteral("missing-%1.fdb").arg(QString(c.setting)));
+        Settings(database,
+                 c.setting.isEmpty() ? QByteArray() : "[PROGRAMM]\r\nSprache=" + c.setting + "\r\n");
+        ASSERT_EQ(MyInitStartupBesideWindow(0), TStartupResult::GoOn);
+        TFoExport& w = Open();
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.ConnectionHelp()->OpenButton()->text(), c.openButton);
+        EXPECT_TRUE(w.ConnectionHelp()->Text()->text().startsWith(c.noConnection))
+            << w.ConnectionHelp()->Text()->text().toStdString();
+        EXPECT_EQ(w.Check_Datei_Pro_bauteil->text(), c.exportButton);
+
+        MakeDatabase(database, StandardDatabase());
+        QTest::mouseClick(w.ConnectionHelp()->ReconnectButton(), Qt::LeftButton);
+        ASSERT_TRUE(w.Auftraege->Active());
+        SelectOrder(QStringLiteral("A100"));
+        ExportTo(dir.filePath(QStringLiteral("Export/A100/Daten.csv")), false);
+        EXPECT_TRUE(w.StatusLabel->FullText().startsWith(c.tally)) << w.StatusLabel->FullText().toStdString();
+
+        // The order's export folder cannot be made: said before the dialog, which the user cancels.
+        QDir(dir.filePath(QStringLiteral("Export/A100"))).removeRecursively();
+        WriteBytes(dir.filePath(QStringLiteral("Export/A100")), "no folder");
+        boxes->boxes.clear();
+        ExportTo(QString(), false);
+        ASSERT_FALSE(boxes->boxes.empty());
+        EXPECT_TRUE(boxes->boxes[0].text.endsWith(c.folderFailure)) << boxes->boxes[0].text.toStdString();
+        QFile::remove(dir.filePath(QStringLiteral("Export/A100")));
+
+        try {
+            w.TakeTimeRange(QStringLiteral("kein Zeitpunkt"), QString());
+            ADD_FAILURE() << "a time that is none was taken";
+        } catch (const EExportInputError& refused) {
+            EXPECT_TRUE(QString::fromUtf8(refused.what()).startsWith(c.refusedSelection)) << refused.what();
+        }
+
+        const QString gone = dir.filePath(QStringLiteral("gone"));
+        w.StatusLabel->SetFolder(gone);
+        w.StatusLabel->OpenFolder();
+        EXPECT_TRUE(w.StatusLabel->FullText().contains(c.folderGone.arg(gone)))
+            << w.StatusLabel->FullText().toStdString();
+    }
 }
 
 // "Datenbank öffnen…": DB_QRTAK names the chosen file only once the window shows its orders.

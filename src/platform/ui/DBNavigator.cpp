@@ -13,16 +13,21 @@ namespace {
 struct ButtonLook {
     const char* name;
     const char* glyph;
-    const char* hint;
+    const char* hint; // translated where it is shown
 };
 
 // In the order of TNavigateBtn.
 const ButtonLook kLooks[TDBNavigator::kButtonCount] = {
-    {"First", "|◀", "Erster Datensatz"},      {"Prior", "◀", "Voriger Datensatz"},
-    {"Next", "▶", "Nächster Datensatz"},      {"Last", "▶|", "Letzter Datensatz"},
-    {"Insert", "+", "Datensatz einfügen"},    {"Delete", "−", "Datensatz löschen"},
-    {"Edit", "▲", "Datensatz bearbeiten"},    {"Post", "✓", "Bearbeitung speichern"},
-    {"Cancel", "✗", "Bearbeitung abbrechen"}, {"Refresh", "↻", "Daten aktualisieren"},
+    {"First", "|◀", QT_TRANSLATE_NOOP("qrt::TDBNavigator", "Erster Datensatz")},
+    {"Prior", "◀", QT_TRANSLATE_NOOP("qrt::TDBNavigator", "Voriger Datensatz")},
+    {"Next", "▶", QT_TRANSLATE_NOOP("qrt::TDBNavigator", "Nächster Datensatz")},
+    {"Last", "▶|", QT_TRANSLATE_NOOP("qrt::TDBNavigator", "Letzter Datensatz")},
+    {"Insert", "+", QT_TRANSLATE_NOOP("qrt::TDBNavigator", "Datensatz einfügen")},
+    {"Delete", "−", QT_TRANSLATE_NOOP("qrt::TDBNavigator", "Datensatz löschen")},
+    {"Edit", "▲", QT_TRANSLATE_NOOP("qrt::TDBNavigator", "Datensatz bearbeiten")},
+    {"Post", "✓", QT_TRANSLATE_NOOP("qrt::TDBNavigator", "Bearbeitung speichern")},
+    {"Cancel", "✗", QT_TRANSLATE_NOOP("qrt::TDBNavigator", "Bearbeitung abbrechen")},
+    {"Refresh", "↻", QT_TRANSLATE_NOOP("qrt::TDBNavigator", "Daten aktualisieren")},
 };
 
 } // namespace
@@ -35,7 +40,7 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(kLooks[i].name));
         b->setText(QString::fromUtf8(kLooks[i].glyph));
-        b->setToolTip(QString::fromUtf8(kLooks[i].hint));
+        b->setToolTip(tr(kLooks[i].hint));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QToolButton::clicked, this, [this, i] { BtnClick(static_cast<TNavigateBtn>(i)); });
@@ -103,7 +108,7 @@ void TDBNavigator::Act(TNavigateBtn button, TDataSet& ds) {
         ds.Insert();
         break;
     case TNavigateBtn::nbDelete:
-        if (!ConfirmDelete || MessageDlg(QStringLiteral("Datensatz löschen?"), TMsgDlgType::mtConfirmation,
+        if (!ConfirmDelete || MessageDlg(tr("Datensatz löschen?"), TMsgDlgType::mtConfirmation,
                                          {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}) == TModalResult::mrOk)
             ds.Delete();
         break;

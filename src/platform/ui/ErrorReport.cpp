@@ -2,7 +2,18 @@
 
 #include "platform/os/MessageBox.h"
 
+#include <QCoreApplication>
+
 namespace qrt {
+
+namespace {
+
+// The report's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ErrorReport)
+};
+
+} // namespace
 
 QString ExceptionMessage(std::exception_ptr failure) {
     try {
@@ -10,7 +21,7 @@ QString ExceptionMessage(std::exception_ptr failure) {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Unbekannter Fehler");
+        return TTexts::tr("Unbekannter Fehler");
     }
 }
 

@@ -203,7 +203,7 @@ void TPackDBGrid::DeleteRecord() {
         TDataSet* ds = model_.LiveDataSet();
         if (!ds || ds->IsEmpty()) return;
         if ((options_ & TDBGridOption::dgConfirmDelete) &&
-            MessageDlg(QStringLiteral("Datensatz löschen?"), TMsgDlgType::mtConfirmation,
+            MessageDlg(tr("Datensatz löschen?"), TMsgDlgType::mtConfirmation,
                        {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}) != TModalResult::mrOk)
             return;
         ds->Delete();

@@ -15,6 +15,12 @@ namespace qrt {
 
 namespace {
 
+// The boxes' own texts: written in German, given in the chosen language by the translation catalogue (the
+// standard buttons come with Qt's catalogue).
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(QtMessageBox)
+};
+
 QMessageBox::Icon IconOf(TMsgDlgType type) {
     switch (type) {
     case TMsgDlgType::mtConfirmation:
@@ -79,7 +85,7 @@ TModalResult ShowBox(const QString& text, TMsgDlgType type, const TMsgDlgButtons
             if (m.button == b) qtButtons |= m.qt;
     box.setStandardButtons(qtButtons ? qtButtons : QMessageBox::StandardButtons(QMessageBox::Ok));
     if (Asked(buttons, TMsgDlgBtn::mbContinue))
-        box.button(QMessageBox::Ignore)->setText(QStringLiteral("Weiter"));
+        box.button(QMessageBox::Ignore)->setText(TTexts::tr("Weiter"));
     // A box that can be cancelled asks before something is done for good (a record deleted): Return and
     // Escape stand on "Abbrechen", so only a deliberate click or the button's Alt key goes ahead.
     if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
