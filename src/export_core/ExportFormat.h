@@ -48,6 +48,8 @@ struct TExportFormat {
 
     QString Name() const { return QString::fromLatin1(name); }
     QString Extension() const { return QString::fromLatin1(extension); }
+    // What --help says of it, in the chosen language.
+    QString Purpose() const;
     // Whether an export writes one file per component: per component, where the format has no parts.
     bool FilePerComponent(bool perComponentAsked) const {
         return perComponentAsked && perComponent == TComponentOutput::Files;
