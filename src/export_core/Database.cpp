@@ -55,16 +55,16 @@ QString LocalFileFailure(const TDatabaseSettings& settings, const EDatabaseError
                          const QString& database) {
     if (!IsLocalDatabaseFile(settings.database)) return {};
     const QString account = fb::AccountName();
-    const QString fileFix =
-        TTexts::tr("Geben Sie dem Konto %1 Lese- und Schreibrecht auf die Datei (ihr "
-                   "Eigentümer oder root: chown %1 DATEI oder chmod a+rw DATEI), oder "
-                   "legen Sie die Datenbank auf einen Firebird-Server "
-                   "(DB_QRTAK=Rechner:Pfad).")
-            .arg(account);
+    const QString fileFix = TTexts::tr("Geben Sie dem Konto %1 Lese- und Schreibrecht auf die Datei (ihr "
+                                       "Eigentümer oder root: chown %1 DATEI oder chmod a+rw DATEI), oder "
+                                       "legen Sie die Datenbank auf einen Firebird-Server "
+                                       "(DB_QRTAK=Rechner:Pfad).")
+                                .arg(account);
     if (error.HasErrorCode(kFbNoPermission))
-        return TTexts::tr("Die Datenbank %1 kann nicht geöffnet werden: das Konto %2 darf die Datenbankdatei "
-                          "nicht beschreiben, und die eingebettete Firebird-Engine öffnet sie nur zum Lesen und "
-                          "Schreiben. %3")
+        return TTexts::tr(
+                   "Die Datenbank %1 kann nicht geöffnet werden: das Konto %2 darf die Datenbankdatei "
+                   "nicht beschreiben, und die eingebettete Firebird-Engine öffnet sie nur zum Lesen und "
+                   "Schreiben. %3")
             .arg(database, account, fileFix);
     const QFileInfo file(settings.database);
     if (error.HasErrorCode(kFbOpenFailed) && file.exists() && !file.isReadable())
@@ -86,11 +86,13 @@ QString MissingTablesLead(const TDatabaseSettings& settings, QStringList missing
     for (const QString& table : std::as_const(missing))
         names = TTexts::tr("%1 und %2").arg(names, table);
     return (missing.isEmpty()
-                ? TTexts::tr("Die Datenbank „%1“ ist keine Datenbank von QRT Daten Export: ihr fehlt die Tabelle "
-                             "%2; nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] von %3.")
-                : TTexts::tr("Die Datenbank „%1“ ist keine Datenbank von QRT Daten Export: ihr fehlen die "
-                             "Tabellen %2; nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] "
-                             "von %3."))
+                ? TTexts::tr(
+                      "Die Datenbank „%1“ ist keine Datenbank von QRT Daten Export: ihr fehlt die Tabelle "
+                      "%2; nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] von %3.")
+                : TTexts::tr(
+                      "Die Datenbank „%1“ ist keine Datenbank von QRT Daten Export: ihr fehlen die "
+                      "Tabellen %2; nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] "
+                      "von %3."))
         .arg(settings.database, names, IniFileName);
 }
 
@@ -150,9 +152,8 @@ bool RanOutOfTime(const TDatabaseSettings& settings, const QElapsedTimer& attemp
 }
 
 QString NoAnswerMessage(const TDatabaseSettings& settings, const EDatabaseError& error) {
-    return TTexts::tr(
-               "Der Datenbankserver der Datenbank „%1“ hat nicht innerhalb von %2 s geantwortet. "
-               "Prüfen Sie Rechner und Port in DB_QRTAK und ob dort ein Firebird-Server läuft.\n%3")
+    return TTexts::tr("Der Datenbankserver der Datenbank „%1“ hat nicht innerhalb von %2 s geantwortet. "
+                      "Prüfen Sie Rechner und Port in DB_QRTAK und ob dort ein Firebird-Server läuft.\n%3")
         .arg(settings.database)
         .arg(settings.connectTimeout)
         .arg(QString::fromUtf8(error.what()));
@@ -247,29 +248,33 @@ QString PasswordCommandLine(const TDatabaseSettings& settings) {
 namespace {
 
 // The lead for a login the database refused: what the password given was and how to give the right one.
-QString RefusedLoginLead(const TDatabaseSettings& settings, const TStoredPassword& stored, const QString& database) {
+QString RefusedLoginLead(const TDatabaseSettings& settings, const TStoredPassword& stored,
+                         const QString& database) {
     using TStatus = TStoredPassword::TStatus;
     const QString key = DatabasePasswordKey(settings.user, settings.database);
     switch (stored.status) {
     case TStatus::Found:
-        return TTexts::tr("Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: das gespeicherte Passwort (%3) "
-                          "stimmt nicht. Speichern Sie das richtige mit: %4")
+        return TTexts::tr(
+                   "Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: das gespeicherte Passwort (%3) "
+                   "stimmt nicht. Speichern Sie das richtige mit: %4")
             .arg(database, settings.user, key, PasswordCommandLine(settings));
     case TStatus::NotStored:
         return TTexts::tr("Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: unter %3 ist kein Passwort "
                           "gespeichert. Speichern Sie es mit: %4")
             .arg(database, settings.user, key, PasswordCommandLine(settings));
     case TStatus::FromFile:
-        return TTexts::tr("Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: das Passwort aus der Datei %3 "
-                          "stimmt nicht. Schreiben Sie das richtige in ihre erste Zeile.")
+        return TTexts::tr(
+                   "Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: das Passwort aus der Datei %3 "
+                   "stimmt nicht. Schreiben Sie das richtige in ihre erste Zeile.")
             .arg(database, settings.user, stored.problem);
     case TStatus::Unavailable:
         break;
     }
-    return TTexts::tr("Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: das Passwort war nicht zu lesen, %3; "
-                      "angemeldet wurde ohne Passwort. Entsperren Sie den Schlüsselbund, oder speichern Sie das "
-                      "Passwort in der Desktop-Sitzung mit: %4 (ohne Desktop-Sitzung, etwa aus cron, liest "
-                      "qrtexport-batch es mit --password-file DATEI)")
+    return TTexts::tr(
+               "Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: das Passwort war nicht zu lesen, %3; "
+               "angemeldet wurde ohne Passwort. Entsperren Sie den Schlüsselbund, oder speichern Sie das "
+               "Passwort in der Desktop-Sitzung mit: %4 (ohne Desktop-Sitzung, etwa aus cron, liest "
+               "qrtexport-batch es mit --password-file DATEI)")
         .arg(database, settings.user, stored.problem, PasswordCommandLine(settings));
 }
 
@@ -304,10 +309,11 @@ QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStore
                (error.HasErrorCode(kFbIoError) && error.HasErrorCode(kFbOtherFailure))) {
         // Too short for a header page, or a header that is none of Firebird's: a wrong file, not a fault of
         // the database.
-        lead = TTexts::tr("Die Datenbank %1 ist keine Firebird-Datenbank: die Datei ist leer, zu kurz "
-                          "oder von einem anderen Programm; nennen Sie die Datenbank der Messdaten mit DB_QRTAK "
-                          "im Abschnitt [PATH] von %2.")
-                   .arg(database, IniFileName);
+        lead =
+            TTexts::tr("Die Datenbank %1 ist keine Firebird-Datenbank: die Datei ist leer, zu kurz "
+                       "oder von einem anderen Programm; nennen Sie die Datenbank der Messdaten mit DB_QRTAK "
+                       "im Abschnitt [PATH] von %2.")
+                .arg(database, IniFileName);
     } else if (error.HasErrorCode(kFbOtherOnDiskStructure)) {
         lead = TTexts::tr("Die Datenbank %1 hat das Dateiformat einer anderen Firebird-Version, das diese "
                           "Firebird-Engine nicht öffnet: eine Datenbank einer neueren Version öffnen Sie "

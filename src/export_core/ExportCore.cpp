@@ -419,9 +419,8 @@ void TExportCore::ExportOnePass(const TExportRequest& request, const TComponentC
         }
         if (GoOn() && run.NextComponent() != 0)
             throw EExportInputError(
-                TTexts::tr(
-                    "Die Datensätze von Bauteil %1 wurden nicht geschrieben: ihre Anzahl war nicht "
-                    "angekündigt")
+                TTexts::tr("Die Datensätze von Bauteil %1 wurden nicht geschrieben: ihre Anzahl war nicht "
+                           "angekündigt")
                     .arg(ComponentLabel(run.NextComponent())));
     }
     reader.Close();

@@ -68,8 +68,7 @@ bool OrderKeyFitsStatements(const QString& key) {
 TOrderKey TOrderKey::FromText(const QString& text) {
     if (!OrderKeyFitsStatements(text))
         throw EExportInputError(
-            TTexts::tr(
-                "Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Der Export wird nicht ausgeführt.")
+            TTexts::tr("Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Der Export wird nicht ausgeführt.")
                 .arg(text));
     return TOrderKey(*OrderKeyNumber(text));
 }

@@ -187,8 +187,7 @@ QStringList SplitColumnNames(const QString& text) {
     }
     if (quoted)
         throw EExportInputError(
-            TTexts::tr("In der Spaltenliste %1 fehlt ein schließendes Anführungszeichen")
-                .arg(Quoted(text)));
+            TTexts::tr("In der Spaltenliste %1 fehlt ein schließendes Anführungszeichen").arg(Quoted(text)));
     finish();
     return names;
 }
@@ -245,11 +244,10 @@ TSelectionTime ParseSelectionTime(const QString& typed, const QString& what) {
         return result;
     }
     if (zoned.match(text).hasMatch())
-        throw EExportInputError(
-            TTexts::tr("%1: %2 nennt eine Zeitzone. Zeitpunkte gelten in der Ortszeit "
-                       "der Datenbank, wie die Messdaten sie speichern; lassen Sie die "
-                       "Zeitzone weg")
-                .arg(what, Quoted(text)));
+        throw EExportInputError(TTexts::tr("%1: %2 nennt eine Zeitzone. Zeitpunkte gelten in der Ortszeit "
+                                           "der Datenbank, wie die Messdaten sie speichern; lassen Sie die "
+                                           "Zeitzone weg")
+                                    .arg(what, Quoted(text)));
     throw EExportInputError(
         TTexts::tr("%1: %2 ist kein Zeitpunkt. Erwartet wird JJJJ-MM-TT, JJJJ-MM-TT hh:mm[:ss"
                    "[.mmm]] (auch mit „T“ statt Leerzeichen) oder +hh:mm:ss[.mmm] nach "
@@ -267,8 +265,7 @@ std::vector<TComponentRange> ParseComponents(const QString& text) {
         if (!m.hasMatch()) {
             if (typed.isEmpty())
                 throw EExportInputError(
-                    TTexts::tr("Die Liste der Bauteile %1 enthält einen leeren Eintrag")
-                        .arg(Quoted(text)));
+                    TTexts::tr("Die Liste der Bauteile %1 enthält einen leeren Eintrag").arg(Quoted(text)));
             // "-5", or a range up to one ("3--5"); any other text with dashes is no number at all.
             static const QRegularExpression negative(QStringLiteral(R"(^(?:\d+\s*-\s*)?-\s*\d+$)"));
             if (negative.match(typed).hasMatch())
@@ -280,11 +277,10 @@ std::vector<TComponentRange> ParseComponents(const QString& text) {
         const int first = ComponentNumber(m.captured(1), typed);
         const int last = m.captured(2).isEmpty() ? first : ComponentNumber(m.captured(2), typed);
         if (last < first)
-            throw EExportInputError(
-                TTexts::tr("Der Bereich %1 ist verkehrt herum: gemeint ist wohl „%2-%3“")
-                    .arg(Quoted(typed))
-                    .arg(last)
-                    .arg(first));
+            throw EExportInputError(TTexts::tr("Der Bereich %1 ist verkehrt herum: gemeint ist wohl „%2-%3“")
+                                        .arg(Quoted(typed))
+                                        .arg(last)
+                                        .arg(first));
         ranges.push_back({first, last});
     }
     std::sort(ranges.begin(), ranges.end(),

@@ -29,9 +29,8 @@ QString SelectList(const QStringList& columns, const QStringList& tableFields, c
     QStringList identifiers;
     for (const QString& column : columns) {
         if (!tableFields.contains(column))
-            throw EExportInputError(
-                TTexts::tr("Die Messdaten haben keine Spalte „%1“. Die Spalten sind: %2")
-                    .arg(column, tableFields.join(QStringLiteral(", "))));
+            throw EExportInputError(TTexts::tr("Die Messdaten haben keine Spalte „%1“. Die Spalten sind: %2")
+                                        .arg(column, tableFields.join(QStringLiteral(", "))));
         identifiers << QuotedIdentifier(column);
     }
     for (const QString& field : hidden)

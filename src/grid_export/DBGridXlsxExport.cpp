@@ -302,8 +302,7 @@ private:
             name = SheetNameText(baseName_, QStringLiteral(" (%1)").arg(n));
         used_.insert(name.toCaseFolded());
         sheet_ = workbook_add_worksheet(workbook_, name.toUtf8().constData());
-        if (!sheet_)
-            throw EWriteError(TTexts::tr("Das Blatt \"%1\" kann nicht angelegt werden.").arg(name));
+        if (!sheet_) throw EWriteError(TTexts::tr("Das Blatt \"%1\" kann nicht angelegt werden.").arg(name));
         sheets_.push_back(sheet_);
         worksheet_freeze_panes(sheet_, 1, 0);
         widths_.assign(columns_->size(), TColumnWidth{});

@@ -25,9 +25,8 @@ struct TTexts {
 constexpr int64_t kSheetFrameBytes = 64 * 1024;
 
 QString ZipLimit() {
-    return TTexts::tr(
-        "Eine Arbeitsmappe fasst je Blatt ungepackt höchstens 4 GB (4.294.967.295 Bytes, die "
-        "Grenze des Zip-Formats ohne ZIP64). Das Format CSV UTF-8 hat diese Grenze nicht.");
+    return TTexts::tr("Eine Arbeitsmappe fasst je Blatt ungepackt höchstens 4 GB (4.294.967.295 Bytes, die "
+                      "Grenze des Zip-Formats ohne ZIP64). Das Format CSV UTF-8 hat diese Grenze nicht.");
 }
 
 } // namespace

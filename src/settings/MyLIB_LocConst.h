@@ -11,7 +11,8 @@ inline QString LocText(const char* text) {
     return QCoreApplication::translate("MyLIB_LocConst", text);
 }
 
-inline constexpr const char* SFehlerProgrammname = QT_TRANSLATE_NOOP("MyLIB_LocConst", "Fehler in Programmname");
+inline constexpr const char* SFehlerProgrammname =
+    QT_TRANSLATE_NOOP("MyLIB_LocConst", "Fehler in Programmname");
 inline constexpr const char* SFehlerApphandle = QT_TRANSLATE_NOOP("MyLIB_LocConst", "Fehler Apphandle");
 // %1: the program's name.
 inline constexpr const char* SLaeuftBereits =
@@ -29,8 +30,10 @@ inline constexpr const char* SFehlerVerzeichnis =
 // %1: the file's name.
 inline constexpr const char* SFehlerSchliessen =
     QT_TRANSLATE_NOOP("MyLIB_LocConst", "Fehler beim Schliessen von %1");
-inline constexpr const char* SFehlerOeffnen = QT_TRANSLATE_NOOP("MyLIB_LocConst", "Fehler beim Öffnen von %1");
-inline constexpr const char* SFehlerLoeschen = QT_TRANSLATE_NOOP("MyLIB_LocConst", "Fehler beim Löschen von %1");
+inline constexpr const char* SFehlerOeffnen =
+    QT_TRANSLATE_NOOP("MyLIB_LocConst", "Fehler beim Öffnen von %1");
+inline constexpr const char* SFehlerLoeschen =
+    QT_TRANSLATE_NOOP("MyLIB_LocConst", "Fehler beim Löschen von %1");
 // Leads and close of a refused symbolic link (%1: the file's name).
 inline constexpr const char* SSkriptNichtAusgefuehrt =
     QT_TRANSLATE_NOOP("MyLIB_LocConst", "Das Update-Skript \"%1\" wird nicht ausgeführt");
@@ -47,7 +50,8 @@ inline constexpr const char* SProfilnameZeichen = QT_TRANSLATE_NOOP(
     "Der Profilname \"%1\" enthält \"%2\": erlaubt sind Buchstaben, Ziffern, Leerzeichen, \"-\" und \"_\"");
 inline constexpr const char* SProfilnameLang =
     QT_TRANSLATE_NOOP("MyLIB_LocConst", "Der Profilname \"%1\" ist länger als %2 Zeichen");
-inline constexpr const char* SProfilFehlt = QT_TRANSLATE_NOOP("MyLIB_LocConst", "Das Profil \"%1\" gibt es nicht");
+inline constexpr const char* SProfilFehlt =
+    QT_TRANSLATE_NOOP("MyLIB_LocConst", "Das Profil \"%1\" gibt es nicht");
 inline constexpr const char* SProfilFehltGespeichert =
     QT_TRANSLATE_NOOP("MyLIB_LocConst", "Das Profil \"%1\" gibt es nicht (gespeichert sind: %2)");
 inline constexpr const char* SProfilGibtEsSchon =

@@ -185,7 +185,8 @@ void IniClose() {
         // Behind another account's link: the settings were read only, as the start said once.
         return;
     } catch (const std::exception&) {
-        MessageDlg(LocText(SFehlerSchliessen).arg(IniFileName), TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK});
+        MessageDlg(LocText(SFehlerSchliessen).arg(IniFileName), TMsgDlgType::mtConfirmation,
+                   {TMsgDlgBtn::mbOK});
         return;
     }
     IniFile.reset();

@@ -110,8 +110,8 @@ std::optional<QStringList> ReadScript(const QString& script) {
         // A script is applied only where it can be archived: another account's link as the archive folder
         // would have the program write the script's text where that account chose.
         FollowKeptFileLinks(ArchiveFolder(), LocText(SArchivNichtBenutzt), LocText(SVerweisEntfernen));
-        return LoadTextFile(
-                   QFile::decodeName(FollowKeptFileLinks(script, LocText(SSkriptNichtAusgefuehrt), LocText(SVerweisEntfernen))))
+        return LoadTextFile(QFile::decodeName(FollowKeptFileLinks(script, LocText(SSkriptNichtAusgefuehrt),
+                                                                  LocText(SVerweisEntfernen))))
             .lines;
     } catch (const EUnsafeLinkError& refused) {
         MessageDlg(QString::fromUtf8(refused.what()), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
@@ -134,7 +134,8 @@ void ApplyAndArchive(const QString& script, const QStringList& lines) {
         ArchiveAndRemove(script);
         const bool stuck = FileExists(script);
         if (!stuck) StuckScripts().removeAll(script);
-        if (stuck) MessageDlg(LocText(SFehlerLoeschen).arg(script), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+        if (stuck)
+            MessageDlg(LocText(SFehlerLoeschen).arg(script), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
     } catch (const std::exception&) {
         MessageDlg(LocText(SFehlerOeffnen).arg(IniFileName), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
     }

@@ -89,8 +89,8 @@ bool OpenSettingsFile() {
     IniFileName = FileNameIgnoringCase(Configpath, kSettingsFile);
     if (!FileExists(IniFileName)) {
         const TModalResult answer =
-            MessageDlg(TTexts::tr("INI-File nicht gefunden. Programm wird beendet."),
-                       TMsgDlgType::mtCustom, {TMsgDlgBtn::mbAbort, TMsgDlgBtn::mbIgnore});
+            MessageDlg(TTexts::tr("INI-File nicht gefunden. Programm wird beendet."), TMsgDlgType::mtCustom,
+                       {TMsgDlgBtn::mbAbort, TMsgDlgBtn::mbIgnore});
         // A stop signal closed the box: the program ends as with Abort, before it writes anything.
         if (answer == TModalResult::mrAbort || StopRequested()) return false;
     }
