@@ -17,12 +17,12 @@ template <class TWriter> std::unique_ptr<TCustomDBGridTypedExport> MakeWriter() 
     return std::make_unique<TWriter>();
 }
 
-// The table's texts are translated where they are shown (QCoreApplication::translate("ExportFormat", …)):
-// the table is made before any catalogue is installed.
 struct TTexts {
     Q_DECLARE_TR_FUNCTIONS(ExportFormat)
 };
 
+// A text of the table in the chosen language: the table holds the German, since it is made before any
+// catalogue is installed.
 QString Translated(const char* text) {
     return QCoreApplication::translate("ExportFormat", text);
 }
