@@ -6,6 +6,7 @@
 #include "platform/os/PasswordFile.h"
 #include "settings/MyLib_Ini.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -14,6 +15,11 @@
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(Database)
+};
 
 const QString kPathSection = QStringLiteral("Path");
 
@@ -43,47 +49,51 @@ QString ServerPath(const QString& database) {
     return colon < 0 ? QString() : database.mid(colon + 1);
 }
 
-// Why the embedded engine could not open the database file for this account, and the fix; empty when the
-// failure is none of the account's rights.
-QString LocalFileFailure(const TDatabaseSettings& settings, const EDatabaseError& error) {
+// Why the embedded engine could not open the database file for this account, and the fix, as the whole
+// lead; empty when the failure is none of the account's rights.
+QString LocalFileFailure(const TDatabaseSettings& settings, const EDatabaseError& error,
+                         const QString& database) {
     if (!IsLocalDatabaseFile(settings.database)) return {};
     const QString account = fb::AccountName();
-    const QString fileFix =
-        QStringLiteral("Geben Sie dem Konto %1 Lese- und Schreibrecht auf die Datei (ihr "
-                       "Eigentümer oder root: chown %1 DATEI oder chmod a+rw DATEI), oder "
-                       "legen Sie die Datenbank auf einen Firebird-Server "
-                       "(DB_QRTAK=Rechner:Pfad).")
-            .arg(account);
+    const QString fileFix = TTexts::tr("Geben Sie dem Konto %1 Lese- und Schreibrecht auf die Datei (ihr "
+                                       "Eigentümer oder root: chown %1 DATEI oder chmod a+rw DATEI), oder "
+                                       "legen Sie die Datenbank auf einen Firebird-Server "
+                                       "(DB_QRTAK=Rechner:Pfad).")
+                                .arg(account);
     if (error.HasErrorCode(kFbNoPermission))
-        return QStringLiteral("das Konto %1 darf die Datenbankdatei nicht beschreiben, und die eingebettete "
-                              "Firebird-Engine öffnet sie nur zum Lesen und Schreiben. %2")
-            .arg(account, fileFix);
+        return TTexts::tr(
+                   "Die Datenbank %1 kann nicht geöffnet werden: das Konto %2 darf die Datenbankdatei "
+                   "nicht beschreiben, und die eingebettete Firebird-Engine öffnet sie nur zum Lesen und "
+                   "Schreiben. %3")
+            .arg(database, account, fileFix);
     const QFileInfo file(settings.database);
     if (error.HasErrorCode(kFbOpenFailed) && file.exists() && !file.isReadable())
-        return QStringLiteral("das Konto %1 darf die Datenbankdatei nicht lesen. %2").arg(account, fileFix);
+        return TTexts::tr("Die Datenbank %1 kann nicht geöffnet werden: das Konto %2 darf die Datenbankdatei "
+                          "nicht lesen. %3")
+            .arg(database, account, fileFix);
     if (error.HasErrorCode(kFbSystemCallFailed))
-        return QStringLiteral("der Sperrordner %1 der eingebetteten Firebird-Engine ist dem Konto %2 "
-                              "verschlossen. Setzen Sie FIREBIRD_LOCK auf einen Ordner dieses Kontos, oder "
-                              "lassen Sie FIREBIRD_LOCK weg: dann nimmt das Programm selbst einen, wenn "
-                              "/tmp/firebird verschlossen ist.")
-            .arg(fb::EngineLockFolderInUse(), account);
+        return TTexts::tr("Die Datenbank %1 kann nicht geöffnet werden: der Sperrordner %2 der eingebetteten "
+                          "Firebird-Engine ist dem Konto %3 verschlossen. Setzen Sie FIREBIRD_LOCK auf einen "
+                          "Ordner dieses Kontos, oder lassen Sie FIREBIRD_LOCK weg: dann nimmt das Programm "
+                          "selbst einen, wenn /tmp/firebird verschlossen ist.")
+            .arg(database, fb::EngineLockFolderInUse(), account);
     return {};
 }
 
-// The advice for a database file that is the wrong one: where its name is set.
-QString NameTheRightDatabase() {
-    return QStringLiteral("nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] von %1")
-        .arg(IniFileName);
-}
-
 // The lead for a database that lacks tables the statements read: "auftraege" or "auftraege und Messdaten".
-QString MissingTablesLead(const TDatabaseSettings& settings, const QStringList& missing) {
-    const QString names = missing.join(QStringLiteral(" und "));
-    return QStringLiteral("Die Datenbank „%1“ ist keine Datenbank von QRT Daten Export: ihr %2 %3; %4.")
-        .arg(settings.database,
-             missing.size() == 1 ? QStringLiteral("fehlt die Tabelle")
-                                 : QStringLiteral("fehlen die Tabellen"),
-             names, NameTheRightDatabase());
+QString MissingTablesLead(const TDatabaseSettings& settings, QStringList missing) {
+    QString names = missing.takeFirst();
+    for (const QString& table : std::as_const(missing))
+        names = TTexts::tr("%1 und %2").arg(names, table);
+    return (missing.isEmpty()
+                ? TTexts::tr(
+                      "Die Datenbank „%1“ ist keine Datenbank von QRT Daten Export: ihr fehlt die Tabelle "
+                      "%2; nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] von %3.")
+                : TTexts::tr(
+                      "Die Datenbank „%1“ ist keine Datenbank von QRT Daten Export: ihr fehlen die "
+                      "Tabellen %2; nennen Sie die Datenbank der Messdaten mit DB_QRTAK im Abschnitt [PATH] "
+                      "von %3."))
+        .arg(settings.database, names, IniFileName);
 }
 
 // Every table the statements read is probed right after the connection: a database without one of them (a
@@ -142,9 +152,8 @@ bool RanOutOfTime(const TDatabaseSettings& settings, const QElapsedTimer& attemp
 }
 
 QString NoAnswerMessage(const TDatabaseSettings& settings, const EDatabaseError& error) {
-    return QStringLiteral(
-               "Der Datenbankserver der Datenbank „%1“ hat nicht innerhalb von %2 s geantwortet. "
-               "Prüfen Sie Rechner und Port in DB_QRTAK und ob dort ein Firebird-Server läuft.\n%3")
+    return TTexts::tr("Der Datenbankserver der Datenbank „%1“ hat nicht innerhalb von %2 s geantwortet. "
+                      "Prüfen Sie Rechner und Port in DB_QRTAK und ob dort ein Firebird-Server läuft.\n%3")
         .arg(settings.database)
         .arg(settings.connectTimeout)
         .arg(QString::fromUtf8(error.what()));
@@ -236,82 +245,90 @@ QString PasswordCommandLine(const TDatabaseSettings& settings) {
     return line + ShellWord(settings.database);
 }
 
+namespace {
+
+// The lead for a login the database refused: what the password given was and how to give the right one.
+QString RefusedLoginLead(const TDatabaseSettings& settings, const TStoredPassword& stored,
+                         const QString& database) {
+    using TStatus = TStoredPassword::TStatus;
+    const QString key = DatabasePasswordKey(settings.user, settings.database);
+    switch (stored.status) {
+    case TStatus::Found:
+        return TTexts::tr(
+                   "Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: das gespeicherte Passwort (%3) "
+                   "stimmt nicht. Speichern Sie das richtige mit: %4")
+            .arg(database, settings.user, key, PasswordCommandLine(settings));
+    case TStatus::NotStored:
+        return TTexts::tr("Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: unter %3 ist kein Passwort "
+                          "gespeichert. Speichern Sie es mit: %4")
+            .arg(database, settings.user, key, PasswordCommandLine(settings));
+    case TStatus::FromFile:
+        return TTexts::tr(
+                   "Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: das Passwort aus der Datei %3 "
+                   "stimmt nicht. Schreiben Sie das richtige in ihre erste Zeile.")
+            .arg(database, settings.user, stored.problem);
+    case TStatus::Unavailable:
+        break;
+    }
+    return TTexts::tr(
+               "Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: das Passwort war nicht zu lesen, %3; "
+               "angemeldet wurde ohne Passwort. Entsperren Sie den Schlüsselbund, oder speichern Sie das "
+               "Passwort in der Desktop-Sitzung mit: %4 (ohne Desktop-Sitzung, etwa aus cron, liest "
+               "qrtexport-batch es mit --password-file DATEI)")
+        .arg(database, settings.user, stored.problem, PasswordCommandLine(settings));
+}
+
+} // namespace
+
 QString ConnectionFailureMessage(const TDatabaseSettings& settings, const TStoredPassword& stored,
                                  const EDatabaseError& error) {
-    using TStatus = TStoredPassword::TStatus;
-    const QString database = QStringLiteral("„%1“").arg(settings.database);
+    const QString database = TTexts::tr("„%1“").arg(settings.database);
     QString lead;
     if (error.HasErrorCode(kFbLoginRefused)) {
-        const QString key = DatabasePasswordKey(settings.user, settings.database);
-        lead = QStringLiteral("Die Datenbank %1 hat die Anmeldung als %2 abgelehnt: ")
-                   .arg(database, settings.user);
-        switch (stored.status) {
-        case TStatus::Found:
-            lead += QStringLiteral("das gespeicherte Passwort (%1) stimmt nicht. Speichern Sie das richtige "
-                                   "mit: %2")
-                        .arg(key, PasswordCommandLine(settings));
-            break;
-        case TStatus::NotStored:
-            lead += QStringLiteral("unter %1 ist kein Passwort gespeichert. Speichern Sie es mit: %2")
-                        .arg(key, PasswordCommandLine(settings));
-            break;
-        case TStatus::FromFile:
-            lead += QStringLiteral("das Passwort aus der Datei %1 stimmt nicht. Schreiben Sie das richtige "
-                                   "in ihre erste Zeile.")
-                        .arg(stored.problem);
-            break;
-        case TStatus::Unavailable:
-            lead += QStringLiteral("das Passwort war nicht zu lesen, %1; angemeldet wurde ohne Passwort. "
-                                   "Entsperren Sie den Schlüsselbund, oder speichern Sie das Passwort in der "
-                                   "Desktop-Sitzung mit: %2 (ohne Desktop-Sitzung, etwa aus cron, liest "
-                                   "qrtexport-batch es mit --password-file DATEI)")
-                        .arg(stored.problem, PasswordCommandLine(settings));
-            break;
-        }
+        lead = RefusedLoginLead(settings, stored, database);
     } else if (error.HasErrorCode(kFbNetworkError)) {
-        lead = QStringLiteral("Der Datenbankserver der Datenbank %1 ist nicht erreichbar. Prüfen Sie Rechner "
-                              "und Port in DB_QRTAK und ob der Firebird-Server läuft.")
+        lead = TTexts::tr("Der Datenbankserver der Datenbank %1 ist nicht erreichbar. Prüfen Sie Rechner "
+                          "und Port in DB_QRTAK und ob der Firebird-Server läuft.")
                    .arg(database);
     } else if (error.HasErrorCode(kFbIoError) && IsLocalDatabaseFile(settings.database) &&
                !QFileInfo::exists(settings.database)) {
         // Typically the first start in a new working folder: say where the file belongs.
-        lead = QStringLiteral(
-                   "Die Datenbank %1 gibt es nicht. Legen Sie die Datenbankdatei dort ab, oder nennen "
-                   "Sie ihren Pfad (oder Rechner:Pfad auf einem Firebird-Server) mit DB_QRTAK im "
-                   "Abschnitt [PATH] von %2 (siehe README, Abschnitt „Install“).")
+        lead = TTexts::tr("Die Datenbank %1 gibt es nicht. Legen Sie die Datenbankdatei dort ab, oder nennen "
+                          "Sie ihren Pfad (oder Rechner:Pfad auf einem Firebird-Server) mit DB_QRTAK im "
+                          "Abschnitt [PATH] von %2 (siehe README, Abschnitt „Install“).")
                    .arg(database, IniFileName);
     } else if (error.HasErrorCode(kFbAlreadyOpened)) {
         // The embedded engine opens a database file for one process only.
-        lead =
-            QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: ein anderes Programm hat die "
-                           "Datenbankdatei geöffnet, und eine Datei kann nur ein Programm zugleich öffnen. "
-                           "Ist sie im Fenster von QRT Daten Export geöffnet, schließen Sie es, oder legen "
-                           "Sie die Datenbank auf einen Firebird-Server (DB_QRTAK=Rechner:Pfad), den alle "
-                           "Programme gemeinsam nutzen.")
-                .arg(database);
+        lead = TTexts::tr("Die Datenbank %1 kann nicht geöffnet werden: ein anderes Programm hat die "
+                          "Datenbankdatei geöffnet, und eine Datei kann nur ein Programm zugleich öffnen. "
+                          "Ist sie im Fenster von QRT Daten Export geöffnet, schließen Sie es, oder legen "
+                          "Sie die Datenbank auf einen Firebird-Server (DB_QRTAK=Rechner:Pfad), den alle "
+                          "Programme gemeinsam nutzen.")
+                   .arg(database);
     } else if (error.HasErrorCode(kFbNoDatabaseFile) ||
                (error.HasErrorCode(kFbIoError) && error.HasErrorCode(kFbOtherFailure))) {
         // Too short for a header page, or a header that is none of Firebird's: a wrong file, not a fault of
         // the database.
-        lead = QStringLiteral("Die Datenbank %1 ist keine Firebird-Datenbank: die Datei ist leer, zu kurz "
-                              "oder von einem anderen Programm; %2.")
-                   .arg(database, NameTheRightDatabase());
-    } else if (error.HasErrorCode(kFbOtherOnDiskStructure)) {
         lead =
-            QStringLiteral("Die Datenbank %1 hat das Dateiformat einer anderen Firebird-Version, das diese "
-                           "Firebird-Engine nicht öffnet: eine Datenbank einer neueren Version öffnen Sie "
-                           "über einen Firebird-Server dieser Version (DB_QRTAK=Rechner:Pfad), eine ältere "
-                           "bringen Sie mit gbak ins Format dieser Version (sichern mit der alten, "
-                           "zurücksichern mit dieser).")
-                .arg(database);
-    } else if (const QString local = LocalFileFailure(settings, error); !local.isEmpty()) {
-        lead = QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(database, local);
+            TTexts::tr("Die Datenbank %1 ist keine Firebird-Datenbank: die Datei ist leer, zu kurz "
+                       "oder von einem anderen Programm; nennen Sie die Datenbank der Messdaten mit DB_QRTAK "
+                       "im Abschnitt [PATH] von %2.")
+                .arg(database, IniFileName);
+    } else if (error.HasErrorCode(kFbOtherOnDiskStructure)) {
+        lead = TTexts::tr("Die Datenbank %1 hat das Dateiformat einer anderen Firebird-Version, das diese "
+                          "Firebird-Engine nicht öffnet: eine Datenbank einer neueren Version öffnen Sie "
+                          "über einen Firebird-Server dieser Version (DB_QRTAK=Rechner:Pfad), eine ältere "
+                          "bringen Sie mit gbak ins Format dieser Version (sichern mit der alten, "
+                          "zurücksichern mit dieser).")
+                   .arg(database);
+    } else if (const QString local = LocalFileFailure(settings, error, database); !local.isEmpty()) {
+        lead = local;
     } else if (dynamic_cast<const EClientLibraryError*>(&error)) {
-        lead = QStringLiteral("Die Firebird-Client-Bibliothek „%1“ (Firebird_DLL_64) kann nicht geladen "
-                              "werden; die Datenbank %2 wurde nicht geöffnet.")
+        lead = TTexts::tr("Die Firebird-Client-Bibliothek „%1“ (Firebird_DLL_64) kann nicht geladen "
+                          "werden; die Datenbank %2 wurde nicht geöffnet.")
                    .arg(settings.clientLibrary, database);
     } else {
-        lead = QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden.").arg(database);
+        lead = TTexts::tr("Die Datenbank %1 kann nicht geöffnet werden.").arg(database);
     }
     return lead + u'\n' + QString::fromUtf8(error.what());
 }

@@ -6,6 +6,7 @@
 #include "grid_export/DBGridMatExport.h"
 #include "platform/data/DBGrid.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <utility>
@@ -13,6 +14,11 @@
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ExportCore)
+};
 
 // A stop that discards the file being written: the exporter's save is refused with it.
 struct TStoppedFile {};
@@ -413,9 +419,8 @@ void TExportCore::ExportOnePass(const TExportRequest& request, const TComponentC
         }
         if (GoOn() && run.NextComponent() != 0)
             throw EExportInputError(
-                QStringLiteral(
-                    "Die Datensätze von Bauteil %1 wurden nicht geschrieben: ihre Anzahl war nicht "
-                    "angekündigt")
+                TTexts::tr("Die Datensätze von Bauteil %1 wurden nicht geschrieben: ihre Anzahl war nicht "
+                           "angekündigt")
                     .arg(ComponentLabel(run.NextComponent())));
     }
     reader.Close();
@@ -527,7 +532,7 @@ void TExportCore::WriteFile(const TExportRequest& request, const QString& path, 
             return;
         }
         throw EExportInputError(
-            QStringLiteral("Die Datei %1 wurde nicht geschrieben: %2 Datensätze angekündigt, %3 gelesen")
+            TTexts::tr("Die Datei %1 wurde nicht geschrieben: %2 Datensätze angekündigt, %3 gelesen")
                 .arg(path, QString::number(announced), QString::number(exporter.RecordsWritten())));
     };
     bool saved = false;

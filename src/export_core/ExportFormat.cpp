@@ -5,6 +5,7 @@
 #include "grid_export/DBGridXlsxExport.h"
 #include "settings/MyLib_Ini.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <array>
 
@@ -16,55 +17,65 @@ template <class TWriter> std::unique_ptr<TCustomDBGridTypedExport> MakeWriter() 
     return std::make_unique<TWriter>();
 }
 
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ExportFormat)
+};
+
+// A text of the table in the chosen language: the table holds the German, since it is made before any
+// catalogue is installed.
+QString Translated(const char* text) {
+    return QCoreApplication::translate("ExportFormat", text);
+}
+
 // In the order of the save dialog's file types.
 const std::array<TExportFormat, 4> kFormats{{
     {.name = "csv",
      .extension = "csv",
-     .fileType = "CSV-Datei (*.csv)",
-     .purpose = "die klassische Datei, Vorgabe",
+     .fileType = QT_TRANSLATE_NOOP("ExportFormat", "CSV-Datei (*.csv)"),
+     .purpose = QT_TRANSLATE_NOOP("ExportFormat", "die klassische Datei, Vorgabe"),
      .perComponent = TComponentOutput::Files,
      .needsSeekableFile = false,
      .stopKeeps = TStopKeeps::LinesSoFar,
      .partOne = nullptr,
      .partMany = nullptr,
      .partsKey = nullptr,
-     .ownPart = "eigene Datei",
+     .ownPart = QT_TRANSLATE_NOOP("ExportFormat", "eigene Datei"),
      .makeWriter = nullptr},
     {.name = "csv-utf8",
      .extension = "csv",
-     .fileType = "CSV UTF-8 für Analyse-Werkzeuge (*.csv)",
-     .purpose = "CSV für Analyse-Werkzeuge",
+     .fileType = QT_TRANSLATE_NOOP("ExportFormat", "CSV UTF-8 für Analyse-Werkzeuge (*.csv)"),
+     .purpose = QT_TRANSLATE_NOOP("ExportFormat", "CSV für Analyse-Werkzeuge"),
      .perComponent = TComponentOutput::Files,
      .needsSeekableFile = false,
      .stopKeeps = TStopKeeps::Nothing,
      .partOne = nullptr,
      .partMany = nullptr,
      .partsKey = nullptr,
-     .ownPart = "eigene Datei",
+     .ownPart = QT_TRANSLATE_NOOP("ExportFormat", "eigene Datei"),
      .makeWriter = &MakeWriter<TDBGridCsvUtf8Export>},
     {.name = "xlsx",
      .extension = "xlsx",
-     .fileType = "Excel-Arbeitsmappe (*.xlsx)",
-     .purpose = "Excel-Arbeitsmappe; je Bauteil ein Blatt",
+     .fileType = QT_TRANSLATE_NOOP("ExportFormat", "Excel-Arbeitsmappe (*.xlsx)"),
+     .purpose = QT_TRANSLATE_NOOP("ExportFormat", "Excel-Arbeitsmappe; je Bauteil ein Blatt"),
      .perComponent = TComponentOutput::Parts,
      .needsSeekableFile = true,
      .stopKeeps = TStopKeeps::Nothing,
-     .partOne = "Blatt",
-     .partMany = "Blätter",
+     .partOne = QT_TRANSLATE_NOOP("ExportFormat", "Blatt"),
+     .partMany = QT_TRANSLATE_NOOP("ExportFormat", "Blätter"),
      .partsKey = "sheets",
-     .ownPart = "eigenes Blatt",
+     .ownPart = QT_TRANSLATE_NOOP("ExportFormat", "eigenes Blatt"),
      .makeWriter = &MakeWriter<TDBGridXlsxExport>},
     {.name = "mat",
      .extension = "mat",
-     .fileType = "MATLAB-Datei (*.mat)",
-     .purpose = "MATLAB, Octave, scipy; je Bauteil eine Variable",
+     .fileType = QT_TRANSLATE_NOOP("ExportFormat", "MATLAB-Datei (*.mat)"),
+     .purpose = QT_TRANSLATE_NOOP("ExportFormat", "MATLAB, Octave, scipy; je Bauteil eine Variable"),
      .perComponent = TComponentOutput::Parts,
      .needsSeekableFile = true,
      .stopKeeps = TStopKeeps::Nothing,
-     .partOne = "Variable",
-     .partMany = "Variablen",
+     .partOne = QT_TRANSLATE_NOOP("ExportFormat", "Variable"),
+     .partMany = QT_TRANSLATE_NOOP("ExportFormat", "Variablen"),
      .partsKey = "variables",
-     .ownPart = "eigene Variable",
+     .ownPart = QT_TRANSLATE_NOOP("ExportFormat", "eigene Variable"),
      .makeWriter = &MakeWriter<TDBGridMatExport>},
 }};
 
@@ -92,13 +103,13 @@ QString FormatNamesText() {
     for (const TExportFormat& format : kFormats)
         names << format.Name();
     const QString last = names.takeLast();
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
+    return TTexts::tr("%1 und %2").arg(names.join(QStringLiteral(", ")), last);
 }
 
 QStringList ExportFileTypes() {
     QStringList types;
     for (const TExportFormat& format : kFormats)
-        types << QString::fromUtf8(format.fileType);
+        types << Translated(format.fileType);
     return types;
 }
 
@@ -138,13 +149,16 @@ TChosenExport ChooseExportFile(const QString& fileName, const TExportFormat& sho
     return {fileName, &format};
 }
 
+QString TExportFormat::Purpose() const {
+    return Translated(purpose);
+}
+
 QString OwnPartText(const TExportFormat& format) {
-    return QString::fromUtf8(format.ownPart);
+    return Translated(format.ownPart);
 }
 
 QString PartsText(const TExportFormat& format, int parts) {
-    return QStringLiteral("%1 %2").arg(parts).arg(
-        QString::fromUtf8(parts == 1 ? format.partOne : format.partMany));
+    return QStringLiteral("%1 %2").arg(parts).arg(Translated(parts == 1 ? format.partOne : format.partMany));
 }
 
 const TExportFormat& ReadExportFormatSetting() {

@@ -29,8 +29,8 @@ enum class TStopKeeps {
 struct TExportFormat {
     const char* name;      // [PROGRAMM] Exportformat, --format, the JSON summary and the manifest
     const char* extension; // without a dot
-    const char* fileType;  // the save dialog's file type (UTF-8)
-    const char* purpose;   // what --help says of it (UTF-8)
+    const char* fileType;  // the save dialog's file type (German, UTF-8; ExportFileTypes translates)
+    const char* purpose;   // what --help says of it (German, UTF-8; Purpose() translates)
     TComponentOutput perComponent;
     // The writer builds the file where it can seek and copies it through to standard output, a device or a
     // FIFO (WorkbookFile.h).
@@ -48,6 +48,8 @@ struct TExportFormat {
 
     QString Name() const { return QString::fromLatin1(name); }
     QString Extension() const { return QString::fromLatin1(extension); }
+    // What --help says of it, in the chosen language.
+    QString Purpose() const;
     // Whether an export writes one file per component: per component, where the format has no parts.
     bool FilePerComponent(bool perComponentAsked) const {
         return perComponentAsked && perComponent == TComponentOutput::Files;

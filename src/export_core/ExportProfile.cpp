@@ -3,13 +3,24 @@
 #include "settings/MyLib_Ini.h"
 #include "settings/ProfileStore.h"
 
+#include <QCoreApplication>
+
 namespace qrt {
+
+namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ExportProfile)
+};
+
+} // namespace
 
 TNamedProfile ReadNamedProfile(const QString& name) {
     const TProfileEntry stored = ReadProfile(name);
     const TExportFormat* format = FormatByName(stored.format.trimmed().toLower());
     if (!format)
-        throw ESettingsError(QStringLiteral("Das Profil \"%1\" nennt das Format \"%2\", das es nicht gibt")
+        throw ESettingsError(TTexts::tr("Das Profil \"%1\" nennt das Format \"%2\", das es nicht gibt")
                                  .arg(stored.name, stored.format)
                                  .toStdString());
     return {stored.name,

@@ -4,12 +4,18 @@
 #include "platform/files/OutputTarget.h"
 #include "platform/rtl/StringHelpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ExportRules)
+};
 
 bool IsControl(QChar c) {
     return c.unicode() < 32 || c.unicode() == 0x7F || c.category() == QChar::Other_Control;
@@ -62,8 +68,7 @@ bool OrderKeyFitsStatements(const QString& key) {
 TOrderKey TOrderKey::FromText(const QString& text) {
     if (!OrderKeyFitsStatements(text))
         throw EExportInputError(
-            QStringLiteral(
-                "Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Der Export wird nicht ausgeführt.")
+            TTexts::tr("Der Auftragsschlüssel \"%1\" ist keine ganze Zahl. Der Export wird nicht ausgeführt.")
                 .arg(text));
     return TOrderKey(*OrderKeyNumber(text));
 }

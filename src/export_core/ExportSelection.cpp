@@ -2,6 +2,7 @@
 
 #include "ExportRules.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -12,11 +13,16 @@ namespace qrt {
 
 namespace {
 
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ExportSelection)
+};
+
 constexpr qint64 kTicksPerMs = 10; // the engine's 1/10000 s
 constexpr qint64 kMsPerDay = 24LL * 60 * 60 * 1000;
 
 QString Quoted(const QString& text) {
-    return QStringLiteral("„%1“").arg(text);
+    return TTexts::tr("„%1“").arg(text);
 }
 
 // ---------------------------------------------------------------- columns
@@ -46,10 +52,10 @@ QString FieldOf(const std::vector<TColumnInfo>& columns, const QString& name) {
         if (found.size() == 1) return found.front()->fieldName;
         if (found.size() > 1)
             throw EExportInputError(
-                QStringLiteral("Die Spalte %1 ist nicht eindeutig: sie passt zu %2 und %3")
+                TTexts::tr("Die Spalte %1 ist nicht eindeutig: sie passt zu %2 und %3")
                     .arg(Quoted(name), Quoted(found[0]->fieldName), Quoted(found[1]->fieldName)));
     }
-    throw EExportInputError(QStringLiteral("Unbekannte Spalte %1. Die Messdaten haben die Spalten: %2")
+    throw EExportInputError(TTexts::tr("Unbekannte Spalte %1. Die Messdaten haben die Spalten: %2")
                                 .arg(Quoted(name), ColumnListText(columns)));
 }
 
@@ -64,7 +70,7 @@ TSelectionTime AbsoluteTime(const QRegularExpressionMatch& m, const QString& tex
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
                      int(MsOfFraction(m.captured(7))));
     if (!date.isValid() || !time.isValid())
-        throw EExportInputError(QStringLiteral("%1: %2 ist kein gültiger Zeitpunkt").arg(what, Quoted(text)));
+        throw EExportInputError(TTexts::tr("%1: %2 ist kein gültiger Zeitpunkt").arg(what, Quoted(text)));
     TSelectionTime result;
     result.kind = TSelectionTime::TKind::Absolute;
     result.absolute =
@@ -115,7 +121,7 @@ QString OffsetText(qint64 offsetMs) {
 
 void CheckOrder(const TSelectionTime& from, const TSelectionTime& to, bool before) {
     if (!before)
-        throw EExportInputError(QStringLiteral("Der Beginn der Auswahl (%1) liegt nicht vor ihrem Ende (%2)")
+        throw EExportInputError(TTexts::tr("Der Beginn der Auswahl (%1) liegt nicht vor ihrem Ende (%2)")
                                     .arg(SelectionTimeText(from), SelectionTimeText(to)));
 }
 
@@ -124,7 +130,7 @@ void CheckOrder(const TSelectionTime& from, const TSelectionTime& to, bool befor
 int ComponentNumber(const QString& digits, const QString& item) {
     bool ok = false;
     const int number = digits.toInt(&ok);
-    if (!ok) throw EExportInputError(QStringLiteral("Die Bauteilnummer in %1 ist zu groß").arg(Quoted(item)));
+    if (!ok) throw EExportInputError(TTexts::tr("Die Bauteilnummer in %1 ist zu groß").arg(Quoted(item)));
     return number;
 }
 
@@ -149,7 +155,7 @@ QStringList SplitColumnNames(const QString& text) {
         const QString item = wasQuoted ? name : name.trimmed();
         if (item.isEmpty())
             throw EExportInputError(
-                QStringLiteral("Die Spaltenliste %1 enthält einen leeren Namen").arg(Quoted(text)));
+                TTexts::tr("Die Spaltenliste %1 enthält einen leeren Namen").arg(Quoted(text)));
         names << item;
         name.clear();
         wasQuoted = false;
@@ -173,7 +179,7 @@ QStringList SplitColumnNames(const QString& text) {
             finish();
         } else if (wasQuoted && !c.isSpace()) {
             throw EExportInputError(
-                QStringLiteral("In der Spaltenliste %1 folgt einem Namen in Anführungszeichen kein Komma")
+                TTexts::tr("In der Spaltenliste %1 folgt einem Namen in Anführungszeichen kein Komma")
                     .arg(Quoted(text)));
         } else if (!wasQuoted) {
             name += c;
@@ -181,8 +187,7 @@ QStringList SplitColumnNames(const QString& text) {
     }
     if (quoted)
         throw EExportInputError(
-            QStringLiteral("In der Spaltenliste %1 fehlt ein schließendes Anführungszeichen")
-                .arg(Quoted(text)));
+            TTexts::tr("In der Spaltenliste %1 fehlt ein schließendes Anführungszeichen").arg(Quoted(text)));
     finish();
     return names;
 }
@@ -206,7 +211,7 @@ QStringList ParseColumns(const QString& text, const std::vector<TColumnInfo>& co
     for (const QString& name : SplitColumnNames(text)) {
         const QString field = FieldOf(columns, name);
         if (fields.contains(field))
-            throw EExportInputError(QStringLiteral("Die Spalte %1 ist zweimal gewählt").arg(Quoted(field)));
+            throw EExportInputError(TTexts::tr("Die Spalte %1 ist zweimal gewählt").arg(Quoted(field)));
         fields << field;
     }
     return fields;
@@ -230,7 +235,7 @@ TSelectionTime ParseSelectionTime(const QString& typed, const QString& what) {
         const int seconds = m.captured(3).toInt();
         if (minutes > 59 || seconds > 59)
             throw EExportInputError(
-                QStringLiteral("%1: %2 ist keine gültige Zeitspanne (Minuten und Sekunden bis 59)")
+                TTexts::tr("%1: %2 ist keine gültige Zeitspanne (Minuten und Sekunden bis 59)")
                     .arg(what, Quoted(text)));
         TSelectionTime result;
         result.kind = TSelectionTime::TKind::Relative;
@@ -239,20 +244,19 @@ TSelectionTime ParseSelectionTime(const QString& typed, const QString& what) {
         return result;
     }
     if (zoned.match(text).hasMatch())
-        throw EExportInputError(
-            QStringLiteral("%1: %2 nennt eine Zeitzone. Zeitpunkte gelten in der Ortszeit "
-                           "der Datenbank, wie die Messdaten sie speichern; lassen Sie die "
-                           "Zeitzone weg")
-                .arg(what, Quoted(text)));
+        throw EExportInputError(TTexts::tr("%1: %2 nennt eine Zeitzone. Zeitpunkte gelten in der Ortszeit "
+                                           "der Datenbank, wie die Messdaten sie speichern; lassen Sie die "
+                                           "Zeitzone weg")
+                                    .arg(what, Quoted(text)));
     throw EExportInputError(
-        QStringLiteral("%1: %2 ist kein Zeitpunkt. Erwartet wird JJJJ-MM-TT, JJJJ-MM-TT hh:mm[:ss"
-                       "[.mmm]] (auch mit „T“ statt Leerzeichen) oder +hh:mm:ss[.mmm] nach "
-                       "dem ersten Datensatz")
+        TTexts::tr("%1: %2 ist kein Zeitpunkt. Erwartet wird JJJJ-MM-TT, JJJJ-MM-TT hh:mm[:ss"
+                   "[.mmm]] (auch mit „T“ statt Leerzeichen) oder +hh:mm:ss[.mmm] nach "
+                   "dem ersten Datensatz")
             .arg(what, Quoted(text)));
 }
 
 std::vector<TComponentRange> ParseComponents(const QString& text) {
-    if (text.trimmed().isEmpty()) throw EExportInputError(QStringLiteral("Die Liste der Bauteile ist leer"));
+    if (text.trimmed().isEmpty()) throw EExportInputError(TTexts::tr("Die Liste der Bauteile ist leer"));
     static const QRegularExpression item(QStringLiteral(R"(^(\d+)(?:\s*-\s*(\d+))?$)"));
     std::vector<TComponentRange> ranges;
     for (const QString& raw : text.split(u',')) {
@@ -261,24 +265,22 @@ std::vector<TComponentRange> ParseComponents(const QString& text) {
         if (!m.hasMatch()) {
             if (typed.isEmpty())
                 throw EExportInputError(
-                    QStringLiteral("Die Liste der Bauteile %1 enthält einen leeren Eintrag")
-                        .arg(Quoted(text)));
+                    TTexts::tr("Die Liste der Bauteile %1 enthält einen leeren Eintrag").arg(Quoted(text)));
             // "-5", or a range up to one ("3--5"); any other text with dashes is no number at all.
             static const QRegularExpression negative(QStringLiteral(R"(^(?:\d+\s*-\s*)?-\s*\d+$)"));
             if (negative.match(typed).hasMatch())
                 throw EExportInputError(
-                    QStringLiteral("%1: Bauteilnummern sind nicht negativ").arg(Quoted(typed)));
+                    TTexts::tr("%1: Bauteilnummern sind nicht negativ").arg(Quoted(typed)));
             throw EExportInputError(
-                QStringLiteral("%1 ist keine Bauteilnummer und kein Bereich wie „3-5“").arg(Quoted(typed)));
+                TTexts::tr("%1 ist keine Bauteilnummer und kein Bereich wie „3-5“").arg(Quoted(typed)));
         }
         const int first = ComponentNumber(m.captured(1), typed);
         const int last = m.captured(2).isEmpty() ? first : ComponentNumber(m.captured(2), typed);
         if (last < first)
-            throw EExportInputError(
-                QStringLiteral("Der Bereich %1 ist verkehrt herum: gemeint ist wohl „%2-%3“")
-                    .arg(Quoted(typed))
-                    .arg(last)
-                    .arg(first));
+            throw EExportInputError(TTexts::tr("Der Bereich %1 ist verkehrt herum: gemeint ist wohl „%2-%3“")
+                                        .arg(Quoted(typed))
+                                        .arg(last)
+                                        .arg(first));
         ranges.push_back({first, last});
     }
     std::sort(ranges.begin(), ranges.end(),
@@ -296,8 +298,8 @@ std::vector<TComponentRange> ParseComponents(const QString& text) {
 TExportSelection ParseSelection(const TSelectionTexts& texts, const std::vector<TColumnInfo>& columns) {
     TExportSelection selection;
     selection.columns = ParseColumns(texts.columns, columns);
-    selection.from = ParseSelectionTime(texts.from, QStringLiteral("Von"));
-    selection.to = ParseSelectionTime(texts.to, QStringLiteral("Bis"));
+    selection.from = ParseSelectionTime(texts.from, TTexts::tr("Von"));
+    selection.to = ParseSelectionTime(texts.to, TTexts::tr("Bis"));
     if (!texts.components.trimmed().isEmpty()) selection.components = ParseComponents(texts.components);
     using TKind = TSelectionTime::TKind;
     const TSelectionTime& from = selection.from;
@@ -365,11 +367,11 @@ QString ComponentsText(const std::vector<TComponentRange>& components) {
 }
 
 QString SelectionStatusText(const TExportSelection& selection) {
-    if (selection.ChoosesNothing()) return QStringLiteral("Auswahl: alles");
+    if (selection.ChoosesNothing()) return TTexts::tr("Auswahl: alles");
     QStringList parts;
     if (!selection.columns.isEmpty())
-        parts << (selection.columns.size() == 1 ? QStringLiteral("1 Spalte")
-                                                : QStringLiteral("%1 Spalten").arg(selection.columns.size()));
+        parts << (selection.columns.size() == 1 ? TTexts::tr("1 Spalte")
+                                                : TTexts::tr("%1 Spalten").arg(selection.columns.size()));
     const TSelectionTime& from = selection.from;
     const TSelectionTime& to = selection.to;
     // The date only where the two ends lie on different days.
@@ -384,16 +386,16 @@ QString SelectionStatusText(const TExportSelection& selection) {
     if (!from.IsOpen() && !to.IsOpen())
         parts << shown(from) + QStringLiteral("–") + shown(to);
     else if (!from.IsOpen())
-        parts << QStringLiteral("ab ") + shown(from);
+        parts << TTexts::tr("ab %1").arg(shown(from));
     else if (!to.IsOpen())
-        parts << QStringLiteral("bis ") + shown(to);
+        parts << TTexts::tr("bis %1").arg(shown(to));
     if (!selection.components.empty()) {
         const bool one =
             selection.components.size() == 1 && selection.components[0].first == selection.components[0].last;
-        parts << (one ? QStringLiteral("Bauteil ") : QStringLiteral("Bauteile ")) +
-                     ShownRanges(selection.components, QStringLiteral("–"), QStringLiteral(", "));
+        parts << (one ? TTexts::tr("Bauteil %1") : TTexts::tr("Bauteile %1"))
+                     .arg(ShownRanges(selection.components, QStringLiteral("–"), QStringLiteral(", ")));
     }
-    return QStringLiteral("Auswahl: ") + parts.join(QStringLiteral(", "));
+    return TTexts::tr("Auswahl: %1").arg(parts.join(QStringLiteral(", ")));
 }
 
 QJsonObject SelectionJson(const TExportSelection& selection) {

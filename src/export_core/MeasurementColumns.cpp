@@ -3,7 +3,18 @@
 #include "ColumnFormats.h"
 #include "ExportRules.h"
 
+#include <QCoreApplication>
+
 namespace qrt {
+
+namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(MeasurementColumns)
+};
+
+} // namespace
 
 QStringList ReadMeasurementFields(TFDConnection& connection) {
     TFDQuery query(&connection);
@@ -17,7 +28,7 @@ QStringList ReadMeasurementFields(TFDConnection& connection) {
         fields << query.FieldByName(QStringLiteral("FIELD_NAME")).AsString();
     query.Close();
     if (fields.isEmpty())
-        throw EExportInputError(QStringLiteral("Die Datenbank hat keine Tabelle %1").arg(kMeasurementTable));
+        throw EExportInputError(TTexts::tr("Die Datenbank hat keine Tabelle %1").arg(kMeasurementTable));
     return fields;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ExportRules.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
@@ -9,13 +10,18 @@ namespace qrt {
 
 namespace {
 
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(OrderFiles)
+};
+
 std::vector<TOrderKey> CheckedKeys(const std::vector<TNamedOrder>& orders, const TOrderFilesRule& rule) {
     // An order whose key is no number cannot be read by its key: refused before any of them is exported.
     std::vector<TOrderKey> keys;
     for (const TNamedOrder& order : orders) {
         if (!OrderKeyFitsStatements(order.key))
-            throw EExportInputError(QStringLiteral("Der Auftrag %1 kann nicht exportiert werden: sein "
-                                                   "Auftragsschlüssel %2 ist keine ganze Zahl")
+            throw EExportInputError(TTexts::tr("Der Auftrag %1 kann nicht exportiert werden: sein "
+                                               "Auftragsschlüssel %2 ist keine ganze Zahl")
                                         .arg(rule.shown(order.testNumber), rule.shown(order.key)));
         keys.push_back(TOrderKey::FromText(order.key));
     }
@@ -32,8 +38,8 @@ void RefuseSharedFiles(const std::vector<TNamedOrder>& orders, const std::vector
         if (keys.size() == 1) continue;
         const QString last = keys.takeLast();
         throw EExportInputError(
-            QStringLiteral("Die Aufträge mit den Auftragsschlüsseln %1 und %2 würden in dieselbe Datei %3 "
-                           "geschrieben; %4")
+            TTexts::tr("Die Aufträge mit den Auftragsschlüsseln %1 und %2 würden in dieselbe Datei %3 "
+                       "geschrieben; %4")
                 .arg(keys.join(QStringLiteral(", ")), last, rule.shown(files[i].file), rule.sameFileAdvice));
     }
 }

@@ -4,11 +4,17 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/StringHelpers.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(OrderSearch)
+};
 
 // Field types of RDB$FIELDS.
 constexpr int kCharType = 14;
@@ -149,9 +155,8 @@ int64_t CountOrders(TFDConnection& connection, const std::vector<TSearchColumn>&
 }
 
 QString OrderCountText(int64_t shown, int64_t all) {
-    return QStringLiteral("%1 von %2 %3")
-        .arg(GroupedNumber(shown), GroupedNumber(all),
-             all == 1 ? QStringLiteral("Auftrag") : QStringLiteral("Aufträgen"));
+    return (all == 1 ? TTexts::tr("%1 von %2 Auftrag") : TTexts::tr("%1 von %2 Aufträgen"))
+        .arg(GroupedNumber(shown), GroupedNumber(all));
 }
 
 } // namespace qrt

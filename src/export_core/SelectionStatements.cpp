@@ -3,12 +3,18 @@
 #include "ExportRules.h"
 #include "Statements.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <stdexcept>
 
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(SelectionStatements)
+};
 
 // The parameter names the conditions use; none of the statements' own (":Auftragkey") is among them.
 const QString kFromParameter = QStringLiteral("AuswahlVon");
@@ -23,9 +29,8 @@ QString SelectList(const QStringList& columns, const QStringList& tableFields, c
     QStringList identifiers;
     for (const QString& column : columns) {
         if (!tableFields.contains(column))
-            throw EExportInputError(
-                QStringLiteral("Die Messdaten haben keine Spalte „%1“. Die Spalten sind: %2")
-                    .arg(column, tableFields.join(QStringLiteral(", "))));
+            throw EExportInputError(TTexts::tr("Die Messdaten haben keine Spalte „%1“. Die Spalten sind: %2")
+                                        .arg(column, tableFields.join(QStringLiteral(", "))));
         identifiers << QuotedIdentifier(column);
     }
     for (const QString& field : hidden)

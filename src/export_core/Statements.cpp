@@ -2,11 +2,17 @@
 
 #include "ExportRules.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(Statements)
+};
 
 // The order key as it stands in a statement: the number's own text quoted, so a text column compares it as
 // text ("07" is not the order "7") and a number column converts it.
@@ -51,7 +57,7 @@ QString ComponentsWithoutFileText() {
     QStringList numbers{QString::number(kFirstComponent - 1)};
     for (const int component : kComponentsWithoutFile)
         numbers << QString::number(component);
-    return QStringLiteral("%1 und außerhalb von %2 bis %3")
+    return TTexts::tr("%1 und außerhalb von %2 bis %3")
         .arg(numbers.join(QStringLiteral(", ")))
         .arg(kFirstComponent)
         .arg(kLastComponent);

@@ -4,6 +4,7 @@
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/ValueText.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,11 @@
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(DBGridCsvUtf8Export)
+};
 
 class TUtf8WithoutMark : public TEncoding {
 public:
@@ -94,7 +100,7 @@ void AppendText(std::string& out, const QString& text) {
 } // namespace
 
 TDBGridCsvUtf8Export::TDBGridCsvUtf8Export() {
-    Caption = QStringLiteral("Export nach CSV UTF-8...");
+    Caption = TTexts::tr("Export nach CSV UTF-8...");
 }
 
 TDBGridCsvUtf8Export::~TDBGridCsvUtf8Export() = default;

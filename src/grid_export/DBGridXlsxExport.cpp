@@ -7,6 +7,7 @@
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/ValueText.h"
 
+#include <QCoreApplication>
 #include <xlsxwriter.h>
 
 #include <QSet>
@@ -28,6 +29,11 @@
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(DBGridXlsxExport)
+};
 
 constexpr int kMaxSheetName = 31;
 constexpr double kMaxExactInteger = 999999999999999.0; // 15 digits: what Excel keeps of a number
@@ -160,7 +166,7 @@ public:
             if (workbook_) lxw_workbook_free(workbook_);
             ::close(libraryFd_);
             throw EFCreateError(
-                QStringLiteral("Die Arbeitsmappe \"%1\" kann nicht angelegt werden.").arg(file_.Shown()));
+                TTexts::tr("Die Arbeitsmappe \"%1\" kann nicht angelegt werden.").arg(file_.Shown()));
         }
         bold_ = workbook_add_format(workbook_);
         format_set_bold(bold_);
@@ -250,7 +256,7 @@ public:
         };
         for (size_t i = 0; i < rowBytes.size(); ++i)
             if (!whole(i))
-                file_.WriteFailed(QStringLiteral(
+                file_.WriteFailed(TTexts::tr(
                     "Beim Packen der Arbeitsmappe gingen Zeilen verloren: ist der Datenträger voll?"));
     }
     // Hands the workbook and the library's descriptor to a packing thread.
@@ -296,8 +302,7 @@ private:
             name = SheetNameText(baseName_, QStringLiteral(" (%1)").arg(n));
         used_.insert(name.toCaseFolded());
         sheet_ = workbook_add_worksheet(workbook_, name.toUtf8().constData());
-        if (!sheet_)
-            throw EWriteError(QStringLiteral("Das Blatt \"%1\" kann nicht angelegt werden.").arg(name));
+        if (!sheet_) throw EWriteError(TTexts::tr("Das Blatt \"%1\" kann nicht angelegt werden.").arg(name));
         sheets_.push_back(sheet_);
         worksheet_freeze_panes(sheet_, 1, 0);
         widths_.assign(columns_->size(), TColumnWidth{});
@@ -326,8 +331,9 @@ private:
     }
     static void Check(lxw_error error) {
         if (error != LXW_NO_ERROR)
-            throw std::runtime_error(std::string("Die Arbeitsmappe kann nicht geschrieben werden: ") +
-                                     lxw_strerror(error));
+            throw std::runtime_error(TTexts::tr("Die Arbeitsmappe kann nicht geschrieben werden: %1")
+                                         .arg(QString::fromUtf8(lxw_strerror(error)))
+                                         .toStdString());
     }
 
     void Number(lxw_col_t col, double value, lxw_format* format) {
@@ -467,7 +473,8 @@ void TDBGridXlsxExport::TWorkbook::WriteCell(size_t column, TField& field) {
 // ---------------------------------------------------------------- the writer
 
 TDBGridXlsxExport::TDBGridXlsxExport() {
-    Caption = QStringLiteral("Export nach Excel...");
+    Caption = TTexts::tr("Export nach Excel...");
+    PackingCaption = TTexts::tr("Arbeitsmappe wird gepackt...");
 }
 
 TDBGridXlsxExport::~TDBGridXlsxExport() = default;

@@ -73,7 +73,7 @@ public:
     // Records per sheet, at most kMaxSheetRecords.
     uint32_t SheetRecordLimit = kMaxSheetRecords;
     // The text of the progress reports while the workbook is packed.
-    QString PackingCaption = QStringLiteral("Arbeitsmappe wird gepackt...");
+    QString PackingCaption; // "Arbeitsmappe wird gepackt..." in the chosen language
 
     // One workbook over several walks (see above). BeginParts raises EFCreateError for a refused target
     // and EExportDBGridException while a workbook is open.

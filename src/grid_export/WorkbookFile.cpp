@@ -4,6 +4,7 @@
 #include "platform/files/TemporaryFile.h"
 #include "platform/rtl/SystemError.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,11 @@ namespace qrt {
 
 namespace {
 
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(WorkbookFile)
+};
+
 QByteArray FolderOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
     return slash <= 0 ? QByteArray("/") : path.left(slash);
@@ -30,7 +36,7 @@ TWorkbookFile::TWorkbookFile(const QString& name, const TOutputRules& rules)
     : target_(ClassifyOutputTarget(name, rules)), checksum_(rules.checksum),
       keepEqual_(rules.checksum && rules.keepEqualFile) {
     const auto cannotCreate = [&](int error) {
-        throw EFCreateError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. %2")
+        throw EFCreateError(TTexts::tr("Die Datei \"%1\" kann nicht angelegt werden. %2")
                                 .arg(target_.shown, SystemErrorText(error)));
     };
     if (target_.kind == TOutputKind::File) {

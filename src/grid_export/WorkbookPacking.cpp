@@ -3,6 +3,7 @@
 #include "platform/files/OutputTarget.h"
 #include "platform/rtl/SystemError.h"
 
+#include <QCoreApplication>
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -15,21 +16,25 @@ namespace qrt {
 
 namespace {
 
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(WorkbookPacking)
+};
+
 // What a sheet's part holds besides its rows (header, columns, panes), with room to spare.
 constexpr int64_t kSheetFrameBytes = 64 * 1024;
 
 QString ZipLimit() {
-    return QStringLiteral(
-        "Eine Arbeitsmappe fasst je Blatt ungepackt höchstens 4 GB (4.294.967.295 Bytes, die "
-        "Grenze des Zip-Formats ohne ZIP64). Das Format CSV UTF-8 hat diese Grenze nicht.");
+    return TTexts::tr("Eine Arbeitsmappe fasst je Blatt ungepackt höchstens 4 GB (4.294.967.295 Bytes, die "
+                      "Grenze des Zip-Formats ohne ZIP64). Das Format CSV UTF-8 hat diese Grenze nicht.");
 }
 
 } // namespace
 
 QString SheetTooLarge(const QString& sheet, int64_t rowBytes) {
     if (rowBytes + kSheetFrameBytes <= kMaxPartBytes) return {};
-    return QStringLiteral("Das Blatt \"%1\" wäre ungepackt %2 Bytes groß. ").arg(sheet).arg(rowBytes) +
-           ZipLimit();
+    return TTexts::tr("Das Blatt \"%1\" wäre ungepackt %2 Bytes groß. %3")
+        .arg(sheet, QString::number(rowBytes), ZipLimit());
 }
 
 QString PackingFailure(int error, int systemError) {

@@ -6,6 +6,7 @@
 #include "platform/rtl/StringHelpers.h"
 #include "settings/MyLIB_LocConst.h"
 
+#include <QCoreApplication>
 #include <limits>
 #include <optional>
 
@@ -33,6 +34,11 @@ TBoolTexts FalschWahr_String{QStringLiteral("nein"), QStringLiteral("ja")};
 TBoolTexts AusEin_String{QStringLiteral("aus"), QStringLiteral("ein")};
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(MyLib_Ini)
+};
 
 QString UpperAscii(QString text) {
     for (QChar& c : text)
@@ -109,7 +115,7 @@ TMemIniFile& OpenSettings() {
     ProcessUpdateIni();
     if (!IniFile)
         throw ESettingsError(
-            QStringLiteral("Die Einstellungsdatei %1 ist nicht geöffnet").arg(IniFileName).toStdString());
+            TTexts::tr("Die Einstellungsdatei %1 ist nicht geöffnet").arg(IniFileName).toStdString());
     return *IniFile;
 }
 
@@ -166,7 +172,7 @@ void InitPath(QString& path, const QString& key, const QString& def) {
         path = IniReadPath(QStringLiteral("PATH"), key, def, false);
         if (FolderRuleAllows(path)) ForceDirectories(path);
     } catch (...) {
-        MessageDlg(SFehlerVerzeichnis, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK});
+        MessageDlg(LocText(SFehlerVerzeichnis), TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK});
         throw EEndApplication{};
     }
 }
@@ -179,7 +185,8 @@ void IniClose() {
         // Behind another account's link: the settings were read only, as the start said once.
         return;
     } catch (const std::exception&) {
-        MessageDlg(SFehlerSchliessen + IniFileName, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK});
+        MessageDlg(LocText(SFehlerSchliessen).arg(IniFileName), TMsgDlgType::mtConfirmation,
+                   {TMsgDlgBtn::mbOK});
         return;
     }
     IniFile.reset();

@@ -74,8 +74,8 @@ TFoundProfile ExistingProfile(const QString& name) {
             return {section, TypedName(ini, section, *sectionName)};
     }
     const QStringList saved = ProfileNames();
-    Refuse(saved.isEmpty() ? SProfilFehlt.arg(checked)
-                           : SProfilFehltGespeichert.arg(checked, saved.join(QStringLiteral(", "))));
+    Refuse(saved.isEmpty() ? LocText(SProfilFehlt).arg(checked)
+                           : LocText(SProfilFehltGespeichert).arg(checked, saved.join(QStringLiteral(", "))));
     return {};
 }
 
@@ -93,7 +93,7 @@ void Save(TMemIniFile& ini, const QString& name) {
     try {
         ini.UpdateFile();
     } catch (const std::exception& failure) {
-        Refuse(SProfilNichtGespeichert.arg(name, QString::fromUtf8(failure.what())));
+        Refuse(LocText(SProfilNichtGespeichert).arg(name, QString::fromUtf8(failure.what())));
     }
 }
 
@@ -101,10 +101,10 @@ void Save(TMemIniFile& ini, const QString& name) {
 
 QString CheckedProfileName(const QString& typed) {
     const QString name = typed.trimmed();
-    if (name.isEmpty()) Refuse(SProfilOhneNamen);
+    if (name.isEmpty()) Refuse(LocText(SProfilOhneNamen));
     if (const std::optional<QChar> foreign = ForeignCharacter(name))
-        Refuse(SProfilnameZeichen.arg(name, *foreign));
-    if (name.size() > kMaxNameLength) Refuse(SProfilnameLang.arg(name).arg(kMaxNameLength));
+        Refuse(LocText(SProfilnameZeichen).arg(name, *foreign));
+    if (name.size() > kMaxNameLength) Refuse(LocText(SProfilnameLang).arg(name).arg(kMaxNameLength));
     return name;
 }
 
@@ -160,7 +160,7 @@ void RenameProfile(const QString& oldName, const QString& newName) {
     if (SameProfileName(oldName.trimmed(), profile.name)) {
         ini.WriteString(oldSection, kName, profile.name);
     } else {
-        if (ini.SectionExists(SectionOf(profile.name))) Refuse(SProfilGibtEsSchon.arg(profile.name));
+        if (ini.SectionExists(SectionOf(profile.name))) Refuse(LocText(SProfilGibtEsSchon).arg(profile.name));
         ini.EraseSection(oldSection);
         WriteEntry(ini, SectionOf(profile.name), profile);
     }

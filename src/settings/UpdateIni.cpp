@@ -109,14 +109,14 @@ std::optional<QStringList> ReadScript(const QString& script) {
     try {
         // A script is applied only where it can be archived: another account's link as the archive folder
         // would have the program write the script's text where that account chose.
-        FollowKeptFileLinks(ArchiveFolder(), SArchivNichtBenutzt, SVerweisEntfernen);
-        return LoadTextFile(
-                   QFile::decodeName(FollowKeptFileLinks(script, SSkriptNichtAusgefuehrt, SVerweisEntfernen)))
+        FollowKeptFileLinks(ArchiveFolder(), LocText(SArchivNichtBenutzt), LocText(SVerweisEntfernen));
+        return LoadTextFile(QFile::decodeName(FollowKeptFileLinks(script, LocText(SSkriptNichtAusgefuehrt),
+                                                                  LocText(SVerweisEntfernen))))
             .lines;
     } catch (const EUnsafeLinkError& refused) {
         MessageDlg(QString::fromUtf8(refused.what()), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
     } catch (const std::exception&) {
-        MessageDlg(SFehlerOeffnen + script, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+        MessageDlg(LocText(SFehlerOeffnen).arg(script), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
     }
     return std::nullopt;
 }
@@ -134,9 +134,10 @@ void ApplyAndArchive(const QString& script, const QStringList& lines) {
         ArchiveAndRemove(script);
         const bool stuck = FileExists(script);
         if (!stuck) StuckScripts().removeAll(script);
-        if (stuck) MessageDlg(SFehlerLoeschen + script, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+        if (stuck)
+            MessageDlg(LocText(SFehlerLoeschen).arg(script), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
     } catch (const std::exception&) {
-        MessageDlg(SFehlerOeffnen + IniFileName, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+        MessageDlg(LocText(SFehlerOeffnen).arg(IniFileName), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
     }
 }
 
@@ -146,7 +147,7 @@ void WarnOfForeignLink() {
     static QStringList warned;
     if (warned.contains(IniFileName)) return;
     try {
-        FollowKeptFileLinks(IniFileName, SEinstellungenNurGelesen, SVerweisEntfernen);
+        FollowKeptFileLinks(IniFileName, LocText(SEinstellungenNurGelesen), LocText(SVerweisEntfernen));
     } catch (const EUnsafeLinkError& refused) {
         warned.append(IniFileName);
         MessageDlg(QString::fromUtf8(refused.what()), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
@@ -176,7 +177,7 @@ void ProcessUpdateIni() {
     try {
         if (!IniFile) IniFile = std::make_unique<TMemIniFile>(IniFileName);
     } catch (const std::exception&) {
-        MessageDlg(SFehlerOeffnen + IniFileName, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+        MessageDlg(LocText(SFehlerOeffnen).arg(IniFileName), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
     }
     if (IniFile) WarnOfForeignLink();
 }

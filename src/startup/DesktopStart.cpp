@@ -3,6 +3,7 @@
 #include "platform/os/MessageBox.h"
 #include "settings/MyLib_Ini.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -13,6 +14,11 @@ QString DesktopWorkingFolder(const QString& homeFolder) {
 }
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(DesktopStart)
+};
 
 // The folder with Config and an empty settings file in it; false when any part cannot be made.
 bool CreateWorkingFolder(const QString& folder) {
@@ -29,7 +35,7 @@ bool EnterDesktopWorkingFolder(const QString& homeFolder) {
     const bool ready = QDir(folder).exists() || CreateWorkingFolder(folder);
     if (ready && QDir::setCurrent(folder)) return true;
     MessageDlg(
-        QStringLiteral("Fehler: Arbeitsordner %1 kann nicht angelegt oder nicht geöffnet werden").arg(folder),
+        TTexts::tr("Fehler: Arbeitsordner %1 kann nicht angelegt oder nicht geöffnet werden").arg(folder),
         TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK});
     return false;
 }

@@ -10,12 +10,18 @@
 #include "settings/MyLib_Ini.h"
 #include "startup/PathInit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(MyInit)
+};
 
 void ShowConfirmation(const QString& text) {
     MessageDlg(text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK});
@@ -32,8 +38,9 @@ template <typename Step, typename Message> bool GoOnAfter(Step step, Message mes
     }
 }
 
-auto Text(const QString& text) {
-    return [text] { return text; };
+// The message of a failed step, in the language of the moment it is shown.
+auto Text(const char* text) {
+    return [text] { return LocText(text); };
 }
 
 bool SetProgramName() {
@@ -48,7 +55,7 @@ bool TakeSingleInstanceMarker() {
 
 bool RefuseSecondInstance(int paramCount) {
     if (paramCount == 0 && Apphandle.AlreadyExisted()) {
-        MessageDlg(Programmname + SLaeuftBereits, TMsgDlgType::mtPlain, {TMsgDlgBtn::mbOK});
+        MessageDlg(LocText(SLaeuftBereits).arg(Programmname), TMsgDlgType::mtPlain, {TMsgDlgBtn::mbOK});
         return false;
     }
     return true;
@@ -70,7 +77,7 @@ bool SetAppPath() {
 
 bool SetConfigpath() {
     if (AppPath.contains(u"Desktop")) {
-        ShowConfirmation(SStartpfadDesktop);
+        ShowConfirmation(LocText(SStartpfadDesktop));
         return false;
     }
     Configpath = AppPath + u'/' + kConfigFolder;
@@ -82,8 +89,8 @@ bool OpenSettingsFile() {
     IniFileName = FileNameIgnoringCase(Configpath, kSettingsFile);
     if (!FileExists(IniFileName)) {
         const TModalResult answer =
-            MessageDlg(QStringLiteral("INI-File nicht gefunden. Programm wird beendet."),
-                       TMsgDlgType::mtCustom, {TMsgDlgBtn::mbAbort, TMsgDlgBtn::mbIgnore});
+            MessageDlg(TTexts::tr("INI-File nicht gefunden. Programm wird beendet."), TMsgDlgType::mtCustom,
+                       {TMsgDlgBtn::mbAbort, TMsgDlgBtn::mbIgnore});
         // A stop signal closed the box: the program ends as with Abort, before it writes anything.
         if (answer == TModalResult::mrAbort || StopRequested()) return false;
     }
@@ -113,7 +120,7 @@ TStartupResult MyInitStartup(int paramCount, TStartupOptions options) {
             return end;
     }
     SetFormatSettings();
-    if (!GoOnAfter(SetAppPath, [] { return SFehlerAppPath + AppPath; })) return end;
+    if (!GoOnAfter(SetAppPath, [] { return LocText(SFehlerAppPath).arg(AppPath); })) return end;
     if (!GoOnAfter(SetConfigpath, Text(SFehlerConfigpath))) return end;
     if (!GoOnAfter(OpenSettingsFile, Text(SFehlerIniFile))) return end;
 

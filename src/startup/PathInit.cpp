@@ -111,7 +111,7 @@ void PathInit() {
     } catch (const EEndApplication&) {
         throw;
     } catch (...) {
-        MessageDlg(SFehlerPathInit, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK});
+        MessageDlg(LocText(SFehlerPathInit), TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK});
     }
     ReadTextsAndHints();
 }

@@ -250,3 +250,101 @@ TEST_F(ExecutableTest, HelpAndVersionWithoutADisplayMakeNothing) {
     EXPECT_EQ(QDir(programs.RuntimeFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               runtimeBefore);
 }
+
+// The failure messages of the start-up, the settings, the export core and the writers read in English with
+// --lang en or [PROGRAMM] Sprache=en (--lang only where no settings are read yet), and in German without.
+TEST_F(ExecutableTest, FailureMessagesAreEnglishOnRequestAndGermanOtherwise) {
+    enum class TFolder { Desktop, Empty, NoDatabase, Demo };
+    const QString demo = root.path() + "/demo";
+    ASSERT_NO_FATAL_FAILURE(MakeDemoDatabase(demo));
+    const struct {
+        const char* name;
+        const char* program;
+        TFolder folder;
+        QStringList arguments;
+        bool bySetting; // Sprache=en, else --lang en
+        QByteArray english;
+        QByteArray german;
+    } cases[] = {
+        {"desktop folder",
+         QRTEXPORT_BATCH_PATH,
+         TFolder::Desktop,
+         {"V1001"},
+         false,
+         "Start folder (Desktop) not allowed",
+         "Startpfad (Desktop) nicht erlaubt"},
+        {"no settings file",
+         QRTEXPORT_BATCH_PATH,
+         TFolder::Empty,
+         {"V1001"},
+         false,
+         "Settings file not found. The program ends.",
+         "INI-File nicht gefunden. Programm wird beendet."},
+        {"no database, batch",
+         QRTEXPORT_BATCH_PATH,
+         TFolder::NoDatabase,
+         {"V1001"},
+         true,
+         "/Data/DB_QRTAK.FDB\xE2\x80\x9D does not exist. Put the database file there",
+         "/Data/DB_QRTAK.FDB\xE2\x80\x9C gibt es nicht. Legen Sie die Datenbankdatei dort ab"},
+        {"no database, window",
+         QRTEXPORT_PATH,
+         TFolder::NoDatabase,
+         {},
+         true,
+         "/Data/DB_QRTAK.FDB\xE2\x80\x9D does not exist. Put the database file there",
+         "/Data/DB_QRTAK.FDB\xE2\x80\x9C gibt es nicht. Legen Sie die Datenbankdatei dort ab"},
+        {"unknown profile",
+         QRTEXPORT_BATCH_PATH,
+         TFolder::Demo,
+         {"V1001", "--profile", "Nix"},
+         false,
+         "The profile \"Nix\" does not exist",
+         "Das Profil \"Nix\" gibt es nicht"},
+        {"unknown column",
+         QRTEXPORT_BATCH_PATH,
+         TFolder::Demo,
+         {"V1001", "--columns", "Nix"},
+         true,
+         "Unknown column \xE2\x80\x9CNix\xE2\x80\x9D. The measurement records have the columns: AUFTRAGKEY",
+         "Unbekannte Spalte \xE2\x80\x9ENix\xE2\x80\x9C. Die Messdaten haben die Spalten: AUFTRAGKEY"},
+        {"workbook not created",
+         QRTEXPORT_BATCH_PATH,
+         TFolder::Demo,
+         {"V1001", "--format", "xlsx", "-o", "/proc/Daten.xlsx"},
+         false,
+         "The file \"/proc/Daten.xlsx\" cannot be created. No such file or directory",
+         "Die Datei \"/proc/Daten.xlsx\" kann nicht angelegt werden. Datei oder Ordner nicht gefunden"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        for (const bool english : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (english ? ", English" : ", German"));
+            const QString folder = c.folder == TFolder::Desktop
+                                       ? root.path() + QStringLiteral("/Desktop/%1").arg(++run)
+                                       : root.path() + QStringLiteral("/run%1").arg(++run);
+            QDir().mkpath(folder);
+            QByteArray settings;
+            if (c.folder == TFolder::Demo)
+                settings = "[Path]\r\nDB_QRTAK=" + DemoDatabaseIn(demo).toUtf8() + "\r\n";
+            if (english && c.bySetting) settings += "[PROGRAMM]\r\nSprache=en\r\n";
+            if (c.folder == TFolder::NoDatabase || c.folder == TFolder::Demo)
+                Put(folder + "/Config/MORVANEK.INI", settings);
+            const QStringList language =
+                english && !c.bySetting ? QStringList{"--lang", "en"} : QStringList{};
+            QProcess& program = Launch(folder, language + c.arguments, c.program);
+            QByteArray said;
+            if (c.program == QStringLiteral(QRTEXPORT_PATH)) {
+                StderrLog log(program);
+                EXPECT_TRUE(WaitFor([&] { return log.Contains(c.english) || log.Contains(c.german); }))
+                    << log.Text().toStdString();
+                said = log.Text();
+                Close(program);
+            } else {
+                said = AwaitEnd(program).err;
+            }
+            EXPECT_EQ(said.contains(c.english), english) << said.toStdString();
+            EXPECT_EQ(said.contains(c.german), !english) << said.toStdString();
+        }
+    }
+}
