@@ -3,11 +3,14 @@
 #include "batch/BatchCommandLine.h"
 #include "export_window/WindowCommandLine.h"
 #include "password/PasswordCommandLine.h"
+#include "support/TestApp.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace qrt;
 
@@ -35,18 +38,17 @@ QString Flowed(QString text) {
         .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
 
-} // namespace
-
-TEST(ManPagesTest, EachPageRendersCleanlyAndNamesEveryOption) {
+// Each page of the folder renders cleanly under the headings given and names every option of its table as
+// the tables read in the language installed now.
+void CheckPages(const QString& folder, const std::vector<const char*>& headings) {
     for (const TCommandLine& line : {WindowCommandLine(), BatchCommandLine(), PasswordCommandLine()}) {
         SCOPED_TRACE(line.program.toStdString());
-        const QString page = QStringLiteral(QRT_MAN_FOLDER "/") + line.program + QStringLiteral(".1");
+        const QString page = folder + u'/' + line.program + QStringLiteral(".1");
         ASSERT_TRUE(QFile::exists(page)) << page.toStdString();
         const TRendered rendered = Render(page);
         EXPECT_TRUE(rendered.warnings.isEmpty()) << rendered.warnings.toStdString();
         const QString text = Flowed(rendered.text);
-        for (const char* heading : {"BEZEICHNUNG", "ÜBERSICHT", "BESCHREIBUNG", "OPTIONEN", "EXIT-STATUS",
-                                    "DATEIEN", "BEISPIELE", "SIEHE AUCH"})
+        for (const char* heading : headings)
             EXPECT_TRUE(text.contains(QString::fromUtf8(heading))) << heading;
         EXPECT_TRUE(text.contains(line.program + QStringLiteral(" - ") + line.summary)) << text.toStdString();
         for (const TOption& option : line.options) {
@@ -61,3 +63,27 @@ TEST(ManPagesTest, EachPageRendersCleanlyAndNamesEveryOption) {
                 << code.term.toStdString();
     }
 }
+
+} // namespace
+
+TEST(ManPagesTest, EachPageRendersCleanlyAndNamesEveryOption) {
+    CheckPages(QStringLiteral(QRT_MAN_FOLDER), {"BEZEICHNUNG", "ÜBERSICHT", "BESCHREIBUNG", "OPTIONEN",
+                                                "EXIT-STATUS", "DATEIEN", "BEISPIELE", "SIEHE AUCH"});
+}
+
+#ifdef QRT_MAN_FOLDER_EN
+// The English pages (man1, which man shows outside a German locale) are the tables as the English catalogue
+// gives them.
+TEST(ManPagesTest, TheEnglishPagesAreTheTablesInEnglish) {
+    test::App();
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("qrtexport_en"), QStringLiteral(QRT_TRANSLATIONS_FOLDER)));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&english));
+    CheckPages(QStringLiteral(QRT_MAN_FOLDER_EN), {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS",
+                                                   "EXIT STATUS", "FILES", "EXAMPLES", "SEE ALSO"});
+    const QString batch = Flowed(Render(QStringLiteral(QRT_MAN_FOLDER_EN "/qrtexport-batch.1")).text);
+    EXPECT_TRUE(batch.contains(QStringLiteral("qrtexport-batch [options] TESTNO..."))) << batch.toStdString();
+    EXPECT_FALSE(batch.contains(QStringLiteral("BESCHREIBUNG"))) << batch.toStdString();
+    QCoreApplication::removeTranslator(&english);
+}
+#endif

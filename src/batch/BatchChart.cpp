@@ -7,13 +7,20 @@
 #include "chart/ChartPicture.h"
 #include "export_core/ExportRules.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace qrt {
 
 namespace {
 
-const QString kStoppedChart = QStringLiteral(
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(BatchChart)
+};
+
+const char* const kStoppedChart = QT_TRANSLATE_NOOP(
+    "BatchChart",
     "Abgebrochen: das Diagramm wurde nicht gespeichert; eine ältere Datei dieses Namens bleibt.");
 
 // The picture's line of the summary.
@@ -46,16 +53,16 @@ int TBatchCommand::Chart(const TOrder& order) {
     } catch (const EChartColumnError& error) {
         throw EBadInput(QString::fromUtf8(error.what()));
     } catch (const EChartStopped&) {
-        Print(stderr, kStoppedChart);
+        Print(stderr, TTexts::tr(kStoppedChart));
         return kExitStopped;
     } catch (const std::exception& error) {
         if (!parts_->core.StopRequested()) throw;
         // The database ended the statement under way for the stop.
-        Print(stderr, StoppedFailure(kStoppedChart, error));
+        Print(stderr, StoppedFailure(TTexts::tr(kStoppedChart), error));
         return kExitStopped;
     }
     if (!options_.quiet)
-        Print(stderr, QStringLiteral("%1: Diagramm %2 aus %3 Messwerten")
+        Print(stderr, TTexts::tr("%1: Diagramm %2 aus %3 Messwerten")
                           .arg(TerminalText(request.path), TerminalText(result.column.AxisTitle()),
                                QString::number(result.points)));
     if (!options_.json) return kExitOk;
@@ -66,12 +73,12 @@ int TBatchCommand::Chart(const TOrder& order) {
 
 TChartPictureRequest TBatchCommand::ChartRequest(const TOrder& order) const {
     if (!OrderKeyFitsStatements(order.key))
-        throw EBadInput(QStringLiteral("Das Diagramm von Auftrag %1 kann nicht gezeichnet werden: sein "
-                                       "Auftragsschlüssel %2 ist keine ganze Zahl")
+        throw EBadInput(TTexts::tr("Das Diagramm von Auftrag %1 kann nicht gezeichnet werden: sein "
+                                   "Auftragsschlüssel %2 ist keine ganze Zahl")
                             .arg(TerminalText(order.testNumber), TerminalText(order.key)));
     TChartPictureRequest request;
     request.orderKey = *OrderKeyNumber(order.key);
-    request.heading = QStringLiteral("Versuch %1").arg(order.testNumber.trimmed());
+    request.heading = TTexts::tr("Versuch %1").arg(order.testNumber.trimmed());
     request.column = options_.chart;
     request.perComponent = options_.perComponent;
     request.size = options_.chartSize;

@@ -24,6 +24,7 @@
 #include "platform/os/credentials/CredentialStore.h"
 #include "settings/MyLib_Ini.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -35,6 +36,11 @@
 namespace qrt {
 
 namespace {
+
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(BatchCommand)
+};
 
 // The command's result text on standard output, checked as a file is (raises EWriteError with the reason).
 void WriteStandardOutput(const QByteArray& text, const TOutputRules& rules) {
@@ -62,7 +68,7 @@ void TBatchCommand::RequestStop() {
 
 bool TBatchCommand::StoppedBeforeExport() const {
     if (!parts_->core.StopRequested()) return false;
-    Print(stderr, QStringLiteral("Abgebrochen, bevor eine Datei geschrieben wurde."));
+    Print(stderr, TTexts::tr("Abgebrochen, bevor eine Datei geschrieben wurde."));
     return true;
 }
 
@@ -107,9 +113,8 @@ int TBatchCommand::WithManifest(int exitCode) {
         p.manifest.SetTarget(options_.manifest, p.exporter.OutputRules);
         p.manifest.WriteFinal(exitCode == kExitOk);
     } catch (const std::exception& error) {
-        Print(
-            stderr,
-            QStringLiteral("Das Manifest wurde nicht geschrieben. %1").arg(QString::fromUtf8(error.what())));
+        Print(stderr,
+              TTexts::tr("Das Manifest wurde nicht geschrieben. %1").arg(QString::fromUtf8(error.what())));
         return exitCode == kExitOk ? kExitFailure : exitCode;
     }
     return exitCode;
@@ -142,7 +147,7 @@ int TBatchCommand::RunSteps() {
     } catch (const std::exception& error) {
         parts_->progress.Interrupted();
         if (parts_->core.StopRequested()) {
-            Print(stderr, StoppedFailure(QStringLiteral("Abgebrochen."), error));
+            Print(stderr, StoppedFailure(TTexts::tr("Abgebrochen."), error));
             return kExitStopped;
         }
         Print(stderr, QString::fromUtf8(error.what()));
@@ -180,9 +185,9 @@ int TBatchCommand::ExportOrders() {
 
 void TBatchCommand::KeepOutputsOffInputs() {
     std::vector<std::pair<QString, QString>>& inputs = parts_->exporter.OutputRules.inputs;
-    inputs = {{IniFileName, QStringLiteral("seine Einstellungen")}};
+    inputs = {{IniFileName, TTexts::tr("seine Einstellungen")}};
     if (!options_.passwordFile.isEmpty())
-        inputs.emplace_back(options_.passwordFile, QStringLiteral("das Passwort der Datenbank"));
+        inputs.emplace_back(options_.passwordFile, TTexts::tr("das Passwort der Datenbank"));
     parts_->settings = ReadDatabaseSettings();
     parts_->exporter.OutputRules.keepOff = ConfiguredDatabaseFile(*parts_->settings);
 }
@@ -209,17 +214,22 @@ void TBatchCommand::CheckManifestName(const QStringList& files) {
     const TParts& p = *parts_;
     for (const QString& file : files) {
         if (!NamesSameFile(options_.manifest, file)) continue;
-        QString what = QStringLiteral("die Datei %1 dieses Exports").arg(TerminalText(file));
+        QString text =
+            TTexts::tr("Das Manifest %1 würde die Datei %2 dieses Exports ersetzen; nennen Sie für "
+                       "--manifest eine andere Datei.");
         if (file == p.exporter.OutputRules.keepOff)
-            what = QStringLiteral("die Datenbank %1").arg(TerminalText(file));
+            text =
+                TTexts::tr("Das Manifest %1 würde die Datenbank %2 ersetzen; nennen Sie für --manifest eine "
+                           "andere Datei.");
         else if (file == options_.passwordFile)
-            what = QStringLiteral("die Passwortdatei %1").arg(TerminalText(file));
+            text =
+                TTexts::tr("Das Manifest %1 würde die Passwortdatei %2 ersetzen; nennen Sie für --manifest "
+                           "eine andere Datei.");
         else if (file == IniFileName)
-            what = QStringLiteral("die Einstellungsdatei %1").arg(TerminalText(file));
+            text = TTexts::tr("Das Manifest %1 würde die Einstellungsdatei %2 ersetzen; nennen Sie für "
+                              "--manifest eine andere Datei.");
         manifestRefused_ = true;
-        throw EBadInput(QStringLiteral("Das Manifest %1 würde %2 ersetzen; nennen Sie für --manifest eine "
-                                       "andere Datei.")
-                            .arg(TerminalText(options_.manifest), what));
+        throw EBadInput(text.arg(TerminalText(options_.manifest), TerminalText(file)));
     }
 }
 
@@ -250,8 +260,8 @@ void TBatchCommand::Connect() {
             if (!error.HasErrorCode(kFbAlreadyOpened) || waited.elapsed() >= options_.waitSeconds * 1000LL)
                 throw;
             if (!told && !options_.quiet)
-                Print(stderr, QStringLiteral("Die Datenbank „%1“ hat ein anderes Programm geöffnet; neuer "
-                                             "Versuch jede Sekunde, bis zu %2 s.")
+                Print(stderr, TTexts::tr("Die Datenbank „%1“ hat ein anderes Programm geöffnet; neuer "
+                                         "Versuch jede Sekunde, bis zu %2 s.")
                                   .arg(settings.database)
                                   .arg(options_.waitSeconds));
             if (!SleepUnlessStopped(std::chrono::seconds(1), [this] { return parts_->core.StopRequested(); }))
@@ -283,8 +293,7 @@ std::vector<TBatchCommand::TOrder> TBatchCommand::SelectOrders(const std::vector
         const auto found = std::find_if(orders.begin(), orders.end(), [&](const TOrder& order) {
             return wanted && OrderKeyFitsStatements(order.key) && OrderKeyNumber(order.key) == wanted;
         });
-        if (found == orders.end())
-            throw EBadInput(QStringLiteral("Unbekannter Auftragsschlüssel %1").arg(key));
+        if (found == orders.end()) throw EBadInput(TTexts::tr("Unbekannter Auftragsschlüssel %1").arg(key));
         selected.push_back(*found);
     }
     // An order named twice is exported once.
@@ -330,7 +339,7 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
         .outputFolder = outputIsFile ? QString() : output, // without it the window's proposal
         .fileName = QStringLiteral("Daten.") + options_.format->Extension(),
         .shown = [](const QString& text) { return TerminalText(text); },
-        .sameFileAdvice = QStringLiteral("exportieren Sie sie einzeln mit --key und --output")};
+        .sameFileAdvice = TTexts::tr("exportieren Sie sie einzeln mit --key und --output")};
     std::vector<TOrderFile> files;
     try {
         files = PlanOrderFiles(named, rule);

@@ -10,6 +10,7 @@
 #include "export_core/ExportSelection.h"
 #include "export_core/Statements.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <algorithm>
@@ -18,13 +19,19 @@ namespace qrt {
 
 namespace {
 
-const QString kStoppedExport = QStringLiteral("Abgebrochen: die angefangene Datei wurde verworfen.");
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(BatchExport)
+};
+
+const char* const kStoppedExport =
+    QT_TRANSLATE_NOOP("BatchExport", "Abgebrochen: die angefangene Datei wurde verworfen.");
 // The database ended the statement under way: a file may have been begun (it is discarded) or not.
-const QString kStoppedDuringStatement =
-    QStringLiteral("Abgebrochen: die laufende Abfrage wurde beendet; eine angefangene Datei wurde verworfen, "
-                   "fertige Dateien bleiben.");
-const QString kStoppedBetweenFiles =
-    QStringLiteral("Abgebrochen: keine Datei war angefangen; die geschriebenen Dateien sind vollständig.");
+const char* const kStoppedDuringStatement = QT_TRANSLATE_NOOP(
+    "BatchExport", "Abgebrochen: die laufende Abfrage wurde beendet; eine angefangene Datei "
+                   "wurde verworfen, fertige Dateien bleiben.");
+const char* const kStoppedBetweenFiles = QT_TRANSLATE_NOOP(
+    "BatchExport", "Abgebrochen: keine Datei war angefangen; die geschriebenen Dateien sind vollständig.");
 
 } // namespace
 
@@ -36,11 +43,11 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
         if (const std::optional<int> end = ExportOrder(job, failed)) return EndExport(*end);
     }
     if (parts_->core.StopRequested()) { // between two files: every file written is complete
-        Print(stderr, kStoppedBetweenFiles);
+        Print(stderr, TTexts::tr(kStoppedBetweenFiles));
         return EndExport(kExitStopped);
     }
     if (!failed.isEmpty()) {
-        ReportFailure(QStringLiteral("%1 von %2 Aufträgen nicht exportiert: %3")
+        ReportFailure(TTexts::tr("%1 von %2 Aufträgen nicht exportiert: %3")
                           .arg(failed.size())
                           .arg(jobs.size())
                           .arg(failed.join(QStringLiteral(", "))));
@@ -61,7 +68,7 @@ std::optional<int> TBatchCommand::ExportOrder(const TJob& job, QStringList& fail
             return std::nullopt;
         }
         p.progress.Interrupted();
-        Print(stderr, result.fileDiscarded ? kStoppedExport : kStoppedBetweenFiles);
+        Print(stderr, TTexts::tr(result.fileDiscarded ? kStoppedExport : kStoppedBetweenFiles));
         ReportIncomplete(job);
         return kExitStopped;
     } catch (const EReaderGone&) {
@@ -112,13 +119,13 @@ void TBatchCommand::TellRecordsWithoutFile(const TJob& job, const TExportResult&
     const QString testNumber = TerminalText(job.order.testNumber.trimmed());
     if (result.uncounted > 0)
         // One pass over the arguments: a "%1" in a test number stays text.
-        Print(stderr, QStringLiteral("%1: %2 ohne %3 (Bauteilnummern %4)")
+        Print(stderr, TTexts::tr("%1: %2 ohne %3 (Bauteilnummern %4)")
                           .arg(testNumber, RecordsText(result.uncounted), OwnPartText(*options_.format),
                                ComponentsWithoutFileText()));
     if (!result.chosenWithoutFile.empty())
         Print(stderr,
-              QStringLiteral("%1: für die gewählten Bauteile %3 wurde nichts geschrieben (keine "
-                             "Datensätze in der Auswahl, oder Bauteilnummern ohne %2)")
+              TTexts::tr("%1: für die gewählten Bauteile %3 wurde nichts geschrieben (keine "
+                         "Datensätze in der Auswahl, oder Bauteilnummern ohne %2)")
                   .arg(testNumber, OwnPartText(*options_.format), ComponentsText(result.chosenWithoutFile)));
 }
 
@@ -130,7 +137,7 @@ std::optional<int> TBatchCommand::OrderFailed(const TJob& job, const std::except
     const bool stopped = parts_->core.StopRequested();
     if (!stopped) RaiseIfUnreachable(error);
     if (stopped)
-        Print(stderr, StoppedFailure(kStoppedDuringStatement, error));
+        Print(stderr, StoppedFailure(TTexts::tr(kStoppedDuringStatement), error));
     else
         ReportFailure(QString::fromUtf8(error.what()));
     ReportIncomplete(job);
@@ -164,8 +171,7 @@ QJsonObject TBatchCommand::SummaryEntry(const TJob& job, const TExportedFile& fi
                       {QStringLiteral("records"), qint64(file.records)},
                       {QStringLiteral("bytes"), qint64(file.bytes)},
                       {QStringLiteral("format"), options_.format->Name()}};
-    if (options_.format->partsKey)
-        entry.insert(QString::fromLatin1(options_.format->partsKey), file.parts);
+    if (options_.format->partsKey) entry.insert(QString::fromLatin1(options_.format->partsKey), file.parts);
     if (file.textsCut > 0) entry.insert(QStringLiteral("textsCut"), qint64(file.textsCut));
     if (options_.perComponent) entry.insert(QStringLiteral("recordsWithoutFile"), qint64(withoutFile));
     if (!selection_.ChoosesNothing()) entry.insert(QStringLiteral("selection"), SelectionJson(selection_));
@@ -180,11 +186,10 @@ void TBatchCommand::ReportIncomplete(const TJob& job) const {
     QStringList names;
     for (const TExportedFile& file : p.written)
         names << QFileInfo(file.path).fileName();
-    Print(stderr,
-          QStringLiteral("Der Export von Auftrag %1 ist unvollständig: geschrieben wurden nur %2. Andere "
-                         "Dateien dieses Auftrags in %3 stammen nicht aus diesem Export.")
-              .arg(TerminalText(job.order.testNumber.trimmed()), names.join(QStringLiteral(", ")),
-                   QFileInfo(job.file).absolutePath()));
+    Print(stderr, TTexts::tr("Der Export von Auftrag %1 ist unvollständig: geschrieben wurden nur %2. Andere "
+                             "Dateien dieses Auftrags in %3 stammen nicht aus diesem Export.")
+                      .arg(TerminalText(job.order.testNumber.trimmed()), names.join(QStringLiteral(", ")),
+                           QFileInfo(job.file).absolutePath()));
 }
 
 // The manifest first (standard output may be a pipe that nobody reads), then the summary, the command's

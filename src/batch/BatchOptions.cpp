@@ -7,6 +7,7 @@
 #include "export_core/ExportSelection.h"
 #include "platform/rtl/StringHelpers.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
@@ -14,6 +15,11 @@
 namespace qrt {
 
 namespace {
+
+// The options' texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(BatchOptions)
+};
 
 // Which options were given, where their values alone cannot tell: their combination is checked at the end.
 struct TGiven {
@@ -38,8 +44,8 @@ QSize PictureSize(const QString& text) {
         match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
     if (size.width() < kSmallest || size.width() > kLargest || size.height() < kSmallest ||
         size.height() > kLargest)
-        throw EBatchUsage(QStringLiteral("--size \"%1\": erwartet wird BREITExHÖHE in Pixeln, je %2 bis %3, "
-                                         "z. B. 1600x900")
+        throw EBatchUsage(TTexts::tr("--size \"%1\": erwartet wird BREITExHÖHE in Pixeln, je %2 bis %3, "
+                                     "z. B. 1600x900")
                               .arg(text)
                               .arg(kSmallest)
                               .arg(kLargest));
@@ -50,23 +56,21 @@ QSize PictureSize(const QString& text) {
 // silently left aside: they are refused.
 void CheckChartOptions(const TBatchOptions& options, const TGiven& given) {
     if (options.chart.isEmpty()) {
-        if (given.size) throw EBatchUsage(QStringLiteral("--size gilt nur mit --chart"));
+        if (given.size) throw EBatchUsage(TTexts::tr("--size gilt nur mit --chart"));
         return;
     }
     if (options.formatGiven)
-        throw EBatchUsage(
-            QStringLiteral("--format gilt nicht mit --chart: das Bildformat wählt die Endung von "
-                           "--output (.png oder .svg)"));
+        throw EBatchUsage(TTexts::tr("--format gilt nicht mit --chart: das Bildformat wählt die Endung von "
+                                     "--output (.png oder .svg)"));
     if (AsksForSelection(options))
-        throw EBatchUsage(QStringLiteral("--columns, --from, --to, --components und --profile gelten nicht "
-                                         "mit --chart: das Diagramm zeigt den ganzen Auftrag"));
+        throw EBatchUsage(TTexts::tr("--columns, --from, --to, --components und --profile gelten nicht "
+                                     "mit --chart: das Diagramm zeigt den ganzen Auftrag"));
     if (!options.manifest.isEmpty())
-        throw EBatchUsage(
-            QStringLiteral("--manifest gilt nicht mit --chart: es beschreibt exportierte Dateien"));
+        throw EBatchUsage(TTexts::tr("--manifest gilt nicht mit --chart: es beschreibt exportierte Dateien"));
     if (options.all || options.testNumbers.size() + options.keys.size() != 1)
-        throw EBatchUsage(QStringLiteral("--chart zeichnet einen Auftrag: nennen Sie genau einen"));
+        throw EBatchUsage(TTexts::tr("--chart zeichnet einen Auftrag: nennen Sie genau einen"));
     if (options.output.isEmpty())
-        throw EBatchUsage(QStringLiteral("--chart braucht --output DATEI.png oder DATEI.svg"));
+        throw EBatchUsage(TTexts::tr("--chart braucht --output DATEI.png oder DATEI.svg"));
     try {
         PictureFormatOf(options.output);
     } catch (const EPictureNameError& error) {
@@ -90,7 +94,7 @@ int Seconds(const QString& option, const QString& text, int least = 0) {
     bool number = false;
     const int seconds = text.trimmed().toInt(&number);
     if (!number || seconds < least || seconds > 86400)
-        throw EBatchUsage(QStringLiteral("%1 \"%2\": erwartet wird eine Zahl von Sekunden (%3 bis 86400)")
+        throw EBatchUsage(TTexts::tr("%1 \"%2\": erwartet wird eine Zahl von Sekunden (%3 bis 86400)")
                               .arg(option, text)
                               .arg(least));
     return seconds;
@@ -102,7 +106,7 @@ void TakeMatVersion(TBatchOptions& options, const QString& given) {
     const QString version = given.trimmed();
     if (version != QStringLiteral("7") && version != QStringLiteral("7.3"))
         throw EBatchUsage(
-            QStringLiteral("--mat-version \"%1\": erlaubt sind 7 und 7.3").arg(StripControls(version)));
+            TTexts::tr("--mat-version \"%1\": erlaubt sind 7 und 7.3").arg(StripControls(version)));
     options.matVersion = version == QStringLiteral("7") ? TMatVersion::V7 : TMatVersion::V73;
 }
 
@@ -110,20 +114,19 @@ void TakeMatVersion(TBatchOptions& options, const QString& given) {
 void CheckMatVersion(const TBatchOptions& options, const TGiven& given) {
     if (given.matVersion &&
         (!options.chart.isEmpty() || (options.formatGiven && options.format->Name() != u"mat")))
-        throw EBatchUsage(QStringLiteral("--mat-version gilt nur für MATLAB-Dateien (--format mat)"));
+        throw EBatchUsage(TTexts::tr("--mat-version gilt nur für MATLAB-Dateien (--format mat)"));
 }
 
 void CheckChangedOptions(const TBatchOptions& options, const TGiven& given) {
     if (!options.changed) {
         if (!options.state.isEmpty() || given.settle || options.rebuildState)
-            throw EBatchUsage(
-                QStringLiteral("--state, --settle und --rebuild-state gelten nur mit --changed"));
+            throw EBatchUsage(TTexts::tr("--state, --settle und --rebuild-state gelten nur mit --changed"));
         return;
     }
-    if (!options.chart.isEmpty()) throw EBatchUsage(QStringLiteral("--changed gilt nicht mit --chart"));
+    if (!options.chart.isEmpty()) throw EBatchUsage(TTexts::tr("--changed gilt nicht mit --chart"));
     if (options.output == QStringLiteral("-"))
-        throw EBatchUsage(QStringLiteral("--changed schreibt Dateien, deren Stand es sich merkt; --output - "
-                                         "(die Standardausgabe) geht damit nicht"));
+        throw EBatchUsage(TTexts::tr("--changed schreibt Dateien, deren Stand es sich merkt; --output - "
+                                     "(die Standardausgabe) geht damit nicht"));
 }
 
 // The value of an option that names something: empty (or, where trimmed, blank) is refused with need.
@@ -135,13 +138,13 @@ QString NotEmpty(const QString& value, const QString& need) {
 // A file the command writes beside its exports: a name, never standard output.
 QString FileToWrite(const QString& file, const QString& option) {
     if (file.isEmpty() || file == QStringLiteral("-"))
-        throw EBatchUsage(QStringLiteral("%1 braucht einen Dateinamen").arg(option));
+        throw EBatchUsage(TTexts::tr("%1 braucht einen Dateinamen").arg(option));
     return QFileInfo(file).absoluteFilePath();
 }
 
 void TakeKey(TBatchOptions& options, const QString& value) {
     const QString key = StripControls(value);
-    if (!OrderKeyNumber(key)) throw EBatchUsage(QStringLiteral("--key \"%1\" ist keine ganze Zahl").arg(key));
+    if (!OrderKeyNumber(key)) throw EBatchUsage(TTexts::tr("--key \"%1\" ist keine ganze Zahl").arg(key));
     options.keys << key;
 }
 
@@ -149,13 +152,13 @@ void TakeFormat(TBatchOptions& options, const QString& name) {
     const TExportFormat* format = FormatByName(name);
     if (!format)
         throw EBatchUsage(
-            QStringLiteral("--format \"%1\": erlaubt sind %2").arg(StripControls(name), FormatNamesText()));
+            TTexts::tr("--format \"%1\": erlaubt sind %2").arg(StripControls(name), FormatNamesText()));
     options.format = format;
     options.formatGiven = true;
 }
 
 void TakePasswordFile(TBatchOptions& options, const QString& file) {
-    if (file.isEmpty()) throw EBatchUsage(QStringLiteral("--password-file braucht einen Pfad"));
+    if (file.isEmpty()) throw EBatchUsage(TTexts::tr("--password-file braucht einen Pfad"));
     options.passwordFile = QFileInfo(file).absoluteFilePath();
 }
 
@@ -183,7 +186,7 @@ void Take(TBatchRead& read, TBatchOption option, const QString& value) {
         read.given.matVersion = true;
         break;
     case TBatchOption::Output:
-        if (value.isEmpty()) throw EBatchUsage(QStringLiteral("--output braucht einen Pfad"));
+        if (value.isEmpty()) throw EBatchUsage(TTexts::tr("--output braucht einen Pfad"));
         options.output = value;
         break;
     case TBatchOption::List:
@@ -206,7 +209,7 @@ void Take(TBatchRead& read, TBatchOption option, const QString& value) {
         options.keepGoing = true;
         break;
     case TBatchOption::Columns:
-        options.columns = NotEmpty(value, QStringLiteral("--columns braucht eine Liste von Spalten"));
+        options.columns = NotEmpty(value, TTexts::tr("--columns braucht eine Liste von Spalten"));
         break;
     case TBatchOption::From:
         options.from = CheckedSelectionText(
@@ -220,10 +223,10 @@ void Take(TBatchRead& read, TBatchOption option, const QString& value) {
         options.components = CheckedSelectionText(value, [](const QString& t) { ParseComponents(t); });
         break;
     case TBatchOption::Profile:
-        options.profile = NotEmpty(value, QStringLiteral("--profile braucht einen Namen")).trimmed();
+        options.profile = NotEmpty(value, TTexts::tr("--profile braucht einen Namen")).trimmed();
         break;
     case TBatchOption::Chart:
-        options.chart = NotEmpty(value, QStringLiteral("--chart braucht eine Spalte")).trimmed();
+        options.chart = NotEmpty(value, TTexts::tr("--chart braucht eine Spalte")).trimmed();
         break;
     case TBatchOption::Size:
         options.chartSize = PictureSize(value);
@@ -255,7 +258,7 @@ void Take(TBatchRead& read, TBatchOption option, const QString& value) {
     case TBatchOption::Language:
         options.language = LanguageOfCode(value);
         if (!options.language)
-            throw EBatchUsage(QStringLiteral("--lang \"%1\": erlaubt sind de und en").arg(StripControls(value)));
+            throw EBatchUsage(TTexts::tr("--lang \"%1\": erlaubt sind de und en").arg(StripControls(value)));
         break;
     case TBatchOption::Help:
         options.help = true;
@@ -269,9 +272,9 @@ void Take(TBatchRead& read, TBatchOption option, const QString& value) {
 // --search and --watch against --list.
 void CheckListOptions(const TBatchRead& read) {
     if (read.given.search && !read.options.list)
-        throw EBatchUsage(QStringLiteral("--search gilt nur mit --list"));
+        throw EBatchUsage(TTexts::tr("--search gilt nur mit --list"));
     if (read.options.list && read.options.watchSeconds > 0)
-        throw EBatchUsage(QStringLiteral("--watch gilt nicht mit --list"));
+        throw EBatchUsage(TTexts::tr("--watch gilt nicht mit --list"));
 }
 
 // Named orders or all of them, never both and never none; --changed without names means all.
@@ -279,9 +282,9 @@ void CheckOrderChoice(TBatchOptions& options) {
     const bool named = !options.testNumbers.isEmpty() || !options.keys.isEmpty();
     if (options.changed && !named) options.all = true;
     if (options.all && named)
-        throw EBatchUsage(QStringLiteral("--all und einzelne Aufträge schließen einander aus"));
+        throw EBatchUsage(TTexts::tr("--all und einzelne Aufträge schließen einander aus"));
     if (!options.all && !named)
-        throw EBatchUsage(QStringLiteral("Kein Auftrag angegeben (Versuchsnummer, --key oder --all)"));
+        throw EBatchUsage(TTexts::tr("Kein Auftrag angegeben (Versuchsnummer, --key oder --all)"));
 }
 
 } // namespace
@@ -293,6 +296,19 @@ bool AsksForSelection(const TBatchOptions& options) {
 TSelectionTexts SelectionTextsOver(const TSelectionTexts& profile, const TBatchOptions& options) {
     return {options.columns.value_or(profile.columns), options.from.value_or(profile.from),
             options.to.value_or(profile.to), options.components.value_or(profile.components)};
+}
+
+std::optional<TLanguage> LanguageOfArguments(const QStringList& arguments) {
+    TCommandLine line = BatchCommandLine();
+    line.passUnknown = true; // an argument that the reading refuses later does not hide the language
+    std::optional<TLanguage> language;
+    try {
+        for (const TOptionUse& use : ReadArguments(line, arguments).uses)
+            if (use.option->id == int(TBatchOption::Language)) language = LanguageOfCode(use.value);
+    } catch (const EUsage&) {
+        return std::nullopt; // the arguments are refused once they are read
+    }
+    return language;
 }
 
 bool AsksForChart(const QStringList& arguments) {
@@ -329,10 +345,9 @@ const TExportFormat& FormatOfOutput(const TBatchOptions& options, size_t orders)
     if (options.output.isEmpty() || orders != 1) return *options.format;
     const TExportFormat& named = FormatOfName(options.output, *options.format);
     if (options.formatGiven && named != *options.format)
-        throw EBatchUsage(
-            QStringLiteral("--format %1 widerspricht dem Namen der Ausgabe %2: die Endung nennt "
-                           "das Format %3")
-                .arg(options.format->Name(), TerminalText(options.output), named.Name()));
+        throw EBatchUsage(TTexts::tr("--format %1 widerspricht dem Namen der Ausgabe %2: die Endung nennt "
+                                     "das Format %3")
+                              .arg(options.format->Name(), TerminalText(options.output), named.Name()));
     return named;
 }
 
@@ -340,14 +355,14 @@ void CheckStandardOutput(const TBatchOptions& options) {
     if (options.output == QStringLiteral("-")) {
         // Standard output holds one file, and nothing besides it.
         if (options.format->FilePerComponent(options.perComponent))
-            throw EBatchUsage(QStringLiteral("--output - schreibt eine Datei auf die Standardausgabe; "
-                                             "--per-component schreibt mehrere"));
+            throw EBatchUsage(TTexts::tr("--output - schreibt eine Datei auf die Standardausgabe; "
+                                         "--per-component schreibt mehrere"));
         if (options.all || options.testNumbers.size() + options.keys.size() > 1)
-            throw EBatchUsage(QStringLiteral("--output - schreibt eine Datei auf die Standardausgabe; nennen "
-                                             "Sie einen Auftrag"));
+            throw EBatchUsage(TTexts::tr("--output - schreibt eine Datei auf die Standardausgabe; nennen "
+                                         "Sie einen Auftrag"));
         if (options.json)
-            throw EBatchUsage(QStringLiteral("--output - und --json schließen einander aus: beide schreiben "
-                                             "auf die Standardausgabe"));
+            throw EBatchUsage(TTexts::tr("--output - und --json schließen einander aus: beide schreiben "
+                                         "auf die Standardausgabe"));
     }
 }
 

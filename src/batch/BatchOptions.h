@@ -2,9 +2,9 @@
 // The command line of qrtexport-batch.
 #include "export_core/ExportFormat.h"
 #include "export_core/SelectionTexts.h"
+#include "grid_export/MatVersion.h"
 #include "platform/os/OptionTable.h"
 #include "platform/rtl/Language.h"
-#include "grid_export/MatVersion.h"
 
 #include <QSize>
 #include <QString>
@@ -82,6 +82,10 @@ void CheckStandardOutput(const TBatchOptions& options);
 // window does), else --format's. Raises EBatchUsage when --format was given and the extension names
 // another. A folder of several orders (orders != 1) names no format.
 const TExportFormat& FormatOfOutput(const TBatchOptions& options, size_t orders);
+
+// The language --lang names (the last use), read before the arguments are checked; none where it names
+// none or none that is known.
+std::optional<TLanguage> LanguageOfArguments(const QStringList& arguments);
 
 // Whether the arguments ask for a chart, which needs the widget application (read before it exists).
 bool AsksForChart(const QStringList& arguments);

@@ -24,12 +24,18 @@ namespace qrt {
 
 namespace {
 
+// The program's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(BatchProgram)
+};
+
 std::atomic<TBatchCommand*> gCommand{nullptr};
 // The command has let go of the database: a stop needs no cancel any more.
 std::atomic<bool> gDatabaseDone{false};
 
 int Usage(const QString& message) {
-    std::fprintf(stderr, "%s\n%s\n", message.toLocal8Bit().constData(), "Hilfe: qrtexport-batch --help");
+    std::fprintf(stderr, "%s\n%s\n", message.toLocal8Bit().constData(),
+                 TTexts::tr("Hilfe: qrtexport-batch --help").toLocal8Bit().constData());
     return kExitUsage;
 }
 
@@ -116,8 +122,10 @@ int RunBatchProgram(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QRT_VERSION));
-    // German until the options or the settings say otherwise, as in the window.
-    InstallTranslations(TLanguage::German);
+    // German until --lang or the settings say otherwise, as in the window; --lang before the options are
+    // read, so that a message about them and the help are in its language.
+    InstallTranslations(
+        LanguageOfArguments(QCoreApplication::arguments().mid(1)).value_or(TLanguage::German));
     // The export notices the stop at its next record; a statement that keeps the database busy (a long
     // count) is cancelled until the command has let go of the database.
     WatchStopSignals(

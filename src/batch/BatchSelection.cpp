@@ -7,7 +7,18 @@
 #include "export_core/SelectionStatements.h"
 #include "settings/MyLib_Ini.h"
 
+#include <QCoreApplication>
+
 namespace qrt {
+
+namespace {
+
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(BatchSelection)
+};
+
+} // namespace
 
 TExportSelection TakeSelection(TBatchOptions& options, TFDConnection& connection) {
     if (!AsksForSelection(options)) return {};
@@ -29,7 +40,7 @@ TExportSelection TakeSelection(TBatchOptions& options, TFDConnection& connection
         throw EBadInput(QString::fromUtf8(error.what()));
     }
     selection = parsed(SelectionTextsOver(profile.selection, options),
-                       QStringLiteral("Profil „%1“: ").arg(TerminalText(profile.name)));
+                       TTexts::tr("Profil „%1“: ").arg(TerminalText(profile.name)));
     if (!options.formatGiven) options.format = profile.format;
     options.perComponent = options.perComponent || profile.perComponent;
     try {
@@ -50,8 +61,8 @@ void CheckTimeRangeOfEachOrder(const TExportSelection& selection, TFDConnection&
         try {
             ResolveTimeRange(selection, ReadFirstRecordTime(connection, key));
         } catch (const EExportInputError& error) {
-            throw EBadInput(QStringLiteral("Auftrag %1: %2")
-                                .arg(TerminalText(testNumber), QString::fromUtf8(error.what())));
+            throw EBadInput(
+                TTexts::tr("Auftrag %1: %2").arg(TerminalText(testNumber), QString::fromUtf8(error.what())));
         }
     }
 }

@@ -10,10 +10,20 @@
 #include "platform/files/FileUtils.h"
 #include "platform/files/OutputTarget.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace qrt {
+
+namespace {
+
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(BatchWatch)
+};
+
+} // namespace
 
 // The first round makes the output folder; from then on a folder that is gone (a share that went away) is
 // waited for, never made again on the disk below it.
@@ -73,7 +83,7 @@ void TBatchCommand::RaiseIfUnreachable(const std::exception& error) const {
     if (dynamic_cast<const EUnreachable*>(&error)) throw; // called inside the handler of error
     if (const auto* database = dynamic_cast<const EDatabaseError*>(&error);
         database && IsDatabaseOutage(*database))
-        throw EUnreachable(QStringLiteral("Die Datenbank „%1“").arg(parts_->settings->database),
+        throw EUnreachable(TTexts::tr("Die Datenbank „%1“").arg(parts_->settings->database),
                            QString::fromUtf8(error.what()));
     if (!QFileInfo(OutputRoot()).isDir())
         throw EUnreachable(OutputRootSubject(), QString::fromUtf8(error.what()));
@@ -87,11 +97,11 @@ QString TBatchCommand::OutputRoot() const {
 }
 
 QString TBatchCommand::OutputRootSubject() const {
-    return QStringLiteral("Der Ausgabeordner „%1“").arg(OutputRoot());
+    return TTexts::tr("Der Ausgabeordner „%1“").arg(OutputRoot());
 }
 
 QString TBatchCommand::FolderGoneText() {
-    return QStringLiteral("Der Ordner ist nicht (mehr) da; ist die Freigabe getrennt?");
+    return TTexts::tr("Der Ordner ist nicht (mehr) da; ist die Freigabe getrennt?");
 }
 
 // A failure of single orders in a watching run is retried every round: said once, not every round.

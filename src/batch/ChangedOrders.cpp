@@ -7,6 +7,7 @@
 #include "platform/data/firebird/FireDAC.h"
 #include "platform/files/FileUtils.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -17,6 +18,11 @@
 namespace qrt {
 
 namespace {
+
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ChangedOrders)
+};
 
 QString Text(TFDQuery& query, const char* field) {
     return query.FieldByName(QLatin1String(field)).AsString().trimmed();
@@ -114,7 +120,7 @@ std::vector<size_t> TChangedOrders::Plan(TFDConnection& connection,
             if (found.count(key) || order.gone) continue;
             order.gone = true;
             newlyGone_
-                << QStringLiteral("%1 (Schlüssel %2)").arg(TerminalText(order.testNumber.trimmed())).arg(key);
+                << TTexts::tr("%1 (Schlüssel %2)").arg(TerminalText(order.testNumber.trimmed())).arg(key);
         }
     }
     std::vector<size_t> chosen;
@@ -203,13 +209,16 @@ void TChangedOrders::Published(const TChangedCandidate& candidate, const std::ve
 }
 
 QString TChangedOrders::Summary(size_t exported) const {
-    QString line = QStringLiteral("--changed: %1 exportiert, %2 unverändert").arg(exported).arg(unchanged_);
-    if (settleSeconds_ > 0) line += QStringLiteral(", %1 noch nicht ruhig (--settle)").arg(settling_);
-    if (gone_ > 0) line += QStringLiteral(", %1 nicht mehr in der Datenbank").arg(gone_);
-    line += QStringLiteral("; Fingerabdrücke in %1 s").arg(double(statementMs_) / 1000.0, 0, 'f', 2);
+    // The counts as a list: "--changed: 3 exportiert, 5 unverändert, …; Fingerabdrücke in 0.02 s".
+    QStringList counts{TTexts::tr("%1 exportiert").arg(exported),
+                       TTexts::tr("%1 unverändert").arg(unchanged_)};
+    if (settleSeconds_ > 0) counts << TTexts::tr("%1 noch nicht ruhig (--settle)").arg(settling_);
+    if (gone_ > 0) counts << TTexts::tr("%1 nicht mehr in der Datenbank").arg(gone_);
+    QString line = QStringLiteral("--changed: ") + counts.join(QStringLiteral(", ")) + QStringLiteral("; ") +
+                   TTexts::tr("Fingerabdrücke in %1 s").arg(double(statementMs_) / 1000.0, 0, 'f', 2);
     if (!newlyGone_.isEmpty())
-        line += QStringLiteral("\nNicht mehr in der Datenbank (ihre Dateien bleiben): %1")
-                    .arg(newlyGone_.join(QStringLiteral(", ")));
+        line += u'\n' + TTexts::tr("Nicht mehr in der Datenbank (ihre Dateien bleiben): %1")
+                            .arg(newlyGone_.join(QStringLiteral(", ")));
     return line;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/files/OutputTarget.h"
 #include "platform/rtl/SystemError.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -23,17 +24,21 @@ namespace qrt {
 
 namespace {
 
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ExportState)
+};
+
 const QString kStateFormat = QStringLiteral("qrtexport-state");
 constexpr int kStateVersion = 1;
 
 QString Fix() {
-    return QStringLiteral(
-        "Bauen Sie sie mit --rebuild-state aus den vorhandenen Dateien neu auf, oder löschen "
-        "Sie sie (dann wird jeder Auftrag einmal exportiert).");
+    return TTexts::tr("Bauen Sie sie mit --rebuild-state aus den vorhandenen Dateien neu auf, oder löschen "
+                      "Sie sie (dann wird jeder Auftrag einmal exportiert).");
 }
 
 [[noreturn]] void Unusable(const QString& path, const QString& why) {
-    throw EStateError(QStringLiteral("Die Statusdatei %1 kann nicht verwendet werden: %2. %3")
+    throw EStateError(TTexts::tr("Die Statusdatei %1 kann nicht verwendet werden: %2. %3")
                           .arg(TerminalText(path), why, Fix()));
 }
 
@@ -132,12 +137,12 @@ TExportState ReadExportState(const QString& path) {
     QJsonParseError parsed{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &parsed);
     if (parsed.error != QJsonParseError::NoError || !document.isObject())
-        Unusable(path, QStringLiteral("sie ist kein vollständiges JSON-Dokument"));
+        Unusable(path, TTexts::tr("sie ist kein vollständiges JSON-Dokument"));
     const QJsonObject root = document.object();
     if (root.value(QStringLiteral("format")).toString() != kStateFormat)
-        Unusable(path, QStringLiteral("sie ist keine Statusdatei von qrtexport-batch"));
+        Unusable(path, TTexts::tr("sie ist keine Statusdatei von qrtexport-batch"));
     if (root.value(QStringLiteral("version")).toInt() != kStateVersion)
-        Unusable(path, QStringLiteral("sie hat die Version %1, dieses Programm liest Version %2")
+        Unusable(path, TTexts::tr("sie hat die Version %1, dieses Programm liest Version %2")
                            .arg(root.value(QStringLiteral("version")).toVariant().toString())
                            .arg(kStateVersion));
     bool bad = !root.value(QStringLiteral("orders")).isArray();
@@ -145,7 +150,7 @@ TExportState ReadExportState(const QString& path) {
         const TOrderState order = OrderOf(value.toObject(), bad);
         state.orders[order.orderKey] = order;
     }
-    if (bad) Unusable(path, QStringLiteral("ihr Inhalt ist unvollständig oder fremd"));
+    if (bad) Unusable(path, TTexts::tr("ihr Inhalt ist unvollständig oder fremd"));
     return state;
 }
 
@@ -182,7 +187,7 @@ TStateLock::TStateLock(const QString& statePath) {
     const QByteArray native = QFile::encodeName(lockPath);
     fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd_ < 0)
-        throw EFileError(QStringLiteral("Die Sperrdatei %1 kann nicht angelegt werden. %2")
+        throw EFileError(TTexts::tr("Die Sperrdatei %1 kann nicht angelegt werden. %2")
                              .arg(TerminalText(lockPath), SystemErrorText(errno)));
     struct flock whole {};
     whole.l_type = F_WRLCK;
@@ -194,14 +199,14 @@ TStateLock::TStateLock(const QString& statePath) {
             file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
         ::close(std::exchange(fd_, -1));
         if (error != EAGAIN && error != EACCES)
-            throw EFileError(QStringLiteral("Die Sperrdatei %1 kann nicht gesperrt werden. %2")
+            throw EFileError(TTexts::tr("Die Sperrdatei %1 kann nicht gesperrt werden. %2")
                                  .arg(TerminalText(lockPath), SystemErrorText(error)));
-        throw EStateError(
-            QStringLiteral("Die Statusdatei %1 wird gerade von einem anderen Lauf benutzt (%2); "
-                           "dieser Lauf endet ohne Export.")
-                .arg(TerminalText(statePath),
-                     holder.isEmpty() ? QStringLiteral("Halter unbekannt")
-                                      : TerminalText(holder.split(u'\n').join(QStringLiteral(", ")))));
+        throw EStateError(TTexts::tr("Die Statusdatei %1 wird gerade von einem anderen Lauf benutzt (%2); "
+                                     "dieser Lauf endet ohne Export.")
+                              .arg(TerminalText(statePath),
+                                   holder.isEmpty()
+                                       ? TTexts::tr("Halter unbekannt")
+                                       : TerminalText(holder.split(u'\n').join(QStringLiteral(", ")))));
     }
     const QByteArray holder = QStringLiteral("Rechner %1\nProzess %2\nBenutzer %3\nseit %4\n")
                                   .arg(QSysInfo::machineHostName())

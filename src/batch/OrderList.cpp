@@ -7,6 +7,7 @@
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/ValueText.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <charconv>
@@ -15,6 +16,11 @@
 namespace qrt {
 
 namespace {
+
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(OrderList)
+};
 
 // The largest magnitude up to which every integer has a double of its own: what JSON readers keep exactly.
 constexpr int64_t kExactInDouble = int64_t(1) << 53;
@@ -131,7 +137,7 @@ std::vector<TListedOrder> ReadListedOrders(TFDConnection& connection, const QStr
 
 QString OrderListText(const std::vector<TListedOrder>& orders, bool header) {
     QString text;
-    if (header) text += QStringLiteral("Schlüssel\tVersuchsnr\tDatensätze\n");
+    if (header) text += TTexts::tr("Schlüssel\tVersuchsnr\tDatensätze\n");
     for (const TListedOrder& order : orders)
         text +=
             QStringLiteral("%1\t%2\t%3\n")

@@ -3,11 +3,17 @@
 #include "TerminalText.h"
 #include "platform/rtl/StringHelpers.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace qrt {
 
 namespace {
+
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(OrderMatch)
+};
 
 constexpr qsizetype kMostSuggestions = 3;
 constexpr int kLargestDistance = 3;
@@ -51,12 +57,11 @@ QString Shown(const TListedOrder& order) {
 [[noreturn]] void RefuseSeveral(const QString& wanted, const std::vector<const TListedOrder*>& matches) {
     QStringList named;
     for (const TListedOrder* order : matches)
-        named << QStringLiteral("%1 (Auftragsschlüssel %2)").arg(Shown(*order), TerminalText(order->key));
-    throw EOrderChoiceError(
-        QStringLiteral("Die Versuchsnummer \"%1\" passt ohne Rücksicht auf Groß- und "
-                       "Kleinschreibung zu mehreren Aufträgen: %2; schreiben Sie sie genau "
-                       "oder wählen Sie einen mit --key")
-            .arg(TerminalText(wanted), named.join(QStringLiteral(", "))));
+        named << TTexts::tr("%1 (Auftragsschlüssel %2)").arg(Shown(*order), TerminalText(order->key));
+    throw EOrderChoiceError(TTexts::tr("Die Versuchsnummer \"%1\" passt ohne Rücksicht auf Groß- und "
+                                       "Kleinschreibung zu mehreren Aufträgen: %2; schreiben Sie sie genau "
+                                       "oder wählen Sie einen mit --key")
+                                .arg(TerminalText(wanted), named.join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -76,18 +81,18 @@ const TListedOrder& OrderOfTestNumber(const std::vector<TListedOrder>& orders, c
         QStringList keys;
         for (const TListedOrder* order : exact)
             keys << TerminalText(order->key);
-        throw EOrderChoiceError(QStringLiteral("Die Versuchsnummer \"%1\" bezeichnet mehrere Aufträge "
-                                               "(Auftragsschlüssel %2); wählen Sie einen mit --key")
+        throw EOrderChoiceError(TTexts::tr("Die Versuchsnummer \"%1\" bezeichnet mehrere Aufträge "
+                                           "(Auftragsschlüssel %2); wählen Sie einen mit --key")
                                     .arg(TerminalText(wanted), keys.join(QStringLiteral(", "))));
     }
     if (exact.size() == 1) return *exact.front();
     if (folded.size() > 1) RefuseSeveral(wanted, folded);
     if (folded.size() == 1) return *folded.front();
-    QString message = QStringLiteral("Unbekannte Versuchsnummer \"%1\"").arg(TerminalText(wanted));
     const QStringList closest = ClosestTestNumbers(orders, wanted);
-    if (!closest.isEmpty())
-        message += QStringLiteral(". Meinten Sie %1?").arg(closest.join(QStringLiteral(", ")));
-    throw EOrderChoiceError(message);
+    if (closest.isEmpty())
+        throw EOrderChoiceError(TTexts::tr("Unbekannte Versuchsnummer \"%1\"").arg(TerminalText(wanted)));
+    throw EOrderChoiceError(TTexts::tr("Unbekannte Versuchsnummer \"%1\". Meinten Sie %2?")
+                                .arg(TerminalText(wanted), closest.join(QStringLiteral(", "))));
 }
 
 QStringList ClosestTestNumbers(const std::vector<TListedOrder>& orders, const QString& wanted) {

@@ -5,6 +5,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/files/OutputTarget.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,6 +16,11 @@
 namespace qrt {
 
 namespace {
+
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(RunManifest)
+};
 
 QJsonArray Files(const TManifestOrder& order) {
     QJsonArray files;
@@ -92,7 +98,7 @@ void TManifestRecord::WriteAtStop() {
         WriteManifest(path_, stopped, rules_);
     } catch (const EFileError& error) {
         const QString message =
-            QStringLiteral("Das Manifest wurde nicht geschrieben. %1").arg(QString::fromUtf8(error.what()));
+            TTexts::tr("Das Manifest wurde nicht geschrieben. %1").arg(QString::fromUtf8(error.what()));
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
 }

@@ -4,11 +4,21 @@
 #include "export_core/ExportRules.h"
 #include "platform/rtl/FileError.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
 
 namespace qrt {
+
+namespace {
+
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(SummaryJson)
+};
+
+} // namespace
 
 QJsonValue OrderKeyJson(std::optional<TOrderKey> key) {
     return key ? QJsonValue(key->Value()) : QJsonValue();
@@ -45,7 +55,7 @@ bool WriteSummary(const QByteArray& text, const TOutputRules& rules) {
     } catch (const EReaderGone&) {
         throw;
     } catch (const EFileError& error) {
-        Print(stderr, QStringLiteral("Die Zusammenfassung wurde nicht vollständig geschrieben. %1")
+        Print(stderr, TTexts::tr("Die Zusammenfassung wurde nicht vollständig geschrieben. %1")
                           .arg(QString::fromUtf8(error.what())));
         return false;
     }

@@ -2,12 +2,18 @@
 
 #include "TerminalText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 
 namespace qrt {
 
 namespace {
+
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(TerminalProgress)
+};
 constexpr int kBarWidth = 30;
 constexpr qint64 kRedrawMs = 200;
 
@@ -65,12 +71,12 @@ void TTerminalProgress::DrawBar(uint32_t position) {
         total_ > 0 ? static_cast<int>(kBarWidth * std::min<double>(1.0, double(position) / total_)) : 0;
     const QString left =
         rate > 0 && total_ > int(position) ? Duration((total_ - position) / rate) : QStringLiteral("-");
-    const QString line = QStringLiteral("\r[%1%2] %3/%4 Datensätze  %5/s  noch %6  %7")
-                             .arg(QString(done, u'#'), QString(kBarWidth - done, u'.'))
-                             .arg(position)
-                             .arg(total_)
-                             .arg(static_cast<qint64>(rate))
-                             .arg(left, order_ + u' ' + QFileInfo(path_).fileName());
+    const QString line = u'\r' + TTexts::tr("[%1%2] %3/%4 Datensätze  %5/s  noch %6  %7")
+                                     .arg(QString(done, u'#'), QString(kBarWidth - done, u'.'))
+                                     .arg(position)
+                                     .arg(total_)
+                                     .arg(static_cast<qint64>(rate))
+                                     .arg(left, order_ + u' ' + QFileInfo(path_).fileName());
     std::fputs(line.toLocal8Bit().constData(), out_);
     std::fputs("\x1b[K", out_); // the rest of an older, longer line
     std::fflush(out_);
@@ -87,8 +93,7 @@ void TTerminalProgress::FileWritten(const TExportedFile& file) {
         barOpen_ = false;
         return;
     }
-    QString line =
-        QStringLiteral("%1: %2, %3 Bytes").arg(file.path, RecordsText(file.records)).arg(file.bytes);
+    QString line = TTexts::tr("%1: %2, %3 Bytes").arg(file.path, RecordsText(file.records)).arg(file.bytes);
     if (file.parts > 0) line += QStringLiteral(", %1").arg(PartsText(*file.format, file.parts));
     std::fprintf(out_, "%s\n", line.toLocal8Bit().constData());
     std::fflush(out_);

@@ -1,8 +1,16 @@
 #include "TerminalText.h"
 
+#include <QCoreApplication>
+
 namespace qrt {
 
 namespace {
+
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(TerminalText)
+};
+
 bool IsControl(char16_t c) {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
@@ -21,7 +29,7 @@ QString TerminalText(QStringView text) {
 }
 
 QString RecordsText(qint64 records) {
-    return records == 1 ? QStringLiteral("1 Datensatz") : QStringLiteral("%1 Datensätze").arg(records);
+    return records == 1 ? TTexts::tr("1 Datensatz") : TTexts::tr("%1 Datensätze").arg(records);
 }
 
 void Print(std::FILE* out, const QString& text) {

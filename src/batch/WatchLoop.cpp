@@ -3,10 +3,20 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/firebird/FireDAC.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <thread>
 
 namespace qrt {
+
+namespace {
+
+// The file's texts: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(WatchLoop)
+};
+
+} // namespace
 
 bool IsDatabaseOutage(const EDatabaseError& error) {
     for (const intptr_t code : {kFbNetworkError, kFbAlreadyOpened, kFbConnectionLost, kFbNetReadError,
@@ -44,22 +54,22 @@ int TWatchLoop::Run(const std::function<int()>& round, int stoppedExitCode, int 
         try {
             const int exitCode = round();
             if (exitCode == stoppedExitCode || exitCode == readerGoneExitCode) return exitCode;
-            if (!outage.isEmpty()) say_(QStringLiteral("%1 ist wieder erreichbar.").arg(outage));
+            if (!outage.isEmpty()) say_(TTexts::tr("%1 ist wieder erreichbar.").arg(outage));
             outage.clear();
             attempt = 0;
         } catch (const EUnreachable& error) {
             if (stopAsked_()) return stoppedExitCode;
             pause = OutagePause(++attempt);
             if (error.Subject() != outage)
-                say_(QStringLiteral("%1 ist nicht erreichbar, neuer Versuch in %2 s (danach in wachsendem "
-                                    "Abstand bis zu einer Minute, ohne weitere Meldung).\n%3")
+                say_(TTexts::tr("%1 ist nicht erreichbar, neuer Versuch in %2 s (danach in wachsendem "
+                                "Abstand bis zu einer Minute, ohne weitere Meldung).\n%3")
                          .arg(error.Subject())
                          .arg(pause.count())
                          .arg(QString::fromUtf8(error.what())));
             outage = error.Subject();
         }
         if (!SleepUnlessStopped(pause, stopAsked_)) {
-            say_(QStringLiteral("Angehalten zwischen zwei Runden; jede geschriebene Datei ist vollständig."));
+            say_(TTexts::tr("Angehalten zwischen zwei Runden; jede geschriebene Datei ist vollständig."));
             return stoppedExitCode;
         }
     }

@@ -639,6 +639,66 @@ TEST_F(BatchTest, TheSystemsReasonFollowsTheLanguageAndTheFilesDoNot) {
     EXPECT_TRUE(Get(work + "/Config/MORVANEK.INI").contains("\r\nSprache=de\r\n"));
 }
 
+// The command's own messages are German unless --lang en or, once the settings are read, [PROGRAMM]
+// Sprache=en choose English: a usage error comes before the settings and follows --lang alone.
+TEST_F(BatchTest, MessagesFollowTheLanguage) {
+    Put(work + "/bad-state.json", "{ not json");
+    const QByteArray settings = Get(work + "/Config/MORVANEK.INI");
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        bool afterSettings; // said once the settings are read: Sprache chooses its language
+        QString german, english;
+    } cases[] = {
+        {{"--frobnicate"},
+         2,
+         false,
+         "Unbekannte Option --frobnicate\nHilfe: qrtexport-batch --help\n",
+         "Unknown option --frobnicate\nHelp: qrtexport-batch --help\n"},
+        {{"--all", "A100"},
+         2,
+         false,
+         "--all und einzelne Aufträge schließen einander aus",
+         "--all and named orders exclude each other"},
+        {{"A100", "--size", "10x10"},
+         2,
+         false,
+         "--size \"10x10\": erwartet wird BREITExHÖHE in Pixeln, je 100 bis 8000, z. B. 1600x900",
+         "--size \"10x10\": expected WIDTHxHEIGHT in pixels, each 100 to 8000, e.g. 1600x900"},
+        {{"--help"},
+         0,
+         false,
+         "Aufruf: qrtexport-batch [Optionen] VERSUCHSNR...",
+         "Usage: qrtexport-batch [options] TESTNO..."},
+        {{"A10"},
+         2,
+         true,
+         "Unbekannte Versuchsnummer \"A10\". Meinten Sie A100?",
+         "Unknown test number \"A10\". Did you mean A100?"},
+        {{"--changed", "A100", "--state", "bad-state.json"},
+         1,
+         true,
+         "kann nicht verwendet werden: sie ist kein vollständiges JSON-Dokument. Bauen Sie sie mit "
+         "--rebuild-state",
+         "cannot be used: it is no complete JSON document. Rebuild it with --rebuild-state"},
+    };
+    for (const auto& c : cases) {
+        for (const char* language : {"", "--lang", "Sprache"}) {
+            SCOPED_TRACE(QString(c.arguments.join(' ') + " " + language).toStdString());
+            const bool english = language == QByteArray("--lang") || (*language && c.afterSettings);
+            Put(work + "/Config/MORVANEK.INI",
+                language == QByteArray("Sprache") ? settings + "[PROGRAMM]\r\nSprache=en\r\n" : settings);
+            const TRun run =
+                Batch((language == QByteArray("--lang") ? QStringList{"--lang", "en"} : QStringList{}) +
+                      c.arguments);
+            EXPECT_EQ(run.exitCode, c.exitCode);
+            const QString said = QString::fromUtf8(run.out + run.err);
+            EXPECT_TRUE(said.contains(english ? c.english : c.german)) << said.toStdString();
+            EXPECT_FALSE(said.contains(english ? c.german : c.english)) << said.toStdString();
+        }
+    }
+}
+
 // Per component, the records that no file takes (components 0, 10, 20, 30 and any outside 1-29) are counted
 // in one line on standard error (a workbook: no sheet of their own) and, for programs, in each file's JSON
 // object. The test number holds "%1", which the line keeps as it is.

@@ -1,8 +1,15 @@
 #include "ManualPage.h"
 
+#include <QCoreApplication>
+
 namespace qrt {
 
 namespace {
+
+// The page's headings: written in German, given in the page's language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(ManualPage)
+};
 
 // Text for a roff line: backslashes and characters beyond ASCII as escapes, a line that would start with a
 // control character made plain, and the help's line breaks run together.
@@ -51,7 +58,7 @@ QString OptionTag(const TOption& option) {
 }
 
 QString Synopsis(const TCommandLine& line) {
-    QString page = Heading(QStringLiteral("ÜBERSICHT"));
+    QString page = Heading(TTexts::tr("ÜBERSICHT"));
     for (qsizetype i = 0; i < line.usage.size(); ++i)
         page += (i > 0 ? QStringLiteral(".br\n") : QString()) + QStringLiteral(".B ") + Typed(line.program) +
                 u'\n' + Typed(line.usage[i]) + u'\n';
@@ -61,7 +68,7 @@ QString Synopsis(const TCommandLine& line) {
 // The options in the table's order, a subheading where the section changes; an option whose description
 // goes on at the next shares its entry with it.
 QString Options(const TCommandLine& line) {
-    QString page = Heading(QStringLiteral("OPTIONEN"));
+    QString page = Heading(TTexts::tr("OPTIONEN"));
     QString section;
     QStringList tags;
     QStringList texts;
@@ -91,7 +98,7 @@ QString List(const QString& title, const std::vector<TListEntry>& entries, const
 
 QString SeeAlso(const QStringList& pages) {
     if (pages.isEmpty()) return {};
-    QString page = Heading(QStringLiteral("SIEHE AUCH"));
+    QString page = Heading(TTexts::tr("SIEHE AUCH"));
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const qsizetype open = pages[i].indexOf(u'(');
         page += QStringLiteral(".BR ") + Typed(pages[i].left(open)) + u' ' + pages[i].mid(open) +
@@ -107,17 +114,17 @@ QString ManualPage(const TCommandLine& line, const TManualEdition& edition) {
     page += QStringLiteral(".TH %1 1 %2 \"QRTExport %3\" \"QRTExport\"\n")
                 .arg(Typed(line.program.toUpper()), edition.date, edition.version);
     page += QStringLiteral(".nh\n"); // the formatter's hyphenation patterns are not the page's language
-    page += Heading(QStringLiteral("BEZEICHNUNG")) + Typed(line.program) + QStringLiteral(" \\- ") +
+    page += Heading(TTexts::tr("BEZEICHNUNG")) + Typed(line.program) + QStringLiteral(" \\- ") +
             Roff(line.summary) + u'\n';
     page += Synopsis(line);
-    page += Heading(QStringLiteral("BESCHREIBUNG")) + Paragraphs(line.description);
+    page += Heading(TTexts::tr("BESCHREIBUNG")) + Paragraphs(line.description);
     if (!line.manualDescription.isEmpty())
         page += QStringLiteral(".PP\n") + Paragraphs(line.manualDescription);
     page += Options(line);
-    page += List(QStringLiteral("EXIT-STATUS"), line.exitCodes, "B");
-    page += List(QStringLiteral("UMGEBUNGSVARIABLEN"), line.environment, "B");
-    page += List(QStringLiteral("DATEIEN"), line.files, "I");
-    page += List(QStringLiteral("BEISPIELE"), line.examples, "B");
+    page += List(TTexts::tr("EXIT-STATUS"), line.exitCodes, "B");
+    page += List(TTexts::tr("UMGEBUNGSVARIABLEN"), line.environment, "B");
+    page += List(TTexts::tr("DATEIEN"), line.files, "I");
+    page += List(TTexts::tr("BEISPIELE"), line.examples, "B");
     page += SeeAlso(line.seeAlso);
     return page;
 }
