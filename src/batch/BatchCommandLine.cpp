@@ -23,8 +23,7 @@ constexpr int Id(TBatchOption option) {
 QString FormatHelp() {
     QStringList parts;
     for (const TExportFormat& format : ExportFormats())
-        parts << QStringLiteral("%1 (%2)").arg(format.Name(),
-                                               format.Purpose());
+        parts << QStringLiteral("%1 (%2)").arg(format.Name(), format.Purpose());
     const QString last = parts.takeLast();
     return parts.isEmpty() ? last : TTexts::tr("%1 oder %2").arg(parts.join(QStringLiteral(", ")), last);
 }
