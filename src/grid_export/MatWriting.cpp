@@ -2,6 +2,7 @@
 
 #include <hdf5.h>
 #include <matio.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <condition_variable>
@@ -11,6 +12,17 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+// libmatio packs a MAT v7 variable at zlib's default level (6) and has no setting for it. Measurement doubles
+// pack only about a sixth smaller at that level than at level 1, for three times the work: deflate alone took
+// more instructions than reading the records. The program's definition comes before libz's for every library
+// that asks for zlib's deflateInit_, libmatio among them; a caller naming its level keeps it (libxlsxwriter
+// and libpng call deflateInit2_ anyway).
+extern "C" int deflateInit_(z_streamp stream, int level, const char* version, int streamSize) {
+    constexpr int kMatLevel = 1;
+    if (level == Z_DEFAULT_COMPRESSION) level = kMatLevel;
+    return deflateInit2_(stream, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, streamSize);
+}
 
 namespace qrt {
 
