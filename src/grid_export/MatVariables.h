@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,28 @@ struct TMatInfo {
 
 // The columns of the visible, exportable grid columns, named for MATLAB.
 std::vector<TMatColumn> MatColumns(const std::vector<TTypedColumn>& typed);
+struct TMatCells;
+
 // The struct of a part, its fields pointing into the part's buffers (which stay until it is freed); an
-// exact column is turned into doubles or texts here.
-matvar_t* PartVariable(TMatPart& part);
+// exact column is turned into doubles or texts here. A text column's cells are lent to it for its life.
+class TPartVariable {
+public:
+    explicit TPartVariable(TMatPart& part);
+    ~TPartVariable();
+    TPartVariable(const TPartVariable&) = delete;
+    TPartVariable& operator=(const TPartVariable&) = delete;
+
+    matvar_t* Variable() const { return variable_; }
+
+    struct TLent {
+        matvar_t* cellArray = nullptr;
+        std::unique_ptr<TMatCells> cells;
+    };
+
+private:
+    matvar_t* variable_ = nullptr;
+    std::vector<TLent> lent_;
+};
 // "Info" of a file whose parts have these columns.
 matvar_t* InfoVariable(const TMatInfo& info, const std::vector<TMatColumn>& columns);
 // The bytes a struct of these columns holds besides its records, unpacked.

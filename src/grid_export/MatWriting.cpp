@@ -68,7 +68,6 @@ QString WriteAll(mat_t* mat, std::vector<TMatPart>& parts, const TMatInfo& info,
     const auto write = [&](matvar_t* variable) {
         errno = 0;
         const int error = Mat_VarWrite(mat, variable, compression);
-        Mat_VarFree(variable);
         if (error != 0 && failure.isEmpty()) {
             systemError = errno;
             failure = TakeMatioMessage();
@@ -78,15 +77,19 @@ QString WriteAll(mat_t* mat, std::vector<TMatPart>& parts, const TMatInfo& info,
     try {
         for (TMatPart& part : parts) {
             if (!failure.isEmpty()) break;
-            write(PartVariable(part));
+            write(TPartVariable(part).Variable());
             for (TMatColumn& column : part.columns) { // the records are in the file: their memory goes
                 std::vector<double>().swap(column.numbers);
                 std::u16string().swap(column.text);
                 std::vector<uint64_t>().swap(column.ends);
             }
         }
-        if (failure.isEmpty())
-            write(InfoVariable(info, parts.empty() ? std::vector<TMatColumn>{} : parts.front().columns));
+        if (failure.isEmpty()) {
+            matvar_t* variable =
+                InfoVariable(info, parts.empty() ? std::vector<TMatColumn>{} : parts.front().columns);
+            write(variable);
+            Mat_VarFree(variable);
+        }
     } catch (const std::exception& e) {
         if (failure.isEmpty()) failure = QString::fromUtf8(e.what());
     }
