@@ -110,7 +110,7 @@ void TakeMatVersion(TBatchOptions& options, const QString& given) {
 void CheckMatVersion(const TBatchOptions& options, const TGiven& given) {
     if (given.matVersion &&
         (!options.chart.isEmpty() || (options.formatGiven && options.format->Name() != u"mat")))
-        throw EBatchUsage(QStringLiteral("--mat-version gilt nur für MATLAB-Dateien (--format mat)"));
+        throw EBatchUsage(MatVersionOnlyForMat());
 }
 
 void CheckChangedOptions(const TBatchOptions& options, const TGiven& given) {
@@ -180,7 +180,7 @@ void Take(TBatchRead& read, TBatchOption option, const QString& value) {
         break;
     case TBatchOption::MatVersion:
         TakeMatVersion(options, value);
-        read.given.matVersion = true;
+        read.given.matVersion = options.matVersionGiven = true;
         break;
     case TBatchOption::Output:
         if (value.isEmpty()) throw EBatchUsage(QStringLiteral("--output braucht einen Pfad"));
@@ -255,7 +255,8 @@ void Take(TBatchRead& read, TBatchOption option, const QString& value) {
     case TBatchOption::Language:
         options.language = LanguageOfCode(value);
         if (!options.language)
-            throw EBatchUsage(QStringLiteral("--lang \"%1\": erlaubt sind de und en").arg(StripControls(value)));
+            throw EBatchUsage(
+                QStringLiteral("--lang \"%1\": erlaubt sind de und en").arg(StripControls(value)));
         break;
     case TBatchOption::Help:
         options.help = true;
@@ -323,6 +324,10 @@ TBatchOptions ParseBatchOptions(const QStringList& arguments) {
     if (!options.all && options.chart.isEmpty())
         FormatOfOutput(options, size_t(options.testNumbers.size() + options.keys.size()));
     return options;
+}
+
+QString MatVersionOnlyForMat() {
+    return QStringLiteral("--mat-version gilt nur für MATLAB-Dateien (--format mat)");
 }
 
 const TExportFormat& FormatOfOutput(const TBatchOptions& options, size_t orders) {

@@ -2,9 +2,9 @@
 // The command line of qrtexport-batch.
 #include "export_core/ExportFormat.h"
 #include "export_core/SelectionTexts.h"
+#include "grid_export/MatVersion.h"
 #include "platform/os/OptionTable.h"
 #include "platform/rtl/Language.h"
-#include "grid_export/MatVersion.h"
 
 #include <QSize>
 #include <QString>
@@ -24,6 +24,7 @@ struct TBatchOptions {
     const TExportFormat* format = &ClassicFormat(); // --format: the classic file unless named; never none
     bool formatGiven = false;                 // --format was given (else --output's extension may decide)
     TMatVersion matVersion = TMatVersion::V7; // --mat-version 7|7.3: of a MAT file
+    bool matVersionGiven = false;             // --mat-version was given: the format must be mat
     QString manifest;                         // --manifest: the manifest's file (absolute), else none
     QString output; // --output: the file ("-": standard output), or with several orders a folder of one
                     // folder per test number
@@ -82,6 +83,8 @@ void CheckStandardOutput(const TBatchOptions& options);
 // window does), else --format's. Raises EBatchUsage when --format was given and the extension names
 // another. A folder of several orders (orders != 1) names no format.
 const TExportFormat& FormatOfOutput(const TBatchOptions& options, size_t orders);
+// The refusal of --mat-version for a file that is no MAT file.
+QString MatVersionOnlyForMat();
 
 // Whether the arguments ask for a chart, which needs the widget application (read before it exists).
 bool AsksForChart(const QStringList& arguments);
