@@ -2,6 +2,7 @@
 
 #include "MatNames.h"
 #include "TypedNumbers.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/ValueText.h"
 
 #include <matio.h>
@@ -85,6 +86,21 @@ std::string ExactText(int64_t unscaled, int scale) {
         digits.insert(digits.size() - size_t(scale), 1, '.');
     }
     return negative ? '-' + digits : digits;
+}
+
+// The text of a wide decimal, every digit, "." before the fraction; its specials as a double's ("nan").
+std::string WideText(const TDecimal& value) {
+    std::string text;
+    if (value.kind == TDecimal::TKind::Finite) {
+        TFormatSettings fs = FormatSettings();
+        fs.DecimalSeparator = u'.';
+        AppendDecimalText(value, text, fs);
+    } else {
+        double special = 0;
+        DecimalToDouble(value, special);
+        AppendShortestText(special, text);
+    }
+    return text;
 }
 
 void Check(matvar_t* variable) {
@@ -183,7 +199,15 @@ matvar_t* UnfilledCells() {
 
 // An exact column as doubles when each value is one exactly, else as its texts; its integers go.
 void ResolveExact(TMatColumn& column) {
-    if (column.beyondDouble) {
+    if (column.wide) {
+        // Kept both ways: the one the file takes stays.
+        if (column.beyondDouble) {
+            std::vector<double>().swap(column.numbers);
+        } else {
+            std::u16string().swap(column.text);
+            std::vector<uint64_t>().swap(column.ends);
+        }
+    } else if (column.beyondDouble) {
         for (size_t i = 0; i < column.exact.size(); ++i) {
             if (!column.nulls[i]) {
                 const std::string text = ExactText(column.exact[i], column.scale);
@@ -258,12 +282,61 @@ QString TimeHint(const std::vector<TMatColumn>& columns) {
 
 } // namespace
 
+void TMatColumn::BeginWide() {
+    wide = true;
+    for (size_t i = 0; i < exact.size(); ++i)
+        AppendWide(nulls[i], static_cast<double>(exact[i]) / std::pow(10.0, scale), !beyondDouble,
+                   ExactText(exact[i], scale));
+    std::vector<int64_t>().swap(exact);
+    std::vector<bool>().swap(nulls);
+}
+
+void TMatColumn::AppendWide(bool null, double number, bool exactDouble, const std::string& digits) {
+    numbers.push_back(null ? kNaN : number);
+    beyondDouble |= !exactDouble;
+    if (!null) text.append(digits.begin(), digits.end());
+    ends.push_back(text.size());
+}
+
 uint64_t TMatColumn::Append() {
     const TVariant value = field->Value();
     switch (kind) {
     case TMatColumnKind::Number:
         numbers.push_back(NumberOf(value));
         return 8;
+    case TMatColumnKind::Exact:
+        if (const auto* d = std::get_if<TDecimal>(&value); d || wide) {
+            if (!wide) BeginWide();
+            return AppendWideValue(value);
+        }
+        [[fallthrough]];
+    case TMatColumnKind::Text:
+        break;
+    }
+    return AppendValue(value);
+}
+
+uint64_t TMatColumn::AppendWideValue(const TVariant& value) {
+    const uint64_t before = text.size();
+    if (const auto* d = std::get_if<TDecimal>(&value)) {
+        double number = 0;
+        const bool exactDouble = DecimalToDouble(*d, number);
+        AppendWide(false, number, exactDouble, WideText(*d));
+    } else {
+        int64_t unscaled = 0;
+        if (const auto* i = std::get_if<int64_t>(&value)) unscaled = *i;
+        if (const auto* bcd = std::get_if<TBcd>(&value)) unscaled = bcd->unscaled;
+        const int places = std::holds_alternative<TBcd>(value) ? std::get<TBcd>(value).scale : 0;
+        AppendWide(VarIsNull(value), static_cast<double>(unscaled) / std::pow(10.0, places),
+                   unscaled <= kMaxExactDouble && unscaled >= -kMaxExactDouble, ExactText(unscaled, places));
+    }
+    return 8 + kElementBytes + Padded((text.size() - before) * 2);
+}
+
+uint64_t TMatColumn::AppendValue(const TVariant& value) {
+    switch (kind) {
+    case TMatColumnKind::Number:
+        return 0;
     case TMatColumnKind::Exact: {
         int64_t unscaled = 0;
         if (const auto* i = std::get_if<int64_t>(&value)) {

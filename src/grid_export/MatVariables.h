@@ -39,7 +39,8 @@ struct TMatColumn {
     std::vector<int64_t> exact;  // Exact: unscaled values
     std::vector<bool> nulls;     // Exact
     int scale = 0;               // Exact: decimal places of the unscaled values
-    bool beyondDouble = false;   // Exact: a value has more than 53 bits: the column is texts
+    bool beyondDouble = false;   // Exact: a value has no double of its own: the column is texts
+    bool wide = false;           // Exact: a wide decimal came: each record is kept as a double and a text
     std::u16string text;         // Text
     std::vector<uint64_t> ends;  // Text: where each record's text ends in text
 
@@ -47,6 +48,14 @@ struct TMatColumn {
     bool WrittenAsText() const { return kind == TMatColumnKind::Text || beyondDouble; }
     // The record's value of field; answers the bytes it adds to its variable in the file, unpacked.
     uint64_t Append();
+
+private:
+    uint64_t AppendValue(const TVariant& value);
+    // A column of wide decimals (and whatever else its field gives) keeps each value both ways until the
+    // walk has told which the file takes.
+    void BeginWide();
+    uint64_t AppendWideValue(const TVariant& value);
+    void AppendWide(bool null, double number, bool exactDouble, const std::string& digits);
 };
 
 // One struct variable: "Daten" or "Bauteil_01".
