@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core imagemagick xdotool
   strace valgrind
   libxlsxwriter-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev python3-openpyxl python3-pandas
-  libmatio-dev octave python3-scipy python3-h5py
+  libmatio-dev zlib1g-dev octave python3-scipy python3-h5py
   libreoffice-calc-nogui
   dpkg-dev lintian groff-base
   clang libclang-rt-14-dev

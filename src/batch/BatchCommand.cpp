@@ -168,6 +168,7 @@ int TBatchCommand::ExportOrders() {
     if (!options_.chart.isEmpty()) return Chart(selected.front());
     TakeSelection();
     TakeFormatOfOutput(selected.size());
+    CheckMatVersionOfFormat();
     const std::vector<TJob> jobs = PlanFiles(selected);
     std::vector<std::pair<TOrderKey, QString>> planned;
     for (const TJob& job : jobs)
@@ -324,6 +325,13 @@ void TBatchCommand::TakeFormatOfOutput(size_t orders) {
     }
     options_.format = named;
     parts_->manifest.Update([&](TRunManifest& m) { m.format = named; }); // the format its files are in
+}
+
+// Whatever chose the format (--format, a profile, the extension of --output, the default), a version given
+// for a MAT file is refused for any other.
+void TBatchCommand::CheckMatVersionOfFormat() const {
+    if (options_.matVersionGiven && options_.format->Name() != u"mat")
+        throw EBadInput(MatVersionOnlyForMat());
 }
 
 std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {

@@ -69,6 +69,7 @@ private:
     // format and per component where the options name none.
     void TakeSelection();
     void TakeFormatOfOutput(size_t orders);
+    void CheckMatVersionOfFormat() const;
     std::vector<TJob> PlanFiles(const std::vector<TOrder>& selected) const;
     void CheckTargets(const std::vector<TJob>& jobs) const;
     // The folder of a file; one that cannot be made is a failure of the command.

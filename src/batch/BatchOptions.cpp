@@ -114,7 +114,7 @@ void TakeMatVersion(TBatchOptions& options, const QString& given) {
 void CheckMatVersion(const TBatchOptions& options, const TGiven& given) {
     if (given.matVersion &&
         (!options.chart.isEmpty() || (options.formatGiven && options.format->Name() != u"mat")))
-        throw EBatchUsage(TTexts::tr("--mat-version gilt nur für MATLAB-Dateien (--format mat)"));
+        throw EBatchUsage(MatVersionOnlyForMat());
 }
 
 void CheckChangedOptions(const TBatchOptions& options, const TGiven& given) {
@@ -183,7 +183,7 @@ void Take(TBatchRead& read, TBatchOption option, const QString& value) {
         break;
     case TBatchOption::MatVersion:
         TakeMatVersion(options, value);
-        read.given.matVersion = true;
+        read.given.matVersion = options.matVersionGiven = true;
         break;
     case TBatchOption::Output:
         if (value.isEmpty()) throw EBatchUsage(TTexts::tr("--output braucht einen Pfad"));
@@ -339,6 +339,10 @@ TBatchOptions ParseBatchOptions(const QStringList& arguments) {
     if (!options.all && options.chart.isEmpty())
         FormatOfOutput(options, size_t(options.testNumbers.size() + options.keys.size()));
     return options;
+}
+
+QString MatVersionOnlyForMat() {
+    return TTexts::tr("--mat-version gilt nur für MATLAB-Dateien (--format mat)");
 }
 
 const TExportFormat& FormatOfOutput(const TBatchOptions& options, size_t orders) {

@@ -24,6 +24,7 @@ struct TBatchOptions {
     const TExportFormat* format = &ClassicFormat(); // --format: the classic file unless named; never none
     bool formatGiven = false;                 // --format was given (else --output's extension may decide)
     TMatVersion matVersion = TMatVersion::V7; // --mat-version 7|7.3: of a MAT file
+    bool matVersionGiven = false;             // --mat-version was given: the format must be mat
     QString manifest;                         // --manifest: the manifest's file (absolute), else none
     QString output; // --output: the file ("-": standard output), or with several orders a folder of one
                     // folder per test number
@@ -82,6 +83,8 @@ void CheckStandardOutput(const TBatchOptions& options);
 // window does), else --format's. Raises EBatchUsage when --format was given and the extension names
 // another. A folder of several orders (orders != 1) names no format.
 const TExportFormat& FormatOfOutput(const TBatchOptions& options, size_t orders);
+// The refusal of --mat-version for a file that is no MAT file.
+QString MatVersionOnlyForMat();
 
 // The language --lang names (the last use), read before the arguments are checked; none where it names
 // none or none that is known.

@@ -2,10 +2,12 @@
 
 #include "MatNames.h"
 #include "TypedNumbers.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/ValueText.h"
 
 #include <matio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -86,6 +88,21 @@ std::string ExactText(int64_t unscaled, int scale) {
     return negative ? '-' + digits : digits;
 }
 
+// The text of a wide decimal, every digit, "." before the fraction; its specials as a double's ("nan").
+std::string WideText(const TDecimal& value) {
+    std::string text;
+    if (value.kind == TDecimal::TKind::Finite) {
+        TFormatSettings fs = FormatSettings();
+        fs.DecimalSeparator = u'.';
+        AppendDecimalText(value, text, fs);
+    } else {
+        double special = 0;
+        DecimalToDouble(value, special);
+        AppendShortestText(special, text);
+    }
+    return text;
+}
+
 void Check(matvar_t* variable) {
     if (!variable) throw std::runtime_error("Die MAT-Variable kann nicht angelegt werden.");
 }
@@ -112,28 +129,85 @@ matvar_t* CharVariable(const QString& text) {
     return CharVariable(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()), true);
 }
 
-matvar_t* TextsVariable(const std::u16string& text, const std::vector<uint64_t>& ends) {
-    size_t dims[2] = {ends.size(), 1};
+} // namespace
+
+// The cells of a text column in one block. libmatio reads a cell as a matvar_t of its own, and its
+// Mat_VarCreate makes three allocations per cell, some 240 bytes in all: a million texts took 240 MB. Here a
+// text costs one matvar_t and a pointer; its characters stay in the column's buffer, and the texts of one
+// length share their dimensions, all of them libmatio's internal part. libmatio writes such a cell as its
+// own; it must never free one (TPartVariable lends them only while nothing but the writing touches the
+// struct).
+struct TMatCells {
+    std::vector<matvar_t> cells;
+    std::vector<matvar_t*> pointers;
+    std::vector<size_t> dims; // per length n at 2n: {1, n}; {0, 0} for an empty text
+
+    TMatCells(const std::u16string& text, const std::vector<uint64_t>& ends) {
+        uint64_t longest = 0;
+        for (uint64_t begin = 0; const uint64_t end : ends) {
+            longest = std::max(longest, end - begin);
+            begin = end;
+        }
+        dims.resize(2 * (size_t(longest) + 1));
+        for (size_t n = 1; n <= longest; ++n) {
+            dims[2 * n] = 1;
+            dims[2 * n + 1] = n;
+        }
+        const matvar_t pattern = Pattern();
+        cells.assign(ends.size(), pattern);
+        pointers.reserve(ends.size());
+        uint64_t begin = 0;
+        for (size_t i = 0; i < ends.size(); ++i) {
+            const size_t length = size_t(ends[i] - begin);
+            matvar_t& cell = cells[i];
+            cell.dims = &dims[2 * length];
+            cell.data = length == 0 ? nullptr : const_cast<char16_t*>(text.data() + begin);
+            cell.nbytes = length * sizeof(char16_t);
+            pointers.push_back(&cell);
+            begin = ends[i];
+        }
+    }
+
+    // A one-character cell as libmatio makes it; the cells share its internal part.
+    matvar_t* made = nullptr;
+
+    matvar_t Pattern() {
+        char16_t character = u' ';
+        made = CharVariable(&character, 1, true);
+        matvar_t pattern = *made;
+        pattern.dims = nullptr;
+        pattern.name = nullptr;
+        pattern.data = nullptr;
+        pattern.mem_conserve = 1;
+        return pattern;
+    }
+
+    ~TMatCells() { Mat_VarFree(made); }
+    TMatCells(const TMatCells&) = delete;
+    TMatCells& operator=(const TMatCells&) = delete;
+};
+
+namespace {
+
+// An N×1 cell of no cells yet (libmatio's own cells would take their memory at once).
+matvar_t* UnfilledCells() {
+    size_t dims[2] = {0, 1};
     matvar_t* cells = Mat_VarCreate(nullptr, MAT_C_CELL, MAT_T_CELL, 2, dims, nullptr, 0);
     Check(cells);
-    uint64_t begin = 0;
-    for (size_t i = 0; i < ends.size(); ++i) {
-        matvar_t* cell = nullptr;
-        try {
-            cell = CharVariable(text.data() + begin, ends[i] - begin, false);
-        } catch (...) {
-            Mat_VarFree(cells);
-            throw;
-        }
-        Mat_VarSetCell(cells, int(i), cell);
-        begin = ends[i];
-    }
     return cells;
 }
 
 // An exact column as doubles when each value is one exactly, else as its texts; its integers go.
 void ResolveExact(TMatColumn& column) {
-    if (column.beyondDouble) {
+    if (column.wide) {
+        // Kept both ways: the one the file takes stays.
+        if (column.beyondDouble) {
+            std::vector<double>().swap(column.numbers);
+        } else {
+            std::u16string().swap(column.text);
+            std::vector<uint64_t>().swap(column.ends);
+        }
+    } else if (column.beyondDouble) {
         for (size_t i = 0; i < column.exact.size(); ++i) {
             if (!column.nulls[i]) {
                 const std::string text = ExactText(column.exact[i], column.scale);
@@ -208,12 +282,61 @@ QString TimeHint(const std::vector<TMatColumn>& columns) {
 
 } // namespace
 
+void TMatColumn::BeginWide() {
+    wide = true;
+    for (size_t i = 0; i < exact.size(); ++i)
+        AppendWide(nulls[i], static_cast<double>(exact[i]) / std::pow(10.0, scale), !beyondDouble,
+                   ExactText(exact[i], scale));
+    std::vector<int64_t>().swap(exact);
+    std::vector<bool>().swap(nulls);
+}
+
+void TMatColumn::AppendWide(bool null, double number, bool exactDouble, const std::string& digits) {
+    numbers.push_back(null ? kNaN : number);
+    beyondDouble |= !exactDouble;
+    if (!null) text.append(digits.begin(), digits.end());
+    ends.push_back(text.size());
+}
+
 uint64_t TMatColumn::Append() {
     const TVariant value = field->Value();
     switch (kind) {
     case TMatColumnKind::Number:
         numbers.push_back(NumberOf(value));
         return 8;
+    case TMatColumnKind::Exact:
+        if (const auto* d = std::get_if<TDecimal>(&value); d || wide) {
+            if (!wide) BeginWide();
+            return AppendWideValue(value);
+        }
+        [[fallthrough]];
+    case TMatColumnKind::Text:
+        break;
+    }
+    return AppendValue(value);
+}
+
+uint64_t TMatColumn::AppendWideValue(const TVariant& value) {
+    const uint64_t before = text.size();
+    if (const auto* d = std::get_if<TDecimal>(&value)) {
+        double number = 0;
+        const bool exactDouble = DecimalToDouble(*d, number);
+        AppendWide(false, number, exactDouble, WideText(*d));
+    } else {
+        int64_t unscaled = 0;
+        if (const auto* i = std::get_if<int64_t>(&value)) unscaled = *i;
+        if (const auto* bcd = std::get_if<TBcd>(&value)) unscaled = bcd->unscaled;
+        const int places = std::holds_alternative<TBcd>(value) ? std::get<TBcd>(value).scale : 0;
+        AppendWide(VarIsNull(value), static_cast<double>(unscaled) / std::pow(10.0, places),
+                   unscaled <= kMaxExactDouble && unscaled >= -kMaxExactDouble, ExactText(unscaled, places));
+    }
+    return 8 + kElementBytes + Padded((text.size() - before) * 2);
+}
+
+uint64_t TMatColumn::AppendValue(const TVariant& value) {
+    switch (kind) {
+    case TMatColumnKind::Number:
+        return 0;
     case TMatColumnKind::Exact: {
         int64_t unscaled = 0;
         if (const auto* i = std::get_if<int64_t>(&value)) {
@@ -263,14 +386,35 @@ uint64_t StructBytes(const std::vector<TMatColumn>& columns) {
     return kElementBytes + 16 + columns.size() * (kElementBytes + kMaxMatName + 1);
 }
 
-matvar_t* PartVariable(TMatPart& part) {
+TPartVariable::TPartVariable(TMatPart& part) {
     for (TMatColumn& column : part.columns)
         if (column.kind == TMatColumnKind::Exact) ResolveExact(column);
-    return StructOf(part.name.constData(), NamesOf(part.columns), [&](size_t i) {
+    std::vector<TLent> lent;
+    variable_ = StructOf(part.name.constData(), NamesOf(part.columns), [&](size_t i) {
         TMatColumn& column = part.columns[i];
-        return column.kind == TMatColumnKind::Text ? TextsVariable(column.text, column.ends)
-                                                   : NumbersVariable(column.numbers);
+        if (column.kind != TMatColumnKind::Text) return NumbersVariable(column.numbers);
+        column.text.shrink_to_fit(); // what the growth left spare, before the cells join it
+        auto cells = std::make_unique<TMatCells>(column.text, column.ends);
+        std::vector<uint64_t>().swap(column.ends); // the cells know the lengths
+        lent.push_back({UnfilledCells(), std::move(cells)});
+        return lent.back().cellArray;
     });
+    // Lent only now: until here a failure frees the struct by libmatio, which must not meet the block.
+    for (TLent& l : lent) {
+        l.cellArray->dims[0] = l.cells->pointers.size();
+        l.cellArray->data = l.cells->pointers.empty() ? nullptr : l.cells->pointers.data();
+        l.cellArray->nbytes = l.cells->pointers.size() * sizeof(matvar_t*);
+    }
+    lent_ = std::move(lent);
+}
+
+TPartVariable::~TPartVariable() {
+    for (TLent& l : lent_) {
+        l.cellArray->dims[0] = 0;
+        l.cellArray->data = nullptr;
+        l.cellArray->nbytes = 0;
+    }
+    Mat_VarFree(variable_);
 }
 
 matvar_t* InfoVariable(const TMatInfo& info, const std::vector<TMatColumn>& columns) {

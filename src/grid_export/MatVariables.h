@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ struct TMatColumn {
     std::vector<int64_t> exact;  // Exact: unscaled values
     std::vector<bool> nulls;     // Exact
     int scale = 0;               // Exact: decimal places of the unscaled values
-    bool beyondDouble = false;   // Exact: a value has more than 53 bits: the column is texts
+    bool beyondDouble = false;   // Exact: a value has no double of its own: the column is texts
+    bool wide = false;           // Exact: a wide decimal came: each record is kept as a double and a text
     std::u16string text;         // Text
     std::vector<uint64_t> ends;  // Text: where each record's text ends in text
 
@@ -46,6 +48,14 @@ struct TMatColumn {
     bool WrittenAsText() const { return kind == TMatColumnKind::Text || beyondDouble; }
     // The record's value of field; answers the bytes it adds to its variable in the file, unpacked.
     uint64_t Append();
+
+private:
+    uint64_t AppendValue(const TVariant& value);
+    // A column of wide decimals (and whatever else its field gives) keeps each value both ways until the
+    // walk has told which the file takes.
+    void BeginWide();
+    uint64_t AppendWideValue(const TVariant& value);
+    void AppendWide(bool null, double number, bool exactDouble, const std::string& digits);
 };
 
 // One struct variable: "Daten" or "Bauteil_01".
@@ -64,9 +74,28 @@ struct TMatInfo {
 
 // The columns of the visible, exportable grid columns, named for MATLAB.
 std::vector<TMatColumn> MatColumns(const std::vector<TTypedColumn>& typed);
+struct TMatCells;
+
 // The struct of a part, its fields pointing into the part's buffers (which stay until it is freed); an
-// exact column is turned into doubles or texts here.
-matvar_t* PartVariable(TMatPart& part);
+// exact column is turned into doubles or texts here. A text column's cells are lent to it for its life.
+class TPartVariable {
+public:
+    explicit TPartVariable(TMatPart& part);
+    ~TPartVariable();
+    TPartVariable(const TPartVariable&) = delete;
+    TPartVariable& operator=(const TPartVariable&) = delete;
+
+    matvar_t* Variable() const { return variable_; }
+
+    struct TLent {
+        matvar_t* cellArray = nullptr;
+        std::unique_ptr<TMatCells> cells;
+    };
+
+private:
+    matvar_t* variable_ = nullptr;
+    std::vector<TLent> lent_;
+};
 // "Info" of a file whose parts have these columns.
 matvar_t* InfoVariable(const TMatInfo& info, const std::vector<TMatColumn>& columns);
 // The bytes a struct of these columns holds besides its records, unpacked.

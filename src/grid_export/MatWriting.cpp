@@ -2,6 +2,7 @@
 
 #include <hdf5.h>
 #include <matio.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <condition_variable>
@@ -11,6 +12,17 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+// libmatio packs a MAT v7 variable at zlib's default level (6) and has no setting for it. Measurement doubles
+// pack only about a sixth smaller at that level than at level 1, for three times the work: deflate alone took
+// more instructions than reading the records. The program's definition comes before libz's for every library
+// that asks for zlib's deflateInit_, libmatio among them; a caller naming its level keeps it (libxlsxwriter
+// and libpng call deflateInit2_ anyway).
+extern "C" int deflateInit_(z_streamp stream, int level, const char* version, int streamSize) {
+    constexpr int kMatLevel = 1;
+    if (level == Z_DEFAULT_COMPRESSION) level = kMatLevel;
+    return deflateInit2_(stream, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, streamSize);
+}
 
 namespace qrt {
 
@@ -56,7 +68,6 @@ QString WriteAll(mat_t* mat, std::vector<TMatPart>& parts, const TMatInfo& info,
     const auto write = [&](matvar_t* variable) {
         errno = 0;
         const int error = Mat_VarWrite(mat, variable, compression);
-        Mat_VarFree(variable);
         if (error != 0 && failure.isEmpty()) {
             systemError = errno;
             failure = TakeMatioMessage();
@@ -66,15 +77,19 @@ QString WriteAll(mat_t* mat, std::vector<TMatPart>& parts, const TMatInfo& info,
     try {
         for (TMatPart& part : parts) {
             if (!failure.isEmpty()) break;
-            write(PartVariable(part));
+            write(TPartVariable(part).Variable());
             for (TMatColumn& column : part.columns) { // the records are in the file: their memory goes
                 std::vector<double>().swap(column.numbers);
                 std::u16string().swap(column.text);
                 std::vector<uint64_t>().swap(column.ends);
             }
         }
-        if (failure.isEmpty())
-            write(InfoVariable(info, parts.empty() ? std::vector<TMatColumn>{} : parts.front().columns));
+        if (failure.isEmpty()) {
+            matvar_t* variable =
+                InfoVariable(info, parts.empty() ? std::vector<TMatColumn>{} : parts.front().columns);
+            write(variable);
+            Mat_VarFree(variable);
+        }
     } catch (const std::exception& e) {
         if (failure.isEmpty()) failure = QString::fromUtf8(e.what());
     }

@@ -244,11 +244,22 @@ TEST_F(BatchFormatTest, MatFilesOneAndPerComponent) {
     EXPECT_TRUE(run.err.contains("die Spalte \"KOMMENTAR\" hält Texte")) << run.err.toStdString();
     EXPECT_EQ(mat, RunReader("read_mat.py", {work + "/v73.mat", "h5py"}).object()); // the older file stays
 
+    // A version for a file that is no MAT file, whatever chose its format: --format, -o's extension, the
+    // default.
     for (const QStringList& bad : {QStringList{"--mat-version", "7.4", "A100"},
-                                   QStringList{"--format", "csv", "--mat-version", "7.3", "A100"}}) {
+                                   QStringList{"--format", "csv", "--mat-version", "7.3", "A100"},
+                                   QStringList{"--mat-version", "7", "A100", "-o", "x.csv"},
+                                   QStringList{"--mat-version", "7", "A100", "-o", "x.xlsx"},
+                                   QStringList{"--mat-version", "7", "A100", "TIE", "-o", "out"}}) {
         run = Batch(bad);
         EXPECT_EQ(run.exitCode, 2) << bad.join(' ').toStdString() << run.err.toStdString();
+        if (bad.contains("7")) {
+            EXPECT_TRUE(run.err.contains("--mat-version gilt nur für MATLAB-Dateien"))
+                << run.err.toStdString();
+        }
     }
+    EXPECT_FALSE(QFileInfo::exists(work + "/x.csv"));
+    EXPECT_EQ(Batch({"--mat-version", "7", "A100", "-o", "v7.mat", "-q"}).exitCode, 0);
 }
 
 // The name's extension decides where it names a format (letter case aside), and a --format that says

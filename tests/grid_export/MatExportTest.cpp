@@ -2,6 +2,7 @@
 // engineers use: Octave's load (read_mat.m), scipy's loadmat and h5py (read_mat.py).
 #include "TypedExportFixture.h"
 #include "grid_export/MatNames.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/FileError.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
@@ -60,6 +61,13 @@ struct ColumnCase {
     QStringList got; // values as %.17g, or texts
 };
 
+// A wide decimal as a Firebird 4 server gives it.
+TDecimal Wide(const char* text) {
+    TDecimal value;
+    EXPECT_TRUE(ParseDecimal(text, value)) << text;
+    return value;
+}
+
 std::vector<ColumnCase> ColumnCases() {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -97,6 +105,21 @@ std::vector<ColumnCase> ColumnCases() {
          "NUM",
          dbl,
          {Num(12345.67), Num(-0.05), "NaN"}},
+        // Wide decimals (INT128, NUMERIC(38,x), DECFLOAT): doubles where each value is one exactly, else
+        // the column as texts with every digit; DECFLOAT's specials are a double's.
+        {"WEIT", F::ftFMTBcd, {Wide("12.5"), Wide("-3"), {}}, "WEIT", dbl, {"12.5", "-3", "NaN"}},
+        {"WEIT38",
+         F::ftFMTBcd,
+         {Wide("12345678901234567890123456789.12345678"), Wide("-1"), {}},
+         "WEIT38",
+         cell,
+         {"12345678901234567890123456789.12345678", "-1", ""}},
+        {"DECFLOAT",
+         F::ftFMTBcd,
+         {Wide("NaN"), Wide("Inf"), Wide("-Infinity")},
+         "DECFLOAT",
+         dbl,
+         {"NaN", "Inf", "-Inf"}},
         {"ZEITPUNKT",
          F::ftTimeStamp,
          {TSqlTimeStamp{{2024, 3, 1}, {8, 0, 0, 2505}}, TSqlTimeStamp{{1970, 1, 1}, {0, 0, 0, 0}},
