@@ -153,3 +153,39 @@ TEST_F(BatchChangedServer, WatchingGoesOnWhenTheServerIsBackAfterARestart) {
     isql.process.write("quit;\n");
     EXPECT_TRUE(isql.process.waitForFinished(10000));
 }
+
+// The server stopped while a file is written: the order's export is an outage too, not the order's failure;
+// once the server is back the order is exported again, and the outage is told once.
+TEST_F(BatchChangedServer, AServerLostDuringAnExportIsAnOutageAndTheOrderIsRetried) {
+    {
+        TFDConnection conn;
+        conn.Params.UserName = QStringLiteral("SYSDBA");
+        conn.Params.Password = server.password;
+        conn.Params.Database = database;
+        conn.Open();
+        conn.ExecSQL("insert into auftraege values (5, 'Z9', 'e')"); // the last order of a round
+        conn.ExecSQL(InsertRecords(5, 1, 300000));
+    }
+    QProcess& process = programs.Launch(
+        QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q", "--password-file", root.path() + "/pw"});
+    WatchingRun watch(process);
+    const QString big = work + "/Export/Z9";
+    bool writing = false;
+    WaitFor([&] { return (writing = watch.WritesInto(big)) || process.state() != QProcess::Running; }, 30000);
+    server.Run("stop-server.sh", {"keep"});
+    const QByteArray unreachable = "Die Datenbank „" + database.toUtf8() + "“ ist nicht erreichbar";
+    const bool waited = WaitFor([&] { return watch.Err().Contains(unreachable); }, 20000);
+    server.Run("start-server.sh", {"restart"});
+    ASSERT_TRUE(writing) << watch.Err().Text().toStdString();
+    ASSERT_TRUE(waited) << watch.Err().Text().toStdString();
+    ASSERT_TRUE(watch.Exports({"Z9"}, 60000)) << watch.Err().Text().toStdString();
+    const QByteArray err = watch.Err().Text();
+    // The lost snapshot is the outage's reason, not a failure of the order told before it.
+    EXPECT_EQ(err.count("abgerissen"), err.count("ist nicht erreichbar, neuer Versuch")) << err.toStdString();
+    EXPECT_LT(err.indexOf("ist nicht erreichbar, neuer Versuch"), err.indexOf("abgerissen"))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains("nicht exportiert")) << err.toStdString();
+    EXPECT_EQ(err.count("neuer Versuch in"), 1) << err.toStdString();
+    EXPECT_EQ(watch.Stop(), 130);
+    EXPECT_EQ(Get(big + "/Daten.csv").count('\n'), 300001);
+}

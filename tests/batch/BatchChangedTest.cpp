@@ -1,9 +1,11 @@
 // The real qrtexport-batch --changed on embedded databases the tests make and change between runs: what it
 // exports and skips, its state file and lock, --settle, --rebuild-state, and runs killed at random moments.
+#include "support/EngineTools.h"
 #include "support/HeldDatabase.h"
 #include "support/KillAtSyscall.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
+#include "support/SilentListener.h"
 #include "support/TestFiles.h"
 #include "support/WatchingRun.h"
 
@@ -331,14 +333,6 @@ TEST_F(BatchChangedTest, EachOrderIsSyncedBeforeItsStateIsWritten) {
 
 namespace {
 
-// The process holds a file in folder open (an export's file before it gets its name).
-bool WritesInto(QProcess& process, const QString& folder) {
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (fd.symLinkTarget().startsWith(folder + u'/')) return true;
-    return false;
-}
-
 // The watching runs: rounds a second apart, in a ctest entry of their own.
 class BatchWatchTest : public BatchChangedTest {};
 
@@ -377,9 +371,9 @@ TEST_F(BatchWatchTest, WatchingExportsEachRoundsInsertsAndAStopEndsIt) {
     ASSERT_TRUE(TryChange({"insert into auftraege values (5, 'BIG', 'e')", InsertRecords(5, 1, 300000)}));
     QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "-q"});
     WatchingRun watch(process);
-    ASSERT_TRUE(WaitFor(
-        [&] { return WritesInto(process, exports + "/BIG") || process.state() != QProcess::Running; }));
-    ASSERT_TRUE(WritesInto(process, exports + "/BIG")) << watch.Err().Text().toStdString();
+    ASSERT_TRUE(
+        WaitFor([&] { return watch.WritesInto(exports + "/BIG") || process.state() != QProcess::Running; }));
+    ASSERT_TRUE(watch.WritesInto(exports + "/BIG")) << watch.Err().Text().toStdString();
     EXPECT_EQ(watch.Stop(SIGINT), 130);
     EXPECT_EQ(QDir(exports + "/BIG").entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(Exported(Changed()), QStringList{"BIG"});
@@ -421,6 +415,61 @@ TEST_F(BatchWatchTest, AHeldDatabaseIsWaitedForWithWaitOrWatch) {
     held.reset();
     ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
     EXPECT_TRUE(watch.Err().Contains("ist wieder erreichbar.")) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Stop(), 130);
+}
+
+// A server that takes the connection and never answers (hung, or stopped by a signal) is an outage: the
+// client gives up after its connect timeout (here the client's ConnectionTimeout of 1 s), and the watching
+// run waits, says so once and keeps running.
+TEST_F(BatchWatchTest, AServerThatNeverAnswersIsWaitedFor) {
+    if (EngineHome().isEmpty()) GTEST_SKIP() << "the engine's files are elsewhere";
+    SilentListener server = SilentListener::Tcp();
+    ASSERT_TRUE(server.Listening());
+    const QString hung = QStringLiteral("127.0.0.1/%1:/data/QRT.FDB").arg(server.Port());
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + hung.toUtf8() + "\r\n");
+    Put(root.path() + "/pw", "secret");
+    QFile::setPermissions(root.path() + "/pw", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString conf = ConfigurationWith(root, "timeout", "ConnectionTimeout = 1");
+    QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work,
+                                        {"--watch", "1", "-q", "--password-file", root.path() + "/pw"}, "1",
+                                        [&](QProcessEnvironment& env) { env.insert("FIREBIRD", conf); });
+    WatchingRun watch(process);
+    const QByteArray unreachable = "Die Datenbank „" + hung.toUtf8() + "“ ist nicht erreichbar";
+    ASSERT_TRUE(WaitFor(
+        [&] { return watch.Err().Contains(unreachable) || process.state() != QProcess::Running; }, 20000))
+        << watch.Err().Text().toStdString();
+    EXPECT_TRUE(server.WaitForClient(0));
+    QThread::msleep(4000); // tries at 1 and 2 s, each taking the timeout: none says so again
+    EXPECT_EQ(process.state(), QProcess::Running) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Err().Text().count("neuer Versuch in"), 1) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Stop(), 130);
+}
+
+// Two orders with one test number would write one file: a plain run refuses them all (2); one that goes on
+// past a failed order (--keep-going, watching) leaves those two out, naming both keys, and exports the
+// others; a watching run says so once, not every round.
+TEST_F(BatchWatchTest, OrdersSharingAFileAreLeftOutWhereTheRunGoesOn) {
+    Change({"insert into auftraege values (4, 'A1', 'd')", InsertRecords(4, 1, 3)});
+    const QByteArray shared = "Die Aufträge mit den Auftragsschlüsseln 1 und 4 würden in dieselbe Datei";
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QStringList exported;
+    } runs[] = {{{"--changed"}, 2, {}}, {{"--all", "--keep-going"}, 1, {"B2", "C3"}}};
+    for (const auto& run : runs) {
+        const ProgramRun ended = Batch(run.arguments + QStringList{"--json", "-q"});
+        EXPECT_EQ(ended.exitCode, run.exitCode) << run.arguments.join(' ').toStdString();
+        EXPECT_TRUE(ended.err.contains(shared)) << ended.err.toStdString();
+        EXPECT_EQ(Exported(ended), run.exported) << ended.err.toStdString();
+    }
+    QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q"});
+    WatchingRun watch(process);
+    ASSERT_TRUE(watch.Exports({"B2", "C3"})) << watch.Err().Text().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return TryChange({InsertRecords(2, 3, 1, 900)}); }));
+    ASSERT_TRUE(watch.Exports({"B2"})) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Err().Text().count(shared), 1) << watch.Err().Text().toStdString();
+    EXPECT_TRUE(watch.Err().Contains("Diese Aufträge werden ausgelassen"))
+        << watch.Err().Text().toStdString();
     EXPECT_EQ(watch.Stop(), 130);
 }
 

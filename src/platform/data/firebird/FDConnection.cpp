@@ -306,7 +306,8 @@ void TFDConnection::Impl::RaiseSnapshotLost(const QString& cause) {
                        "Vorgang und beginnen Sie ihn neu.")
             .arg(QLatin1String(kSnapshotWhat));
     if (!cause.isEmpty()) message += u'\n' + cause;
-    throw fb::FbError(message, true);
+    throw fb::FbError(message, true,
+                      lostCodes.empty() ? std::vector<intptr_t>{kFbConnectionLost} : lostCodes);
 }
 
 bool TFDConnection::InSnapshot() const {
