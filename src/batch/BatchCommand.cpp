@@ -421,6 +421,8 @@ std::vector<TBatchCommand::TJob> TBatchCommand::ChangedJobs(const std::vector<TJ
     // A watching run holds the state's lock for all its rounds.
     if (!changed_)
         changed_ = std::make_unique<TChangedOrders>(state, options_.rebuildState, options_.settleSeconds);
+    else
+        KeepStateLock();
     std::vector<TChangedCandidate> candidates;
     for (const TJob& job : jobs)
         candidates.push_back(Candidate(job));

@@ -98,6 +98,8 @@ private:
     int EndExport(int exitCode);
     // --changed: takes the state's lock and answers the jobs of the orders to export.
     std::vector<TJob> ChangedJobs(const std::vector<TJob>& jobs, bool severalOrders);
+    // Watching: the state's lock at every round after the first (TChangedOrders::KeepLock).
+    void KeepStateLock();
     TChangedCandidate Candidate(const TJob& job) const;
     // --changed: the order's files are complete; the manifest says so, then the state.
     void PublishChanged(const TJob& job);

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace qrt;
 using namespace qrt::test;
@@ -93,6 +94,14 @@ struct Isql {
         EXPECT_TRUE(out.contains(marker)) << out.toStdString();
     }
 };
+
+// The number of the transaction the isql session is in.
+qint64 CurrentTransaction(Isql& isql) {
+    isql.out.clear();
+    isql.Run("select 'TX=' || current_transaction from rdb$database;", "TX_READ");
+    static const QRegularExpression number("TX=(\\d+)");
+    return number.match(QString::fromUtf8(isql.out)).captured(1).toLongLong();
+}
 
 } // namespace
 
@@ -188,4 +197,47 @@ TEST_F(BatchChangedServer, AServerLostDuringAnExportIsAnOutageAndTheOrderIsRetri
     EXPECT_EQ(err.count("neuer Versuch in"), 1) << err.toStdString();
     EXPECT_EQ(watch.Stop(), 130);
     EXPECT_EQ(Get(big + "/Daten.csv").count('\n'), 300001);
+}
+
+// Updates by transactions of different ages whose record versions add up as the old ones did: count, latest
+// time, latest version and the sum of the versions stay as they were; the sum of their squares sees it.
+TEST_F(BatchChangedServer, UpdatesWhoseVersionsCancelOutInTheSumArePickedUp) {
+    EXPECT_EQ(Changed(), QStringList({"A1", "C3"}));
+    const QByteArray readCommitted = "commit;\nset transaction read committed record_version;";
+    const QByteArray where = " where AUFTRAGKEY = 1 and Zeitpunkt in ";
+    const QByteArray first = "timestamp '2024-03-01 08:00:00'", second = "timestamp '2024-03-01 08:00:01'",
+                     third = "timestamp '2024-03-01 08:00:02'";
+    Isql c(database, server.password), a(database, server.password), b(database, server.password);
+    for (Isql* isql : {&c, &a, &b})
+        isql->Run("set autoddl off;", "READY");
+    // C writes the second record as version v2; A begins (TA); B, begun as TB = 2 TA - v2, writes the first
+    // and the third.
+    c.Run(readCommitted + "\nupdate Messdaten set SPANNUNG = 111" + where + "(" + second + ");", "C_UPDATED");
+    const qint64 v2 = CurrentTransaction(c);
+    c.Run("commit;", "C_COMMITTED");
+    a.Run(readCommitted, "A_BEGUN");
+    const qint64 tb = 2 * CurrentTransaction(a) - v2;
+    qint64 t = 0;
+    for (int tries = 0; tries < 1000 && t < tb; ++tries) {
+        b.Run(readCommitted, "B_BEGUN");
+        t = CurrentTransaction(b);
+    }
+    ASSERT_EQ(t, tb) << "another transaction took the number";
+    b.Run("update Messdaten set SPANNUNG = 222" + where + "(" + first + ", " + third + ");\ncommit;",
+          "B_COMMITTED");
+    EXPECT_EQ(Changed(), QStringList({"A1"}));
+    const QJsonObject before = Fingerprint(1);
+    // A, older than B, writes the first and the second: versions TA, TA, TB for TB, v2, TB.
+    a.Run("update Messdaten set SPANNUNG = 333" + where + "(" + first + ", " + second + ");\ncommit;",
+          "A_COMMITTED");
+    EXPECT_EQ(Changed(), QStringList({"A1"})) << "the updates that cancel out in the sum";
+    const QJsonObject after = Fingerprint(1);
+    for (const char* same : {"records", "latest", "maxVersion", "sumVersion"})
+        EXPECT_EQ(after[same], before[same]) << same << ": the case the squares are for";
+    EXPECT_EQ(Get(work + "/Export/A1/Daten.csv").count(";333"), 2)
+        << Get(work + "/Export/A1/Daten.csv").toStdString();
+    for (Isql* isql : {&c, &a, &b}) {
+        isql->process.write("quit;\n");
+        EXPECT_TRUE(isql->process.waitForFinished(10000));
+    }
 }

@@ -153,6 +153,19 @@ TEST_F(BatchChangedTest, ExportsWhatIsNewOrChangedAndNamesWhatIsGone) {
     EXPECT_TRUE(StateOf(2)["gone"].toBool());
     EXPECT_TRUE(QFileInfo::exists(exports + "/B2/Daten.csv"));
     EXPECT_EQ(Exported(Changed()), QStringList());
+
+    // --rebuild-state keeps what the state knows of orders the database no longer has: the one named gone
+    // before, and one deleted since.
+    Change({"delete from Messdaten where AUFTRAGKEY = 3", "delete from auftraege where AUFTRAGKEY = 3"});
+    const ProgramRun rebuilt = Batch({"--changed", "--rebuild-state"});
+    EXPECT_EQ(rebuilt.exitCode, 0) << rebuilt.err.toStdString();
+    EXPECT_TRUE(rebuilt.err.contains("Nicht mehr in der Datenbank (ihre Dateien bleiben): C4 (Schlüssel 3)"))
+        << rebuilt.err.toStdString();
+    for (const auto& [key, file] : {std::pair{2, "/B2/Daten.csv"}, std::pair{3, "/C4/Daten.csv"}}) {
+        EXPECT_TRUE(StateOf(key)["gone"].toBool()) << key;
+        ASSERT_EQ(StateOf(key)["files"].toArray().size(), 1) << key;
+        EXPECT_EQ(StateOf(key)["files"][0]["path"].toString(), exports + file);
+    }
 }
 
 // Everything besides the records that reaches the bytes (a caption, the format) exports every order again;
@@ -248,6 +261,15 @@ TEST_F(BatchChangedTest, UnusableStateIsRefusedAndRebuilt) {
     EXPECT_EQ(Exported(Changed({"--rebuild-state"})).size(), 3);
     EXPECT_EQ(ModifiedNs(exports + "/A1/Daten.csv"), untouched);
     EXPECT_EQ(StateOf(1)["files"].toArray().size(), 1);
+    EXPECT_EQ(Exported(Changed()), QStringList());
+
+    // A state whose fingerprints lack the sum of the squares (written before it was a part): read, and each
+    // order exported once more.
+    QString older = QString::fromUtf8(Get(stateFile));
+    older.replace(QRegularExpression(R"(,\s*"sumSquareVersion": "[^"]*")"), QString());
+    ASSERT_FALSE(older.contains("sumSquareVersion"));
+    Put(stateFile, older.toUtf8());
+    EXPECT_EQ(Exported(Changed()).size(), 3);
     EXPECT_EQ(Exported(Changed()), QStringList());
 }
 
@@ -495,6 +517,41 @@ TEST_F(BatchWatchTest, AnOutputFolderThatWentAwayIsWaitedFor) {
     EXPECT_TRUE(watch.Err().Contains("ist wieder erreichbar."));
     EXPECT_EQ(watch.Stop(), 130);
     EXPECT_TRUE(QFileInfo::exists(share + "/B2/Daten.csv"));
+}
+
+// The output folder removed and made again under a watching run takes the lock file with it: the run locks
+// the new one at its next round, waiting (said once) while another run holds that, and a second run is
+// refused again afterwards.
+TEST_F(BatchWatchTest, AFolderMadeAgainIsLockedAnewByTheWatchingRun) {
+    const QString share = root.path() + "/share";
+    QProcess& process =
+        programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q", "-o", share});
+    WatchingRun watch(process);
+    ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
+    // The folder comes back whole with a lock file that another run holds.
+    const QString again = root.path() + "/share-again";
+    ASSERT_TRUE(QDir().mkpath(again));
+    const int fd =
+        ::open(QFile::encodeName(again + "/.qrtexport-state.lock").constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &whole), 0);
+    ASSERT_EQ(::pwrite(fd, "Rechner bank7\nProzess 4242\n", 27, 0), 27);
+    ASSERT_TRUE(QDir(share).removeRecursively());
+    ASSERT_EQ(::rename(QFile::encodeName(again).constData(), QFile::encodeName(share).constData()), 0);
+    const QByteArray held = "wird gerade von einem anderen Lauf benutzt (Rechner bank7, Prozess 4242)";
+    const bool waited = WaitFor([&] { return watch.Err().Contains(held); }, 20000);
+    ::close(fd);
+    ASSERT_TRUE(waited) << watch.Err().Text().toStdString();
+    ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Err().Text().count(held), 1) << watch.Err().Text().toStdString();
+
+    const ProgramRun second = Batch({"--changed", "-q", "--wait", "10", "-o", share});
+    EXPECT_EQ(second.exitCode, 1) << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains("wird gerade von einem anderen Lauf benutzt (Rechner "))
+        << second.err.toStdString();
+    EXPECT_EQ(watch.Stop(), 130);
 }
 
 // Many short rounds with inserts keep the memory of a watching run flat.
