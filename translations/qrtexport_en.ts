@@ -70,6 +70,10 @@
         <source>exportieren Sie sie einzeln mit --key und --output</source>
         <translation>export them one at a time with --key and --output</translation>
     </message>
+    <message>
+        <source>%1. Diese Aufträge werden ausgelassen, die anderen exportiert.</source>
+        <translation>%1. These orders are left out, the others exported.</translation>
+    </message>
 </context>
 <context>
     <name>BatchCommandLine</name>
@@ -565,6 +569,10 @@ The progress goes to standard error: a bar at a terminal, else one line per file
     <message>
         <source>Der Ordner ist nicht (mehr) da; ist die Freigabe getrennt?</source>
         <translation>The folder is not there (any more); has the share been disconnected?</translation>
+    </message>
+    <message>
+        <source>Die Statusdatei „%1“</source>
+        <translation>The state file “%1”</translation>
     </message>
 </context>
 <context>

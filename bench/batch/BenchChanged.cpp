@@ -62,6 +62,16 @@ void ChangeOrders(const QString& path, const std::vector<int>& orders, int& next
         bench::InsertMeasurements(conn, order, 1, nextId++);
 }
 
+// The ID past every record's: a database named again keeps the records earlier rounds inserted.
+int NextId(const QString& path) {
+    TFDConnection conn;
+    bench::OpenAsSysdba(conn, path);
+    TFDQuery query(&conn);
+    query.SQL = QStringList{QStringLiteral("select coalesce(max(ID), 0) + 1 as N from Messdaten")};
+    query.Open();
+    return query.FieldByName(QStringLiteral("N")).AsInteger();
+}
+
 double FingerprintSeconds(const QString& path) {
     TFDConnection conn;
     bench::OpenAsSysdba(conn, path);
@@ -97,7 +107,7 @@ int Figures(const QString& database, int orders, int records, int rounds) {
     const QString work = dir.path();
     Settings(work, database);
     std::printf("first --changed run (every order): %.2f s\n", Batch(work, {"--changed", "-q"}));
-    int nextId = orders * records;
+    int nextId = NextId(database);
     bench::Figures fingerprint, changed, alone, none;
     QRandomGenerator random(7);
     for (int round = 0; round < rounds; ++round) {

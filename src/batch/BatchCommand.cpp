@@ -169,7 +169,10 @@ int TBatchCommand::ExportOrders() {
     TakeSelection();
     TakeFormatOfOutput(selected.size());
     CheckMatVersionOfFormat();
-    const std::vector<TJob> jobs = PlanFiles(selected);
+    QStringList leftOut;
+    const std::vector<TJob> jobs = PlanFiles(selected, leftOut);
+    for (const QString& text : leftOut)
+        ReportFailure(TTexts::tr("%1. Diese Aufträge werden ausgelassen, die anderen exportiert.").arg(text));
     std::vector<std::pair<TOrderKey, QString>> planned;
     for (const TJob& job : jobs)
         planned.emplace_back(job.key, job.order.testNumber);
@@ -178,10 +181,11 @@ int TBatchCommand::ExportOrders() {
     for (const TJob& job : jobs)
         outputs << OutputFiles(job.file);
     CheckManifestName(outputs);
-    if (!options_.changed) return Export(jobs);
-    const int exitCode = Export(ChangedJobs(jobs));
+    const int failed = leftOut.isEmpty() ? kExitOk : kExitFailure; // the orders left out were not exported
+    if (!options_.changed) return std::max(Export(jobs), failed);
+    const int exitCode = Export(ChangedJobs(jobs, selected.size() > 1));
     if (!options_.quiet) Print(stderr, changed_->Summary(changedExported_));
-    return exitCode;
+    return std::max(exitCode, failed);
 }
 
 void TBatchCommand::KeepOutputsOffInputs() {
@@ -334,7 +338,8 @@ void TBatchCommand::CheckMatVersionOfFormat() const {
         throw EBadInput(MatVersionOnlyForMat());
 }
 
-std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected) const {
+std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrder>& selected,
+                                                          QStringList& leftOut) const {
     const QString output = AbsoluteOutput();
     const bool outputIsFile = !output.isEmpty() && selected.size() == 1;
     if (!output.isEmpty() && selected.size() > 1) // the folder of one folder per test number
@@ -347,7 +352,8 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
         .outputFolder = outputIsFile ? QString() : output, // without it the window's proposal
         .fileName = QStringLiteral("Daten.") + options_.format->Extension(),
         .shown = [](const QString& text) { return TerminalText(text); },
-        .sameFileAdvice = TTexts::tr("exportieren Sie sie einzeln mit --key und --output")};
+        .sameFileAdvice = TTexts::tr("exportieren Sie sie einzeln mit --key und --output"),
+        .leaveOutShared = options_.keepGoing || options_.watchSeconds > 0};
     std::vector<TOrderFile> files;
     try {
         files = PlanOrderFiles(named, rule);
@@ -356,6 +362,10 @@ std::vector<TBatchCommand::TJob> TBatchCommand::PlanFiles(const std::vector<TOrd
     }
     std::vector<TJob> jobs;
     for (size_t i = 0; i < selected.size(); ++i) {
+        if (!files[i].leftOut.isEmpty()) {
+            if (!leftOut.contains(files[i].leftOut)) leftOut << files[i].leftOut;
+            continue;
+        }
         // The one order's file is the one --output names, in no folder of its own.
         if (outputIsFile)
             jobs.push_back({selected[i], files[i].key, output, {}});
@@ -420,13 +430,16 @@ void TBatchCommand::List(const std::vector<TOrder>& orders) {
     WriteStandardOutput(text, parts_->exporter.OutputRules); // one that cannot be written fails the command
 }
 
-std::vector<TBatchCommand::TJob> TBatchCommand::ChangedJobs(const std::vector<TJob>& jobs) {
+std::vector<TBatchCommand::TJob> TBatchCommand::ChangedJobs(const std::vector<TJob>& jobs,
+                                                            bool severalOrders) {
     const QString state = options_.state.isEmpty()
-                              ? DefaultStateFile(WorkingFolder(), options_.output, jobs.size() > 1)
+                              ? DefaultStateFile(WorkingFolder(), options_.output, severalOrders)
                               : options_.state;
     // A watching run holds the state's lock for all its rounds.
     if (!changed_)
         changed_ = std::make_unique<TChangedOrders>(state, options_.rebuildState, options_.settleSeconds);
+    else
+        KeepStateLock();
     std::vector<TChangedCandidate> candidates;
     for (const TJob& job : jobs)
         candidates.push_back(Candidate(job));

@@ -70,7 +70,9 @@ private:
     void TakeSelection();
     void TakeFormatOfOutput(size_t orders);
     void CheckMatVersionOfFormat() const;
-    std::vector<TJob> PlanFiles(const std::vector<TOrder>& selected) const;
+    // Where the run goes on past a failed order (--keep-going, watching), orders whose files would be one
+    // file are left out, each group's message added to leftOut; else they are refused (EBadInput).
+    std::vector<TJob> PlanFiles(const std::vector<TOrder>& selected, QStringList& leftOut) const;
     void CheckTargets(const std::vector<TJob>& jobs) const;
     // The folder of a file; one that cannot be made is a failure of the command.
     static void MakeFolder(const QString& file);
@@ -96,7 +98,9 @@ private:
     void ReportIncomplete(const TJob& job) const;
     int EndExport(int exitCode);
     // --changed: takes the state's lock and answers the jobs of the orders to export.
-    std::vector<TJob> ChangedJobs(const std::vector<TJob>& jobs);
+    std::vector<TJob> ChangedJobs(const std::vector<TJob>& jobs, bool severalOrders);
+    // Watching: the state's lock at every round after the first (TChangedOrders::KeepLock).
+    void KeepStateLock();
     TChangedCandidate Candidate(const TJob& job) const;
     // --changed: the order's files are complete; the manifest says so, then the state.
     void PublishChanged(const TJob& job);

@@ -89,6 +89,16 @@ void TBatchCommand::RaiseIfUnreachable(const std::exception& error) const {
         throw EUnreachable(OutputRootSubject(), QString::fromUtf8(error.what()));
 }
 
+// A run that took the lock while this one had lost it (the folder made again) is waited for, as an outage.
+void TBatchCommand::KeepStateLock() {
+    try {
+        changed_->KeepLock();
+    } catch (const EStateError& error) {
+        throw EUnreachable(TTexts::tr("Die Statusdatei „%1“").arg(changed_->StatePath()),
+                           QString::fromUtf8(error.what()));
+    }
+}
+
 QString TBatchCommand::OutputRoot() const {
     const QString output = AbsoluteOutput();
     if (output.isEmpty()) return QDir(WorkingFolder()).absoluteFilePath(QStringLiteral("Export"));

@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <algorithm>
 #include <set>
@@ -34,7 +35,8 @@ TFingerprint FingerprintOfRow(TFDQuery& query) {
             Text(query, "CC"),
             Text(query, "MZ"),
             Text(query, "MV"),
-            Text(query, "SV")};
+            Text(query, "SV"),
+            Text(query, "HV")};
 }
 
 // The database's moment as the engine gives it ("2024-03-01 08:00:00.1230").
@@ -85,7 +87,22 @@ QByteArray OptionsHash(TFDConnection& connection, const TExportFormat& format, T
 TChangedOrders::TChangedOrders(QString statePath, bool rebuild, int settleSeconds)
     : path_(std::move(statePath)), lock_(std::make_unique<TStateLock>(path_)), rebuild_(rebuild),
       settleSeconds_(settleSeconds) {
-    if (!rebuild_) state_ = ReadExportState(path_);
+    if (!rebuild_) {
+        state_ = ReadExportState(path_);
+        return;
+    }
+    try {
+        state_ = ReadExportState(path_); // what it knows of orders the database no longer has
+    } catch (const EStateError&) {
+        // The usual reason to rebuild it: nothing of it can be kept.
+    }
+}
+
+void TChangedOrders::KeepLock() {
+    if (lock_->AtItsPath()) return;
+    lock_ = std::make_unique<TStateLock>(path_);
+    // Another run may have written it meanwhile; without one, the files the state lists are looked at anew.
+    if (QFileInfo::exists(path_)) state_ = ReadExportState(path_);
 }
 
 std::vector<size_t> TChangedOrders::Plan(TFDConnection& connection,
@@ -164,16 +181,29 @@ bool TChangedOrders::Settling(const TOrderState& order) const {
 
 // What is on disk now for each candidate, without a fingerprint: every order is exported once more, and a
 // file whose bytes come out the same is left as it is.
+// An order the old state names beyond the candidates (one the database no longer has: its kept files)
+// stays, with those of its files that are still on disk.
 void TChangedOrders::Rebuild(const std::vector<TChangedCandidate>& candidates) {
-    state_ = {};
+    TExportState rebuilt;
     for (const TChangedCandidate& candidate : candidates) {
         TOrderState order;
         order.orderKey = candidate.key.Value();
         order.testNumber = candidate.testNumber;
         for (const QString& file : candidate.possibleFiles)
             if (const std::optional<TStateFile> onDisk = FileOnDisk(file)) order.files.push_back(*onDisk);
-        state_.orders[order.orderKey] = order;
+        rebuilt.orders[order.orderKey] = order;
     }
+    for (const auto& [key, old] : state_.orders) {
+        if (rebuilt.orders.count(key)) continue;
+        TOrderState order = old;
+        order.fingerprint.reset();
+        order.files.clear();
+        for (const TStateFile& file : old.files)
+            if (const std::optional<TStateFile> onDisk = FileOnDisk(file.path))
+                order.files.push_back(*onDisk);
+        rebuilt.orders[key] = order;
+    }
+    state_ = std::move(rebuilt);
 }
 
 std::function<void(TFDConnection&)> TChangedOrders::FingerprintReader(const TChangedCandidate& candidate) {

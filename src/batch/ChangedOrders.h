@@ -51,6 +51,10 @@ public:
     // Raises EStateError (held by another run, unusable), EFileError.
     TChangedOrders(QString statePath, bool rebuild, int settleSeconds);
 
+    // Before a round of a run that keeps running: when the lock file is no longer the one locked (its folder
+    // was removed and made again), locks the one at the path anew and reads the state there, if there is
+    // one. Raises EStateError when another run holds it meanwhile, EFileError.
+    void KeepLock();
     // One round: the candidates to export, in their order; the state records what was found. severalOrders:
     // the candidates are every order, so one that the database no longer has is named as gone.
     std::vector<size_t> Plan(TFDConnection& connection, const std::vector<TChangedCandidate>& candidates,

@@ -49,7 +49,8 @@ QJsonValue FingerprintJson(const std::optional<TFingerprint>& fingerprint) {
                        {QStringLiteral("records"), fingerprint->records},
                        {QStringLiteral("latest"), fingerprint->latest},
                        {QStringLiteral("maxVersion"), fingerprint->maxVersion},
-                       {QStringLiteral("sumVersion"), fingerprint->sumVersion}};
+                       {QStringLiteral("sumVersion"), fingerprint->sumVersion},
+                       {QStringLiteral("sumSquareVersion"), fingerprint->sumSquareVersion}};
 }
 
 // Every part must be a text: a state that another program wrote or that was edited is not guessed at.
@@ -66,6 +67,10 @@ std::optional<TFingerprint> FingerprintOf(const QJsonValue& value, bool& bad) {
         if (!text.isString()) bad = true;
         *part = text.toString();
     }
+    const QJsonValue sumSquareVersion = object.value(QStringLiteral("sumSquareVersion"));
+    if (sumSquareVersion.isUndefined()) return std::nullopt;
+    if (!sumSquareVersion.isString()) bad = true;
+    fingerprint.sumSquareVersion = sumSquareVersion.toString();
     return fingerprint;
 }
 
@@ -181,8 +186,8 @@ QString TStateLock::LockFileOf(const QString& statePath) {
     return base + QStringLiteral(".lock");
 }
 
-TStateLock::TStateLock(const QString& statePath) {
-    const QString lockPath = LockFileOf(statePath);
+TStateLock::TStateLock(const QString& statePath) : path_(LockFileOf(statePath)) {
+    const QString& lockPath = path_;
     MakeFolderPath(QFileInfo(lockPath).absolutePath());
     const QByteArray native = QFile::encodeName(lockPath);
     fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -216,6 +221,14 @@ TStateLock::TStateLock(const QString& statePath) {
     if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, holder.constData(), size_t(holder.size()), 0) < 0) {
         // The lock holds all the same; only the second run's message would lack the holder.
     }
+}
+
+bool TStateLock::AtItsPath() const {
+    struct stat locked {
+    }, named{};
+    if (::fstat(fd_, &locked) != 0 || ::lstat(QFile::encodeName(path_).constData(), &named) != 0)
+        return false;
+    return locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
 }
 
 TStateLock::~TStateLock() {

@@ -5,8 +5,10 @@
 //   {"format": "qrtexport-state", "version": 1, "orders": [{"orderKey", "testNumber", "fingerprint" (null:
 //    none, as after --rebuild-state), "options", "seen": {"fingerprint", "since"}, "gone", "files": [{"path",
 //    "sha256", "bytes", "modifiedNs"}]}]}
-// "seen" is the fingerprint the last run found and since when (the database's clock): what --settle asks.
-// Written as a whole through a temporary file, synced and renamed, the folder synced (WriteFileReplacing).
+// A fingerprint without "sumSquareVersion" (written before it was one of the parts) is read as none: each
+// such order is exported once more. "seen" is the fingerprint the last run found and since when (the
+// database's clock): what --settle asks. Written as a whole through a temporary file, synced and renamed, the
+// folder synced (WriteFileReplacing).
 #include "platform/rtl/FileError.h"
 
 #include <QByteArray>
@@ -34,6 +36,7 @@ struct TFingerprint {
     QString latest; // max(Zeitpunkt)
     QString maxVersion;
     QString sumVersion;
+    QString sumSquareVersion; // the sum of the squares of the record versions, modulo a prime
     bool operator==(const TFingerprint&) const = default;
 };
 
@@ -87,8 +90,12 @@ public:
     TStateLock& operator=(const TStateLock&) = delete;
 
     static QString LockFileOf(const QString& statePath);
+    // The lock file at its path is still the one locked (same device and inode): a folder removed and made
+    // again under a long run takes its lock file with it, and a second run could lock the new one.
+    bool AtItsPath() const;
 
 private:
+    QString path_;
     int fd_ = -1;
 };
 

@@ -19,8 +19,9 @@ struct TTexts {
 } // namespace
 
 bool IsDatabaseOutage(const EDatabaseError& error) {
-    for (const intptr_t code : {kFbNetworkError, kFbAlreadyOpened, kFbConnectionLost, kFbNetReadError,
-                                kFbNetWriteError, kFbLostDbConnection, kFbShutdown, kFbAttachmentShutdown})
+    for (const intptr_t code :
+         {kFbNetworkError, kFbAlreadyOpened, kFbConnectionLost, kFbNetReadError, kFbNetWriteError,
+          kFbLostDbConnection, kFbShutdown, kFbAttachmentShutdown, kFbConnectRejected})
         if (error.HasErrorCode(code)) return true;
     return false;
 }

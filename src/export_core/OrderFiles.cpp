@@ -29,18 +29,26 @@ std::vector<TOrderKey> CheckedKeys(const std::vector<TNamedOrder>& orders, const
 }
 
 // Each would replace the one before without a word.
-void RefuseSharedFiles(const std::vector<TNamedOrder>& orders, const std::vector<TOrderFile>& files,
+void RefuseSharedFiles(const std::vector<TNamedOrder>& orders, std::vector<TOrderFile>& files,
                        const TOrderFilesRule& rule) {
     for (size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].leftOut.isEmpty()) continue; // told with the first of its group
         QStringList keys{rule.shown(orders[i].key)};
+        std::vector<size_t> group{i};
         for (size_t j = i + 1; j < files.size(); ++j)
-            if (files[j].file == files[i].file) keys << rule.shown(orders[j].key);
+            if (files[j].file == files[i].file) {
+                keys << rule.shown(orders[j].key);
+                group.push_back(j);
+            }
         if (keys.size() == 1) continue;
         const QString last = keys.takeLast();
-        throw EExportInputError(
+        const QString message =
             TTexts::tr("Die Aufträge mit den Auftragsschlüsseln %1 und %2 würden in dieselbe Datei %3 "
                        "geschrieben; %4")
-                .arg(keys.join(QStringLiteral(", ")), last, rule.shown(files[i].file), rule.sameFileAdvice));
+                .arg(keys.join(QStringLiteral(", ")), last, rule.shown(files[i].file), rule.sameFileAdvice);
+        if (!rule.leaveOutShared) throw EExportInputError(message);
+        for (const size_t member : group)
+            files[member].leftOut = message;
     }
 }
 

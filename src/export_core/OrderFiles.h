@@ -21,6 +21,7 @@ struct TOrderFile {
     TOrderKey key{0};
     QString file;        // the single file, or the file its component files are named after
     QString orderFolder; // the folder named for the order
+    QString leftOut{};   // with TOrderFilesRule::leaveOutShared: why the order is not to be written
 };
 
 struct TOrderFilesRule {
@@ -31,11 +32,15 @@ struct TOrderFilesRule {
     std::function<QString(const QString&)> shown = [](const QString& text) { return text; };
     // What the refusal of two orders in one file advises.
     QString sameFileAdvice{};
+    // Orders whose files would be one file are left out (TOrderFile::leftOut, the same message for each of
+    // them) instead of refused, so that a front end exports the others.
+    bool leaveOutShared = false;
 };
 
 // The file of every order, in the orders' order. Raises EExportInputError, before anything is made or
 // written, for an order whose key is no integer and for orders whose files would be one file (the same
-// test number, test numbers that become the same folder name, none or a blank one), naming their keys.
+// test number, test numbers that become the same folder name, none or a blank one), naming their keys;
+// the latter are only marked when the rule leaves them out.
 std::vector<TOrderFile> PlanOrderFiles(const std::vector<TNamedOrder>& orders, const TOrderFilesRule& rule);
 
 } // namespace qrt

@@ -137,13 +137,21 @@ QString SnapshotMomentStatement() {
 }
 
 namespace {
+// HV sees what SV can miss: records' new versions that add up as the old ones did. Every change replaces
+// versions by numbers of transactions that were not committed when the old fingerprint was read, so the
+// versions' multiset changes with the records; with the count and the sum, the sum of the squares tells
+// apart any two multisets that differ in up to two records (and others but by rare coincidence). Squares
+// modulo the largest prime whose square fits BIGINT: no overflow on a 3.0 server, for any number of
+// records (a 4.0 server sums BIGINT as INT128). The engine's HASH() is no help: it adds the characters'
+// codes by place, so versions 4041 and 4050 hash to the same sum as 4040 and 4051.
 QString FingerprintOf(const QString& ordersCondition, const QString& recordsCondition) {
     return QStringLiteral(
                "select a.AUFTRAGKEY, a.VERSUCHSNR, a.RDB$RECORD_VERSION as AV, m.CC, "
-               "cast(m.MZ as varchar(30)) as MZ, m.MV, m.SV from auftraege a left join (select AUFTRAGKEY, "
-               "count(*) as CC, max(Zeitpunkt) as MZ, max(RDB$RECORD_VERSION) as MV, "
-               "sum(RDB$RECORD_VERSION) as SV from MESSDATEN%2 group by AUFTRAGKEY) m on m.AUFTRAGKEY = "
-               "a.AUFTRAGKEY%1")
+               "cast(m.MZ as varchar(30)) as MZ, m.MV, m.SV, m.HV from auftraege a left join (select "
+               "AUFTRAGKEY, count(*) as CC, max(Zeitpunkt) as MZ, max(RDB$RECORD_VERSION) as MV, "
+               "sum(RDB$RECORD_VERSION) as SV, sum(mod(mod(RDB$RECORD_VERSION, 3037000493) * "
+               "mod(RDB$RECORD_VERSION, 3037000493), 3037000493)) as HV from MESSDATEN%2 group by "
+               "AUFTRAGKEY) m on m.AUFTRAGKEY = a.AUFTRAGKEY%1")
         .arg(ordersCondition, recordsCondition);
 }
 } // namespace

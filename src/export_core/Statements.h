@@ -67,9 +67,10 @@ QString RecordCountPerOrderStatement();
 
 // The fingerprint of every order (one grouped pass over the measurement records), or of one: per order of
 // auftraege its AUFTRAGKEY, VERSUCHSNR and the row's record version (AV), and of its records the count
-// (CC), the latest Zeitpunkt (MZ), the latest and the sum of their record versions (MV, SV). A record's
-// version is the number of the transaction that wrote it, given when that began, so an update by a
-// transaction older than the latest insert moves only the sum.
+// (CC), the latest Zeitpunkt (MZ), the latest, the sum and the sum of the squares (modulo a prime) of their
+// record versions (MV, SV, HV). A record's version is the number of the transaction that wrote it, given
+// when that began, so an update by a transaction older than the latest insert moves only the sums; updates
+// whose versions cancel out in SV still move HV.
 QString FingerprintStatement();
 QString FingerprintStatement(TOrderKey orderKey);
 // The measurement table's columns with their types, in the table's order: what reaches every file's bytes.

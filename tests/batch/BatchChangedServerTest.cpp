@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace qrt;
 using namespace qrt::test;
@@ -94,6 +95,14 @@ struct Isql {
     }
 };
 
+// The number of the transaction the isql session is in.
+qint64 CurrentTransaction(Isql& isql) {
+    isql.out.clear();
+    isql.Run("select 'TX=' || current_transaction from rdb$database;", "TX_READ");
+    static const QRegularExpression number("TX=(\\d+)");
+    return number.match(QString::fromUtf8(isql.out)).captured(1).toLongLong();
+}
+
 } // namespace
 
 TEST_F(BatchChangedServer, InsertUpdateByAnOlderTransactionAndDeleteArePickedUp) {
@@ -152,4 +161,83 @@ TEST_F(BatchChangedServer, WatchingGoesOnWhenTheServerIsBackAfterARestart) {
     EXPECT_EQ(watch.Stop(), 130);
     isql.process.write("quit;\n");
     EXPECT_TRUE(isql.process.waitForFinished(10000));
+}
+
+// The server stopped while a file is written: the order's export is an outage too, not the order's failure;
+// once the server is back the order is exported again, and the outage is told once.
+TEST_F(BatchChangedServer, AServerLostDuringAnExportIsAnOutageAndTheOrderIsRetried) {
+    {
+        TFDConnection conn;
+        conn.Params.UserName = QStringLiteral("SYSDBA");
+        conn.Params.Password = server.password;
+        conn.Params.Database = database;
+        conn.Open();
+        conn.ExecSQL("insert into auftraege values (5, 'Z9', 'e')"); // the last order of a round
+        conn.ExecSQL(InsertRecords(5, 1, 300000));
+    }
+    QProcess& process = programs.Launch(
+        QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q", "--password-file", root.path() + "/pw"});
+    WatchingRun watch(process);
+    const QString big = work + "/Export/Z9";
+    bool writing = false;
+    WaitFor([&] { return (writing = watch.WritesInto(big)) || process.state() != QProcess::Running; }, 30000);
+    server.Run("stop-server.sh", {"keep"});
+    const QByteArray unreachable = "Die Datenbank „" + database.toUtf8() + "“ ist nicht erreichbar";
+    const bool waited = WaitFor([&] { return watch.Err().Contains(unreachable); }, 20000);
+    server.Run("start-server.sh", {"restart"});
+    ASSERT_TRUE(writing) << watch.Err().Text().toStdString();
+    ASSERT_TRUE(waited) << watch.Err().Text().toStdString();
+    ASSERT_TRUE(watch.Exports({"Z9"}, 60000)) << watch.Err().Text().toStdString();
+    const QByteArray err = watch.Err().Text();
+    // The lost snapshot is the outage's reason, not a failure of the order told before it.
+    EXPECT_EQ(err.count("abgerissen"), err.count("ist nicht erreichbar, neuer Versuch")) << err.toStdString();
+    EXPECT_LT(err.indexOf("ist nicht erreichbar, neuer Versuch"), err.indexOf("abgerissen"))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains("nicht exportiert")) << err.toStdString();
+    EXPECT_EQ(err.count("neuer Versuch in"), 1) << err.toStdString();
+    EXPECT_EQ(watch.Stop(), 130);
+    EXPECT_EQ(Get(big + "/Daten.csv").count('\n'), 300001);
+}
+
+// Updates by transactions of different ages whose record versions add up as the old ones did: count, latest
+// time, latest version and the sum of the versions stay as they were; the sum of their squares sees it.
+TEST_F(BatchChangedServer, UpdatesWhoseVersionsCancelOutInTheSumArePickedUp) {
+    EXPECT_EQ(Changed(), QStringList({"A1", "C3"}));
+    const QByteArray readCommitted = "commit;\nset transaction read committed record_version;";
+    const QByteArray where = " where AUFTRAGKEY = 1 and Zeitpunkt in ";
+    const QByteArray first = "timestamp '2024-03-01 08:00:00'", second = "timestamp '2024-03-01 08:00:01'",
+                     third = "timestamp '2024-03-01 08:00:02'";
+    Isql c(database, server.password), a(database, server.password), b(database, server.password);
+    for (Isql* isql : {&c, &a, &b})
+        isql->Run("set autoddl off;", "READY");
+    // C writes the second record as version v2; A begins (TA); B, begun as TB = 2 TA - v2, writes the first
+    // and the third.
+    c.Run(readCommitted + "\nupdate Messdaten set SPANNUNG = 111" + where + "(" + second + ");", "C_UPDATED");
+    const qint64 v2 = CurrentTransaction(c);
+    c.Run("commit;", "C_COMMITTED");
+    a.Run(readCommitted, "A_BEGUN");
+    const qint64 tb = 2 * CurrentTransaction(a) - v2;
+    qint64 t = 0;
+    for (int tries = 0; tries < 1000 && t < tb; ++tries) {
+        b.Run(readCommitted, "B_BEGUN");
+        t = CurrentTransaction(b);
+    }
+    ASSERT_EQ(t, tb) << "another transaction took the number";
+    b.Run("update Messdaten set SPANNUNG = 222" + where + "(" + first + ", " + third + ");\ncommit;",
+          "B_COMMITTED");
+    EXPECT_EQ(Changed(), QStringList({"A1"}));
+    const QJsonObject before = Fingerprint(1);
+    // A, older than B, writes the first and the second: versions TA, TA, TB for TB, v2, TB.
+    a.Run("update Messdaten set SPANNUNG = 333" + where + "(" + first + ", " + second + ");\ncommit;",
+          "A_COMMITTED");
+    EXPECT_EQ(Changed(), QStringList({"A1"})) << "the updates that cancel out in the sum";
+    const QJsonObject after = Fingerprint(1);
+    for (const char* same : {"records", "latest", "maxVersion", "sumVersion"})
+        EXPECT_EQ(after[same], before[same]) << same << ": the case the squares are for";
+    EXPECT_EQ(Get(work + "/Export/A1/Daten.csv").count(";333"), 2)
+        << Get(work + "/Export/A1/Daten.csv").toStdString();
+    for (Isql* isql : {&c, &a, &b}) {
+        isql->process.write("quit;\n");
+        EXPECT_TRUE(isql->process.waitForFinished(10000));
+    }
 }

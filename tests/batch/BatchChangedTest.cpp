@@ -1,9 +1,11 @@
 // The real qrtexport-batch --changed on embedded databases the tests make and change between runs: what it
 // exports and skips, its state file and lock, --settle, --rebuild-state, and runs killed at random moments.
+#include "support/EngineTools.h"
 #include "support/HeldDatabase.h"
 #include "support/KillAtSyscall.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
+#include "support/SilentListener.h"
 #include "support/TestFiles.h"
 #include "support/WatchingRun.h"
 
@@ -151,6 +153,19 @@ TEST_F(BatchChangedTest, ExportsWhatIsNewOrChangedAndNamesWhatIsGone) {
     EXPECT_TRUE(StateOf(2)["gone"].toBool());
     EXPECT_TRUE(QFileInfo::exists(exports + "/B2/Daten.csv"));
     EXPECT_EQ(Exported(Changed()), QStringList());
+
+    // --rebuild-state keeps what the state knows of orders the database no longer has: the one named gone
+    // before, and one deleted since.
+    Change({"delete from Messdaten where AUFTRAGKEY = 3", "delete from auftraege where AUFTRAGKEY = 3"});
+    const ProgramRun rebuilt = Batch({"--changed", "--rebuild-state"});
+    EXPECT_EQ(rebuilt.exitCode, 0) << rebuilt.err.toStdString();
+    EXPECT_TRUE(rebuilt.err.contains("Nicht mehr in der Datenbank (ihre Dateien bleiben): C4 (Schlüssel 3)"))
+        << rebuilt.err.toStdString();
+    for (const auto& [key, file] : {std::pair{2, "/B2/Daten.csv"}, std::pair{3, "/C4/Daten.csv"}}) {
+        EXPECT_TRUE(StateOf(key)["gone"].toBool()) << key;
+        ASSERT_EQ(StateOf(key)["files"].toArray().size(), 1) << key;
+        EXPECT_EQ(StateOf(key)["files"][0]["path"].toString(), exports + file);
+    }
 }
 
 // Everything besides the records that reaches the bytes (a caption, the format) exports every order again;
@@ -247,6 +262,15 @@ TEST_F(BatchChangedTest, UnusableStateIsRefusedAndRebuilt) {
     EXPECT_EQ(ModifiedNs(exports + "/A1/Daten.csv"), untouched);
     EXPECT_EQ(StateOf(1)["files"].toArray().size(), 1);
     EXPECT_EQ(Exported(Changed()), QStringList());
+
+    // A state whose fingerprints lack the sum of the squares (written before it was a part): read, and each
+    // order exported once more.
+    QString older = QString::fromUtf8(Get(stateFile));
+    older.replace(QRegularExpression(R"(,\s*"sumSquareVersion": "[^"]*")"), QString());
+    ASSERT_FALSE(older.contains("sumSquareVersion"));
+    Put(stateFile, older.toUtf8());
+    EXPECT_EQ(Exported(Changed()).size(), 3);
+    EXPECT_EQ(Exported(Changed()), QStringList());
 }
 
 // A run killed at a random moment, then a clean run: every order's files are those a fresh full export
@@ -331,14 +355,6 @@ TEST_F(BatchChangedTest, EachOrderIsSyncedBeforeItsStateIsWritten) {
 
 namespace {
 
-// The process holds a file in folder open (an export's file before it gets its name).
-bool WritesInto(QProcess& process, const QString& folder) {
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (fd.symLinkTarget().startsWith(folder + u'/')) return true;
-    return false;
-}
-
 // The watching runs: rounds a second apart, in a ctest entry of their own.
 class BatchWatchTest : public BatchChangedTest {};
 
@@ -377,9 +393,9 @@ TEST_F(BatchWatchTest, WatchingExportsEachRoundsInsertsAndAStopEndsIt) {
     ASSERT_TRUE(TryChange({"insert into auftraege values (5, 'BIG', 'e')", InsertRecords(5, 1, 300000)}));
     QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "-q"});
     WatchingRun watch(process);
-    ASSERT_TRUE(WaitFor(
-        [&] { return WritesInto(process, exports + "/BIG") || process.state() != QProcess::Running; }));
-    ASSERT_TRUE(WritesInto(process, exports + "/BIG")) << watch.Err().Text().toStdString();
+    ASSERT_TRUE(
+        WaitFor([&] { return watch.WritesInto(exports + "/BIG") || process.state() != QProcess::Running; }));
+    ASSERT_TRUE(watch.WritesInto(exports + "/BIG")) << watch.Err().Text().toStdString();
     EXPECT_EQ(watch.Stop(SIGINT), 130);
     EXPECT_EQ(QDir(exports + "/BIG").entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(Exported(Changed()), QStringList{"BIG"});
@@ -424,6 +440,61 @@ TEST_F(BatchWatchTest, AHeldDatabaseIsWaitedForWithWaitOrWatch) {
     EXPECT_EQ(watch.Stop(), 130);
 }
 
+// A server that takes the connection and never answers (hung, or stopped by a signal) is an outage: the
+// client gives up after its connect timeout (here the client's ConnectionTimeout of 1 s), and the watching
+// run waits, says so once and keeps running.
+TEST_F(BatchWatchTest, AServerThatNeverAnswersIsWaitedFor) {
+    if (EngineHome().isEmpty()) GTEST_SKIP() << "the engine's files are elsewhere";
+    SilentListener server = SilentListener::Tcp();
+    ASSERT_TRUE(server.Listening());
+    const QString hung = QStringLiteral("127.0.0.1/%1:/data/QRT.FDB").arg(server.Port());
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + hung.toUtf8() + "\r\n");
+    Put(root.path() + "/pw", "secret");
+    QFile::setPermissions(root.path() + "/pw", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString conf = ConfigurationWith(root, "timeout", "ConnectionTimeout = 1");
+    QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work,
+                                        {"--watch", "1", "-q", "--password-file", root.path() + "/pw"}, "1",
+                                        [&](QProcessEnvironment& env) { env.insert("FIREBIRD", conf); });
+    WatchingRun watch(process);
+    const QByteArray unreachable = "Die Datenbank „" + hung.toUtf8() + "“ ist nicht erreichbar";
+    ASSERT_TRUE(WaitFor(
+        [&] { return watch.Err().Contains(unreachable) || process.state() != QProcess::Running; }, 20000))
+        << watch.Err().Text().toStdString();
+    EXPECT_TRUE(server.WaitForClient(0));
+    QThread::msleep(4000); // tries at 1 and 2 s, each taking the timeout: none says so again
+    EXPECT_EQ(process.state(), QProcess::Running) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Err().Text().count("neuer Versuch in"), 1) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Stop(), 130);
+}
+
+// Two orders with one test number would write one file: a plain run refuses them all (2); one that goes on
+// past a failed order (--keep-going, watching) leaves those two out, naming both keys, and exports the
+// others; a watching run says so once, not every round.
+TEST_F(BatchWatchTest, OrdersSharingAFileAreLeftOutWhereTheRunGoesOn) {
+    Change({"insert into auftraege values (4, 'A1', 'd')", InsertRecords(4, 1, 3)});
+    const QByteArray shared = "Die Aufträge mit den Auftragsschlüsseln 1 und 4 würden in dieselbe Datei";
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QStringList exported;
+    } runs[] = {{{"--changed"}, 2, {}}, {{"--all", "--keep-going"}, 1, {"B2", "C3"}}};
+    for (const auto& run : runs) {
+        const ProgramRun ended = Batch(run.arguments + QStringList{"--json", "-q"});
+        EXPECT_EQ(ended.exitCode, run.exitCode) << run.arguments.join(' ').toStdString();
+        EXPECT_TRUE(ended.err.contains(shared)) << ended.err.toStdString();
+        EXPECT_EQ(Exported(ended), run.exported) << ended.err.toStdString();
+    }
+    QProcess& process = programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q"});
+    WatchingRun watch(process);
+    ASSERT_TRUE(watch.Exports({"B2", "C3"})) << watch.Err().Text().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return TryChange({InsertRecords(2, 3, 1, 900)}); }));
+    ASSERT_TRUE(watch.Exports({"B2"})) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Err().Text().count(shared), 1) << watch.Err().Text().toStdString();
+    EXPECT_TRUE(watch.Err().Contains("Diese Aufträge werden ausgelassen"))
+        << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Stop(), 130);
+}
+
 // An output folder that went away (a share unmounted) is waited for, never made anew by the run; once it is
 // back, what it lacks is exported again.
 TEST_F(BatchWatchTest, AnOutputFolderThatWentAwayIsWaitedFor) {
@@ -446,6 +517,41 @@ TEST_F(BatchWatchTest, AnOutputFolderThatWentAwayIsWaitedFor) {
     EXPECT_TRUE(watch.Err().Contains("ist wieder erreichbar."));
     EXPECT_EQ(watch.Stop(), 130);
     EXPECT_TRUE(QFileInfo::exists(share + "/B2/Daten.csv"));
+}
+
+// The output folder removed and made again under a watching run takes the lock file with it: the run locks
+// the new one at its next round, waiting (said once) while another run holds that, and a second run is
+// refused again afterwards.
+TEST_F(BatchWatchTest, AFolderMadeAgainIsLockedAnewByTheWatchingRun) {
+    const QString share = root.path() + "/share";
+    QProcess& process =
+        programs.Launch(QRTEXPORT_BATCH_PATH, work, {"--watch", "1", "--json", "-q", "-o", share});
+    WatchingRun watch(process);
+    ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
+    // The folder comes back whole with a lock file that another run holds.
+    const QString again = root.path() + "/share-again";
+    ASSERT_TRUE(QDir().mkpath(again));
+    const int fd =
+        ::open(QFile::encodeName(again + "/.qrtexport-state.lock").constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &whole), 0);
+    ASSERT_EQ(::pwrite(fd, "Rechner bank7\nProzess 4242\n", 27, 0), 27);
+    ASSERT_TRUE(QDir(share).removeRecursively());
+    ASSERT_EQ(::rename(QFile::encodeName(again).constData(), QFile::encodeName(share).constData()), 0);
+    const QByteArray held = "wird gerade von einem anderen Lauf benutzt (Rechner bank7, Prozess 4242)";
+    const bool waited = WaitFor([&] { return watch.Err().Contains(held); }, 20000);
+    ::close(fd);
+    ASSERT_TRUE(waited) << watch.Err().Text().toStdString();
+    ASSERT_TRUE(watch.Exports({"A1", "B2", "C3"})) << watch.Err().Text().toStdString();
+    EXPECT_EQ(watch.Err().Text().count(held), 1) << watch.Err().Text().toStdString();
+
+    const ProgramRun second = Batch({"--changed", "-q", "--wait", "10", "-o", share});
+    EXPECT_EQ(second.exitCode, 1) << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains("wird gerade von einem anderen Lauf benutzt (Rechner "))
+        << second.err.toStdString();
+    EXPECT_EQ(watch.Stop(), 130);
 }
 
 // Many short rounds with inserts keep the memory of a watching run flat.

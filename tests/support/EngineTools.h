@@ -18,17 +18,22 @@ inline QString EngineHome() {
     return {};
 }
 
-// A configuration folder in dir whose firebird.conf sets the ServerMode; everything else is the installed
-// engine's. Readable by every account.
-inline QString ConfigurationWithServerMode(const QTemporaryDir& dir, const QString& mode) {
-    const QString root = dir.filePath(QStringLiteral("conf-") + mode);
+// A configuration folder in dir (its name: "conf-" + name) whose firebird.conf holds the line; everything
+// else is the installed engine's. Readable by every account. For FIREBIRD of the engine and the client.
+inline QString ConfigurationWith(const QTemporaryDir& dir, const QString& name, const QByteArray& line) {
+    const QString root = dir.filePath(QStringLiteral("conf-") + name);
     QDir().mkpath(root);
     for (const char* item : {"plugins", "intl", "UDF", "firebird.msg", "plugins.conf"})
         QFile::link(EngineHome() + u'/' + QLatin1String(item), root + u'/' + QLatin1String(item));
     QFile conf(root + QStringLiteral("/firebird.conf"));
     EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write("ServerMode = " + mode.toUtf8() + "\n");
+    conf.write(line + "\n");
     return root;
+}
+
+// A configuration folder in dir whose firebird.conf sets the ServerMode.
+inline QString ConfigurationWithServerMode(const QTemporaryDir& dir, const QString& mode) {
+    return ConfigurationWith(dir, mode, "ServerMode = " + mode.toUtf8());
 }
 
 // gfix's full validation: the database is sound when it reports nothing and ends with 0.

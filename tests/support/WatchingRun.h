@@ -3,7 +3,9 @@
 // they come, its standard error, and its stop by a signal to its own id.
 #include "ProgramProcess.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,6 +39,13 @@ public:
                process_.state() == QProcess::Running;
     }
     StderrLog& Err() { return err_; }
+    // The run holds a file in folder open (an export's file before it gets its name).
+    bool WritesInto(const QString& folder) const {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process_.processId()));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget().startsWith(folder + u'/')) return true;
+        return false;
+    }
     // A stop signal: the run must end by itself within 2 s; answers its exit code.
     int Stop(int signalNumber = SIGTERM) {
         QElapsedTimer timer;

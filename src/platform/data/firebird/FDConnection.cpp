@@ -311,7 +311,8 @@ void TFDConnection::Impl::RaiseSnapshotLost(const QString& cause) {
                    "Eine neue Verbindung kann sie nicht fortsetzen: beenden Sie den Vorgang und "
                    "beginnen Sie ihn neu.");
     if (!cause.isEmpty()) message += u'\n' + cause;
-    throw fb::FbError(message, true);
+    throw fb::FbError(message, true,
+                      lostCodes.empty() ? std::vector<intptr_t>{kFbConnectionLost} : lostCodes);
 }
 
 bool TFDConnection::InSnapshot() const {

@@ -149,7 +149,8 @@ static_assert(kFbLoginRefused == isc_login && kFbNetworkError == isc_network_err
               kFbTableUnknown == isc_dsql_relation_err);
 static_assert(kFbConnectionLost == isc_conn_lost && kFbNetReadError == isc_net_read_err &&
               kFbNetWriteError == isc_net_write_err && kFbLostDbConnection == isc_lost_db_connection &&
-              kFbShutdown == isc_shutdown && kFbAttachmentShutdown == isc_att_shutdown);
+              kFbShutdown == isc_shutdown && kFbAttachmentShutdown == isc_att_shutdown &&
+              kFbConnectRejected == isc_connect_reject);
 
 // ---------------------------------------------------------------- server version
 

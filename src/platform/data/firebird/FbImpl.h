@@ -20,8 +20,9 @@ struct TFDConnection::Impl {
     TFDConnection& owner;
     std::shared_ptr<fb::Client> client;
     Firebird::IAttachment* att = nullptr;
-    uint64_t epoch = 0; // counts attachments; a query's handles belong to one of them
-    bool lost = false;  // the server link broke; the next use attaches again (AutoReconnect)
+    uint64_t epoch = 0;              // counts attachments; a query's handles belong to one of them
+    bool lost = false;               // the server link broke; the next use attaches again (AutoReconnect)
+    std::vector<intptr_t> lostCodes; // the engine's codes of that break, for every error it causes later
     std::vector<TFDQuery*> queries;
 
     // The snapshot: inSnapshot from StartSnapshot to EndSnapshot. Its transaction goes earlier when the
@@ -54,6 +55,7 @@ struct TFDConnection::Impl {
     // Ends the snapshot's transaction because the connection goes away, leaving inSnapshot as it is; a
     // failure to end it is ignored (the detach that follows ends it on the server all the same).
     void AbandonSnapshot(const QString& why);
+    // With the codes of the break, so that a caller tells a lost snapshot from a failed statement.
     [[noreturn]] void RaiseSnapshotLost(const QString& cause);
 
     // Runs f (OO API calls) and turns a Firebird failure into FbError, noting a lost connection.
@@ -63,6 +65,7 @@ struct TFDConnection::Impl {
         } catch (const Firebird::FbException& e) {
             if (fb::IsConnectionLost(e.getStatus())) {
                 lost = true;
+                lostCodes = fb::ErrorCodes(e.getStatus());
                 if (inSnapshot) RaiseSnapshotLost(fb::FormatStatus(*client, e.getStatus()));
             }
             fb::Raise(*client, e);

@@ -76,6 +76,9 @@ constexpr intptr_t kFbNetWriteError = 335544727;
 constexpr intptr_t kFbLostDbConnection = 335544741;
 constexpr intptr_t kFbShutdown = 335544528;
 constexpr intptr_t kFbAttachmentShutdown = 335544856;
+// isc_connect_reject: a server that took the connection but did not answer within the connect timeout (a
+// hung or stopped server), or a server of an older protocol.
+constexpr intptr_t kFbConnectRejected = 335544421;
 
 // For a stop of the program, from any thread: cancels what every connection's database is doing for it (a
 // statement, a fetch, a count), which then raises EDatabaseError in the thread that waited for it. Does
