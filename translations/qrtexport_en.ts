@@ -340,10 +340,6 @@ or draws the chart of a measured quantity of an order as a picture (without a di
         <translation>wrong usage or unknown order</translation>
     </message>
     <message>
-        <source>durch SIGINT oder SIGTERM angehalten (die angefangene Datei wird verworfen)</source>
-        <translation>stopped by SIGINT or SIGTERM (the file under way is discarded)</translation>
-    </message>
-    <message>
         <source>Das Programm startet nach denselben Regeln wie qrtexport: es arbeitet im aktuellen Ordner, liest Config/MORVANEK.INI, führt das Update-Skript aus und öffnet die Datenbank mit denselben Schlüsseln und demselben Passwort. Für einen Auftrag schreibt es Byte für Byte dieselbe Datei wie der Befehl "Export" des Fensters. Es braucht keinen Bildschirm.
 
 Der Fortschritt steht auf der Standardfehlerausgabe: ein Balken an einem Terminal, sonst eine Zeile je Datei. Meldungen, nach denen das Programm enden würde, beenden den Aufruf mit 1; die anderen werden ausgegeben, und es geht weiter.</source>
@@ -382,6 +378,14 @@ The progress goes to standard error: a bar at a terminal, else one line per file
     <message>
         <source>listet die Aufträge, die "Motor" enthalten, als JSON</source>
         <translation>lists the orders that contain "Motor", as JSON</translation>
+    </message>
+    <message>
+        <source>durch SIGINT, SIGTERM oder SIGHUP angehalten (die angefangene Datei wird verworfen)</source>
+        <translation>stopped by SIGINT, SIGTERM or SIGHUP (the file under way is discarded)</translation>
+    </message>
+    <message>
+        <source>der Leser der Standardausgabe ist fort (SIGPIPE, wie bei | head)</source>
+        <translation>the reader of standard output has gone (SIGPIPE, as with | head)</translation>
     </message>
 </context>
 <context>
@@ -1762,6 +1766,10 @@ because a database file accepts any password or the server cannot be reached)</t
     <message>
         <source>Nennen Sie genau eine Datenbank</source>
         <translation>Name exactly one database</translation>
+    </message>
+    <message>
+        <source>--lang "%1": erlaubt sind de und en</source>
+        <translation>--lang "%1": allowed are de and en</translation>
     </message>
 </context>
 <context>

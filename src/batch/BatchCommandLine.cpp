@@ -289,8 +289,10 @@ TCommandLine BatchCommandLine() {
         .exitCodes = {{"0", TTexts::tr("alle Dateien geschrieben")},
                       {"1", TTexts::tr("Fehler")},
                       {"2", TTexts::tr("falscher Aufruf oder unbekannter Auftrag"), true},
-                      {"130", TTexts::tr("durch SIGINT oder SIGTERM angehalten (die angefangene Datei wird "
-                                         "verworfen)")}},
+                      {"130", TTexts::tr("durch SIGINT, SIGTERM oder SIGHUP angehalten (die angefangene Datei "
+                                         "wird verworfen)"),
+                       true},
+                      {"141", TTexts::tr("der Leser der Standardausgabe ist fort (SIGPIPE, wie bei | head)")}},
         .manualDescription = TTexts::tr(
             "Das Programm startet nach denselben Regeln wie qrtexport: es arbeitet im aktuellen Ordner, "
             "liest Config/MORVANEK.INI, führt das Update-Skript aus und öffnet die Datenbank mit denselben "

@@ -299,15 +299,10 @@ TSelectionTexts SelectionTextsOver(const TSelectionTexts& profile, const TBatchO
 }
 
 std::optional<TLanguage> LanguageOfArguments(const QStringList& arguments) {
-    TCommandLine line = BatchCommandLine();
-    line.passUnknown = true; // an argument that the reading refuses later does not hide the language
+    // An argument that the reading refuses later does not hide the language.
     std::optional<TLanguage> language;
-    try {
-        for (const TOptionUse& use : ReadArguments(line, arguments).uses)
-            if (use.option->id == int(TBatchOption::Language)) language = LanguageOfCode(use.value);
-    } catch (const EUsage&) {
-        return std::nullopt; // the arguments are refused once they are read
-    }
+    for (const TOptionUse& use : ReadArgumentsLeniently(BatchCommandLine(), arguments).uses)
+        if (use.option->id == int(TBatchOption::Language)) language = LanguageOfCode(use.value);
     return language;
 }
 

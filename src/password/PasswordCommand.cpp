@@ -119,23 +119,6 @@ int Usage() {
     return kExitUsage;
 }
 
-// "--lang de" or "--lang=de", wherever it stands, taken out of args; false for an unknown language or a
-// missing one. Taken before anything else, so that the help, too, is in that language.
-bool TakeLanguageOption(QStringList& args) {
-    for (qsizetype i = 0; i < args.size();) {
-        const bool joined = args[i].startsWith(QLatin1String("--lang="));
-        if (!joined && args[i] != QLatin1String("--lang")) {
-            ++i;
-            continue;
-        }
-        if (!joined && i + 1 >= args.size()) return false;
-        commandLineLanguage = LanguageOfCode(joined ? args[i].mid(7) : args[i + 1]);
-        if (!commandLineLanguage) return false;
-        args.remove(i, joined ? 1 : 2);
-    }
-    return true;
-}
-
 // The settings file of the folder the program would work in (its name in any letter case).
 QString SettingsFile() {
     return FileNameIgnoringCase(WorkingFolder() + u'/' + kConfigFolder, kSettingsFile);
@@ -277,10 +260,9 @@ int RunPasswordProgram(int argc, char* argv[]) {
     MakeProcessUndumpable();
     WatchStopSignals(kExitStopped, OnStop, [] { return !databaseOpen; });
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    const bool languageKnown = TakeLanguageOption(args);
+    const QStringList args = app.arguments().mid(1);
+    commandLineLanguage = PasswordLanguageOfArguments(args);
     InstallTranslations(commandLineLanguage.value_or(TLanguage::German));
-    if (!languageKnown) return Usage();
     TPasswordArguments parsed;
     try {
         parsed = ReadPasswordArguments(args);

@@ -3,6 +3,7 @@
 #include "platform/rtl/StringHelpers.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace qrt {
 
@@ -24,6 +25,13 @@ void TakeAction(TPasswordArguments& read, bool& named, TPasswordAction action) {
     if (named) throw EUsage(TTexts::tr("--clear und --check schließen einander aus"));
     named = true;
     read.action = action;
+}
+
+// How many options were given, --lang left aside (it may stand beside --help and --version).
+size_t UsesBesideLanguage(const TArgumentsRead& given) {
+    return size_t(std::count_if(given.uses.begin(), given.uses.end(), [](const TOptionUse& use) {
+        return use.option->id != Id(TPasswordOption::Language);
+    }));
 }
 
 } // namespace
@@ -132,10 +140,15 @@ TPasswordArguments ReadPasswordArguments(const QStringList& arguments) {
             TakeAction(read, actionNamed, TPasswordAction::Check);
             break;
         case TPasswordOption::Language:
-            break; // taken before the table reads the rest (so that --help follows it)
+            // Installed before the reading (PasswordLanguageOfArguments); here only checked.
+            if (!LanguageOfCode(use.value))
+                throw EUsage(
+                    TTexts::tr("--lang \"%1\": erlaubt sind de und en").arg(StripControls(use.value)));
+            break;
         case TPasswordOption::Help:
         case TPasswordOption::Version:
-            if (arguments.size() != 1) throw EUsage(TTexts::tr("--help und --version stehen allein"));
+            if (!given.operands.isEmpty() || UsesBesideLanguage(given) != 1)
+                throw EUsage(TTexts::tr("--help und --version stehen allein"));
             read.action = use.option->id == Id(TPasswordOption::Help) ? TPasswordAction::Help
                                                                       : TPasswordAction::Version;
             return read;
@@ -145,6 +158,13 @@ TPasswordArguments ReadPasswordArguments(const QStringList& arguments) {
     read.database = StripControls(given.operands.front());
     if (read.database.isEmpty()) throw EUsage(TTexts::tr("Nennen Sie genau eine Datenbank"));
     return read;
+}
+
+std::optional<TLanguage> PasswordLanguageOfArguments(const QStringList& arguments) {
+    std::optional<TLanguage> language;
+    for (const TOptionUse& use : ReadArgumentsLeniently(PasswordCommandLine(), arguments).uses)
+        if (use.option->id == Id(TPasswordOption::Language)) language = LanguageOfCode(use.value);
+    return language;
 }
 
 } // namespace qrt

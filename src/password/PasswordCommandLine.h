@@ -2,6 +2,7 @@
 // The command line of qrtexport-password as a table: what the command reads, --help prints and the manual
 // page says.
 #include "platform/os/OptionTable.h"
+#include "platform/rtl/Language.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,8 +21,12 @@ struct TPasswordArguments {
 TCommandLine PasswordCommandLine();
 
 // Reads the arguments (without the program's name). Raises EUsage for an unknown option, a blank user, two
-// actions, --help or --version beside other arguments, and anything but one database name (blanks and control
+// actions, an unknown --lang, --help or --version beside other arguments, and anything but one database name (blanks and control
 // characters at both ends dropped, as the settings file gives it to the program).
 TPasswordArguments ReadPasswordArguments(const QStringList& arguments);
+
+// The language --lang names (the last use), read before the arguments are checked, so that the help and the
+// messages of bad usage are in it too; none where it names none or none that is known.
+std::optional<TLanguage> PasswordLanguageOfArguments(const QStringList& arguments);
 
 } // namespace qrt

@@ -660,6 +660,8 @@ TEST_F(BatchTest, MessagesFollowTheLanguage) {
          false,
          "--all und einzelne Aufträge schließen einander aus",
          "--all and named orders exclude each other"},
+        // The language holds for an option whose value is missing, too.
+        {{"A100", "-k"}, 2, false, "Option --key braucht einen Wert", "Option --key needs a value"},
         {{"A100", "--size", "10x10"},
          2,
          false,

@@ -308,6 +308,10 @@ TEST_F(PasswordCommandTest, MessagesFollowLangAndTheSettingsLanguage) {
         {{"--check", database}, "auto", "de_DE.UTF-8", 0, germanCheck},
         {{"--check", database}, "auto", "C", 0, englishCheck},
         {{"--lang", "fr", "--check", database}, {}, "C", 2, "Aufruf: qrtexport-password"},
+        // --lang is read by the table's rules: "--" ends the options, and an option's value is its own.
+        {{"--lang", "en", "--", "--lang", "de"}, {}, "C", 2, "Usage: qrtexport-password"},
+        {{"--clear", "--user", "--lang", "en", "/srv/nothing-stored.fdb"}, {}, "C", 2,
+         "Aufruf: qrtexport-password"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(

@@ -15,7 +15,8 @@ inline const QString kInstalledReadme = QStringLiteral("/usr/share/doc/qrtexport
 
 // Full path of the running executable.
 QString ExeName();
-// Makes ExeName() answer path (an empty path restores the real one); for tests.
+// Makes ExeName() answer path (an empty path restores the real one): the command-line programs start under
+// the window's name (MyInitStartupBesideWindow), and tests under a folder of their own.
 void SetExeName(const QString& path);
 
 // How long a hint (tool tip) stays shown, in milliseconds; 2500 until set.

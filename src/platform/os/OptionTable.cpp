@@ -33,10 +33,20 @@ QString NameOf(const TOption& option) {
 // The walk through the arguments: one step reads one argument and, for an option that wants it, its value.
 class TArgumentReader {
 public:
-    TArgumentReader(const TCommandLine& line, const QStringList& arguments)
-        : line(line), arguments(arguments) {}
+    TArgumentReader(const TCommandLine& line, const QStringList& arguments, bool lenient = false)
+        : line(line), arguments(arguments), lenient(lenient) {}
 
     TArgumentsRead Read() {
+        try {
+            ReadAll();
+        } catch (const EUsage&) {
+            if (!lenient) throw;
+        }
+        return std::move(read);
+    }
+
+private:
+    void ReadAll() {
         bool onlyOperands = false; // after "--" every argument is an operand
         for (at = 0; at < arguments.size(); ++at) {
             const QString& argument = arguments[at];
@@ -49,10 +59,8 @@ public:
             else
                 ReadLetters(argument);
         }
-        return std::move(read);
     }
 
-private:
     // "--name", "--name=value" or "--name value".
     void ReadLong(const QString& argument) {
         const qsizetype equals = argument.indexOf(u'=');
@@ -70,10 +78,9 @@ private:
         if (line.passUnknown && argument.size() != 2) return Unknown(argument);
         for (qsizetype letter = 1; letter < argument.size(); ++letter) {
             const TOption* option = ByLetter(line, argument[letter]);
-            if (!option && letter == 1) return Unknown(argument);
+            if (!option && (letter == 1 || lenient)) return Unknown(argument);
             if (!option)
-                throw EUsage(
-                    TTexts::tr("Unbekannte Option -%1 (in %2)").arg(argument[letter]).arg(argument));
+                throw EUsage(TTexts::tr("Unbekannte Option -%1 (in %2)").arg(argument[letter]).arg(argument));
             if (option->valueName.isEmpty()) {
                 Use(*option, {});
                 continue;
@@ -91,7 +98,7 @@ private:
     }
 
     void Unknown(const QString& argument) {
-        if (!line.passUnknown) throw EUsage(TTexts::tr("Unbekannte Option %1").arg(argument));
+        if (!line.passUnknown && !lenient) throw EUsage(TTexts::tr("Unbekannte Option %1").arg(argument));
         read.operands << argument;
     }
 
@@ -99,6 +106,7 @@ private:
 
     const TCommandLine& line;
     const QStringList& arguments;
+    const bool lenient;
     qsizetype at = 0;
     TArgumentsRead read;
 };
@@ -173,6 +181,10 @@ bool TArgumentsRead::Has(int id) const {
 
 TArgumentsRead ReadArguments(const TCommandLine& line, const QStringList& arguments) {
     return TArgumentReader(line, arguments).Read();
+}
+
+TArgumentsRead ReadArgumentsLeniently(const TCommandLine& line, const QStringList& arguments) {
+    return TArgumentReader(line, arguments, true).Read();
 }
 
 QString OptionLabel(const TOption& option, bool alignLongNames) {

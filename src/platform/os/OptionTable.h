@@ -84,6 +84,10 @@ struct TArgumentsRead {
 // Reads the arguments (without the program's name) by the table. Raises EUsage for an unknown option (unless
 // the table passes them through) and for a value that is missing or given to a switch.
 TArgumentsRead ReadArguments(const TCommandLine& line, const QStringList& arguments);
+// The same reading as far as the arguments allow, never an error: an unknown argument counts as an operand,
+// and a missing value ends the reading with what came before it. For what a program needs before it reads
+// its arguments for real (the language its messages are in).
+TArgumentsRead ReadArgumentsLeniently(const TCommandLine& line, const QStringList& arguments);
 
 // --help: the calls, the description, the options and what the layout adds, in the program's words.
 QString HelpText(const TCommandLine& line);
