@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,6 +261,28 @@ TEST_F(BatchFormatTest, MatFilesOneAndPerComponent) {
     }
     EXPECT_FALSE(QFileInfo::exists(work + "/x.csv"));
     EXPECT_EQ(Batch({"--mat-version", "7", "A100", "-o", "v7.mat", "-q"}).exitCode, 0);
+}
+
+// A v7.3 file that the file-size limit cuts short: the message names the write, nothing is left, and the
+// process ends with exit code 1 by itself (HDF5's clean-up at the end meets no file left open). The limit
+// comes once the export holds its file, when the engine has what it needs (its lock file passes it).
+TEST_F(BatchFormatTest, AFailedVersion73WriteEndsTheProcessCleanly) {
+    const QString out = work + "/out";
+    QDir().mkpath(out);
+    QProcess& process = programs.Launch(
+        QRTEXPORT_BATCH_PATH, work,
+        {"--format", "mat", "--mat-version", "7.3", "BIG", "-o", "out/big.mat", "--columns",
+         "Zeitpunkt,Spannung,Strom,Leistung,Widerstand,Druck,Zaehler", "-q"},
+        "1", {}, [](QProcess& p) { p.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); }); });
+    ASSERT_TRUE(
+        WaitFor([&] { return HoldsFileIn(process, out) || process.state() == QProcess::NotRunning; }, 60000));
+    const rlimit limited{256 * 1024, RLIM_INFINITY};
+    ASSERT_EQ(::prlimit(static_cast<pid_t>(process.processId()), RLIMIT_FSIZE, &limited, nullptr), 0);
+    const ProgramRun run = AwaitEnd(process);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("kann nicht geschrieben werden")) << run.err.toStdString();
+    EXPECT_EQ(Files(out), QStringList{});
 }
 
 // The name's extension decides where it names a format (letter case aside), and a --format that says
