@@ -4,6 +4,8 @@
 #include <matio.h>
 #include <zlib.h>
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -29,6 +31,11 @@ extern "C" int deflateInit_(z_streamp stream, int level, const char* version, in
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(MatWriting)
+};
 
 thread_local std::string matioMessage;
 
@@ -89,7 +96,7 @@ QString WriteAll(mat_t* mat, std::vector<TMatPart>& parts, const TMatInfo& info,
         if (error != 0 && failure.isEmpty()) {
             systemError = errno;
             failure = TakeMatioMessage();
-            if (failure.isEmpty()) failure = QStringLiteral("libmatio meldet Fehler %1").arg(error);
+            if (failure.isEmpty()) failure = TTexts::tr("libmatio meldet Fehler %1").arg(error);
         }
     };
     try {
@@ -117,7 +124,7 @@ QString WriteAll(mat_t* mat, std::vector<TMatPart>& parts, const TMatInfo& info,
     if (!closed && failure.isEmpty()) {
         systemError = errno;
         failure = TakeMatioMessage();
-        if (failure.isEmpty()) failure = QStringLiteral("Die Datei kann nicht geschlossen werden.");
+        if (failure.isEmpty()) failure = TTexts::tr("Die Datei kann nicht geschlossen werden.");
     }
     return failure;
 }
