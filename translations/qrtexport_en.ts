@@ -679,6 +679,37 @@ The progress goes to standard error: a bar at a terminal, else one line per file
     </message>
 </context>
 <context>
+    <name>DBGridMatExport</name>
+    <message>
+        <source>Export nach MATLAB...</source>
+        <translation>Exporting to MATLAB...</translation>
+    </message>
+    <message>
+        <source>MAT-Datei wird geschrieben...</source>
+        <translation>Writing the MAT file...</translation>
+    </message>
+    <message>
+        <source>MAT v7.3 nimmt nur Zahlen auf, die Spalte "%1" hält Texte. MAT v7 (--mat-version 7) nimmt sie auf.</source>
+        <translation>MAT v7.3 holds numbers only; the column "%1" holds texts. MAT v7 (--mat-version 7) holds them.</translation>
+    </message>
+    <message>
+        <source>Die Variable "%1" wird nach %2 Datensätzen schon %3 Bytes groß; MAT v7 fasst je Variable höchstens 2 GiB (2.147.483.647 Bytes). Das Format csv-utf8 hat diese Grenze nicht.</source>
+        <translation>The variable "%1" already takes %3 bytes after %2 records; MAT v7 holds at most 2 GiB (2.147.483.647 bytes) per variable. The format csv-utf8 has no such limit.</translation>
+    </message>
+    <message>
+        <source>MAT v7.3 nimmt nur Zahlen auf, die Spalte "%1" hält ganze Zahlen über 2^53, die nur als Text genau bleiben. MAT v7 (--mat-version 7) nimmt sie auf.</source>
+        <translation>MAT v7.3 holds numbers only; the column "%1" holds integers beyond 2^53, which stay exact only as texts. MAT v7 (--mat-version 7) holds them.</translation>
+    </message>
+    <message>
+        <source>Die MAT-Datei kann nicht angelegt werden.</source>
+        <translation>The MAT file cannot be created.</translation>
+    </message>
+    <message>
+        <source>Die MAT-Datei ist unvollständig: ist der Datenträger voll?</source>
+        <translation>The MAT file is incomplete: is the disk full?</translation>
+    </message>
+</context>
+<context>
     <name>DBGridXlsxExport</name>
     <message>
         <source>Die Arbeitsmappe "%1" kann nicht angelegt werden.</source>
@@ -1237,6 +1268,31 @@ The progress goes to standard error: a bar at a terminal, else one line per file
     <message>
         <source>BEISPIELE</source>
         <translation>EXAMPLES</translation>
+    </message>
+</context>
+<context>
+    <name>MatMemory</name>
+    <message>
+        <source>Die MATLAB-Datei "%1" hält beim Schreiben etwa %2 MB im Arbeitsspeicher; verfügbar sind %3 MB.</source>
+        <translation>While it is written, the MATLAB file "%1" holds about %2 MB in memory; %3 MB are available.</translation>
+    </message>
+</context>
+<context>
+    <name>MatVariables</name>
+    <message>
+        <source>Die MAT-Variable kann nicht angelegt werden.</source>
+        <translation>The MAT variable cannot be created.</translation>
+    </message>
+</context>
+<context>
+    <name>MatWriting</name>
+    <message>
+        <source>libmatio meldet Fehler %1</source>
+        <translation>libmatio reports error %1</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht geschlossen werden.</source>
+        <translation>The file cannot be closed.</translation>
     </message>
 </context>
 <context>
@@ -2001,6 +2057,10 @@ Go on with the remaining orders?</translation>
         <source>%1: %2, %3 Bytes</source>
         <translation>%1: %2, %3 bytes</translation>
     </message>
+    <message>
+        <source>Warnung: %1 Mit --format csv-utf8, oder mit weniger Datensätzen (--from/--to, --components) oder Spalten (--columns), braucht der Export weniger; er läuft weiter.</source>
+        <translation>Warning: %1 With --format csv-utf8, or with fewer records (--from/--to, --components) or columns (--columns), the export needs less; it goes on.</translation>
+    </message>
 </context>
 <context>
     <name>TerminalText</name>
@@ -2097,6 +2157,19 @@ The database password comes from the keyring of the desktop session (qrtexport-p
     <message>
         <source>startet wie der Eintrag im Startmenü</source>
         <translation>starts as the entry in the start menu does</translation>
+    </message>
+</context>
+<context>
+    <name>WindowExportProgress</name>
+    <message>
+        <source>%1
+CSV UTF-8, oder eine Auswahl mit weniger Datensätzen oder Spalten, braucht weniger.
+
+Trotzdem exportieren?</source>
+        <translation>%1
+CSV UTF-8, or a selection of fewer records or columns, needs less.
+
+Export all the same?</translation>
     </message>
 </context>
 <context>

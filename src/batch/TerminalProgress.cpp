@@ -83,6 +83,17 @@ void TTerminalProgress::DrawBar(uint32_t position) {
     barOpen_ = true;
 }
 
+bool TTerminalProgress::LargeMatFile(const QString& path, const TMatMemory& memory) {
+    Interrupted();
+    const QString warning =
+        TTexts::tr("Warnung: %1 Mit --format csv-utf8, oder mit weniger Datensätzen (--from/--to, "
+                   "--components) oder Spalten (--columns), braucht der Export weniger; er läuft weiter.")
+            .arg(MatMemoryNotice(path, memory));
+    std::fprintf(out_, "%s\n", warning.toLocal8Bit().constData());
+    std::fflush(out_);
+    return true;
+}
+
 void TTerminalProgress::FileWritten(const TExportedFile& file) {
     if (quiet_) return;
     if (terminal_) {

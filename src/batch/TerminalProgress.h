@@ -18,6 +18,8 @@ public:
     void FileBegun(const QString& path, int component, int records) override;
     bool Progress(uint32_t position) override;
     bool Packing(uint32_t step, uint32_t steps, const QString& text) override;
+    // Warns, also when quiet, and goes on.
+    bool LargeMatFile(const QString& path, const TMatMemory& memory) override;
     void FileWritten(const TExportedFile& file) override;
     // Ends a bar line that a failure or a stop interrupted.
     void Interrupted();

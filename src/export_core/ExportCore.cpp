@@ -5,6 +5,7 @@
 #include "Statements.h"
 #include "grid_export/DBGridMatExport.h"
 #include "platform/data/DBGrid.h"
+#include "platform/os/SystemMemory.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -272,6 +273,7 @@ TExportResult TExportCore::Run(const TExportRequest& request) {
     cancelledStatement_ = false;
     givingBack_ = false;
     sheetRecords_ = 0;
+    partsAnnounced_ = -1;
     selected_ = {};
     normalStatement_ = measurements_.SQL;
     ChooseWriter(request);
@@ -467,6 +469,9 @@ void TExportCore::ExportPartsPerComponent(const TExportRequest& request, TExport
         ~TDiscard() { workbook.DiscardParts(); }
     } discard{workbook};
     sheetRecords_ = 0;
+    partsAnnounced_ = 0;
+    for (int component = kFirstComponent; component <= kLastComponent; ++component)
+        if (InComponentSet(component)) partsAnnounced_ += std::max(counts[component - 1], 0);
     bool anySheet = false;
     for (int component = kFirstComponent; component <= kLastComponent && GoOn(); ++component) {
         if (!InComponentSet(component) || counts[component - 1] <= 0) continue;
@@ -509,6 +514,11 @@ void TExportCore::WriteFile(const TExportRequest& request, const QString& path, 
                             TExportResult& result, const TRecordRun* run) {
     // A sheet of an open workbook: the workbook is the file, named and saved by its end.
     const bool sheet = typed_ && typed_->PartsOpen();
+    if (!MemoryEnough(sheet ? typed_->FileName : path,
+                      sheet ? std::exchange(partsAnnounced_, -1) : announced)) {
+        stopped_ = true;
+        return;
+    }
     progress_.FileBegun(sheet ? typed_->FileName : path, component, announced);
     if (!progress_.Idle()) stopped_ = true;
     TCustomDBGridExport& writer = *writer_;
@@ -564,6 +574,14 @@ void TExportCore::WriteFile(const TExportRequest& request, const QString& path, 
     FileDone({path, request.order, component, writer.RecordsWritten(), writer.BytesWritten(),
               typed_ ? typed_->PartCount() : 0, typed_ ? typed_->TextsCut() : 0, writer.Sha256(), format_},
              result);
+}
+
+bool TExportCore::MemoryEnough(const QString& path, int64_t records) {
+    if (records <= 0 || !dynamic_cast<TDBGridMatExport*>(typed_.get())) return true;
+    const TMatMemory memory{
+        MatMemoryEstimate(static_cast<uint64_t>(records), MatColumnCosts(writer_->Grid->Columns())),
+        AvailableMemory()};
+    return !memory.TooLarge() || progress_.LargeMatFile(path, memory);
 }
 
 void TExportCore::FileDone(const TExportedFile& file, TExportResult& result) {

@@ -39,6 +39,7 @@
 #include "Statements.h"
 #include "grid_export/DBGridExport.h"
 #include "grid_export/DBGridTypedExport.h"
+#include "grid_export/MatMemory.h"
 #include "platform/data/firebird/FireDAC.h"
 
 #include <QString>
@@ -96,6 +97,10 @@ public:
     // estimated), with the writer's text of it ("Arbeitsmappe wird gepackt..."). False asks for a stop, which
     // discards the file; asked every few tens of milliseconds.
     virtual bool Packing(uint32_t /*step*/, uint32_t /*steps*/, const QString& /*text*/) { return true; }
+    // A MAT file is about to be begun whose records, held whole until it is written, would take more than
+    // half of the memory available (MatMemory.h); asked once per file, before its first record is read.
+    // False gives the export up there, as a stop does.
+    virtual bool LargeMatFile(const QString& /*path*/, const TMatMemory& /*memory*/) { return true; }
     // A file is complete on disk.
     virtual void FileWritten(const TExportedFile& /*file*/) {}
     // Asked when a stop has ended a file short: true discards it (the previous file of its name stays) also
@@ -137,6 +142,8 @@ private:
     // dropped when the run cannot vouch for its order.
     void WriteFile(const TExportRequest& request, const QString& path, int component, int announced,
                    TExportResult& result, const TRecordRun* run = nullptr);
+    // Whether a MAT file of `records` records may be begun: the memory holds it, or the front end goes on.
+    bool MemoryEnough(const QString& path, int64_t records);
     void GiveQueryBack(const TExportRequest& request);
     void GiveQueryBackAfterFailure(const TExportRequest& request);
     // While the engine works on a statement: the front end's quiet moment; false cancels the statement.
@@ -161,6 +168,7 @@ private:
     TCustomDBGridExport* writer_;                     // the export's writer: exporter_ or typed_
     const TExportFormat* format_ = &ClassicFormat();
     int64_t sheetRecords_ = 0;         // the records of the open workbook's sheets
+    int64_t partsAnnounced_ = -1;      // the records the open file's parts announce, until its first part
     std::unique_ptr<TFDQuery> reader_; // for the life of one export, when the measurement query keeps rows
     TSelectedExport selected_;         // the export's selection, made in its snapshot
     QStringList normalStatement_;      // the measurement query's statement as the export found it

@@ -3,12 +3,23 @@
 #include "FoExport.h"
 #include "export_core/ExportRules.h"
 #include "platform/os/Application.h"
+#include "platform/os/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <algorithm>
 
 namespace qrt {
+
+namespace {
+
+// The question's text: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(WindowExportProgress)
+};
+
+} // namespace
 
 void TWindowExportProgress::QueryOpening(bool countStatement) {
     w_.formatieren = !countStatement;
@@ -54,6 +65,17 @@ bool TWindowExportProgress::Packing(uint32_t step, uint32_t steps, const QString
 
 bool TWindowExportProgress::DiscardStoppedFile() {
     return w_.StopDiscardsFile();
+}
+
+bool TWindowExportProgress::LargeMatFile(const QString& path, const TMatMemory& memory) {
+    const QString question =
+        TTexts::tr(
+            "%1\nCSV UTF-8, oder eine Auswahl mit weniger Datensätzen oder Spalten, braucht weniger.\n\n"
+            "Trotzdem exportieren?")
+            .arg(MatMemoryNotice(path, memory));
+    // No first: it is what Return and an unattended box answer.
+    return MessageDlg(question, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbNo, TMsgDlgBtn::mbYes}) ==
+           TModalResult::mrYes;
 }
 
 } // namespace qrt

@@ -20,6 +20,8 @@ public:
     // The workbook's packing moves the bar through its own steps; "Abbruch" is heard at every report.
     bool Packing(uint32_t step, uint32_t steps, const QString& text) override;
     bool DiscardStoppedFile() override;
+    // Asks whether to go on (Ja/Nein, Nein the default).
+    bool LargeMatFile(const QString& path, const TMatMemory& memory) override;
 
     // The records announced for the files begun so far.
     int64_t Announced() const { return announced_; }

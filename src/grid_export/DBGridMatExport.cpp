@@ -7,6 +7,7 @@
 
 #include <matio.h>
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -17,6 +18,11 @@
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(DBGridMatExport)
+};
 
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // The file against the variables unpacked: measurement columns pack to about half.
@@ -36,7 +42,8 @@ QString Bytes(uint64_t bytes) {
 
 TDBGridMatExport::TDBGridMatExport() {
     (void)kHdf5LocksNot;
-    Caption = QStringLiteral("Export nach MATLAB...");
+    Caption = TTexts::tr("Export nach MATLAB...");
+    WritingCaption = TTexts::tr("MAT-Datei wird geschrieben...");
 }
 
 TDBGridMatExport::~TDBGridMatExport() = default;
@@ -109,10 +116,9 @@ void TDBGridMatExport::WriteHeader() {
     if (Version == TMatVersion::V73)
         for (const TMatColumn& column : part.columns)
             if (column.kind == TMatColumnKind::Text)
-                file_->WriteFailed(
-                    QStringLiteral("MAT v7.3 nimmt nur Zahlen auf, die Spalte \"%1\" hält Texte. "
-                                   "MAT v7 (--mat-version 7) nimmt sie auf.")
-                        .arg(column.fieldName));
+                file_->WriteFailed(TTexts::tr("MAT v7.3 nimmt nur Zahlen auf, die Spalte \"%1\" hält Texte. "
+                                              "MAT v7 (--mat-version 7) nimmt sie auf.")
+                                       .arg(column.fieldName));
     part.bytes = StructBytes(part.columns);
     parts_.push_back(std::move(part));
 }
@@ -126,9 +132,9 @@ void TDBGridMatExport::WriteRecord(bool&) {
 
 void TDBGridMatExport::TooLarge(const TMatPart& part) const {
     file_->WriteFailed(
-        QStringLiteral("Die Variable \"%1\" wird nach %2 Datensätzen schon %3 Bytes groß; MAT v7 fasst je "
-                       "Variable höchstens 2 GiB (2.147.483.647 Bytes). Das Format csv-utf8 hat diese Grenze "
-                       "nicht.")
+        TTexts::tr("Die Variable \"%1\" wird nach %2 Datensätzen schon %3 Bytes groß; MAT v7 fasst je "
+                   "Variable höchstens 2 GiB (2.147.483.647 Bytes). Das Format csv-utf8 hat diese Grenze "
+                   "nicht.")
             .arg(QString::fromLatin1(part.name), Bytes(FRecordsWritten + 1), Bytes(part.bytes)));
 }
 
@@ -162,11 +168,10 @@ bool TDBGridMatExport::WriteAndSave() {
         for (const TMatPart& part : parts_)
             for (const TMatColumn& column : part.columns)
                 if (column.WrittenAsText())
-                    file.WriteFailed(
-                        QStringLiteral("MAT v7.3 nimmt nur Zahlen auf, die Spalte \"%1\" hält ganze "
-                                       "Zahlen über 2^53, die nur als Text genau bleiben. MAT v7 "
-                                       "(--mat-version 7) nimmt sie auf.")
-                            .arg(column.fieldName));
+                    file.WriteFailed(TTexts::tr("MAT v7.3 nimmt nur Zahlen auf, die Spalte \"%1\" hält ganze "
+                                                "Zahlen über 2^53, die nur als Text genau bleiben. MAT v7 "
+                                                "(--mat-version 7) nimmt sie auf.")
+                                         .arg(column.fieldName));
     const uint64_t bytes =
         std::accumulate(parts_.begin(), parts_.end(), uint64_t{0},
                         [](uint64_t sum, const TMatPart& part) { return sum + part.bytes; });
@@ -181,7 +186,7 @@ bool TDBGridMatExport::WriteAndSave() {
         Mat_CreateVer(path.constData(), HeaderText(Version).constData(), v73 ? MAT_FT_MAT73 : MAT_FT_MAT5);
     if (!mat) {
         const QString message = TakeMatioMessage();
-        file.WriteFailed(message.isEmpty() ? QStringLiteral("Die MAT-Datei kann nicht angelegt werden.")
+        file.WriteFailed(message.isEmpty() ? TTexts::tr("Die MAT-Datei kann nicht angelegt werden.")
                                            : message);
     }
     partCount_ = static_cast<int>(parts_.size());
@@ -210,7 +215,7 @@ bool TDBGridMatExport::WriteAndSave() {
     if (!v73 && !MatElementsWhole(file.Descriptor(), size_t(partCount_) + 1)) {
         file.Discard();
         if (writing->LastSystemError() != 0) file.WriteFailed(writing->LastSystemError());
-        file.WriteFailed(QStringLiteral("Die MAT-Datei ist unvollständig: ist der Datenträger voll?"));
+        file.WriteFailed(TTexts::tr("Die MAT-Datei ist unvollständig: ist der Datenträger voll?"));
     }
     // Written; a copy through to a stream asks again between its blocks.
     const auto goOn = [&] { return ReportProgress(0, kWritingSteps, kWritingSteps, WritingCaption); };

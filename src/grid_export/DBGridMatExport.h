@@ -67,7 +67,7 @@ public:
     QString VariableName = QStringLiteral("Daten");
     // MAT v7: the most bytes a variable may hold unpacked.
     uint64_t VariableByteLimit = kMaxVariableBytes;
-    QString WritingCaption = QStringLiteral("MAT-Datei wird geschrieben...");
+    QString WritingCaption; // "MAT-Datei wird geschrieben..." in the chosen language
 
     void BeginParts() override;
     void BeginPart(const QString& name) override { VariableName = name; }

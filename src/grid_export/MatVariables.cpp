@@ -7,6 +7,8 @@
 
 #include <matio.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -19,6 +21,12 @@
 namespace qrt {
 
 namespace {
+
+// The messages: written in German, given in the chosen language by the translation catalogue. Info's hint
+// on the date numbers is part of the file and stays German, so that the same records give the same bytes.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(MatVariables)
+};
 
 constexpr int64_t kMaxExactDouble = int64_t{1} << 53;
 constexpr int64_t kMsPerDay = 86400000;
@@ -104,7 +112,8 @@ std::string WideText(const TDecimal& value) {
 }
 
 void Check(matvar_t* variable) {
-    if (!variable) throw std::runtime_error("Die MAT-Variable kann nicht angelegt werden.");
+    if (!variable)
+        throw std::runtime_error(TTexts::tr("Die MAT-Variable kann nicht angelegt werden.").toStdString());
 }
 
 matvar_t* NumbersVariable(std::vector<double>& numbers) {

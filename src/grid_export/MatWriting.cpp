@@ -4,8 +4,12 @@
 #include <matio.h>
 #include <zlib.h>
 
+#include <QCoreApplication>
+
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -28,17 +32,38 @@ namespace qrt {
 
 namespace {
 
+// The messages: written in German, given in the chosen language by the translation catalogue.
+struct TTexts {
+    Q_DECLARE_TR_FUNCTIONS(MatWriting)
+};
+
 thread_local std::string matioMessage;
 
 void KeepMessage(int level, char* message) {
     if (level & (MATIO_LOG_LEVEL_ERROR | MATIO_LOG_LEVEL_CRITICAL)) matioMessage = message ? message : "";
 }
 
+// HDF5 1.10 leaves a file whose closing failed (its last writes met a full disk or the file-size limit) half
+// torn down in its table of open objects, and its own clean-up at the process's end crashes on it. The
+// program does that clean-up itself instead, unless such a file is there or a writing that was given up
+// still runs on its thread; the process's end frees whatever HDF5 holds then.
+std::atomic<int> writingsUnderWay{0};
+std::atomic<bool> closingFailed{false};
+
+void EndHdf5() {
+    if (writingsUnderWay == 0 && !closingFailed) H5close();
+}
+
 } // namespace
 
 void QuietMatio() {
     static std::once_flag logging;
-    std::call_once(logging, [] { Mat_LogInitFunc("qrtexport", &KeepMessage); });
+    std::call_once(logging, [] {
+        // Before any other call of HDF5: it registers its clean-up when it starts.
+        H5dont_atexit();
+        std::atexit(&EndHdf5);
+        Mat_LogInitFunc("qrtexport", &KeepMessage);
+    });
     // HDF5 built thread-safe keeps its error stack, and whether it prints it, per thread.
     H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
 }
@@ -71,7 +96,7 @@ QString WriteAll(mat_t* mat, std::vector<TMatPart>& parts, const TMatInfo& info,
         if (error != 0 && failure.isEmpty()) {
             systemError = errno;
             failure = TakeMatioMessage();
-            if (failure.isEmpty()) failure = QStringLiteral("libmatio meldet Fehler %1").arg(error);
+            if (failure.isEmpty()) failure = TTexts::tr("libmatio meldet Fehler %1").arg(error);
         }
     };
     try {
@@ -94,10 +119,12 @@ QString WriteAll(mat_t* mat, std::vector<TMatPart>& parts, const TMatInfo& info,
         if (failure.isEmpty()) failure = QString::fromUtf8(e.what());
     }
     errno = 0;
-    if (Mat_Close(mat) != 0 && failure.isEmpty()) {
+    const bool closed = Mat_Close(mat) == 0;
+    if (!closed) closingFailed = true;
+    if (!closed && failure.isEmpty()) {
         systemError = errno;
         failure = TakeMatioMessage();
-        if (failure.isEmpty()) failure = QStringLiteral("Die Datei kann nicht geschlossen werden.");
+        if (failure.isEmpty()) failure = TTexts::tr("Die Datei kann nicht geschlossen werden.");
     }
     return failure;
 }
@@ -107,6 +134,7 @@ QString WriteAll(mat_t* mat, std::vector<TMatPart>& parts, const TMatInfo& info,
 TMatWriting::TMatWriting(mat_t* mat, std::vector<TMatPart> parts, TMatInfo info, bool compress)
     : state_(std::make_shared<TState>()) {
     // The thread holds the state too: it may outlive this object (the caller gave the writing up).
+    ++writingsUnderWay;
     std::thread([state = state_, mat, parts = std::move(parts), info = std::move(info), compress]() mutable {
         QuietMatio();
         int systemError = 0;
@@ -114,6 +142,7 @@ TMatWriting::TMatWriting(mat_t* mat, std::vector<TMatPart> parts, TMatInfo info,
         const QString error = WriteAll(mat, parts, info, compress, systemError);
         const int lastSystemError = errno;
         parts.clear(); // before the end is told: whoever waits may start the next export at once
+        --writingsUnderWay;
         const std::lock_guard<std::mutex> lock(state->mutex);
         state->error = error;
         state->systemError = systemError;

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,6 +261,72 @@ TEST_F(BatchFormatTest, MatFilesOneAndPerComponent) {
     }
     EXPECT_FALSE(QFileInfo::exists(work + "/x.csv"));
     EXPECT_EQ(Batch({"--mat-version", "7", "A100", "-o", "v7.mat", "-q"}).exitCode, 0);
+}
+
+// A v7.3 file that the file-size limit cuts short: the message names the write, nothing is left, and the
+// process ends with exit code 1 by itself (HDF5's clean-up at the end meets no file left open). The limit
+// comes once the export holds its file, when the engine has what it needs (its lock file passes it).
+TEST_F(BatchFormatTest, AFailedVersion73WriteEndsTheProcessCleanly) {
+    const QString out = work + "/out";
+    QDir().mkpath(out);
+    QProcess& process = programs.Launch(
+        QRTEXPORT_BATCH_PATH, work,
+        {"--format", "mat", "--mat-version", "7.3", "BIG", "-o", "out/big.mat", "--columns",
+         "Zeitpunkt,Spannung,Strom,Leistung,Widerstand,Druck,Zaehler", "-q"},
+        "1", {}, [](QProcess& p) { p.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); }); });
+    ASSERT_TRUE(
+        WaitFor([&] { return HoldsFileIn(process, out) || process.state() == QProcess::NotRunning; }, 60000));
+    const rlimit limited{256 * 1024, RLIM_INFINITY};
+    ASSERT_EQ(::prlimit(static_cast<pid_t>(process.processId()), RLIMIT_FSIZE, &limited, nullptr), 0);
+    const ProgramRun run = AwaitEnd(process);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("kann nicht geschrieben werden")) << run.err.toStdString();
+    EXPECT_EQ(Files(out), QStringList{});
+}
+
+// A MAT export whose records (their texts counted at the declared length) would take more than half of the
+// memory the process can take gets one warning naming both figures and the ways to less, and goes on. The
+// process runs under an address-space limit of 2 GiB (ulimit -v), which leaves it at most that.
+TEST_F(BatchFormatTest, ABigMatExportIsWarnedOfAndGoesOn) {
+    const QString wide = root.filePath(QStringLiteral("wide.fdb"));
+    QStringList sql = StandardSchema();
+    sql << "alter table Messdaten add NOTIZ varchar(32000) character set none"
+        << "insert into auftraege values (1, 'WIDE', 'w')" << InsertRecords(1, 1, 20000);
+    MakeDatabase(wide, sql);
+    Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + wide.toUtf8() + "\r\n");
+    const auto limited = [](QProcess& p) {
+        p.setChildProcessModifier([] {
+            const rlimit addressSpace{rlim_t{2} << 30, rlim_t{2} << 30};
+            ::setrlimit(RLIMIT_AS, &addressSpace);
+        });
+    };
+    const QStringList arguments{"--format", "mat", "WIDE", "-o", "wide.mat", "-q"};
+    ProgramRun run = AwaitEnd(programs.Launch(QRTEXPORT_BATCH_PATH, work, arguments, "1", {}, limited));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString err = QString::fromLocal8Bit(run.err);
+    static const QRegularExpression warning(
+        "^Warnung: Die MATLAB-Datei \"[^\"]*/wide.mat\" hält beim Schreiben etwa ([0-9.]+) MB im "
+        "Arbeitsspeicher; verfügbar sind ([0-9.]+) MB\\. Mit --format csv-utf8, .*er läuft weiter\\.\n$");
+    const QRegularExpressionMatch said = warning.match(err);
+    ASSERT_TRUE(said.hasMatch()) << run.err.toStdString();
+    // 20,000 records of 9 numbers (8 bytes) and two texts of 40 and 32,000 characters (100 bytes and 2 per
+    // character): 1,287,040,000 bytes.
+    EXPECT_EQ(said.captured(1), "1.228");
+    EXPECT_LE(said.captured(2).remove(u'.').toInt(), 2048);
+    EXPECT_GT(QFileInfo(work + "/wide.mat").size(), 0);
+    // Per component, once for the file of every component's variable.
+    run = AwaitEnd(programs.Launch(QRTEXPORT_BATCH_PATH, work,
+                                   {"--format", "mat", "-p", "WIDE", "-o", "parts.mat", "-q"}, "1", {},
+                                   limited));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.count("Warnung: Die MATLAB-Datei"), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("parts.mat\" hält beim Schreiben etwa 1.228 MB")) << run.err.toStdString();
+
+    // Without the limit the machine's memory holds it: no warning.
+    run = Batch(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "");
 }
 
 // The name's extension decides where it names a format (letter case aside), and a --format that says

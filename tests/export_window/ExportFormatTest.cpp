@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QTimer>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace qrt::test {
 
@@ -149,6 +151,46 @@ TEST_F(ExportFormatTest, AbbruchDiscardsTheNewFormatsAlsoWhileAWorkbookIsPacked)
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{c.file});
         ExpectIdle();
         QFile::remove(folder + c.file);
+    }
+}
+
+// A MAT export whose records would take more than half of the memory the window can take asks first, "Nein"
+// the default: "Nein" writes nothing, "Ja" writes the file. The window runs the export under an
+// address-space limit (ulimit -v) 512 MiB above what it maps.
+TEST_F(ExportFormatTest, ABigMatExportAsksFirst) {
+    const QString wide = dir.path() + QStringLiteral("/wide.fdb");
+    QStringList sql = StandardSchema();
+    sql << QStringLiteral("alter table Messdaten add NOTIZ varchar(32000) character set none")
+        << QStringLiteral("insert into auftraege values (1, 'WIDE', 'w')") << InsertRecords(1, 1, 10000);
+    MakeDatabase(wide, sql);
+    Open(wide);
+    SelectOrder(QStringLiteral("WIDE"));
+    const QString folder = dir.path() + QStringLiteral("/Export/WIDE/");
+    QDir().mkpath(folder);
+    answerType = 4;
+    for (const TModalResult answer : {TModalResult::mrNo, TModalResult::mrYes}) {
+        SCOPED_TRACE(answer == TModalResult::mrYes ? "Ja" : "Nein");
+        boxes->boxes.clear();
+        boxes->Answer(answer);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+        const rlim_t mapped = statm.readAll().split(' ').value(0).toULongLong() * ::sysconf(_SC_PAGESIZE);
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+        const rlimit limited{mapped + (rlim_t{512} << 20), saved.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+        ExportTo(folder + QStringLiteral("Daten.mat"), false);
+        ::setrlimit(RLIMIT_AS, &saved);
+        ASSERT_EQ(boxes->boxes.size(), 1u);
+        const ShownBox& box = boxes->boxes.front();
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Die MATLAB-Datei \"%1Daten.mat\" hält beim Schreiben "
+                                                       "etwa 614 MB im Arbeitsspeicher; verfügbar sind ")
+                                            .arg(folder)))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(QStringLiteral("Trotzdem exportieren?"))) << box.text.toStdString();
+        EXPECT_EQ(box.buttons, (TMsgDlgButtons{TMsgDlgBtn::mbNo, TMsgDlgBtn::mbYes}));
+        EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("Daten.mat")), answer == TModalResult::mrYes);
+        ExpectIdle();
     }
 }
 

@@ -1,7 +1,9 @@
 // MAT files on real in-memory datasets and real files in a temporary folder, read back by the readers
 // engineers use: Octave's load (read_mat.m), scipy's loadmat and h5py (read_mat.py).
 #include "TypedExportFixture.h"
+#include "grid_export/MatMemory.h"
 #include "grid_export/MatNames.h"
+#include "platform/os/SystemMemory.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/FileError.h"
 #include "support/ProgramProcess.h"
@@ -439,6 +441,70 @@ TEST_F(MatExport, AFifoGetsTheFileCopiedThrough) {
         EXPECT_EQ(Texts(Field(file, "Daten", "W")["values"]), QStringList{"2.5"});
         QFile::remove(mat.FileName);
     }
+}
+
+// The memory a MAT export holds, estimated before its first record: 8 bytes per number, per text 100 bytes
+// and 2 per declared character; too large above half of what the process can take, never when that is
+// unknown.
+TEST(MatMemory, EstimateAgainstTheAvailableMemory) {
+    const TMatColumnCost number{};
+    const TMatColumnCost text40{true, 40};
+    const TMatColumnCost memo{true, 0}; // no declared length
+    const std::vector<TMatColumnCost> bench(14, number);
+    std::vector<TMatColumnCost> benchWithText = bench;
+    benchWithText.push_back(text40);
+    constexpr uint64_t kMiB = 1024 * 1024;
+    const struct {
+        const char* name;
+        uint64_t records;
+        std::vector<TMatColumnCost> columns;
+        uint64_t available, estimate;
+        bool tooLarge;
+    } cases[] = {
+        {"no records", 0, bench, 1, 0, false},
+        {"no columns", 1000, {}, 1, 0, false},
+        {"one number", 1, {number}, 16, 8, false},
+        {"one number, half of 15", 1, {number}, 15, 8, true},
+        {"a memo", 10, {memo}, 4000, 1000, false},
+        {"1M of 14 numbers and a text", 1000000, benchWithText, 1024 * kMiB, 292000000, false},
+        {"the same, 500 MiB available", 1000000, benchWithText, 500 * kMiB, 292000000, true},
+        {"20M of 14 numbers, 4 GiB", 20000000, bench, 4096 * kMiB, 2240000000, true},
+        {"20M of 14 numbers, 8 GiB", 20000000, bench, 8192 * kMiB, 2240000000, false},
+        {"unknown memory", 20000000, bench, 0, 2240000000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TMatMemory memory{MatMemoryEstimate(c.records, c.columns), c.available};
+        EXPECT_EQ(memory.estimate, c.estimate);
+        EXPECT_EQ(memory.TooLarge(), c.tooLarge);
+    }
+    EXPECT_EQ(MatMemoryNotice("/x/Daten.mat", {292000000, 500 * kMiB}),
+              QStringLiteral("Die MATLAB-Datei \"/x/Daten.mat\" hält beim Schreiben etwa 279 MB im "
+                             "Arbeitsspeicher; verfügbar sind 500 MB."));
+
+    EXPECT_EQ(MemAvailableOf("MemTotal:       24678064 kB\nMemFree:         1000 kB\n"
+                             "MemAvailable:   23972168 kB\nBuffers: 1 kB\n"),
+              uint64_t{23972168} * 1024);
+    EXPECT_EQ(MemAvailableOf("MemTotal:       24678064 kB\n"), 0u); // an old kernel's
+    EXPECT_GT(AvailableMemory(), 0u);
+}
+
+// The file's columns of a grid: the visible ones with an exportable field, texts with their declared length.
+TEST_F(MatExport, TheColumnsOfTheEstimate) {
+    ds.AddFieldDef(QStringLiteral("W"), TFieldType::ftFloat);
+    ds.AddFieldDef(QStringLiteral("NAME"), TFieldType::ftString, 20);
+    ds.AddFieldDef(QStringLiteral("HIDDEN"), TFieldType::ftString, 500);
+    ds.AddFieldDef(QStringLiteral("BILD"), TFieldType::ftBlob);
+    ds.AddFieldDef(QStringLiteral("ZEIT"), TFieldType::ftTimeStamp);
+    Open();
+    ASSERT_EQ(grid.Columns().Count(), 5);
+    grid.Columns()[2].Visible = false;
+    const std::vector<TMatColumnCost> costs = MatColumnCosts(grid.Columns());
+    ASSERT_EQ(costs.size(), 3u);
+    EXPECT_FALSE(costs[0].text);
+    EXPECT_TRUE(costs[1].text);
+    EXPECT_EQ(costs[1].characters, 20);
+    EXPECT_FALSE(costs[2].text);
 }
 
 TEST(MatNames, ValidUniqueNames) {

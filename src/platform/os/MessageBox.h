@@ -17,7 +17,8 @@ using TMessageBoxHandler =
     std::function<TModalResult(const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons)>;
 
 // Shows a modal box and answers the button chosen, mrNone when it was closed without choosing one. After a
-// stop signal (StopRequested) it shows nothing and answers mrNone at once.
+// stop signal (StopRequested) it shows nothing and answers mrNone at once. Return stands on Cancel where
+// the box has one, else on No where it comes first.
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, const TMsgDlgButtons& buttons);
 
 // Replaces the handler; answers the previous one. Without a handler a box is written to stderr and

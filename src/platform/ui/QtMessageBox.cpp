@@ -91,6 +91,9 @@ TModalResult ShowBox(const QString& text, TMsgDlgType type, const TMsgDlgButtons
     if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
         box.setDefaultButton(QMessageBox::Cancel);
         box.setEscapeButton(cancel);
+    } else if (!buttons.empty() && buttons.front() == TMsgDlgBtn::mbNo) {
+        // A question whose No comes first warns before something costly: Return stands on "Nein".
+        box.setDefaultButton(QMessageBox::No);
     }
     QMessageBox::StandardButton clicked = QMessageBox::NoButton;
     QObject::connect(&box, &QMessageBox::buttonClicked,

@@ -28,6 +28,11 @@ void PressEscape(QMessageBox& box) {
     QTest::keyClick(focused ? focused : &box, Qt::Key_Escape);
 }
 
+void PressReturn(QMessageBox& box) {
+    QWidget* focused = box.focusWidget();
+    QTest::keyClick(focused ? focused : &box, Qt::Key_Return);
+}
+
 TBoxAction Click(QMessageBox::StandardButton button) {
     return [button](QMessageBox& box) {
         QAbstractButton* shown = box.button(button);
@@ -60,7 +65,7 @@ TModalResult ShowAndEnd(const TMsgDlgButtons& buttons, const TBoxAction& action)
 const TMsgDlgButtons kAbortIgnore{TMsgDlgBtn::mbAbort, TMsgDlgBtn::mbIgnore};
 
 // Escape, the window's close button and a dialog closed from outside (as a stop signal closes it) answer no
-// button, whichever buttons the box has; only a click answers its button.
+// button, whichever buttons the box has; only a click, or Return on the button it stands on, answers one.
 TEST(QtMessageBoxTest, OnlyAClickAnswersAButton) {
     struct Case {
         const char* name;
@@ -85,6 +90,13 @@ TEST(QtMessageBoxTest, OnlyAClickAnswersAButton) {
          Click(QMessageBox::Cancel),
          TModalResult::mrCancel},
         {"click OK", {TMsgDlgBtn::mbOK}, Click(QMessageBox::Ok), TModalResult::mrOk},
+        // Return stands on Cancel, and on No where it comes first (a question before something costly).
+        {"Return, OK/Cancel", {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, PressReturn, TModalResult::mrCancel},
+        {"Return, No/Yes", {TMsgDlgBtn::mbNo, TMsgDlgBtn::mbYes}, PressReturn, TModalResult::mrNo},
+        {"click Yes of No/Yes",
+         {TMsgDlgBtn::mbNo, TMsgDlgBtn::mbYes},
+         Click(QMessageBox::Yes),
+         TModalResult::mrYes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
