@@ -40,7 +40,16 @@ int TBatchCommand::Export(const std::vector<TJob>& jobs) {
     QStringList failed; // with --keep-going, and watching: the orders whose export failed
     for (const TJob& job : jobs) {
         if (parts_->core.StopRequested()) break;
-        if (const std::optional<int> end = ExportOrder(job, failed)) return EndExport(*end);
+        std::optional<int> end;
+        try {
+            end = ExportOrder(job, failed);
+        } catch (const EUnreachable&) {
+            // The round ends at an outage: the files it wrote are told all the same, as the next round does
+            // not write them again.
+            EndExport(kExitFailure);
+            throw;
+        }
+        if (end) return EndExport(*end);
     }
     if (parts_->core.StopRequested()) { // between two files: every file written is complete
         Print(stderr, TTexts::tr(kStoppedBetweenFiles));

@@ -187,6 +187,8 @@ TEST_F(BatchChangedServer, AServerLostDuringAnExportIsAnOutageAndTheOrderIsRetri
     server.Run("start-server.sh", {"restart"});
     ASSERT_TRUE(writing) << watch.Err().Text().toStdString();
     ASSERT_TRUE(waited) << watch.Err().Text().toStdString();
+    // The round the outage ended still tells the files it wrote; the next writes the one it lost.
+    ASSERT_TRUE(watch.Exports({"A1", "C3"}, 60000)) << watch.Err().Text().toStdString();
     ASSERT_TRUE(watch.Exports({"Z9"}, 60000)) << watch.Err().Text().toStdString();
     const QByteArray err = watch.Err().Text();
     // The lost snapshot is the outage's reason, not a failure of the order told before it.

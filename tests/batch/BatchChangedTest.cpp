@@ -296,7 +296,11 @@ TEST_F(BatchChangedTest, KilledAtRandomMomentsLosesNothing) {
         ASSERT_EQ(Batch({"--all", "-q", "--format", format, "-o", fresh}).exitCode, 0);
         const TFolderFiles expected = FilesIn(fresh);
         const TFolderFiles found = FilesIn(out);
-        ASSERT_EQ(found.size(), expected.size()) << "round " << round;
+        QStringList foundNames;
+        for (const auto& [path, bytes] : found)
+            foundNames << path;
+        ASSERT_EQ(found.size(), expected.size())
+            << "round " << round << ", " << format.toStdString() << ": " << foundNames.join(", ").toStdString();
         for (const auto& [path, bytes] : expected)
             EXPECT_TRUE(found.count(path) && found.at(path) == bytes)
                 << "round " << round << ": " << path.toStdString();
