@@ -18,7 +18,8 @@ struct TTexts {
 
 constexpr uint64_t kNumberBytes = 8;
 constexpr uint64_t kTextBytes = 100;
-constexpr uint64_t kCharacterBytes = 2;
+// A character's 2 bytes are held twice while the variable is written: the column's and libmatio's copy.
+constexpr uint64_t kCharacterBytes = 4;
 constexpr uint64_t kMegabyte = 1024 * 1024;
 
 // Whole megabytes, rounded up, with German digit grouping: "1.536".

@@ -2,7 +2,7 @@
 // What a MAT export holds in memory before it is written, known before its first record is read, so that
 // a front end can warn of an export the memory may not hold. A MAT file keeps each column whole until
 // libmatio writes it (MatVariables.h); measured: about 8 bytes per number, and per text about 100 bytes (its
-// cell while the variable is written) and 2 per character.
+// cell while the variable is written) and 4 per character (2 held, 2 more in libmatio's copy while written).
 #include <QString>
 #include <cstdint>
 #include <vector>

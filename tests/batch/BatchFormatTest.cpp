@@ -310,9 +310,9 @@ TEST_F(BatchFormatTest, ABigMatExportIsWarnedOfAndGoesOn) {
         "Arbeitsspeicher; verfügbar sind ([0-9.]+) MB\\. Mit --format csv-utf8, .*er läuft weiter\\.\n$");
     const QRegularExpressionMatch said = warning.match(err);
     ASSERT_TRUE(said.hasMatch()) << run.err.toStdString();
-    // 20,000 records of 9 numbers (8 bytes) and two texts of 40 and 32,000 characters (100 bytes and 2 per
-    // character): 1,287,040,000 bytes.
-    EXPECT_EQ(said.captured(1), "1.228");
+    // 20,000 records of 9 numbers (8 bytes) and two texts of 40 and 32,000 characters (100 bytes and 4 per
+    // character): 2,568,640,000 bytes.
+    EXPECT_EQ(said.captured(1), "2.450");
     EXPECT_LE(said.captured(2).remove(u'.').toInt(), 2048);
     EXPECT_GT(QFileInfo(work + "/wide.mat").size(), 0);
     // Per component, once for the file of every component's variable.
@@ -321,7 +321,7 @@ TEST_F(BatchFormatTest, ABigMatExportIsWarnedOfAndGoesOn) {
                                    limited));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err.count("Warnung: Die MATLAB-Datei"), 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("parts.mat\" hält beim Schreiben etwa 1.228 MB")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("parts.mat\" hält beim Schreiben etwa 2.450 MB")) << run.err.toStdString();
 
     // Without the limit the machine's memory holds it: no warning.
     run = Batch(arguments);

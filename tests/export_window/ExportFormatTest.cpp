@@ -184,7 +184,7 @@ TEST_F(ExportFormatTest, ABigMatExportAsksFirst) {
         ASSERT_EQ(boxes->boxes.size(), 1u);
         const ShownBox& box = boxes->boxes.front();
         EXPECT_TRUE(box.text.startsWith(QStringLiteral("Die MATLAB-Datei \"%1Daten.mat\" hält beim Schreiben "
-                                                       "etwa 614 MB im Arbeitsspeicher; verfügbar sind ")
+                                                       "etwa 1.225 MB im Arbeitsspeicher; verfügbar sind ")
                                             .arg(folder)))
             << box.text.toStdString();
         EXPECT_TRUE(box.text.endsWith(QStringLiteral("Trotzdem exportieren?"))) << box.text.toStdString();
