@@ -1,9 +1,9 @@
 // qrtexport-batch against a Firebird 4.0 (or later) test server, through this machine's 3.0 client: a
 // measurement table with a column of each of the server's new types exports in every format with every digit
-// kept (the classic file and csv-utf8 read as text, csv-utf8 and the workbook also by pandas and openpyxl),
-// the times with a zone in the server's default zone (Europe/Berlin in the test server's configuration) while
-// the program runs in another one, and the manifest's moment is the database's local time. On a server
-// before 4.0 the case is skipped: it has none of these types.
+// kept (the classic file and csv-utf8 read as text, csv-utf8 and the workbook also by pandas and openpyxl, a
+// MATLAB file by scipy), the times with a zone in the server's default zone (Europe/Berlin in the test
+// server's configuration) while the program runs in another one, and the manifest's moment is the database's
+// local time. On a server before 4.0 the case is skipped: it has none of these types.
 #include "support/FbServer.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
@@ -173,4 +173,28 @@ TEST_F(BatchFirebird4Server, NewTypesExportInEveryFormatWithEveryDigit) {
     EXPECT_EQ(cells(2), "s:-170141183460469231731687303715884105728|n:-0.0001|n:-12345|s:NAN|s:INF|"
                         "d:2024-07-01T08:00:00.000|d:05:30:00");
     EXPECT_EQ(cells(3), "n:|n:1.5|n:|s:-INF|s:NAN|n:|n:");
+}
+
+// A MATLAB file: a column whose every value a double holds exactly is doubles (DECFLOAT's NaN and infinities
+// as a double's, NULL as NaN); any other keeps every digit as text.
+TEST_F(BatchFirebird4Server, NewTypesInAMatFileKeepEveryDigit) {
+    const ProgramRun run = Batch({"W4", "--format", "mat"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject fields = RunReader("read_mat.py", {work + "/Export/W4/Daten.mat", "scipy"})
+                                   .object()["Daten"]
+                                   .toObject()["fields"]
+                                   .toObject();
+    const auto column = [&](const char* name) {
+        const QJsonObject value = fields[name].toObject();
+        QStringList texts{value["class"].toString()};
+        for (const QJsonValue& cell : value["values"].toArray())
+            texts << cell.toString();
+        return texts.join(u'|');
+    };
+    EXPECT_EQ(column("I"),
+              "cell|170141183460469231731687303715884105727|-170141183460469231731687303715884105728||");
+    EXPECT_EQ(column("N"), "cell|12345678901234567890123456789012.3456|-0.0001|1.5|");
+    EXPECT_EQ(column("D"), "cell|99999999999999999999999999999999999999|-12345||");
+    EXPECT_EQ(column("F16"), "double|1234567890123456|NaN|-Inf|NaN");
+    EXPECT_EQ(column("F34"), "cell|1234567890123456789012345678901234|inf|nan|");
 }
