@@ -8,13 +8,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 // libmatio packs a MAT v7 variable at zlib's default level (6) and has no setting for it. Measurement doubles
@@ -54,6 +52,12 @@ void EndHdf5() {
     if (writingsUnderWay == 0 && !closingFailed) H5close();
 }
 
+// A writing counts as under way from before its thread starts until it has ended.
+template <class TCall> TCall CountedWriting(TCall call) {
+    ++writingsUnderWay;
+    return call;
+}
+
 } // namespace
 
 void QuietMatio() {
@@ -73,15 +77,6 @@ QString TakeMatioMessage() {
     matioMessage.clear();
     return message;
 }
-
-struct TMatWriting::TState {
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    QString error;
-    int systemError = 0;
-    int lastSystemError = 0;
-};
 
 namespace {
 
@@ -132,47 +127,16 @@ QString WriteAll(mat_t* mat, std::vector<TMatPart>& parts, const TMatInfo& info,
 } // namespace
 
 TMatWriting::TMatWriting(mat_t* mat, std::vector<TMatPart> parts, TMatInfo info, bool compress)
-    : state_(std::make_shared<TState>()) {
-    // The thread holds the state too: it may outlive this object (the caller gave the writing up).
-    ++writingsUnderWay;
-    std::thread([state = state_, mat, parts = std::move(parts), info = std::move(info), compress]() mutable {
-        QuietMatio();
-        int systemError = 0;
-        errno = 0;
-        const QString error = WriteAll(mat, parts, info, compress, systemError);
-        const int lastSystemError = errno;
-        parts.clear(); // before the end is told: whoever waits may start the next export at once
-        --writingsUnderWay;
-        const std::lock_guard<std::mutex> lock(state->mutex);
-        state->error = error;
-        state->systemError = systemError;
-        state->lastSystemError = lastSystemError;
-        state->done = true;
-        state->ended.notify_all();
-    }).detach();
-}
-
-TMatWriting::~TMatWriting() = default;
-
-bool TMatWriting::WaitFor(std::chrono::milliseconds wait) {
-    std::unique_lock<std::mutex> lock(state_->mutex);
-    return state_->ended.wait_for(lock, wait, [this] { return state_->done; });
-}
-
-QString TMatWriting::Error() const {
-    const std::lock_guard<std::mutex> lock(state_->mutex);
-    return state_->error;
-}
-
-int TMatWriting::SystemError() const {
-    const std::lock_guard<std::mutex> lock(state_->mutex);
-    return state_->systemError;
-}
-
-int TMatWriting::LastSystemError() const {
-    const std::lock_guard<std::mutex> lock(state_->mutex);
-    return state_->lastSystemError;
-}
+    : call_(CountedWriting([mat, parts = std::move(parts), info = std::move(info), compress]() mutable {
+          QuietMatio();
+          TOutcome outcome;
+          errno = 0;
+          outcome.error = WriteAll(mat, parts, info, compress, outcome.systemError);
+          outcome.lastSystemError = errno;
+          parts.clear(); // before the end is told: whoever waits may start the next export at once
+          --writingsUnderWay;
+          return outcome;
+      })) {}
 
 bool MatElementsWhole(int fd, size_t variables) {
     constexpr off_t kHeaderBytes = 128;

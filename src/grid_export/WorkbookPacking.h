@@ -3,11 +3,12 @@
 // to report progress and to give the packing up (see DBGridXlsxExport.h for why). The thread owns the
 // workbook and the descriptor the library writes through from Start on; it frees both when the library is
 // done, also when nobody waits for it any more.
+#include "DetachedCall.h"
+
 #include <QString>
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 
 struct lxw_workbook;
 
@@ -25,23 +26,23 @@ QString PackingFailure(int error, int systemError);
 
 class TWorkbookPacking {
 public:
-    // Starts packing; takes workbook and libraryFd (closed when the packing ends).
+    // Starts packing; takes workbook and libraryFd (closed when the packing ends). Destroying the object
+    // gives the packing up when it has not ended.
     TWorkbookPacking(lxw_workbook* workbook, int libraryFd);
-    // Gives the packing up when it has not ended: the thread finishes on its own and nobody hears of it.
-    ~TWorkbookPacking();
-    TWorkbookPacking(const TWorkbookPacking&) = delete;
-    TWorkbookPacking& operator=(const TWorkbookPacking&) = delete;
 
     // Waits at most `wait`; answers whether the packing has ended.
-    bool WaitFor(std::chrono::milliseconds wait);
+    bool WaitFor(std::chrono::milliseconds wait) { return call_.WaitFor(wait); }
     // After the end: 0 when the workbook was written, else the library's error number, and the system's
     // reason (errno) the library left, 0 when none.
-    int Error() const;
-    int SystemError() const;
+    int Error() const { return call_.Result().error; }
+    int SystemError() const { return call_.Result().systemError; }
 
 private:
-    struct TState;
-    std::shared_ptr<TState> state_;
+    struct TOutcome {
+        int error = 0;
+        int systemError = 0;
+    };
+    TDetachedCall<TOutcome> call_;
 };
 
 } // namespace qrt
