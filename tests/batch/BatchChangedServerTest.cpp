@@ -41,10 +41,7 @@ protected:
     void TearDown() override {
         if (!server.Running()) return;
         TFDConnection conn;
-        conn.Params.UserName = QStringLiteral("SYSDBA");
-        conn.Params.Password = server.password;
-        conn.Params.Database = database;
-        conn.Open();
+        OpenAsSysdba(conn, database, server.password);
         conn.DropDatabase();
     }
     QStringList Changed() {
@@ -168,10 +165,7 @@ TEST_F(BatchChangedServer, WatchingGoesOnWhenTheServerIsBackAfterARestart) {
 TEST_F(BatchChangedServer, AServerLostDuringAnExportIsAnOutageAndTheOrderIsRetried) {
     {
         TFDConnection conn;
-        conn.Params.UserName = QStringLiteral("SYSDBA");
-        conn.Params.Password = server.password;
-        conn.Params.Database = database;
-        conn.Open();
+        OpenAsSysdba(conn, database, server.password);
         conn.ExecSQL("insert into auftraege values (5, 'Z9', 'e')"); // the last order of a round
         conn.ExecSQL(InsertRecords(5, 1, 300000));
     }

@@ -60,9 +60,7 @@ protected:
     // The statements run on the database between two runs (the embedded engine: no run holds it then).
     void Change(const QStringList& statements) {
         TFDConnection conn;
-        conn.Params.UserName = QStringLiteral("SYSDBA");
-        conn.Params.Database = database;
-        conn.Open();
+        OpenAsSysdba(conn, database);
         for (const QString& sql : statements)
             conn.ExecSQL(sql);
     }
@@ -299,8 +297,8 @@ TEST_F(BatchChangedTest, KilledAtRandomMomentsLosesNothing) {
         QStringList foundNames;
         for (const auto& [path, bytes] : found)
             foundNames << path;
-        ASSERT_EQ(found.size(), expected.size())
-            << "round " << round << ", " << format.toStdString() << ": " << foundNames.join(", ").toStdString();
+        ASSERT_EQ(found.size(), expected.size()) << "round " << round << ", " << format.toStdString() << ": "
+                                                 << foundNames.join(", ").toStdString();
         for (const auto& [path, bytes] : expected)
             EXPECT_TRUE(found.count(path) && found.at(path) == bytes)
                 << "round " << round << ": " << path.toStdString();

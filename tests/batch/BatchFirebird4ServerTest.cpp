@@ -21,14 +21,6 @@ using namespace qrt::test;
 
 namespace {
 
-// A connection to a database of the test server as SYSDBA.
-void Connect(TFDConnection& conn, const QString& database, const QString& password) {
-    conn.Params.UserName = QStringLiteral("SYSDBA");
-    conn.Params.Password = password;
-    conn.Params.Database = database;
-    conn.Open();
-}
-
 // The engine's major version behind a connection.
 int EngineMajor(TFDConnection& conn) {
     TFDQuery q(&conn);
@@ -74,7 +66,7 @@ protected:
         MakeDatabase(database, {}, server.password);
         made = true;
         TFDConnection conn;
-        Connect(conn, database, server.password);
+        OpenAsSysdba(conn, database, server.password);
         if (EngineMajor(conn) < 4) GTEST_SKIP() << "a server before 4.0 has none of these types";
         for (const QString& sql : WideTypesDatabase())
             conn.ExecSQL(sql);
@@ -85,7 +77,7 @@ protected:
     void TearDown() override {
         if (!made) return;
         TFDConnection conn;
-        Connect(conn, database, server.password);
+        OpenAsSysdba(conn, database, server.password);
         conn.DropDatabase();
     }
     // The program in another zone than the server's: the times must not follow it.

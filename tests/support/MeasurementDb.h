@@ -11,16 +11,21 @@
 
 namespace qrt::test {
 
+// Opens a connection to the database as SYSDBA (the embedded engine takes any password).
+inline void OpenAsSysdba(TFDConnection& conn, const QString& database, const QString& password = QString()) {
+    conn.Params.UserName = QStringLiteral("SYSDBA");
+    conn.Params.Password = password;
+    conn.Params.Database = database;
+    conn.Open();
+}
+
 // Creates the database (a file path: embedded; "inet://...": a server) and runs the statements on it.
 inline void MakeDatabase(const QString& database, const QStringList& statements,
                          const QString& password = QString()) {
     if (!database.contains(QStringLiteral("://"))) QDir().mkpath(QFileInfo(database).path());
     TFDConnection::CreateDatabase(database, QStringLiteral("SYSDBA"), password);
     TFDConnection conn;
-    conn.Params.UserName = QStringLiteral("SYSDBA");
-    conn.Params.Password = password;
-    conn.Params.Database = database;
-    conn.Open();
+    OpenAsSysdba(conn, database, password);
     for (const QString& sql : statements)
         conn.ExecSQL(sql);
 }
