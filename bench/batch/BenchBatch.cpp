@@ -72,14 +72,12 @@ std::string OnePassPlan(const QString& path) {
     return bench::Plan(path, OnePassStatement(TOrderKey{7}).toUtf8().constData());
 }
 
-const QStringList kNoSessionBus{QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")};
-
 // qrtexport-batch in the working folder, without a session bus (no credential store is touched: the embedded
 // engine needs no password). Raises when it does not end with exit code 0.
 bench::ChildResult Batch(const QString& work, const QStringList& arguments, int expectedExit = 0) {
     const QString log = work + QStringLiteral("/batch.log");
     const bench::ChildResult run = bench::RunChild(QStringLiteral(QRTEXPORT_BATCH_PATH), arguments, work,
-                                                   kNoSessionBus, log, kChildTimeout);
+                                                   bench::kNoSessionBus, log, kChildTimeout);
     if (run.exitCode != expectedExit) {
         QFile file(log);
         file.open(QIODevice::ReadOnly);
@@ -107,16 +105,6 @@ int64_t ExpectedComponentRecords(int firstId, int rows) {
     for (int i = firstId; i < firstId + rows; ++i)
         records += InComponentSet(i % 30) ? 1 : 0;
     return records;
-}
-
-// The batch command's working folder in folder: its settings name the database.
-QString MakeWorkFolder(const QString& folder, const QString& path) {
-    const QString work = folder + QStringLiteral("/work");
-    QDir().mkpath(work + QStringLiteral("/Config"));
-    QFile ini(work + QStringLiteral("/Config/MORVANEK.INI"));
-    if (!ini.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the settings file");
-    ini.write("[Path]\r\nDB_QRTAK=" + path.toUtf8() + "\r\n");
-    return work;
 }
 
 // Order 7 to work/single/Daten.csv, and per component to work/components/Teil_*.csv.
@@ -176,10 +164,11 @@ int CountedMain(const QString& folder, const QString& path) {
         std::fflush(stdout);
         MakeDatabase(path, bench::kInstructionRows, 0);
     }
-    const QString work = MakeWorkFolder(folder, path);
+    const QString work = folder + QStringLiteral("/work");
+    bench::WriteBatchSettings(work, path);
     const QString program = QStringLiteral(QRTEXPORT_BATCH_PATH);
     const auto count = [&](const QStringList& arguments, int expectedExit = 0) {
-        return bench::CountInstructions(program, arguments, work, kNoSessionBus, expectedExit);
+        return bench::CountInstructions(program, arguments, work, bench::kNoSessionBus, expectedExit);
     };
     SetComponentTimeIndex(path, false);
     const bench::CountedFloor floor =
@@ -266,7 +255,8 @@ int main(int argc, char** argv) {
             MakeDatabase(path, kRows, kBigRows);
         }
 
-        const QString work = MakeWorkFolder(dir.path(), path);
+        const QString work = dir.path() + QStringLiteral("/work");
+        bench::WriteBatchSettings(work, path);
         const QString single = work + QStringLiteral("/single/Daten.csv");
         const QString components = work + QStringLiteral("/components");
         const QStringList singleArgs = SingleFileArguments(work);

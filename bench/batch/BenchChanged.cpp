@@ -94,18 +94,11 @@ double Batch(const QString& work, const QStringList& arguments) {
     return run.wallSeconds;
 }
 
-void Settings(const QString& work, const QString& database) {
-    QDir().mkpath(work + QStringLiteral("/Config"));
-    QFile ini(work + QStringLiteral("/Config/MORVANEK.INI"));
-    if (!ini.open(QIODevice::WriteOnly)) throw std::runtime_error("no settings file");
-    ini.write("[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
-}
-
 int Figures(const QString& database, int orders, int records, int rounds) {
     MakeOrders(database, orders, records);
     QTemporaryDir dir;
     const QString work = dir.path();
-    Settings(work, database);
+    bench::WriteBatchSettings(work, database);
     std::printf("first --changed run (every order): %.2f s\n", Batch(work, {"--changed", "-q"}));
     int nextId = NextId(database);
     bench::Figures fingerprint, changed, alone, none;
@@ -176,7 +169,7 @@ int Crash(int rounds, const QString& database) {
     MakeOrders(database, kOrders, 20000);
     QTemporaryDir dir;
     const QString work = dir.path();
-    Settings(work, database);
+    bench::WriteBatchSettings(work, database);
     const QStringList formats{"csv", "csv-utf8", "xlsx"};
     QRandomGenerator random(200);
     int nextId = kOrders * 20000;
@@ -228,7 +221,7 @@ int Soak(int rounds, const QString& database) {
     MakeOrders(database, orders, records);
     QTemporaryDir dir;
     const QString work = dir.path();
-    Settings(work, database);
+    bench::WriteBatchSettings(work, database);
     QProcess watch;
     watch.setWorkingDirectory(work);
     watch.setStandardErrorFile(work + QStringLiteral("/watch.err"));

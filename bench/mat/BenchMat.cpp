@@ -59,18 +59,6 @@ OrderSize SizeOfOrder(const QString& path) {
             query.FieldByName(QStringLiteral("B")).AsString().toLongLong()};
 }
 
-// The batch command's working folder in folder: its settings name the database.
-QString MakeWorkFolder(const QString& folder, const QString& path) {
-    const QString work = folder + QStringLiteral("/work");
-    QDir().mkpath(work + QStringLiteral("/Config"));
-    QFile ini(work + QStringLiteral("/Config/MORVANEK.INI"));
-    if (!ini.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the settings file");
-    ini.write("[Path]\r\nDB_QRTAK=" + path.toUtf8() + "\r\n");
-    return work;
-}
-
-const QStringList kNoSessionBus{QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")};
-
 QStringList MatArguments(const QString& work) {
     return {QStringLiteral("V7"), QStringLiteral("-q"), QStringLiteral("--json"), QStringLiteral("-o"),
             work + QStringLiteral("/Daten.mat")};
@@ -91,11 +79,12 @@ QString ReadLog(const QString& path) {
 
 int CountedMain(const QString& folder, const QString& path) {
     if (!QFileInfo::exists(path)) MakeDatabase(path, bench::kInstructionRows);
-    const QString work = MakeWorkFolder(folder, path);
+    const QString work = folder + QStringLiteral("/work");
+    bench::WriteBatchSettings(work, path);
     const bench::CountedFloor floor =
         bench::CountFloor(bench::SelfPath(), folder, path, QString::fromLatin1(bench::kOrderFloorStatement));
     const bench::Count mat = bench::CountInstructions(QStringLiteral(QRTEXPORT_BATCH_PATH),
-                                                      MatArguments(work), work, kNoSessionBus);
+                                                      MatArguments(work), work, bench::kNoSessionBus);
     bench::PrintFloor(floor);
     bench::PrintCount("batch, mat, one file", double(mat.instructions), mat, floor.Instructions(),
                       "(target <= 3)");
@@ -118,13 +107,14 @@ int main(int argc, char** argv) {
         const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
                                       : dir.filePath(QStringLiteral("bench.fdb"));
         if (!QFileInfo::exists(path)) MakeDatabase(path, kRows);
-        const QString work = MakeWorkFolder(dir.path(), path);
+        const QString work = dir.path() + QStringLiteral("/work");
+        bench::WriteBatchSettings(work, path);
         const OrderSize size = SizeOfOrder(path);
         const bench::BareFetchResult floor = bench::BareFetch(path, bench::kOrderFloorStatement);
         const QString log = work + QStringLiteral("/batch.log");
         const bench::ChildResult run =
-            bench::RunChild(QStringLiteral(QRTEXPORT_BATCH_PATH), MatArguments(work), work, kNoSessionBus,
-                            log, kChildTimeout);
+            bench::RunChild(QStringLiteral(QRTEXPORT_BATCH_PATH), MatArguments(work), work,
+                            bench::kNoSessionBus, log, kChildTimeout);
         const int64_t records = RecordsWritten(ReadLog(log));
         if (run.exitCode != 0 || records != kRows || size.records != kRows) {
             std::printf("the export ended with %d, %lld records of %lld\n", run.exitCode, (long long)records,

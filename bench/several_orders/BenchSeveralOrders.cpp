@@ -51,11 +51,9 @@ void MakeDatabase(const QString& path) {
     conn.ExecSQL("create index IX_MESSDATEN_AUFTRAG on Messdaten (AUFTRAGKEY, Zeitpunkt)");
 }
 
-const QStringList kNoSessionBus{QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")};
-
 double BatchSeconds(const QString& work, const QStringList& arguments, int expectedExit) {
     const bench::ChildResult run =
-        bench::RunChild(QStringLiteral(QRTEXPORT_BATCH_PATH), arguments, work, kNoSessionBus,
+        bench::RunChild(QStringLiteral(QRTEXPORT_BATCH_PATH), arguments, work, bench::kNoSessionBus,
                         work + QStringLiteral("/batch.log"), kChildTimeout);
     if (run.exitCode != expectedExit)
         throw std::runtime_error("qrtexport-batch " + arguments.join(u' ').toStdString() + " ended with " +

@@ -2,6 +2,7 @@
 
 #include "platform/data/firebird/FbClient.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -28,6 +29,13 @@ void OpenAsSysdba(TFDConnection& connection, const QString& database) {
     connection.Params.UserName = "SYSDBA";
     connection.Params.Database = database;
     connection.Open();
+}
+
+void WriteBatchSettings(const QString& work, const QString& database) {
+    QDir().mkpath(work + QStringLiteral("/Config"));
+    QFile ini(work + QStringLiteral("/Config/MORVANEK.INI"));
+    if (!ini.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the settings file");
+    ini.write("[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
 }
 
 void CreateMeasurementTable(TFDConnection& connection, int rows) {

@@ -17,6 +17,12 @@ namespace qrt::bench {
 // Connects as SYSDBA without a password (the embedded engine needs none).
 void OpenAsSysdba(TFDConnection& connection, const QString& database);
 
+// A measured qrtexport-batch's working folder `work` (made when missing): its settings file names the
+// database.
+void WriteBatchSettings(const QString& work, const QString& database);
+// A measured qrtexport-batch's environment beside this process's: no session bus, so no keyring is asked.
+inline const QStringList kNoSessionBus{QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")};
+
 // Creates Messdaten (ID, AUFTRAGKEY, BAUTEILNR, Zeitpunkt, MESSWERT1..8, TEMPERATUR, STATUS, KOMMENTAR) and
 // fills it with `rows` records of order 7, components 0..29 in turn, every fourth KOMMENTAR NULL.
 void CreateMeasurementTable(TFDConnection& connection, int rows);
