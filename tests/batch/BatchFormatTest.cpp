@@ -83,14 +83,6 @@ protected:
     }
     static QJsonObject Manifest(const QString& path) { return QJsonDocument::fromJson(Get(path)).object(); }
 
-    // The process holds a file open in folder (also one whose name is gone, or that never had one).
-    static bool HoldsFileIn(QProcess& process, const QString& folder) {
-        process.waitForReadyRead(1); // lets the process object notice an end
-        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
-        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-            if (fd.symLinkTarget().startsWith(folder + u'/')) return true;
-        return false;
-    }
     // The program with its temporary folder in the test's own.
     QProcess& LaunchWithTemporaryFolder(const QStringList& arguments) {
         QDir().mkpath(temporaryFolder);
@@ -275,7 +267,7 @@ TEST_F(BatchFormatTest, AFailedVersion73WriteEndsTheProcessCleanly) {
          "Zeitpunkt,Spannung,Strom,Leistung,Widerstand,Druck,Zaehler", "-q"},
         "1", {}, [](QProcess& p) { p.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); }); });
     ASSERT_TRUE(
-        WaitFor([&] { return HoldsFileIn(process, out) || process.state() == QProcess::NotRunning; }, 60000));
+        WaitFor([&] { return WritesInto(process, out) || process.state() == QProcess::NotRunning; }, 60000));
     const rlimit limited{256 * 1024, RLIM_INFINITY};
     ASSERT_EQ(::prlimit(static_cast<pid_t>(process.processId()), RLIMIT_FSIZE, &limited, nullptr), 0);
     const ProgramRun run = AwaitEnd(process);
@@ -603,8 +595,8 @@ TEST_F(BatchFormatTest, AHardEndLeavesNoTemporaryFile) {
         QProcess& process = LaunchWithTemporaryFolder({"BIG", "-q", "--format", c.format, "-o", target});
         const QString building = c.fifo ? temporaryFolder : folder;
         ASSERT_TRUE(WaitFor(
-            [&] { return HoldsFileIn(process, building) || process.state() == QProcess::NotRunning; }));
-        ASSERT_TRUE(HoldsFileIn(process, building)) << "the export ended before the kill";
+            [&] { return WritesInto(process, building) || process.state() == QProcess::NotRunning; }));
+        ASSERT_TRUE(WritesInto(process, building)) << "the export ended before the kill";
         ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGKILL), 0);
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(Files(folder), c.fifo ? QStringList{} : QStringList{QFileInfo(target).fileName()});
@@ -671,8 +663,8 @@ TEST_F(BatchFormatTest, TheManifestChecksumIsOfTheBytesWritten) {
                                         {"A100", "BIG", "-q", "-o", folder, "--manifest", "m.json"});
     // A100's file is finished once BIG's is under way.
     ASSERT_TRUE(WaitFor(
-        [&] { return HoldsFileIn(process, folder + "/BIG") || process.state() == QProcess::NotRunning; }));
-    ASSERT_TRUE(HoldsFileIn(process, folder + "/BIG")) << "the run ended before the other writer came";
+        [&] { return WritesInto(process, folder + "/BIG") || process.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(WritesInto(process, folder + "/BIG")) << "the run ended before the other writer came";
     const QString finished = folder + "/A100/Daten.csv";
     const QByteArray written = Get(finished);
     Put(finished + ".new", "another writer's file");

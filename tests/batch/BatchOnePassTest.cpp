@@ -81,16 +81,6 @@ protected:
 
 QTemporaryDir* BatchOnePassTest::suite = nullptr;
 
-// The process holds a file in folder open (an export's file before it gets its name) other than the
-// complete ones named.
-bool WritesInto(QProcess& process, const QString& folder) {
-    process.waitForReadyRead(1); // lets the process object notice an end
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (fd.symLinkTarget().startsWith(folder + u'/')) return true;
-    return false;
-}
-
 } // namespace
 
 TEST_F(BatchOnePassTest, AFailureKeepsTheFilesBeforeItAndSaysWhichTheyAre) {

@@ -69,14 +69,6 @@ protected:
     }
     static int Lines(const QString& path) { return Get(path).count("\r\n"); }
 
-    // The process holds a file in folder open (the export's file before it gets its name).
-    static bool WritesInto(QProcess& process, const QString& folder) {
-        process.waitForReadyRead(1); // lets the process object notice an end
-        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
-        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-            if (fd.symLinkTarget().startsWith(folder + u'/')) return true;
-        return false;
-    }
 
     static QTemporaryDir* suite;
 };

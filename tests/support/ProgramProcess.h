@@ -59,6 +59,16 @@ inline const QByteArray kWindowShown = "QRT window shown";
 // What it prints once its notice that it opens the database is shown.
 inline const QByteArray kConnectingNotice = "QRT connecting notice shown";
 
+// The process holds a file in folder open (an export's file before it gets its name, or one whose name is
+// gone).
+inline bool WritesInto(QProcess& process, const QString& folder) {
+    process.waitForReadyRead(1); // lets the process object notice an end
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget().startsWith(folder + u'/')) return true;
+    return false;
+}
+
 class ProgramProcesses {
 public:
     explicit ProgramProcesses(const QString& root) : root_(root) {

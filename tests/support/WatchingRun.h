@@ -40,12 +40,7 @@ public:
     }
     StderrLog& Err() { return err_; }
     // The run holds a file in folder open (an export's file before it gets its name).
-    bool WritesInto(const QString& folder) const {
-        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process_.processId()));
-        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-            if (fd.symLinkTarget().startsWith(folder + u'/')) return true;
-        return false;
-    }
+    bool WritesInto(const QString& folder) const { return test::WritesInto(process_, folder); }
     // A stop signal: the run must end by itself within 2 s; answers its exit code.
     int Stop(int signalNumber = SIGTERM) {
         QElapsedTimer timer;
