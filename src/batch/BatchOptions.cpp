@@ -300,10 +300,9 @@ TSelectionTexts SelectionTextsOver(const TSelectionTexts& profile, const TBatchO
 
 std::optional<TLanguage> LanguageOfArguments(const QStringList& arguments) {
     // An argument that the reading refuses later does not hide the language.
-    std::optional<TLanguage> language;
-    for (const TOptionUse& use : ReadArgumentsLeniently(BatchCommandLine(), arguments).uses)
-        if (use.option->id == int(TBatchOption::Language)) language = LanguageOfCode(use.value);
-    return language;
+    const std::optional<QString> code =
+        LastValueLeniently(BatchCommandLine(), arguments, int(TBatchOption::Language));
+    return code ? LanguageOfCode(*code) : std::nullopt;
 }
 
 bool AsksForChart(const QStringList& arguments) {

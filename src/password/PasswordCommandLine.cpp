@@ -161,10 +161,9 @@ TPasswordArguments ReadPasswordArguments(const QStringList& arguments) {
 }
 
 std::optional<TLanguage> PasswordLanguageOfArguments(const QStringList& arguments) {
-    std::optional<TLanguage> language;
-    for (const TOptionUse& use : ReadArgumentsLeniently(PasswordCommandLine(), arguments).uses)
-        if (use.option->id == Id(TPasswordOption::Language)) language = LanguageOfCode(use.value);
-    return language;
+    const std::optional<QString> code =
+        LastValueLeniently(PasswordCommandLine(), arguments, Id(TPasswordOption::Language));
+    return code ? LanguageOfCode(*code) : std::nullopt;
 }
 
 } // namespace qrt

@@ -187,6 +187,13 @@ TArgumentsRead ReadArgumentsLeniently(const TCommandLine& line, const QStringLis
     return TArgumentReader(line, arguments, true).Read();
 }
 
+std::optional<QString> LastValueLeniently(const TCommandLine& line, const QStringList& arguments, int id) {
+    std::optional<QString> value;
+    for (const TOptionUse& use : ReadArgumentsLeniently(line, arguments).uses)
+        if (use.option->id == id) value = use.value;
+    return value;
+}
+
 QString OptionLabel(const TOption& option, bool alignLongNames) {
     if (option.longName.isEmpty() && option.shortName.isNull()) return option.valueName; // the operands
     QString label;

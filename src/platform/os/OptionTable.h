@@ -8,6 +8,7 @@
 // "-pk7"); "--" ends the options; "-" is an operand. A long name is matched whole, never abbreviated.
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -88,6 +89,8 @@ TArgumentsRead ReadArguments(const TCommandLine& line, const QStringList& argume
 // and a missing value ends the reading with what came before it. For what a program needs before it reads
 // its arguments for real (the language its messages are in).
 TArgumentsRead ReadArgumentsLeniently(const TCommandLine& line, const QStringList& arguments);
+// The value of the option's last use so read; none when it is not given.
+std::optional<QString> LastValueLeniently(const TCommandLine& line, const QStringList& arguments, int id);
 
 // --help: the calls, the description, the options and what the layout adds, in the program's words.
 QString HelpText(const TCommandLine& line);
