@@ -1,6 +1,7 @@
 // The real qrtexport-batch drawing an order's chart as a picture without a display: PNG at the size asked
 // for, SVG with the axis title and its unit, the JSON summary, and the input refused with exit code 2
 // before anything is written.
+#include "BatchSuite.h"
 #include "support/KillAtSyscall.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
@@ -53,27 +54,15 @@ int64_t ResidentMegabytes(qint64 pid) {
     return 0;
 }
 
-class BatchChartTest : public ::testing::Test {
+class BatchChartTest : public TBatchSuite<BatchChartTest> {
+public:
+    static constexpr const char* kDatabaseName = "chart.fdb";
+    static QStringList DatabaseStatements() { return ChartDatabase(); }
+
 protected:
-    static void SetUpTestSuite() {
-        suite = new QTemporaryDir;
-        MakeDatabase(Database(), ChartDatabase());
-    }
-    static void TearDownTestSuite() {
-        delete suite;
-        suite = nullptr;
-    }
-    static QString Database() { return suite->filePath(QStringLiteral("chart.fdb")); }
-
-    QTemporaryDir root;
-    QString work = root.path() + "/work";
-    ProgramProcesses programs{root.path()};
-
     void SetUp() override {
-        Put(work + "/Config/MORVANEK.INI",
-            "[Path]\r\nDB_QRTAK=" + Database().toUtf8() +
-                "\r\n[\\Gridmessungen\\Columns\\GridmessungenSPANNUNG]\r\ncaption=Spannung\r\neinheit=V\r\n"
-                "decimalplaces=2\r\n");
+        WriteSettings("[\\Gridmessungen\\Columns\\GridmessungenSPANNUNG]\r\ncaption=Spannung\r\neinheit=V\r\n"
+                      "decimalplaces=2\r\n");
     }
 
     // The command with neither a display nor a platform named: it needs none.
@@ -96,11 +85,7 @@ protected:
             files << QDir(root.path()).relativeFilePath(it.next());
         return files;
     }
-
-    static QTemporaryDir* suite;
 };
-
-QTemporaryDir* BatchChartTest::suite = nullptr;
 
 // What the process writes into a FIFO until it has ended, read through reader (non-blocking), then closed.
 QByteArray DrainUntilEnd(QProcess& process, int reader) {

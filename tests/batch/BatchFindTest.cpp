@@ -2,9 +2,7 @@
 // regard to case and blanks at its ends, else the closest test numbers in the message; --list --search
 // with the window's search over text columns of the sets NONE, WIN1252 and UTF8; --list --json with every
 // column's value typed, as Debian's python3 reads it.
-#include "support/MeasurementDb.h"
-#include "support/ProgramProcess.h"
-#include "support/TestFiles.h"
+#include "BatchSuite.h"
 
 using namespace qrt::test;
 
@@ -40,30 +38,12 @@ QStringList FindDatabase() {
     return sql;
 }
 
-class BatchFindTest : public ::testing::Test {
+class BatchFindTest : public TBatchSuite<BatchFindTest> {
+public:
+    static constexpr const char* kDatabaseName = "find.fdb";
+    static QStringList DatabaseStatements() { return FindDatabase(); }
+
 protected:
-    static void SetUpTestSuite() {
-        suite = new QTemporaryDir;
-        MakeDatabase(Database(), FindDatabase());
-    }
-    static void TearDownTestSuite() {
-        delete suite;
-        suite = nullptr;
-    }
-    static QString Database() { return suite->filePath(QStringLiteral("find.fdb")); }
-
-    QTemporaryDir root;
-    QString work = root.path() + "/work";
-    ProgramProcesses programs{root.path()};
-
-    void SetUp() override {
-        Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + Database().toUtf8() + "\r\n");
-    }
-
-    ProgramRun Batch(const QStringList& arguments) {
-        return AwaitEnd(programs.Launch(QRTEXPORT_BATCH_PATH, work, arguments));
-    }
-
     // The keys of the orders a --list run printed, in its order.
     static QStringList ListedKeys(const ProgramRun& run) {
         QStringList keys;
@@ -71,11 +51,7 @@ protected:
             if (!line.isEmpty()) keys << QString::fromUtf8(line.split('\t').front());
         return keys;
     }
-
-    static QTemporaryDir* suite;
 };
-
-QTemporaryDir* BatchFindTest::suite = nullptr;
 
 // Each order's values as Debian's python3 reads the JSON: "key NAME type repr", sorted.
 QStringList ValuesAsPythonReadsThem(const QByteArray& json) {

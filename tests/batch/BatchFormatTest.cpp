@@ -1,5 +1,6 @@
 // The real qrtexport-batch writing CSV UTF-8, xlsx and MAT files (--format), read back by pandas, openpyxl,
 // Octave and h5py, and its manifest (--manifest) after a complete, a failed and a stopped run.
+#include "BatchSuite.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/PythonReaders.h"
@@ -52,35 +53,12 @@ QString Sha256Of(const QString& path) {
     return QString::fromLatin1(QCryptographicHash::hash(Get(path), QCryptographicHash::Sha256).toHex());
 }
 
-class BatchFormatTest : public ::testing::Test {
+class BatchFormatTest : public TBatchSuite<BatchFormatTest> {
+public:
+    static constexpr const char* kDatabaseName = "formats.fdb";
+    static QStringList DatabaseStatements() { return FormatDatabase(); }
+
 protected:
-    static void SetUpTestSuite() {
-        suite = new QTemporaryDir;
-        MakeDatabase(Database(), FormatDatabase());
-    }
-    static void TearDownTestSuite() {
-        delete suite;
-        suite = nullptr;
-    }
-    static QString Database() { return suite->filePath(QStringLiteral("formats.fdb")); }
-
-    QTemporaryDir root;
-    QString work = root.path() + "/work";
-    ProgramProcesses programs{root.path()};
-
-    void SetUp() override {
-        Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + Database().toUtf8() + "\r\n");
-    }
-    ProgramRun Batch(const QStringList& arguments) {
-        return AwaitEnd(programs.Launch(QRTEXPORT_BATCH_PATH, work, arguments));
-    }
-    QStringList Files(const QString& under) const {
-        QStringList files;
-        for (QDirIterator it(under, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
-            files << QDir(under).relativeFilePath(it.next());
-        files.sort();
-        return files;
-    }
     static QJsonObject Manifest(const QString& path) { return QJsonDocument::fromJson(Get(path)).object(); }
 
     // The program with its temporary folder in the test's own.
@@ -110,11 +88,7 @@ protected:
         EXPECT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
         return process;
     }
-
-    static QTemporaryDir* suite;
 };
-
-QTemporaryDir* BatchFormatTest::suite = nullptr;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // middle: the files completed before stay whole, the file being written is discarded (its previous file
 // stays), the command says which files of the order it wrote and that the others in the folder are not from
 // this export, and the JSON summary lists exactly the files written.
+#include "BatchSuite.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/TestFiles.h"
@@ -26,26 +27,17 @@ QStringList OnePassDatabase() {
     return sql;
 }
 
-class BatchOnePassTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        suite = new QTemporaryDir;
-        MakeDatabase(suite->filePath(QStringLiteral("one-pass.fdb")), OnePassDatabase());
-    }
-    static void TearDownTestSuite() {
-        delete suite;
-        suite = nullptr;
-    }
+class BatchOnePassTest : public TBatchSuite<BatchOnePassTest> {
+public:
+    static constexpr const char* kDatabaseName = "one-pass.fdb";
+    static QStringList DatabaseStatements() { return OnePassDatabase(); }
 
-    QTemporaryDir root;
-    QString work = root.path() + "/work";
+protected:
     QString folder = work + "/out";
-    ProgramProcesses programs{root.path()};
     const QByteArray earlier = "component 7 of an earlier export";
 
     void SetUp() override {
-        Put(work + "/Config/MORVANEK.INI",
-            "[Path]\r\nDB_QRTAK=" + suite->filePath(QStringLiteral("one-pass.fdb")).toUtf8() + "\r\n");
+        WriteSettings();
         Put(folder + "/Teil_07.csv", earlier);
     }
 
@@ -75,11 +67,7 @@ protected:
         EXPECT_EQ(files[0].toObject()["path"].toString(), folder + "/Teil_05.csv");
         EXPECT_EQ(files[0].toObject()["records"].toInt(), 30);
     }
-
-    static QTemporaryDir* suite;
 };
-
-QTemporaryDir* BatchOnePassTest::suite = nullptr;
 
 } // namespace
 

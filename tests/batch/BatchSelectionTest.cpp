@@ -2,6 +2,7 @@
 // files hold exactly the chosen columns of the chosen records, per component only the chosen components'
 // files or sheets; bad selections are refused with exit 2 before anything is written; the JSON summary and
 // the manifest record the selection.
+#include "BatchSuite.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
 #include "support/PythonReaders.h"
@@ -35,43 +36,16 @@ const QByteArray kSettings = "[\\Gridmessungen\\Columns\\GridmessungenSTROM]\r\n
                              "[PROFIL ALT]\r\nName=Alt\r\nSpalten=Strom,Druck2\r\nVon=\r\nBis=\r\n"
                              "Bauteile=\r\nFormat=csv\r\nProBauteil=0\r\n";
 
-class BatchSelectionTest : public ::testing::Test {
+class BatchSelectionTest : public TBatchSuite<BatchSelectionTest> {
+public:
+    static constexpr const char* kDatabaseName = "selection.fdb";
+    static QStringList DatabaseStatements() { return SelectionDatabase(); }
+
 protected:
-    static void SetUpTestSuite() {
-        suite = new QTemporaryDir;
-        MakeDatabase(suite->filePath(QStringLiteral("selection.fdb")), SelectionDatabase());
-    }
-    static void TearDownTestSuite() {
-        delete suite;
-        suite = nullptr;
-    }
-
-    QTemporaryDir root;
-    QString work = root.path() + "/work";
     QString out = work + "/out";
-    ProgramProcesses programs{root.path()};
 
-    void SetUp() override {
-        Put(work + "/Config/MORVANEK.INI",
-            "[Path]\r\nDB_QRTAK=" + suite->filePath(QStringLiteral("selection.fdb")).toUtf8() + "\r\n" +
-                kSettings);
-    }
-    ProgramRun Batch(const QStringList& arguments) {
-        return AwaitEnd(programs.Launch(QRTEXPORT_BATCH_PATH, work, arguments));
-    }
-    // The files below the folder, relative to it.
-    static QStringList Files(const QString& under) {
-        QStringList files;
-        for (QDirIterator it(under, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
-            files << QDir(under).relativeFilePath(it.next());
-        files.sort();
-        return files;
-    }
-
-    static QTemporaryDir* suite;
+    void SetUp() override { WriteSettings(kSettings); }
 };
-
-QTemporaryDir* BatchSelectionTest::suite = nullptr;
 
 // Classic lines: each value followed by ";".
 QByteArray Lines(const QByteArray& header, const QList<QByteArray>& records) {

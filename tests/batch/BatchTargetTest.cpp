@@ -2,6 +2,7 @@
 // written straight through, names that are refused before anything is written (a folder, a socket, the open
 // database under any of its names), symbolic links that another account planted, a summary or an output on
 // standard output that cannot be written, and a manifest named like a file the run reads or writes.
+#include "BatchSuite.h"
 #include "support/HeldDatabase.h"
 #include "support/MeasurementDb.h"
 #include "support/ProgramProcess.h"
@@ -70,23 +71,13 @@ void Link(const QString& target, const QString& link, bool foreign) {
     }
 }
 
-class BatchTargetTest : public ::testing::Test {
+class BatchTargetTest : public TBatchSuite<BatchTargetTest> {
+public:
+    static constexpr const char* kDatabaseName = "targets.fdb";
+    static QStringList DatabaseStatements() { return TargetDatabase(); }
+
 protected:
-    static void SetUpTestSuite() {
-        suite = new QTemporaryDir;
-        MakeDatabase(SuiteDatabase(), TargetDatabase());
-    }
-    static void TearDownTestSuite() {
-        delete suite;
-        suite = nullptr;
-    }
-    static QString SuiteDatabase() { return suite->filePath(QStringLiteral("targets.fdb")); }
-
-    QTemporaryDir root;
-    QString work = root.path() + "/work";
-    ProgramProcesses programs{root.path()};
-
-    void SetUp() override { UseDatabase(SuiteDatabase()); }
+    void SetUp() override { UseDatabase(Database()); }
     void UseDatabase(const QString& database) {
         Put(work + "/Config/MORVANEK.INI", "[Path]\r\nDB_QRTAK=" + database.toUtf8() + "\r\n");
     }
@@ -124,11 +115,7 @@ protected:
             files << QDir(folder).relativeFilePath(it.next());
         return files;
     }
-
-    static QTemporaryDir* suite;
 };
-
-QTemporaryDir* BatchTargetTest::suite = nullptr;
 
 } // namespace
 

@@ -69,7 +69,6 @@ protected:
     }
     static int Lines(const QString& path) { return Get(path).count("\r\n"); }
 
-
     static QTemporaryDir* suite;
 };
 
